@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The object model of the SAP logon and functions controls, as plain C++ with
+// no Qt, so that any transport (SOAP-RFC here, COM to the real controls on
+// Windows, a scripted fake in tests) can stand behind it. Positions are 1-based.
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+namespace sap {
+
+using Text = std::u16string;
+
+// A small variant: null, text, integer or boolean.
+class Value
+{
+public:
+    Value() = default;
+    Value(Text text) : m_v(std::move(text)) {}
+    Value(const char16_t *text) : m_v(Text(text)) {}
+    Value(std::int64_t number) : m_v(number) {}
+    Value(int number) : m_v(std::int64_t(number)) {}
+    Value(bool flag) : m_v(flag) {}
+
+    bool isNull() const { return std::holds_alternative<std::monostate>(m_v); }
+    bool isText() const { return std::holds_alternative<Text>(m_v); }
+    bool isInteger() const { return std::holds_alternative<std::int64_t>(m_v); }
+    bool isBoolean() const { return std::holds_alternative<bool>(m_v); }
+    // Text form: null -> empty, integers in decimal, booleans "X" / "".
+    Text toText() const;
+    bool operator==(const Value &other) const = default;
+
+private:
+    std::variant<std::monostate, Text, std::int64_t, bool> m_v;
+};
+
+// The one error type of the layer.
+class SapError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Structure
+{
+public:
+    virtual ~Structure() = default;
+    virtual Value value(int n) = 0;
+    virtual void setValue(int n, const Value &value) = 0;
+};
+
+class Table
+{
+public:
+    virtual ~Table() = default;
+    virtual void addRow() = 0;                                 // Rows.Add
+    virtual void setCell(int row, int column, const Value &value) = 0;
+    virtual int rowCount() = 0;
+    virtual Value value(int row, int column) = 0;             // null = empty
+};
+
+// A function object: what the client exports is what the module imports.
+class Function
+{
+public:
+    virtual ~Function() = default;
+    virtual void setExport(const Text &name, const Value &value) = 0;   // Exports(name) := value
+    virtual Value import(const Text &name) = 0;                         // Imports(name)
+    virtual Structure &exportStructure(const Text &name) = 0;           // exports(name)
+    virtual Structure &importStructure(const Text &name) = 0;           // imports.item(name)
+    virtual Table &table(const Text &name) = 0;                         // Tables.Item(name)
+    virtual bool call() = 0;
+};
+
+class Connection
+{
+public:
+    virtual ~Connection() = default;
+    virtual void setSystem(const Text &system) = 0;
+    virtual void setClient(const Text &client) = 0;
+    virtual void setApplicationServer(const Text &server) = 0;
+    virtual void setSystemNumber(std::int32_t number) = 0;
+    virtual void setUser(const Text &user) = 0;
+    virtual void setPassword(const Text &password) = 0;
+    virtual bool logon(std::intptr_t windowHandle, bool silent) = 0;
+    virtual void logoff() = 0;
+};
+
+class LogonControl
+{
+public:
+    virtual ~LogonControl() = default;
+    virtual std::shared_ptr<Connection> newConnection() = 0;
+    virtual void setEnabled(bool enabled) = 0;
+};
+
+class FunctionsControl
+{
+public:
+    virtual ~FunctionsControl() = default;
+    virtual void setConnection(std::shared_ptr<Connection> connection) = 0;
+    // The function object lives as long as the control.
+    virtual Function &add(const Text &functionName) = 0;
+};
+
+class ComponentFactory
+{
+public:
+    virtual ~ComponentFactory() = default;
+    virtual std::unique_ptr<LogonControl> createLogonControl() = 0;
+    virtual std::unique_ptr<FunctionsControl> createFunctionsControl() = 0;
+};
+
+// The factory the program creates its controls with: the SOAP-RFC transport
+// unless another was installed (COM on Windows, a scripted fake in tests).
+ComponentFactory &Components();
+// Installs a factory (nullptr: the default one). Returns the previous one.
+std::unique_ptr<ComponentFactory> SetComponentFactory(std::unique_ptr<ComponentFactory> factory);
+
+} // namespace sap

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+class ClientDataSet;
+class DataSource;
+}
+
+namespace store {
+
+// The structure marker in impValue / expValue.
+inline const QString StructureMarker = QStringLiteral("结构");
+
+struct impLNK { QString impField; QString impValue; QString impType; };
+struct impsLNK { QString impsField; QString impsStru; QString impsStruValue; };
+struct expLNK { QString expField; QString expValue; QString expType; };
+struct expsLNK { QString expsField; QString expsStru; QString expsStruValue; };
+struct tpLNK { QString TableName; QString TableType; };
+
+// Field definitions of the five workbench datasets, in field order.
+enum class WorkbenchDataSet { Imp, Imps, Exp, Exps, Tab };
+void DeclareWorkbenchFields(platform::ClientDataSet &dataset, WorkbenchDataSet kind);
+
+// Empties the dataset (recreated from its declared fields, open) and binds the
+// source to it.
+void ResetDataSet(platform::ClientDataSet &dataset, platform::DataSource &source);
+
+// Append one row and post it; on a closed dataset they do nothing.
+void AppendImportRow(platform::ClientDataSet &dataset, impLNK row);
+void AppendImportStructRow(platform::ClientDataSet &dataset, impsLNK row);
+void AppendExportRow(platform::ClientDataSet &dataset, expLNK row);
+void AppendExportStructRow(platform::ClientDataSet &dataset, expsLNK row);
+void AppendTableParamRow(platform::ClientDataSet &dataset, tpLNK row);
+
+// Replaces the field definitions by text fields (names, sizes as decimal text)
+// and creates and opens the dataset empty. A size that is not a decimal
+// integer, an empty name list or an open dataset throw to the caller.
+void DefineStringFields(platform::ClientDataSet &dataset, const QStringList &names, const QStringList &sizes);
+
+} // namespace store
