@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+#include "FunctionInvocation.h"
+
+#include "FunctionsScope.h"
+#include "SapLogon.h"
+#include "platform/ClientDataSet.h"
+#include "store/Notices.h"
+#include "store/Workbench.h"
+#include "store/WorkbenchRows.h"
+
+namespace sap {
+
+namespace {
+
+// Field positions in the four parameter datasets: name, value.
+constexpr int NameField = 0;
+constexpr int ValueField = 1;
+// In the two component datasets: parameter name, component name, value.
+constexpr int ComponentValueField = 2;
+
+bool IsStructure(const QString &value)
+{
+    return value == store::StructureMarker;
+}
+
+// Calls visit(row, n) for each component row of the structure parameter, in
+// dataset order, n counting from 1 within that parameter.
+template<typename Visit>
+void ForEachComponent(platform::ClientDataSet &components, const QString &parameter, Visit visit)
+{
+    const int rows = components.recordCount();
+    int n = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (components.value(row, NameField) == parameter)
+            visit(row, ++n);
+    }
+}
+
+void FillImports(Function &function, platform::ClientDataSet &imp)
+{
+    const int rows = imp.recordCount();
+    for (int row = 0; row < rows; ++row) {
+        const QString name = imp.value(row, NameField);
+        const QString value = imp.value(row, ValueField);
+        if (name.isEmpty() || value.isEmpty() || IsStructure(value))
+            continue;
+        function.setExport(ToSap(name), Value(ToSap(value)));
+    }
+}
+
+void FillImportStructures(Function &function, platform::ClientDataSet &imp, platform::ClientDataSet &imps)
+{
+    const int rows = imp.recordCount();
+    for (int row = 0; row < rows; ++row) {
+        if (!IsStructure(imp.value(row, ValueField)))
+            continue;
+        const QString name = imp.value(row, NameField);
+        Structure &structure = function.exportStructure(ToSap(name));
+        ForEachComponent(imps, name, [&](int componentRow, int n) {
+            const QString value = imps.value(componentRow, ComponentValueField);
+            if (!value.isEmpty())
+                structure.setValue(n, Value(ToSap(value)));
+        });
+    }
+}
+
+void FillTables(Function &function, const store::TableFrameList &frames)
+{
+    for (store::TableFrame *frame : frames) {
+        platform::ClientDataSet &page = frame->ClientDataSet_Fra();
+        // A page whose dataset was never created throws here.
+        const int rows = page.recordCount();
+        if (rows == 0)
+            continue;
+        Table &table = function.table(ToSap(frame->tableName()));
+        const int fields = page.fieldCount();
+        for (int row = 0; row < rows; ++row) {
+            table.addRow();
+            for (int field = 0; field < fields; ++field) {
+                const QString value = page.value(row, field);
+                if (!value.isEmpty())
+                    table.setCell(row + 1, field + 1, Value(ToSap(value)));
+            }
+        }
+    }
+}
+
+void ReadExports(Function &function, platform::ClientDataSet &exp)
+{
+    const int rows = exp.recordCount();
+    for (int row = 0; row < rows; ++row) {
+        exp.moveTo(row);
+        if (IsStructure(exp.fieldValue(ValueField)))
+            continue;
+        const Value value = function.import(ToSap(exp.fieldValue(NameField)));
+        exp.edit();
+        exp.setFieldValue(ValueField, FromSap(value.toText()));
+        exp.post();
+    }
+}
+
+void ReadExportStructures(Function &function, platform::ClientDataSet &exp, platform::ClientDataSet &exps)
+{
+    const int rows = exp.recordCount();
+    bool touched = false;
+    for (int row = 0; row < rows; ++row) {
+        exp.moveTo(row);
+        if (!IsStructure(exp.fieldValue(ValueField)))
+            continue;
+        const QString name = exp.fieldValue(NameField);
+        Structure &structure = function.importStructure(ToSap(name));
+        ForEachComponent(exps, name, [&](int componentRow, int n) {
+            const Value value = structure.value(n);
+            exps.moveTo(componentRow);
+            exps.edit();
+            exps.setFieldValue(ComponentValueField, FromSap(value.toText()));
+            exps.post();
+        });
+        touched = true;
+    }
+    if (touched && exps.recordCount() > 0)
+        exps.last();
+}
+
+void ReadTables(Function &function, const store::TableFrameList &frames)
+{
+    for (store::TableFrame *frame : frames) {
+        platform::ClientDataSet &page = frame->ClientDataSet_Fra();
+        page.emptyDataSet();
+        Table &table = function.table(ToSap(frame->tableName()));
+        const int rows = table.rowCount();
+        const int fields = page.fieldCount();
+        QStringList values(fields);
+        // One insert notification for the whole read-back, also when it stops
+        // at a failing row.
+        platform::ClientDataSet::BulkAppend bulk(page);
+        for (int row = 1; row <= rows; ++row) {
+            // The whole row is read before it is appended, so a failing
+            // cell leaves no half-filled row behind.
+            for (int field = 1; field <= fields; ++field) {
+                const Value value = table.value(row, field);
+                values[field - 1] = value.isNull() ? QString() : FromSap(value.toText());
+            }
+            page.append();
+            for (int field = 0; field < fields; ++field) {
+                if (!values.at(field).isEmpty())
+                    page.setFieldValue(field, values.at(field));
+            }
+            page.post();
+        }
+    }
+}
+
+} // namespace
+
+void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
+                  platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames)
+{
+    const auto *workbench = store::FormMain();
+    if (!SapLogon(workbench ? workbench->CurrentProfile() : QString())) {
+        store::ShowNotice(LogonFailedText);
+        return;
+    }
+    // An error while the control is made goes to the caller, without logoff.
+    FunctionsScope scope;
+    try {
+        scope.control().setConnection(SapConnection);
+        Function &function = scope.control().add(ToSap(functionName));
+        FillImports(function, imp);
+        FillImportStructures(function, imp, imps);
+        FillTables(function, frames);
+        if (function.call()) {
+            ReadExports(function, exp);
+            ReadExportStructures(function, exp, exps);
+            ReadTables(function, frames);
+        } else {
+            store::ShowNotice(CallFailedText);
+        }
+    } catch (...) {
+        store::ShowNotice(CallFailedText);
+    }
+}
+
+} // namespace sap

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// The parameter catalog: one workbench row per FUPARAREF line of a kind.
+#include "DictionaryReads.h"
+
+#include "RemoteTableRead.h"
+#include "SapLogon.h"
+#include "platform/ClientDataSet.h"
+#include "store/Notices.h"
+#include "store/WorkbenchRows.h"
+
+namespace sap {
+
+namespace {
+
+// A FUPARAREF line holds PARAMETER (30 characters) and then STRUCTURE.
+constexpr qsizetype ParameterWidth = 30;
+
+template<typename AppendLine>
+void LoadParams(const QString &condition, AppendLine appendLine)
+{
+    RemoteTableRead(
+        QStringLiteral("FUPARAREF"), condition, {QStringLiteral("PARAMETER"), QStringLiteral("STRUCTURE")},
+        [&](const QString &line) { appendLine(line.left(ParameterWidth), line.mid(ParameterWidth)); },
+        [](const ReadResult &result) {
+            switch (result.outcome) {
+            case ReadOutcome::LogonFailed:
+                store::ShowNotice(LogonFailedText);
+                break;
+            case ReadOutcome::CallFailed:
+            case ReadOutcome::Error:
+                store::ShowNotice(CallFailedText);
+                break;
+            case ReadOutcome::Read:
+                break;
+            }
+        });
+}
+
+} // namespace
+
+QString ParameterCondition(const QString &functionName, QChar kind)
+{
+    return QStringLiteral("FUNCNAME = ") + QuoteLiteral(functionName) + QStringLiteral(" AND PARAMTYPE = ")
+        + QuoteLiteral(QString(kind));
+}
+
+void LoadImportParams(platform::ClientDataSet &dataset, const QString &condition)
+{
+    LoadParams(condition, [&](const QString &name, const QString &type) {
+        store::AppendImportRow(dataset, {name, QString(), type});
+    });
+}
+
+void LoadExportParams(platform::ClientDataSet &dataset, const QString &condition)
+{
+    LoadParams(condition, [&](const QString &name, const QString &type) {
+        store::AppendExportRow(dataset, {name, QString(), type});
+    });
+}
+
+void LoadTableParams(platform::ClientDataSet &dataset, const QString &condition)
+{
+    LoadParams(condition, [&](const QString &name, const QString &type) {
+        store::AppendTableParamRow(dataset, {name, type});
+    });
+}
+
+} // namespace sap

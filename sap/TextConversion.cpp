@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#include "SapLogon.h"
+
+namespace sap {
+
+// QString and the component layer's Text are both UTF-16: a straight copy.
+Text ToSap(const QString &text)
+{
+    return Text(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
+}
+
+QString FromSap(const Text &text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+} // namespace sap
