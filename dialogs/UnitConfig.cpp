@@ -1,6 +1,312 @@
 // SPDX-License-Identifier: MIT
 #include "UnitConfig.h"
 
-TFormConfig::TFormConfig(QWidget *parent) : QWidget(parent, Qt::Window) {}
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QPushButton>
+
+#include <optional>
+
+#include "platform/AdoQuery.h"
+#include "platform/Sleeper.h"
+#include "platform/WaitCursor.h"
+#include "sap/SapLogon.h"
+#include "store/LocalDatabase.h"
+#include "store/Notices.h"
+#include "store/PasswordProtection.h"
+#include "store/Workbench.h"
+
+namespace {
+
+const QString SelectProfile = QStringLiteral(
+    "select [SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck],[id] "
+    "from sapconfig where [depict] = ?");
+const QString ListProfiles = QStringLiteral("SELECT  [depict] from sapconfig  ");
+const QString ClearDefaultMark = QStringLiteral("update sapconfig set decheck = '' where decheck = 'X' ");
+const QString InsertProfile = QStringLiteral(
+    "insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck]) "
+    "values (?,?,?,?,?,?,?,?)");
+const QString UpdateProfile = QStringLiteral(
+    "update sapconfig set [SYSTEM] = ?,[IP] = ?,[NO] = ?,[CLIENT] = ?,[USERNAME] = ?,[PASSWD] = ?,"
+    "[depict] = ?,[decheck] = ? where [id] = ?");
+const QString DeleteProfile = QStringLiteral("delete from sapconfig where [depict] = ?");
+
+const QString AddMode = QStringLiteral("A");
+const QString ChangeMode = QStringLiteral("E");
+const QString DefaultMark = QStringLiteral("X");
+
+const QColor BrowseBackground(192, 192, 192);
+const QColor EditBackground(Qt::white);
+
+bool hasDatabase()
+{
+    const auto *workbench = store::FormMain();
+    return workbench && !workbench->DbConnectionString().isEmpty();
+}
+
+} // namespace
+
+TFormConfig::TFormConfig(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("FormConfig"));
+    buildLayout();
+    SetEditState(EditState::Browse);
+}
 
 TFormConfig::~TFormConfig() = default;
+
+bool TFormConfig::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return handled;
+}
+
+bool TFormConfig::eventFilter(QObject *watched, QEvent *event)
+{
+    // Moving through the list with the keyboard shows the profile, as a click does.
+    if (watched == ListBox_cfg && event->type() == QEvent::KeyRelease) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            ListBox_cfgClick();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormConfig::ClearFields()
+{
+    for (auto *field : visibleFields())
+        field->clear();
+    Edit_id->clear();
+    CheckBox_default->setChecked(false);
+}
+
+void TFormConfig::SetEditState(EditState state)
+{
+    const bool editing = state == EditState::Edit;
+    for (auto *field : visibleFields()) {
+        field->setEnabled(editing);
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, editing ? EditBackground : BrowseBackground);
+        field->setPalette(palette);
+    }
+    CheckBox_default->setEnabled(editing);
+    Button_save->setVisible(editing);
+    Button_close->setVisible(editing);
+    for (QWidget *browseControl : {static_cast<QWidget *>(Button_add), static_cast<QWidget *>(Button_del),
+                                   static_cast<QWidget *>(Button_edit), static_cast<QWidget *>(ListBox_cfg)})
+        browseControl->setEnabled(!editing);
+    if (!editing) {
+        m_editMode.clear();
+        setWindowTitle(QStringLiteral("Config"));
+    }
+}
+
+void TFormConfig::ShowProfile(const QString &description)
+{
+    const QStringList row = store::QueryFirstRow(*ADOQuery_cfg, SelectProfile, {description});
+    if (row.size() < 9) {
+        ClearFields();
+        return;
+    }
+    Edit_system->setText(row.at(0));
+    Edit_client->setText(row.at(3));
+    Edit_app->setText(row.at(1));
+    Edit_sysnum->setText(row.at(2));
+    Edit_user->setText(row.at(4));
+    Edit_pwd->setText(store::UnprotectPassword(row.at(5)));
+    Edit_depict->setText(row.at(6));
+    CheckBox_default->setChecked(row.at(7) == DefaultMark);
+    Edit_id->setText(row.at(8));
+}
+
+void TFormConfig::fillList(const QStringList &descriptions)
+{
+    ListBox_cfg->clear();
+    for (const QString &description : descriptions) {
+        ListBox_cfg->addItem(description);
+        // With equal descriptions the last one stays selected.
+        if (description == Edit_depict->text())
+            ListBox_cfg->setCurrentRow(ListBox_cfg->count() - 1);
+    }
+    if (ListBox_cfg->selectedItems().isEmpty())
+        clearListSelection();
+}
+
+void TFormConfig::clearListSelection()
+{
+    ListBox_cfg->setCurrentRow(-1);
+    ListBox_cfg->clearSelection();
+}
+
+void TFormConfig::FormActivate()
+{
+    store::Guarded([this] {
+        m_editMode.clear();
+        const auto *workbench = store::FormMain();
+        ShowProfile(workbench ? workbench->CurrentProfile() : QString());
+        fillList(store::QueryColumn(*ADOQuery_cfg, QStringLiteral("depict"), ListProfiles));
+    });
+}
+
+void TFormConfig::ListBox_cfgClick()
+{
+    store::Guarded([this] {
+        const auto selected = ListBox_cfg->selectedItems();
+        if (ListBox_cfg->count() == 0 || selected.isEmpty() || selected.first()->text().isEmpty())
+            return;
+        ShowProfile(selected.first()->text());
+    });
+}
+
+void TFormConfig::Button_addClick()
+{
+    store::Guarded([this] {
+        SetEditState(EditState::Edit);
+        ClearFields();
+        m_editMode = AddMode;
+        setWindowTitle(QStringLiteral("添加连接参数"));
+    });
+}
+
+void TFormConfig::Button_editClick()
+{
+    store::Guarded([this] {
+        SetEditState(EditState::Edit);
+        m_editMode = ChangeMode;
+        setWindowTitle(QStringLiteral("修改连接参数"));
+    });
+}
+
+void TFormConfig::Button_closeClick()
+{
+    store::Guarded([this] {
+        SetEditState(EditState::Browse);
+        ListBox_cfgClick();
+    });
+}
+
+void TFormConfig::Button_testClick()
+{
+    store::Guarded([this] {
+        if (Edit_depict->text().isEmpty())
+            return;
+        const bool connected = sap::SapTestConnection(Edit_system->text(), Edit_client->text(), Edit_app->text(),
+                                                      Edit_sysnum->text(), Edit_user->text(), Edit_pwd->text());
+        store::ShowNotice(connected ? QStringLiteral("sap连接成功.") : QStringLiteral("sap连接失败."));
+    });
+}
+
+void TFormConfig::Button_delClick()
+{
+    store::Guarded([this] {
+        const QString description = Edit_depict->text();
+        if (description.isEmpty())
+            return;
+        if (CheckBox_default->isChecked()) {
+            store::ShowNotice(QStringLiteral("默认连接参数不能被删除,请更改默认连接状态."));
+            return;
+        }
+        if (!store::Confirm(store::Question::WarningOkCancel,
+                            QStringLiteral("确定删除[") + description + QStringLiteral("]连接参数吗?")))
+            return;
+        if (!store::ExecSql(*ADOQuery_cfg, DeleteProfile, {description})) {
+            store::ShowNotice(QStringLiteral("参数删除失败."));
+            return;
+        }
+        store::ShowNotice(QStringLiteral("参数删除成功."));
+        ClearFields();
+        const auto selected = ListBox_cfg->selectedItems();
+        if (!selected.isEmpty())
+            delete ListBox_cfg->takeItem(ListBox_cfg->row(selected.first()));
+        clearListSelection();
+    });
+}
+
+void TFormConfig::Button_saveClick()
+{
+    store::Guarded([this] {
+        const QString description = Edit_depict->text();
+        if (description.isEmpty())
+            return;
+        if (m_editMode == AddMode) {
+            for (int row = 0; row < ListBox_cfg->count(); ++row) {
+                if (ListBox_cfg->item(row)->text() == description) {
+                    store::ShowNotice(QStringLiteral("连接参数已经存在,请更改描述."));
+                    return;
+                }
+            }
+        }
+        // Re-activation in the edit state clears the mode: there is nothing to
+        // write, so nothing is touched and the dialog goes back to browsing.
+        if (m_editMode != AddMode && m_editMode != ChangeMode) {
+            Button_closeClick();
+            return;
+        }
+
+        const bool adding = m_editMode == AddMode;
+        const bool isDefault = CheckBox_default->isChecked();
+        const QString failedText = adding ? QStringLiteral("参数添加失败.") : QStringLiteral("参数修改失败.");
+        if (isDefault && !hasDatabase()) {
+            store::ShowNotice(QStringLiteral("参数保存失败."));
+            return;
+        }
+
+        std::optional<platform::WaitCursor> waitCursor(std::in_place);
+        QVariantList values{Edit_system->text(), Edit_app->text(),  Edit_sysnum->text(),
+                            Edit_client->text(), Edit_user->text(), store::ProtectPassword(Edit_pwd->text()),
+                            description,         isDefault ? DefaultMark : QString()};
+        if (!adding) {
+            bool isNumber = false;
+            const int id = Edit_id->text().toInt(&isNumber);
+            if (!isNumber) {
+                waitCursor.reset();
+                store::ShowNotice(failedText);
+                return;
+            }
+            values << id;
+        }
+        const QString &statement = adding ? InsertProfile : UpdateProfile;
+        // The old mark goes only together with the new row: a failed write
+        // keeps the previous default.
+        const bool written = isDefault
+            ? store::ExecSqlAll(*ADOQuery_cfg, {{ClearDefaultMark, {}}, {statement, values}})
+            : store::ExecSql(*ADOQuery_cfg, statement, values);
+        if (!written) {
+            waitCursor.reset();
+            store::ShowNotice(failedText);
+            return;
+        }
+
+        if (isDefault) {
+            // The workbench re-reads the default through its own connection.
+            platform::Sleep(6000);
+            if (auto *workbench = store::FormMain())
+                workbench->RefreshCaption();
+        }
+        if (adding) {
+            ListBox_cfg->addItem(description);
+        } else if (const auto selected = ListBox_cfg->selectedItems(); !selected.isEmpty()) {
+            selected.first()->setText(description);
+        }
+        waitCursor.reset();
+        store::ShowNotice(adding ? QStringLiteral("参数添加成功.") : QStringLiteral("参数修改成功."));
+        Button_closeClick();
+    });
+}

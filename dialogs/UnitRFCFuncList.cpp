@@ -1,6 +1,241 @@
 // SPDX-License-Identifier: MIT
 #include "UnitRFCFuncList.h"
 
-TFormRFCFuncList::TFormRFCFuncList(QWidget *parent) : QWidget(parent, Qt::Window) {}
+#include <QAbstractProxyModel>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "SystemColours.h"
+#include "platform/AdoQuery.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "store/LocalDatabase.h"
+#include "store/Notices.h"
+#include "store/Workbench.h"
+
+namespace {
+
+const QString ListStatement = QStringLiteral("SELECT * FROM  FUNCLIST ORDER BY ID");
+const QString NameField = QStringLiteral("FUNCNAME");
+const QString InfoField = QStringLiteral("FUNCINFO");
+
+// The field a grid cell shows, looked up through any proxy in between.
+QString fieldOf(const QModelIndex &index)
+{
+    QModelIndex source = index;
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(source.model()))
+        source = proxy->mapToSource(source);
+    if (const auto *table = qobject_cast<const QSqlTableModel *>(source.model()))
+        return table->record().fieldName(source.column());
+    return source.model() ? source.model()->headerData(source.column(), Qt::Horizontal).toString() : QString();
+}
+
+// Only the description is typed into; its cells are in the window colour and
+// everything else in the scroll-bar colour.
+class FunctionListDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit FunctionListDelegate(QObject *parent)
+        : QStyledItemDelegate(parent), m_windowColour(QGuiApplication::palette().color(QPalette::Base))
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        if (fieldOf(index).compare(InfoField, Qt::CaseInsensitive) != 0)
+            return nullptr;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool editable = fieldOf(index).compare(InfoField, Qt::CaseInsensitive) == 0;
+        option->backgroundBrush = editable ? m_windowColour : dialogs::ScrollBarColour();
+    }
+
+private:
+    QColor m_windowColour;
+};
+
+} // namespace
+
+TFormRFCFuncList::TFormRFCFuncList(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("FormRFCFuncList"));
+    buildLayout();
+}
 
 TFormRFCFuncList::~TFormRFCFuncList() = default;
+
+void TFormRFCFuncList::buildLayout()
+{
+    setWindowTitle(QStringLiteral("RFC 函数列表"));
+    resize(360, 320);
+
+    auto *toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar_rfclist"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto makeButton = [toolBar](const char *name, const QString &caption) {
+        auto *button = new QToolButton(toolBar);
+        button->setObjectName(QLatin1String(name));
+        button->setText(caption);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        return button;
+    };
+    ToolButton_choose = makeButton("ToolButton_choose", QStringLiteral("  选择  "));
+    ToolButton_del = makeButton("ToolButton_del", QStringLiteral("删除"));
+    ToolButton_save = makeButton("ToolButton_save", QStringLiteral("保存"));
+    toolBar->addWidget(ToolButton_choose);
+    toolBar->addSeparator();
+    toolBar->addWidget(ToolButton_del);
+    toolBar->addWidget(ToolButton_save);
+
+    ADOQuery_RFCLIST = new platform::AdoQuery(this);
+    ADOQuery_RFCLIST->setObjectName(QStringLiteral("ADOQuery_RFCLIST"));
+    DataSource_RFCLIST = new platform::DataSource(this);
+    DataSource_RFCLIST->setObjectName(QStringLiteral("DataSource_RFCLIST"));
+
+    DBGrid_rfclist = new platform::DataGrid(this);
+    DBGrid_rfclist->setObjectName(QStringLiteral("DBGrid_rfclist"));
+    DBGrid_rfclist->setColumns({{NameField, QStringLiteral("函数名称"), 112}, {InfoField, QStringLiteral("函数描述"), 205}});
+    DBGrid_rfclist->setDataSource(DataSource_RFCLIST);
+    DBGrid_rfclist->setItemDelegate(new FunctionListDelegate(DBGrid_rfclist));
+    QPalette gridPalette = DBGrid_rfclist->palette();
+    gridPalette.setColor(QPalette::Base, dialogs::ScrollBarColour());
+    DBGrid_rfclist->setPalette(gridPalette);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(DBGrid_rfclist, 1);
+
+    connect(ToolButton_choose, &QToolButton::clicked, this, [this] { ToolButton_chooseClick(); });
+    connect(ToolButton_del, &QToolButton::clicked, this, [this] { ToolButton_delClick(); });
+    connect(ToolButton_save, &QToolButton::clicked, this, [this] { ToolButton_saveClick(); });
+    connect(DBGrid_rfclist, &QAbstractItemView::doubleClicked, this, [this] { DBGrid_rfclistDblClick(); });
+}
+
+bool TFormRFCFuncList::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return handled;
+}
+
+QString TFormRFCFuncList::nameAt(int row) const
+{
+    const QSqlTableModel *live = ADOQuery_RFCLIST->liveModel();
+    if (!live || row < 0 || row >= live->rowCount())
+        return {};
+    return live->record(row).value(NameField).toString();
+}
+
+std::optional<int> TFormRFCFuncList::currentEntry() const
+{
+    if (!ADOQuery_RFCLIST->isOpen() || !ADOQuery_RFCLIST->liveModel())
+        return std::nullopt;
+    const QModelIndex current = DBGrid_rfclist->currentIndex();
+    if (!current.isValid() || nameAt(current.row()).isEmpty())
+        return std::nullopt;
+    return current.row();
+}
+
+void TFormRFCFuncList::makeCurrent(int row)
+{
+    const QAbstractItemModel *shown = DBGrid_rfclist->model();
+    if (!shown || shown->rowCount() == 0)
+        return;
+    row = qBound(0, row, shown->rowCount() - 1);
+    int column = 0;
+    while (column < shown->columnCount() && DBGrid_rfclist->isColumnHidden(column))
+        ++column;
+    DBGrid_rfclist->setCurrentIndex(shown->index(row, column));
+}
+
+void TFormRFCFuncList::commitOpenEditor()
+{
+    // A description still being typed belongs to the row being posted.
+    const QModelIndex current = DBGrid_rfclist->currentIndex();
+    const QAbstractItemModel *shown = DBGrid_rfclist->model();
+    if (!current.isValid() || !shown)
+        return;
+    for (int column = 0; column < shown->columnCount(); ++column) {
+        if (QWidget *editor = DBGrid_rfclist->indexWidget(shown->index(current.row(), column))) {
+            Q_EMIT DBGrid_rfclist->itemDelegate()->commitData(editor);
+            Q_EMIT DBGrid_rfclist->itemDelegate()->closeEditor(editor);
+        }
+    }
+}
+
+void TFormRFCFuncList::FormActivate()
+{
+    store::Guarded([this] {
+        store::OpenQuery(*ADOQuery_RFCLIST, *DataSource_RFCLIST, ListStatement);
+        makeCurrent(0);
+    });
+}
+
+void TFormRFCFuncList::DBGrid_rfclistDblClick()
+{
+    ToolButton_chooseClick();
+}
+
+void TFormRFCFuncList::ToolButton_chooseClick()
+{
+    store::Guarded([this] {
+        const auto row = currentEntry();
+        auto *workbench = store::FormMain();
+        if (!row || !workbench)
+            return;
+        workbench->Edit_frcname().setText(nameAt(*row));
+        close();
+    });
+}
+
+void TFormRFCFuncList::ToolButton_saveClick()
+{
+    store::Guarded([this] {
+        if (!currentEntry())
+            return;
+        commitOpenEditor();
+        ADOQuery_RFCLIST->liveModel()->submitAll();
+    });
+}
+
+void TFormRFCFuncList::ToolButton_delClick()
+{
+    store::Guarded([this] {
+        const auto row = currentEntry();
+        if (!row)
+            return;
+        const QString name = nameAt(*row);
+        if (!store::Confirm(store::Question::InformationYesNo,
+                            QStringLiteral("将删除[") + name + QStringLiteral("],继续吗?")))
+            return;
+        QSqlTableModel *live = ADOQuery_RFCLIST->liveModel();
+        bool removed = live->removeRow(*row);
+        if (removed && live->editStrategy() == QSqlTableModel::OnManualSubmit)
+            removed = live->submitAll();
+        if (!removed) {
+            // The refused row stays where it was.
+            live->revertAll();
+            makeCurrent(*row);
+            store::ShowNotice(QStringLiteral("删除失败."));
+            return;
+        }
+        makeCurrent(*row);
+        store::ShowNotice(QStringLiteral("删除成功."));
+    });
+}

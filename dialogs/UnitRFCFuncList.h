@@ -1,10 +1,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
+#include <optional>
+
+class QToolButton;
+
+namespace platform {
+class AdoQuery;
+class DataGrid;
+class DataSource;
+}
+
 // The favourite-function list. Created once at start-up, hidden; shown
-// modeless by the workbench's "...." button.
+// modeless by the workbench's "...." button. Shows FUNCLIST through a live
+// record set: descriptions are edited in place, entries deleted, and a chosen
+// name goes into the workbench's function-name field.
 class TFormRFCFuncList final : public QWidget
 {
     Q_OBJECT
@@ -13,4 +26,29 @@ class TFormRFCFuncList final : public QWidget
 public:
     explicit TFormRFCFuncList(QWidget *parent = nullptr);
     ~TFormRFCFuncList() override;
+
+    // Event routines; each runs its body guarded, so no exception leaves it.
+    void FormActivate();
+    void DBGrid_rfclistDblClick();
+    void ToolButton_chooseClick();
+    void ToolButton_saveClick();
+    void ToolButton_delClick();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void buildLayout();
+    // The grid's current row, when the list is open and that row names a function.
+    std::optional<int> currentEntry() const;
+    QString nameAt(int row) const;
+    void makeCurrent(int row);
+    void commitOpenEditor();
+
+    QToolButton *ToolButton_choose = nullptr;
+    QToolButton *ToolButton_del = nullptr;
+    QToolButton *ToolButton_save = nullptr;
+    platform::DataGrid *DBGrid_rfclist = nullptr;
+    platform::DataSource *DataSource_RFCLIST = nullptr;
+    platform::AdoQuery *ADOQuery_RFCLIST = nullptr;
 };

@@ -1,6 +1,76 @@
 // SPDX-License-Identifier: MIT
 #include "UnitSaveRFC.h"
 
-TFormSaverfc::TFormSaverfc(QWidget *parent) : QWidget(parent, Qt::Window) {}
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "SystemColours.h"
+#include "store/LocalDatabase.h"
+#include "store/Notices.h"
+#include "store/Workbench.h"
+
+namespace {
+const QString InsertFunction = QStringLiteral("insert into FUNCLIST ([FUNCNAME],[FUNCINFO]) values (?,?)");
+}
+
+TFormSaverfc::TFormSaverfc(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("FormSaverfc"));
+    setWindowTitle(QStringLiteral("保存"));
+    resize(380, 90);
+
+    Edit_name = new QLineEdit(this);
+    Edit_name->setObjectName(QStringLiteral("Edit_name"));
+    Edit_name->setEnabled(false);
+    QPalette namePalette = Edit_name->palette();
+    namePalette.setColor(QPalette::Base, dialogs::ScrollBarColour());
+    Edit_name->setPalette(namePalette);
+    Edit_info = new QLineEdit(this);
+    Edit_info->setObjectName(QStringLiteral("Edit_info"));
+    Button1 = new QPushButton(QStringLiteral("保存"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("函数名称"), Edit_name);
+    fields->addRow(QStringLiteral("描述"), Edit_info);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(fields, 1);
+    layout->addWidget(Button1);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
 
 TFormSaverfc::~TFormSaverfc() = default;
+
+bool TFormSaverfc::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return handled;
+}
+
+void TFormSaverfc::FormActivate()
+{
+    store::Guarded([this] {
+        if (auto *workbench = store::FormMain())
+            Edit_name->setText(workbench->Edit_frcname().text());
+    });
+}
+
+void TFormSaverfc::Button1Click()
+{
+    store::Guarded([this] {
+        auto *workbench = store::FormMain();
+        const bool saved = workbench
+            && store::ExecSql(workbench->ADOQuery_tmp(), InsertFunction, {Edit_name->text(), Edit_info->text()});
+        store::ShowNotice(saved ? QStringLiteral("保存成功.") : QStringLiteral("保存失败."));
+        close();
+    });
+}

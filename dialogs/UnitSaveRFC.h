@@ -3,8 +3,12 @@
 
 #include <QWidget>
 
+class QLineEdit;
+class QPushButton;
+
 // The save-function dialog. Created once at start-up, hidden; shown modeless
-// by the workbench's "Save RFC" button.
+// by the workbench's "Save RFC" button. Adds the workbench's function name with
+// a typed description to FUNCLIST.
 class TFormSaverfc final : public QWidget
 {
     Q_OBJECT
@@ -13,4 +17,16 @@ class TFormSaverfc final : public QWidget
 public:
     explicit TFormSaverfc(QWidget *parent = nullptr);
     ~TFormSaverfc() override;
+
+    // Event routines; each runs its body guarded, so no exception leaves it.
+    void FormActivate();
+    void Button1Click();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    QLineEdit *Edit_name = nullptr;
+    QLineEdit *Edit_info = nullptr;
+    QPushButton *Button1 = nullptr;
 };
