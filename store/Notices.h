@@ -22,11 +22,13 @@ public:
     virtual void notice(const QString &text) = 0;
     // A confirmation; true when the user gave the affirmative answer.
     virtual bool confirm(Question kind, const QString &text) = 0;
-    // The application's standard error box, showing an error's text.
+    // The application's standard error box, showing an error's text: captioned
+    // with the application's name, with the critical symbol and one OK button.
     virtual void error(const QString &text) = 0;
 };
 
-// Installs a sink (nullptr: the message-box one). Returns the previous one.
+// Installs a sink (nullptr: the message-box one). Returns the previously
+// installed sink, nullptr when the message-box one was in use.
 std::unique_ptr<NoticeSink> SetNoticeSink(std::unique_ptr<NoticeSink> sink);
 NoticeSink &Notices();
 

@@ -1,0 +1,508 @@
+// SPDX-License-Identifier: MIT
+#include "AdoQuery.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QUrl>
+#include <QUuid>
+
+#include "DataSetError.h"
+
+namespace platform {
+namespace {
+
+QString errorText(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("Unknown database error");
+    return text;
+}
+
+[[noreturn]] void raise(const QSqlError &error)
+{
+    throw DataSetError(errorText(error));
+}
+
+enum class Engine { Sqlite, Access };
+
+Engine engineFor(const QString &provider)
+{
+    if (provider.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0)
+        return Engine::Sqlite;
+    if (provider.startsWith(QLatin1String("Microsoft.Jet.OLEDB"), Qt::CaseInsensitive)
+        || provider.startsWith(QLatin1String("Microsoft.ACE.OLEDB"), Qt::CaseInsensitive)) {
+#ifdef Q_OS_WIN
+        return Engine::Access;
+#else
+        // Without the Access driver the file beside the program is the SQLite one.
+        return Engine::Sqlite;
+#endif
+    }
+    throw DataSetError(QStringLiteral("Provider cannot be found. It may not be properly installed: ")
+                       + provider);
+}
+
+// A file: URI that SQLite opens read-write without ever creating the file.
+QString sqliteUri(const QString &path)
+{
+    QString absolute = QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (!absolute.startsWith(QLatin1Char('/')))
+        absolute.prepend(QLatin1Char('/'));     // a drive letter path
+    return QLatin1String("file://") + QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/:"))
+           + QLatin1String("?mode=rw");
+}
+
+void run(QSqlDatabase &db, const QString &statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement))
+        raise(query.lastError());
+}
+
+// "Data Source" values with ';' or quotes are quoted the way ADO reads them.
+QString quoteValue(const QString &value)
+{
+    const bool needsQuotes = value.contains(QLatin1Char(';')) || value.startsWith(QLatin1Char('"'))
+                             || value.startsWith(QLatin1Char('\'')) || value != value.trimmed();
+    if (!needsQuotes)
+        return value;
+    if (!value.contains(QLatin1Char('"')))
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    if (!value.contains(QLatin1Char('\'')))
+        return QLatin1Char('\'') + value + QLatin1Char('\'');
+    QString doubled = value;
+    doubled.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+} // namespace
+
+// One named Qt SQL connection, removed with the object.
+class AdoQuery::Connection final
+{
+public:
+    Connection(const QString &connectionString, int busyTimeoutMs)
+        : m_name(QLatin1String("kovalin-adoquery-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        m_path = connectionStringValue(connectionString, QStringLiteral("Data Source"));
+        if (m_path.isEmpty())
+            throw DataSetError(QStringLiteral("The connection string names no data source"));
+        m_engine = engineFor(connectionStringValue(connectionString, QStringLiteral("Provider")));
+#ifdef Q_OS_WIN
+        if (m_engine == Engine::Access) {
+            if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+                throw DataSetError(QStringLiteral("The Access database driver is not available"));
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+            db.setDatabaseName(QLatin1String("DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=")
+                               + QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()) + QLatin1Char(';'));
+            return;
+        }
+#endif
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(sqliteUri(m_path));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    }
+
+    ~Connection()
+    {
+        {
+            auto db = QSqlDatabase::database(m_name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    bool isSqlite() const { return m_engine == Engine::Sqlite; }
+
+    QSqlDatabase openedDatabase()
+    {
+        auto db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            return db;
+        if (!db.open()) {
+            const QString text = errorText(db.lastError());
+            throw DataSetError(text + QLatin1String(" (") + QDir::toNativeSeparators(m_path)
+                               + QLatin1Char(')'));
+        }
+        if (isSqlite()) {
+            try {
+                // A small file whose loss hurts: full syncs, and the rollback journal,
+                // which works on network shares where WAL does not.
+                run(db, QStringLiteral("PRAGMA synchronous=FULL"));
+                QSqlQuery mode(db);
+                if (!mode.exec(QStringLiteral("PRAGMA journal_mode")))
+                    raise(mode.lastError());
+                const bool wal = mode.next()
+                                 && mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+                mode.finish();
+                if (wal)
+                    run(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+            } catch (...) {
+                db.close();
+                throw;
+            }
+        }
+        return db;
+    }
+
+private:
+    QString m_name;
+    QString m_path;
+    Engine m_engine = Engine::Sqlite;
+};
+
+// The live record set: a table model whose select statement is the query's own.
+class AdoQuery::LiveModel final : public QSqlTableModel
+{
+public:
+    LiveModel(const QString &statement, const QSqlDatabase &db, bool sqlite)
+        : QSqlTableModel(nullptr, db), m_statement(statement), m_sqlite(sqlite)
+    {
+    }
+
+    QString selectStatement() const override { return m_statement; }
+
+    bool select() override
+    {
+        if (!QSqlTableModel::select())
+            return false;
+        // Reading to the end finishes the statement, so it holds no lock on the
+        // file that would keep other connections from writing.
+        while (canFetchMore())
+            fetchMore();
+        return true;
+    }
+
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        const bool immediate = editStrategy() != OnManualSubmit;
+        // Pending edits of another row are written first, as a grid posts them
+        // before it deletes.
+        if (immediate && isDirty() && !submit())
+            return false;
+        if (!QSqlTableModel::removeRows(row, count, parent))
+            return false;
+        // The deleted row leaves the model at once instead of lingering blank.
+        return !immediate || select();
+    }
+
+protected:
+    bool updateRowInTable(int row, const QSqlRecord &values) override
+    {
+        return writing([&] { return QSqlTableModel::updateRowInTable(row, values); });
+    }
+    bool insertRowIntoTable(const QSqlRecord &values) override
+    {
+        return writing([&] { return QSqlTableModel::insertRowIntoTable(values); });
+    }
+    bool deleteRowFromTable(int row) override
+    {
+        return writing([&] { return QSqlTableModel::deleteRowFromTable(row); });
+    }
+
+private:
+    template<typename Write>
+    bool writing(Write &&write)
+    {
+        if (!m_sqlite)
+            return write();
+        QSqlDatabase db = database();
+        {
+            QSqlQuery begin(db);
+            if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                setLastError(begin.lastError());
+                return false;
+            }
+        }
+        bool ok = write();
+        if (ok) {
+            QSqlQuery commit(db);
+            ok = commit.exec(QStringLiteral("COMMIT"));
+            if (!ok)
+                setLastError(commit.lastError());
+        }
+        if (!ok)
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return ok;
+    }
+
+    QString m_statement;
+    bool m_sqlite;
+};
+
+AdoQuery::AdoQuery(QObject *parent) : QObject(parent) {}
+
+AdoQuery::~AdoQuery()
+{
+    // Every query on the connection goes before the connection itself.
+    close();
+    m_connection.reset();
+}
+
+void AdoQuery::setConnectionString(const QString &connectionString)
+{
+    if (connectionString == m_connectionString)
+        return;
+    close();
+    m_connection.reset();
+    m_connectionString = connectionString;
+}
+
+void AdoQuery::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = qMax(0, milliseconds);
+}
+
+void AdoQuery::setSql(const QString &statement)
+{
+    m_sql = statement;
+}
+
+void AdoQuery::setParameters(const QVariantList &values)
+{
+    m_params = values;
+}
+
+QSqlDatabase AdoQuery::database()
+{
+    if (!m_connection)
+        m_connection = std::make_unique<Connection>(m_connectionString, m_busyTimeoutMs);
+    return m_connection->openedDatabase();
+}
+
+void AdoQuery::bindParameters(QSqlQuery &query, const QVariantList &values) const
+{
+    for (const QVariant &value : values) {
+        if (value.typeId() == QMetaType::QString && value.toString().isNull())
+            query.addBindValue(QStringLiteral(""));     // the empty text, not NULL
+        else
+            query.addBindValue(value);
+    }
+}
+
+void AdoQuery::open()
+{
+    close();
+    QSqlDatabase db = database();
+    auto query = std::make_unique<QSqlQuery>(db);
+    if (!query->prepare(m_sql))
+        raise(query->lastError());
+    bindParameters(*query, m_params);
+    if (!query->exec())
+        raise(query->lastError());
+    const bool hasRow = query->next();
+    if (!hasRow && query->lastError().isValid())
+        raise(query->lastError());
+    m_query = std::move(query);
+    m_eof = !hasRow;
+}
+
+void AdoQuery::close()
+{
+    m_live.reset();
+    m_query.reset();
+    m_eof = true;
+}
+
+bool AdoQuery::isOpen() const
+{
+    return m_query || m_live;
+}
+
+void AdoQuery::execSql()
+{
+    execSqlBatch({{m_sql, m_params}});
+}
+
+void AdoQuery::execSqlBatch(const QList<QPair<QString, QVariantList>> &statements)
+{
+    close();
+    QSqlDatabase db = database();
+    const bool sqlite = m_connection->isSqlite();
+    // IMMEDIATE takes the write lock up front, so a busy file fails here and
+    // not halfway through.
+    if (sqlite)
+        run(db, QStringLiteral("BEGIN IMMEDIATE"));
+    else if (!db.transaction())
+        raise(db.lastError());
+    try {
+        for (const auto &[statement, values] : statements) {
+            QSqlQuery command(db);
+            if (!command.prepare(statement))
+                raise(command.lastError());
+            bindParameters(command, values);
+            if (!command.exec())
+                raise(command.lastError());
+        }
+        if (sqlite)
+            run(db, QStringLiteral("COMMIT"));
+        else if (!db.commit())
+            raise(db.lastError());
+    } catch (...) {
+        if (sqlite)
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        else
+            db.rollback();
+        throw;
+    }
+}
+
+void AdoQuery::checkCurrentRow(const char *operation) const
+{
+    if (!m_query)
+        throw DataSetError(QStringLiteral("%1: the query is closed").arg(QLatin1String(operation)));
+    if (m_eof)
+        throw DataSetError(QStringLiteral("%1: there is no current record").arg(QLatin1String(operation)));
+}
+
+void AdoQuery::first()
+{
+    if (!m_query)
+        throw DataSetError(QStringLiteral("first: the query is closed"));
+    m_eof = !m_query->first();
+    if (m_eof && m_query->lastError().isValid())
+        raise(m_query->lastError());
+}
+
+void AdoQuery::next()
+{
+    if (!m_query)
+        throw DataSetError(QStringLiteral("next: the query is closed"));
+    if (m_eof)
+        return;
+    m_eof = !m_query->next();
+    if (m_eof && m_query->lastError().isValid())
+        raise(m_query->lastError());
+}
+
+bool AdoQuery::eof() const
+{
+    return !m_query || m_eof;
+}
+
+int AdoQuery::fieldCount() const
+{
+    return m_query ? m_query->record().count() : 0;
+}
+
+QString AdoQuery::fieldName(int index) const
+{
+    return m_query ? m_query->record().fieldName(index) : QString();
+}
+
+QVariant AdoQuery::field(int index) const
+{
+    checkCurrentRow("field");
+    if (index < 0 || index >= fieldCount())
+        throw DataSetError(QStringLiteral("Field index %1 out of range").arg(index));
+    return m_query->isNull(index) ? QVariant() : m_query->value(index);
+}
+
+QVariant AdoQuery::fieldByName(const QString &name) const
+{
+    checkCurrentRow("fieldByName");
+    const int index = m_query->record().indexOf(name);
+    if (index < 0)
+        throw DataSetError(QStringLiteral("Field '%1' not found").arg(name));
+    return field(index);
+}
+
+QSqlTableModel *AdoQuery::openLive()
+{
+    close();
+    if (!m_params.isEmpty())
+        throw DataSetError(QStringLiteral("A live record set takes no parameters"));
+    static const QRegularExpression fromClause(
+        QStringLiteral("\\bFROM\\s+(?:\\[([^\\]]+)\\]|\"([^\"]+)\"|([A-Za-z_][A-Za-z0-9_$]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = fromClause.match(m_sql);
+    if (!match.hasMatch())
+        throw DataSetError(QStringLiteral("The statement names no table: ") + m_sql);
+    QString table;
+    for (int group = 1; group <= 3 && table.isEmpty(); ++group)
+        table = match.captured(group);
+
+    QSqlDatabase db = database();
+    auto model = std::make_unique<LiveModel>(m_sql, db, m_connection->isSqlite());
+    model->setTable(table);
+    if (model->lastError().isValid())
+        raise(model->lastError());
+    if (model->record().isEmpty())
+        throw DataSetError(QStringLiteral("no such table: ") + table);
+    model->setEditStrategy(QSqlTableModel::OnRowChange);
+    if (!model->select())
+        raise(model->lastError());
+    m_live = std::move(model);
+    return m_live.get();
+}
+
+QSqlTableModel *AdoQuery::liveModel() const
+{
+    return m_live.get();
+}
+
+QString AdoQuery::databasePath() const
+{
+    return connectionStringValue(m_connectionString, QStringLiteral("Data Source"));
+}
+
+QString AdoQuery::makeConnectionString(const QString &provider, const QString &databasePath)
+{
+    return QLatin1String("Provider=") + provider + QLatin1String(";Data Source=") + quoteValue(databasePath)
+           + QLatin1String(";Persist Security Info=False");
+}
+
+QString AdoQuery::connectionStringValue(const QString &connectionString, const QString &key)
+{
+    // key=value pairs separated by ';'; a value may be quoted with " or ', a
+    // doubled quote standing for itself.
+    int pos = 0;
+    const int size = int(connectionString.size());
+    while (pos < size) {
+        const int equals = int(connectionString.indexOf(QLatin1Char('='), pos));
+        if (equals < 0)
+            break;
+        const QString name = connectionString.mid(pos, equals - pos).trimmed();
+        int cursor = equals + 1;
+        while (cursor < size && connectionString.at(cursor).isSpace())
+            ++cursor;
+        QString value;
+        if (cursor < size && (connectionString.at(cursor) == QLatin1Char('"')
+                              || connectionString.at(cursor) == QLatin1Char('\''))) {
+            const QChar quote = connectionString.at(cursor++);
+            while (cursor < size) {
+                if (connectionString.at(cursor) == quote) {
+                    if (cursor + 1 < size && connectionString.at(cursor + 1) == quote) {
+                        value += quote;
+                        cursor += 2;
+                        continue;
+                    }
+                    ++cursor;
+                    break;
+                }
+                value += connectionString.at(cursor++);
+            }
+            const int semicolon = int(connectionString.indexOf(QLatin1Char(';'), cursor));
+            pos = semicolon < 0 ? size : semicolon + 1;
+        } else {
+            const int semicolon = int(connectionString.indexOf(QLatin1Char(';'), cursor));
+            const int end = semicolon < 0 ? size : semicolon;
+            value = connectionString.mid(cursor, end - cursor).trimmed();
+            pos = end + 1;
+        }
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QString();
+}
+
+} // namespace platform

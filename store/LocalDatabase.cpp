@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+#include "LocalDatabase.h"
+
+#include <QFile>
+#include <QSqlTableModel>
+
+#include "Workbench.h"
+#include "platform/AdoQuery.h"
+#include "platform/DataSetError.h"
+#include "platform/DataSource.h"
+
+namespace store {
+namespace {
+
+// The steps every query function begins with. False: no database, do nothing.
+bool Prepare(platform::AdoQuery &query, const QString &statement, const QVariantList &parameters)
+{
+    Workbench *main = FormMain();
+    if (!main)
+        return false;
+    const QString connectionString = main->DbConnectionString();
+    if (connectionString.isEmpty())
+        return false;
+    query.setConnectionString(connectionString);
+    if (query.isOpen())
+        query.close();
+    query.setSql(statement);
+    query.setParameters(parameters);
+    return true;
+}
+
+// Closes the query when the function leaves, by return or by error.
+class ClosingGuard final
+{
+public:
+    explicit ClosingGuard(platform::AdoQuery &query) : m_query(query) {}
+    ~ClosingGuard() { m_query.close(); }
+    ClosingGuard(const ClosingGuard &) = delete;
+    ClosingGuard &operator=(const ClosingGuard &) = delete;
+
+private:
+    platform::AdoQuery &m_query;
+};
+
+#ifdef Q_OS_WIN
+// Access files begin with this signature; such a file stays with the Access driver.
+bool IsJetDatabase(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.mid(4, 15) == "Standard Jet DB" || header.mid(4, 15) == "Standard ACE DB";
+}
+#endif
+
+} // namespace
+
+QString DatabaseFileName()
+{
+    return QStringLiteral("kovalindb.mdb");
+}
+
+QString ConnectionStringFor(const QString &databasePath)
+{
+    QString provider = QStringLiteral("QSQLITE");
+#ifdef Q_OS_WIN
+    if (IsJetDatabase(databasePath))
+        provider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+#endif
+    return platform::AdoQuery::makeConnectionString(provider, databasePath);
+}
+
+bool ExecSql(platform::AdoQuery &query, const QString &statement, const QVariantList &parameters)
+{
+    try {
+        if (!Prepare(query, statement, parameters))
+            return false;
+        query.execSql();
+        return true;
+    } catch (...) {
+        // The caller reports the outcome in its own words.
+        return false;
+    }
+}
+
+bool ExecSqlAll(platform::AdoQuery &query, const QList<QPair<QString, QVariantList>> &statements)
+{
+    try {
+        if (!Prepare(query, QString(), {}))
+            return false;
+        query.execSqlBatch(statements);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QStringList QueryColumn(platform::AdoQuery &query, const QString &column, const QString &statement,
+                        const QVariantList &parameters)
+{
+    QStringList result;
+    if (!Prepare(query, statement, parameters))
+        return result;
+    ClosingGuard closing(query);
+    query.open();
+    query.first();
+    while (!query.eof()) {
+        const QVariant value = query.fieldByName(column);
+        if (value.isNull())
+            throw platform::DataSetError(
+                QStringLiteral("Could not convert variant of type (Null) into type (String): field '%1'")
+                    .arg(column));
+        result << value.toString();
+        query.next();
+    }
+    return result;
+}
+
+QStringList QueryFirstRow(platform::AdoQuery &query, const QString &statement, const QVariantList &parameters)
+{
+    QStringList result;
+    if (!Prepare(query, statement, parameters))
+        return result;
+    ClosingGuard closing(query);
+    query.open();
+    query.first();
+    if (query.eof())
+        return result;
+    for (int i = 0; i < query.fieldCount(); ++i) {
+        const QVariant value = query.field(i);
+        result << (value.isNull() ? QStringLiteral("0") : value.toString());
+    }
+    return result;
+}
+
+void OpenQuery(platform::AdoQuery &query, platform::DataSource &source, const QString &statement,
+               const QVariantList &parameters)
+{
+    if (!Prepare(query, statement, parameters))
+        return;
+    source.setDataSet(query.openLive());
+}
+
+} // namespace store

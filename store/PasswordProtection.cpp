@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: MIT
+#include "PasswordProtection.h"
+
+#include <QByteArray>
+#include <QStringDecoder>
+
+#include <optional>
+#include <stdexcept>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <dpapi.h>
+#ifdef _MSC_VER
+#pragma comment(lib, "crypt32")
+#endif
+#else
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace store {
+namespace {
+
+// Strict Base64: decodes and is the canonical encoding of what it decodes to.
+std::optional<QByteArray> StrictBase64(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    for (QChar c : text) {
+        if (c.unicode() > 0x7f)
+            return std::nullopt;
+    }
+    const QByteArray ascii = text.toLatin1();
+    auto decoded = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.toBase64() != ascii)
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
+void Wipe(QByteArray &bytes)
+{
+#ifdef Q_OS_WIN
+    SecureZeroMemory(bytes.data(), size_t(bytes.size()));
+#else
+    sodium_memzero(bytes.data(), size_t(bytes.size()));
+#endif
+    bytes.clear();
+}
+
+} // namespace
+
+#ifdef Q_OS_WIN
+
+QString PasswordKeyPath()
+{
+    return QString();
+}
+
+QString ProtectPassword(const QString &clear)
+{
+    QByteArray plain = clear.toLocal8Bit();    // the ANSI bytes, as earlier versions stored them
+    DATA_BLOB in{DWORD(plain.size()), reinterpret_cast<BYTE *>(plain.data())};
+    DATA_BLOB out{};
+    const BOOL ok = CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out);
+    Wipe(plain);
+    if (!ok)
+        throw std::runtime_error("The password could not be protected for this user");
+    const QByteArray bytes(reinterpret_cast<const char *>(out.pbData), qsizetype(out.cbData));
+    LocalFree(out.pbData);
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+QString UnprotectPassword(const QString &stored)
+{
+    auto sealed = StrictBase64(stored);
+    if (!sealed)
+        return stored;
+    DATA_BLOB in{DWORD(sealed->size()), reinterpret_cast<BYTE *>(sealed->data())};
+    DATA_BLOB out{};
+    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+        return stored;
+    QByteArray plain(reinterpret_cast<const char *>(out.pbData), qsizetype(out.cbData));
+    SecureZeroMemory(out.pbData, out.cbData);
+    LocalFree(out.pbData);
+    const QString password = QString::fromLocal8Bit(plain);
+    Wipe(plain);
+    return password;
+}
+
+#else
+
+namespace {
+
+constexpr size_t KeySize = crypto_secretbox_KEYBYTES;
+constexpr qsizetype NonceSize = crypto_secretbox_NONCEBYTES;
+constexpr qsizetype MacSize = crypto_secretbox_MACBYTES;
+
+bool SodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+// The key bytes, wiped when they go.
+struct Key
+{
+    unsigned char bytes[KeySize];
+    Key() = default;
+    ~Key() { sodium_memzero(bytes, sizeof bytes); }
+    Key(const Key &) = delete;
+    Key &operator=(const Key &) = delete;
+};
+
+enum class KeyState { Read, Missing, Unusable };
+
+QString SystemError(const QString &what, int error)
+{
+    return what + QLatin1String(": ") + QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool ReadAll(int fd, unsigned char *into, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, into + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const unsigned char *from, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, from + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+KeyState ReadKey(const QString &path, Key &key, QString *why = nullptr)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (why)
+            *why = SystemError(path, errno);
+        return errno == ENOENT ? KeyState::Missing : KeyState::Unusable;
+    }
+    struct stat info{};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == off_t(KeySize);
+    if (ok && (info.st_mode & 077) != 0 && info.st_uid == ::geteuid())
+        ::fchmod(fd, S_IRUSR | S_IWUSR);    // a key others could read is tightened, not trusted as is
+    ok = ok && ReadAll(fd, key.bytes, KeySize);
+    ::close(fd);
+    if (!ok && why)
+        *why = path + QLatin1String(": not a key file of ") + QString::number(KeySize) + QLatin1String(" bytes");
+    return ok ? KeyState::Read : KeyState::Unusable;
+}
+
+void SyncDirectory(const QByteArray &directory)
+{
+    const int fd = ::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes a new random key beside the final name with mode 0600 from the start,
+// then links it into place, so the key is never visible half-written or with
+// wider rights, and a key another process made meanwhile is kept.
+void CreateKey(const QString &path)
+{
+    const QString directory = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(QFileInfo(directory).absolutePath()))
+        throw std::runtime_error(QStringLiteral("The folder for the password key cannot be made: %1")
+                                     .arg(directory).toStdString());
+    const QByteArray dirName = QFile::encodeName(directory);
+    if (::mkdir(dirName.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        throw std::runtime_error(SystemError(directory, errno).toStdString());
+
+    // mkostemp creates the file with mode 0600, whatever the umask.
+    QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error(SystemError(path, errno).toStdString());
+    Key key;
+    randombytes_buf(key.bytes, KeySize);
+    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, key.bytes, KeySize)
+                         && ::fsync(fd) == 0;
+    const int writeError = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.constData());
+        throw std::runtime_error(SystemError(path, writeError).toStdString());
+    }
+    const QByteArray finalName = QFile::encodeName(path);
+    if (::link(temp.constData(), finalName.constData()) != 0 && errno != EEXIST) {
+        // A file system without hard links: a plain rename, still atomic.
+        if (::rename(temp.constData(), finalName.constData()) != 0) {
+            const int renameError = errno;
+            ::unlink(temp.constData());
+            throw std::runtime_error(SystemError(path, renameError).toStdString());
+        }
+    }
+    ::unlink(temp.constData());
+    SyncDirectory(dirName);
+}
+
+} // namespace
+
+QString PasswordKeyPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QLatin1String("/kovalin/password.key");
+}
+
+QString ProtectPassword(const QString &clear)
+{
+    if (!SodiumReady())
+        throw std::runtime_error("The password protection library could not be initialised");
+    const QString path = PasswordKeyPath();
+    Key key;
+    QString why;
+    KeyState state = ReadKey(path, key, &why);
+    if (state == KeyState::Missing) {
+        CreateKey(path);
+        state = ReadKey(path, key, &why);
+    }
+    if (state != KeyState::Read)
+        throw std::runtime_error(QStringLiteral("The password key cannot be read: %1").arg(why).toStdString());
+
+    QByteArray plain = clear.toUtf8();
+    QByteArray sealed(NonceSize + MacSize + plain.size(), Qt::Uninitialized);
+    auto *out = reinterpret_cast<unsigned char *>(sealed.data());
+    randombytes_buf(out, size_t(NonceSize));
+    crypto_secretbox_easy(out + NonceSize, reinterpret_cast<const unsigned char *>(plain.constData()),
+                          size_t(plain.size()), out, key.bytes);
+    Wipe(plain);
+    return QString::fromLatin1(sealed.toBase64());
+}
+
+QString UnprotectPassword(const QString &stored)
+{
+    const auto sealed = StrictBase64(stored);
+    if (!sealed || sealed->size() < NonceSize + MacSize || !SodiumReady())
+        return stored;
+    Key key;
+    if (ReadKey(PasswordKeyPath(), key) != KeyState::Read)
+        return stored;
+    const auto *in = reinterpret_cast<const unsigned char *>(sealed->constData());
+    QByteArray plain(sealed->size() - NonceSize - MacSize, Qt::Uninitialized);
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), in + NonceSize,
+                                   size_t(sealed->size() - NonceSize), in, key.bytes)
+        != 0) {
+        return stored;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString password = utf8.decode(plain);
+    const bool valid = !utf8.hasError();
+    Wipe(plain);
+    return valid ? password : stored;
+}
+
+#endif
+
+} // namespace store
