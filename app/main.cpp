@@ -1,5 +1,13 @@
 // SPDX-License-Identifier: MIT
-int main()
+#include <QApplication>
+
+#include "app/Program.h"
+#include "app/UnitMain.h"
+
+int main(int argc, char *argv[])
 {
-    return 0;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kovalin"));
+    const auto workbench = app::StartWorkbench();
+    return application.exec();
 }

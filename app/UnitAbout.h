@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+
+// The About box: a picture on the left, the version and the makers on the
+// right. Created once at start-up, hidden; closing it only hides it.
+class TFormAbout final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormAbout)
+
+public:
+    explicit TFormAbout(QWidget *parent = nullptr);
+    ~TFormAbout() override;
+
+private:
+    QLabel *m_picture = nullptr;
+    QPlainTextEdit *m_text = nullptr;
+};

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include "UnitFgrid.h"
+
+#include <QVBoxLayout>
+
+#include "platform/ClientDataSet.h"
+#include "platform/DataGrid.h"
+#include "platform/DataNavigator.h"
+#include "platform/DataSource.h"
+#include "sap/DictionaryReads.h"
+
+TFrameGrid::TFrameGrid(const QString &name, QWidget *parent) : QFrame(parent)
+{
+    setObjectName(name);
+
+    m_dataSet = new platform::ClientDataSet(this);
+    m_dataSet->setObjectName(QStringLiteral("ClientDataSet_Fra"));
+    m_source = new platform::DataSource(this);
+    m_source->setObjectName(QStringLiteral("DataSource_Fra"));
+    m_source->setDataSet(m_dataSet);
+
+    m_navigator = new platform::DataNavigator(this);
+    m_navigator->setObjectName(QStringLiteral("DBNavigator2"));
+    m_grid = new platform::DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid_Fra"));
+    m_grid->setDataSource(m_source);
+    m_navigator->setDataSource(m_source);
+    m_navigator->setGrid(m_grid);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_navigator);
+    layout->addWidget(m_grid, 1);
+}
+
+TFrameGrid::~TFrameGrid() = default;
+
+void TFrameGrid::LoadTableColumns(const QString &tableType)
+{
+    // A failed read is visible as the closed dataset and the inactive navigator.
+    sap::LoadTableFields(*m_dataSet, tableType);
+}

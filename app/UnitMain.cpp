@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "UnitMain.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QUrl>
+
+#include "HelpPage.h"
+#include "UnitAbout.h"
+#include "dialogs/UnitConfig.h"
+#include "dialogs/UnitRFCFuncList.h"
+#include "dialogs/UnitSaveRFC.h"
+#include "platform/AdoQuery.h"
+#include "store/LocalDatabase.h"
+#include "store/Notices.h"
+
+namespace {
+const QString DesignCaption = QStringLiteral("KOVALIN");
+const QString NoDefaultCaption = QStringLiteral("Kovalin [ 尚未配置默认服务器 ]");
+const QString DefaultProfileStatement =
+    QStringLiteral("SELECT [depict],[id],[ip] from sapconfig where decheck = 'X'");
+} // namespace
+
+TFormMain::TFormMain(const QString &folder, QWidget *parent)
+    : QMainWindow(parent),
+      m_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(DesignCaption);
+    resize(1008, 605);
+
+    m_adoQueryTmp = new platform::AdoQuery(this);
+    m_adoQueryTmp->setObjectName(QStringLiteral("ADOQuery_tmp"));
+    buildControls();
+    connectHandlers();
+
+    store::SetFormMain(this);
+    store::Guarded([this] { FormCreate(); });
+}
+
+TFormMain::~TFormMain()
+{
+    // The dialogs may still reach the workbench while they go.
+    m_formAbout.reset();
+    m_formSaverfc.reset();
+    m_formRFCFuncList.reset();
+    m_formConfig.reset();
+    if (store::FormMain() == this)
+        store::SetFormMain(nullptr);
+}
+
+void TFormMain::FormCreate()
+{
+    m_currentProfile.clear();
+    const QString path = QDir(m_folder).filePath(store::DatabaseFileName());
+    if (QFileInfo(path).isFile()) {
+        m_dbConnectionString = store::ConnectionStringFor(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    } else {
+        store::ShowNotice(QStringLiteral("配置文件不存在."));
+        m_dbConnectionString.clear();
+    }
+    RefreshCaption();
+}
+
+void TFormMain::RefreshCaption()
+{
+    const QStringList row = store::QueryFirstRow(*m_adoQueryTmp, DefaultProfileStatement);
+    if (row.isEmpty()) {
+        setWindowTitle(NoDefaultCaption);   // CurrentProfile keeps what it held
+        return;
+    }
+    // description, id, application server
+    setWindowTitle(QStringLiteral("Kovalin [") + row.value(0) + QStringLiteral(" ][ ") + row.value(2)
+                   + QStringLiteral(" ] "));
+    m_currentProfile = row.value(0);
+}
+
+void TFormMain::CreateForms()
+{
+    // Every dialog is a window of its own; none keeps the program running once
+    // the workbench has closed.
+    auto prepare = [](QWidget &form) {
+        form.setAttribute(Qt::WA_QuitOnClose, false);
+        form.hide();
+    };
+    if (!m_formConfig)
+        prepare(*(m_formConfig = std::make_unique<TFormConfig>()));
+    if (!m_formRFCFuncList)
+        prepare(*(m_formRFCFuncList = std::make_unique<TFormRFCFuncList>()));
+    if (!m_formSaverfc)
+        prepare(*(m_formSaverfc = std::make_unique<TFormSaverfc>()));
+    if (!m_formAbout)
+        prepare(*(m_formAbout = std::make_unique<TFormAbout>()));
+}
+
+template<typename Form>
+Form &TFormMain::showForm(std::unique_ptr<Form> &form)
+{
+    if (!form) {
+        form = std::make_unique<Form>();
+        form->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    form->show();
+    form->raise();
+    form->activateWindow();
+    return *form;
+}
+
+void TFormMain::ToolButton_cfgClick()
+{
+    store::Guarded([this] { showForm(m_formConfig); });
+}
+
+void TFormMain::ToolButton_aboutClick()
+{
+    store::Guarded([this] { showForm(m_formAbout); });
+}
+
+void TFormMain::ToolButton8Click()
+{
+    // Whether a browser could be started is not reported.
+    store::Guarded([] { QDesktopServices::openUrl(app::HelpPageUrl()); });
+}
+
+void TFormMain::SpeedButton_LISTClick()
+{
+    store::Guarded([this] { showForm(m_formRFCFuncList); });
+}
+
+void TFormMain::Button1Click()
+{
+    store::Guarded([this] {
+        if (m_ui.Edit_func->text().isEmpty())
+            return;
+        showForm(m_formSaverfc);
+    });
+}

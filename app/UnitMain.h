@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+#include "store/TableFrame.h"
+#include "store/Workbench.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class TFormAbout;
+class TFormConfig;
+class TFormRFCFuncList;
+class TFormSaverfc;
+class TFrameGrid;
+
+namespace platform {
+class AdoQuery;
+class ClientDataSet;
+class DataGrid;
+class DataSource;
+}
+
+// The workbench window. It holds the program-wide values (the database's
+// connection string, the default profile, the table pages), describes and
+// executes a function module, and owns the dialogs. It registers itself as the
+// program-wide workbench for its lifetime.
+class TFormMain final : public QMainWindow, public store::Workbench
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormMain)
+
+public:
+    // folder: where kovalindb.mdb lies (the executable's folder in the program).
+    explicit TFormMain(const QString &folder = {}, QWidget *parent = nullptr);
+    ~TFormMain() override;
+
+    // store::Workbench
+    QString DbConnectionString() const override { return m_dbConnectionString; }
+    QString CurrentProfile() const override { return m_currentProfile; }
+    platform::AdoQuery &ADOQuery_tmp() override { return *m_adoQueryTmp; }
+    QLineEdit &Edit_frcname() override { return *m_ui.Edit_frcname; }
+    void RefreshCaption() override;
+
+    // The other windows, each created once, hidden, in this order.
+    void CreateForms();
+    TFormConfig *FormConfig() const { return m_formConfig.get(); }
+    TFormRFCFuncList *FormRFCFuncList() const { return m_formRFCFuncList.get(); }
+    TFormSaverfc *FormSaverfc() const { return m_formSaverfc.get(); }
+    TFormAbout *FormAbout() const { return m_formAbout.get(); }
+
+    QLineEdit &Edit_func() const { return *m_ui.Edit_func; }
+    const store::TableFrameList &TableFrames() const { return m_tableFrames; }
+
+    // Handlers. Each runs its body guarded: an escaping error goes to the
+    // standard error box and no further.
+    void ToolButton_cfgClick();
+    void ToolButton_aboutClick();
+    void ToolButton8Click();
+    void SpeedButton_LISTClick();
+    void ButtonTestClick();
+    void ButtonCALLClick();
+    void Button1Click();
+    void DBGrid_tabKeyUp();
+    void DBGrid_tabMouseUp();
+
+    // Steps of a description, run inside ButtonTestClick.
+    void ClearAttributes();
+    void Button_impkClick();
+    void Button_expsClick();
+    void RebuildTablePages();
+    void SyncTablePage();
+
+private:
+    // The designed controls, named as their object names.
+    struct Controls
+    {
+        QToolBar *ToolBar1 = nullptr;
+        QToolButton *ToolButton_cfg = nullptr;
+        QToolButton *ToolButton_about = nullptr;
+        QToolButton *ToolButton8 = nullptr;
+        QLabel *Label_frcname = nullptr;
+        QLineEdit *Edit_frcname = nullptr;
+        QToolButton *SpeedButton_LIST = nullptr;
+        QPushButton *ButtonTest = nullptr;
+        QPushButton *ButtonCALL = nullptr;
+        QTabWidget *PageControl_ = nullptr;
+        QWidget *TabSheet_attr = nullptr;
+        QGroupBox *GroupBox_class = nullptr;
+        QPushButton *Button1 = nullptr;
+        QPushButton *Button_load = nullptr;
+        QPushButton *Button_save = nullptr;
+        QLineEdit *Edit_group = nullptr;
+        QLineEdit *Edit_gptxt = nullptr;
+        QLineEdit *Edit_func = nullptr;
+        QLineEdit *Edit_txt = nullptr;
+        QPlainTextEdit *Memo_log = nullptr;
+        platform::DataGrid *DBGrid_imp = nullptr;
+        platform::DataGrid *DBGrid_imps = nullptr;
+        QToolButton *Button_impk = nullptr;
+        platform::DataGrid *DBGrid_exp = nullptr;
+        platform::DataGrid *DBGrid_exps = nullptr;
+        QToolButton *Button_exps = nullptr;
+        platform::DataGrid *DBGrid_tab = nullptr;
+        QTabWidget *PageControl_tab = nullptr;
+
+        platform::ClientDataSet *ClientDataSet_imp = nullptr;
+        platform::ClientDataSet *ClientDataSet_imps = nullptr;
+        platform::ClientDataSet *ClientDataSet_exp = nullptr;
+        platform::ClientDataSet *ClientDataSet_exps = nullptr;
+        platform::ClientDataSet *ClientDataSet_tab = nullptr;
+        platform::DataSource *DataSource_imp = nullptr;
+        platform::DataSource *DataSource_imps = nullptr;
+        platform::DataSource *DataSource_exp = nullptr;
+        platform::DataSource *DataSource_exps = nullptr;
+        platform::DataSource *DataSource_tab = nullptr;
+    };
+
+    // Layout (UnitMainLayout.cpp).
+    void buildControls();
+    void buildToolBar();
+    QWidget *buildFunctionBar();
+    QWidget *buildAttributesPage();
+    QWidget *buildParameterPage(bool imports);
+    QWidget *buildTablesPage();
+    void buildDataSets();
+    void connectHandlers();
+
+    void FormCreate();
+    void expandStructures(bool imports);
+    template<typename Form>
+    Form &showForm(std::unique_ptr<Form> &form);
+
+    Controls m_ui;
+    platform::AdoQuery *m_adoQueryTmp = nullptr;
+    QString m_folder;
+    QString m_dbConnectionString;
+    QString m_currentProfile;
+    store::TableFrameList m_tableFrames;
+
+    std::unique_ptr<TFormConfig> m_formConfig;
+    std::unique_ptr<TFormRFCFuncList> m_formRFCFuncList;
+    std::unique_ptr<TFormSaverfc> m_formSaverfc;
+    std::unique_ptr<TFormAbout> m_formAbout;
+};

@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: MIT
+// The designed layout of the workbench: tool bar, function bar and the four
+// pages with their grids and datasets.
+#include "UnitMain.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Pictures.h"
+#include "platform/ClientDataSet.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "store/Notices.h"
+#include "store/WorkbenchRows.h"
+
+namespace {
+
+template<typename Widget>
+Widget *named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// The attribute fields show what the dictionary said; the user cannot type there.
+QLineEdit *greyedField(QWidget *parent, const char *name)
+{
+    auto *edit = named(new QLineEdit(parent), name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    QPalette greyed = edit->palette();
+    greyed.setColor(QPalette::Base, parent->palette().color(QPalette::Window));
+    edit->setPalette(greyed);
+    return edit;
+}
+
+QToolButton *toolBarButton(QToolBar *bar, const char *name, const QString &caption, const QIcon &icon)
+{
+    // A tool button set up directly: an action's icon text would lose the blanks
+    // around "     配置    ".
+    auto *button = named(new QToolButton(bar), name);
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    bar->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+void TFormMain::buildControls()
+{
+    buildDataSets();
+    buildToolBar();
+
+    auto *central = named(new QWidget(this), "Panel_main");
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(4);
+    layout->addWidget(buildFunctionBar());
+
+    m_ui.PageControl_ = named(new QTabWidget(central), "PageControl_");
+    m_ui.PageControl_->addTab(buildAttributesPage(), QStringLiteral("Attributes"));
+    m_ui.PageControl_->addTab(buildParameterPage(true), QStringLiteral("Import"));
+    m_ui.PageControl_->addTab(buildParameterPage(false), QStringLiteral("Export"));
+    m_ui.PageControl_->addTab(buildTablesPage(), QStringLiteral("Tables"));
+    layout->addWidget(m_ui.PageControl_, 1);
+    setCentralWidget(central);
+}
+
+void TFormMain::buildDataSets()
+{
+    struct Declared
+    {
+        platform::ClientDataSet *&dataSet;
+        platform::DataSource *&source;
+        store::WorkbenchDataSet kind;
+        const char *dataSetName;
+        const char *sourceName;
+    };
+    const Declared declared[] = {
+        {m_ui.ClientDataSet_imp, m_ui.DataSource_imp, store::WorkbenchDataSet::Imp, "ClientDataSet_imp",
+         "DataSource_imp"},
+        {m_ui.ClientDataSet_imps, m_ui.DataSource_imps, store::WorkbenchDataSet::Imps, "ClientDataSet_imps",
+         "DataSource_imps"},
+        {m_ui.ClientDataSet_exp, m_ui.DataSource_exp, store::WorkbenchDataSet::Exp, "ClientDataSet_exp",
+         "DataSource_exp"},
+        {m_ui.ClientDataSet_exps, m_ui.DataSource_exps, store::WorkbenchDataSet::Exps, "ClientDataSet_exps",
+         "DataSource_exps"},
+        {m_ui.ClientDataSet_tab, m_ui.DataSource_tab, store::WorkbenchDataSet::Tab, "ClientDataSet_tab",
+         "DataSource_tab"},
+    };
+    for (const auto &d : declared) {
+        d.dataSet = named(new platform::ClientDataSet(this), d.dataSetName);
+        store::DeclareWorkbenchFields(*d.dataSet, d.kind);
+        d.source = named(new platform::DataSource(this), d.sourceName);
+        // Open and empty from the start, so the grids show their columns.
+        store::ResetDataSet(*d.dataSet, *d.source);
+    }
+}
+
+void TFormMain::buildToolBar()
+{
+    m_ui.ToolBar1 = named(new QToolBar(this), "ToolBar1");
+    m_ui.ToolBar1->setMovable(false);
+    m_ui.ToolBar1->setFloatable(false);
+    m_ui.ToolBar1->setIconSize(QSize(24, 24));
+    m_ui.ToolBar1->toggleViewAction()->setEnabled(false);
+    m_ui.ToolButton_cfg = toolBarButton(m_ui.ToolBar1, "ToolButton_cfg", QStringLiteral("     配置    "),
+                                        app::ConfigIcon());
+    m_ui.ToolButton_about = toolBarButton(m_ui.ToolBar1, "ToolButton_about", QStringLiteral("关于"),
+                                          app::AboutIcon());
+    m_ui.ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton7"));
+    m_ui.ToolButton8 = toolBarButton(m_ui.ToolBar1, "ToolButton8", QStringLiteral("帮助"), app::HelpIcon());
+    addToolBar(Qt::TopToolBarArea, m_ui.ToolBar1);
+}
+
+QWidget *TFormMain::buildFunctionBar()
+{
+    auto *bar = named(new QWidget(this), "Panel_function");
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+
+    m_ui.Label_frcname = named(new QLabel(QStringLiteral("RFC Funtion Name:"), bar), "Label_frcname");
+    m_ui.Edit_frcname = named(new QLineEdit(bar), "Edit_frcname");
+    m_ui.Edit_frcname->setMinimumWidth(260);
+    m_ui.Label_frcname->setBuddy(m_ui.Edit_frcname);
+    m_ui.SpeedButton_LIST = named(new QToolButton(bar), "SpeedButton_LIST");
+    m_ui.SpeedButton_LIST->setText(QStringLiteral("...."));
+    m_ui.ButtonTest = named(new QPushButton(QStringLiteral("RFC连接"), bar), "ButtonTest");
+    m_ui.ButtonCALL = named(new QPushButton(QStringLiteral("RFC执行"), bar), "ButtonCALL");
+
+    layout->addWidget(m_ui.Label_frcname);
+    layout->addWidget(m_ui.Edit_frcname);
+    layout->addWidget(m_ui.SpeedButton_LIST);
+    layout->addSpacing(12);
+    layout->addWidget(m_ui.ButtonTest);
+    layout->addWidget(m_ui.ButtonCALL);
+    layout->addStretch(1);
+    return bar;
+}
+
+QWidget *TFormMain::buildAttributesPage()
+{
+    auto *page = named(new QWidget(this), "TabSheet_attr");
+    m_ui.TabSheet_attr = page;
+
+    auto *group = named(new QGroupBox(QStringLiteral("Classification"), page), "GroupBox_class");
+    m_ui.GroupBox_class = group;
+    m_ui.Button1 = named(new QPushButton(QStringLiteral("Save RFC"), group), "Button1");
+    m_ui.Button_load = named(new QPushButton(QStringLiteral("Save PARM"), group), "Button_load");
+    m_ui.Button_save = named(new QPushButton(QStringLiteral("Loading PARM"), group), "Button_save");
+    m_ui.Edit_group = greyedField(group, "Edit_group");
+    m_ui.Edit_gptxt = greyedField(group, "Edit_gptxt");
+    m_ui.Edit_func = greyedField(group, "Edit_func");
+    m_ui.Edit_txt = greyedField(group, "Edit_txt");
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_ui.Button1);
+    buttons->addWidget(m_ui.Button_load);
+    buttons->addWidget(m_ui.Button_save);
+    buttons->addStretch(1);
+
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    auto label = [group](const char *name, const QString &text, QLineEdit *buddy) {
+        auto *l = named(new QLabel(text, group), name);
+        l->setBuddy(buddy);
+        return l;
+    };
+    fields->addWidget(label("Label_group", QStringLiteral("Function Group"), m_ui.Edit_group), 0, 0);
+    fields->addWidget(m_ui.Edit_group, 0, 1);
+    fields->addWidget(m_ui.Edit_gptxt, 0, 2);
+    fields->addWidget(label("Label_func", QStringLiteral("Function Name"), m_ui.Edit_func), 1, 0);
+    fields->addWidget(m_ui.Edit_func, 1, 1, 1, 2);
+    fields->addWidget(label("Label_txt", QStringLiteral("Short Text"), m_ui.Edit_txt), 2, 0);
+    fields->addWidget(m_ui.Edit_txt, 2, 1, 1, 2);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(2, 2);
+
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->addLayout(buttons);
+    groupLayout->addLayout(fields);
+
+    m_ui.Memo_log = named(new QPlainTextEdit(page), "Memo_log");
+    m_ui.Memo_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(group);
+    layout->addWidget(m_ui.Memo_log, 1);
+    return page;
+}
+
+QWidget *TFormMain::buildParameterPage(bool imports)
+{
+    auto *page = named(new QWidget(this), imports ? "TabSheet_imp" : "TabSheet_exp");
+    auto *splitter = named(new QSplitter(Qt::Horizontal, page), imports ? "Splitter_imp" : "Splitter_exp");
+    splitter->setChildrenCollapsible(false);
+
+    auto *grid = named(new platform::DataGrid(splitter), imports ? "DBGrid_imp" : "DBGrid_exp");
+    grid->setDataSource(imports ? m_ui.DataSource_imp : m_ui.DataSource_exp);
+    if (imports)
+        grid->setColumns({{QStringLiteral("impField"), QStringLiteral("输入字段"), 149},
+                          {QStringLiteral("impType"), QStringLiteral("参照"), 94},
+                          {QStringLiteral("impValue"), QStringLiteral("值"), 112}});
+    else
+        grid->setColumns({{QStringLiteral("expField"), QStringLiteral("输出字段"), 148},
+                          {QStringLiteral("expType"), QStringLiteral("参照"), 97},
+                          {QStringLiteral("expValue"), QStringLiteral("值"), 122}});
+
+    // The structure grid sits under a narrow strip whose one button is never
+    // shown: expanding the structures is a step of describing.
+    auto *right = named(new QWidget(splitter), imports ? "Panel_imps" : "Panel_exps");
+    auto *strip = named(new QToolBar(right), imports ? "ToolBar_imps" : "ToolBar_exps");
+    strip->setIconSize(QSize(12, 12));
+    strip->setFixedHeight(8);
+    auto *expand = named(new QToolButton(strip), imports ? "Button_impk" : "Button_exps");
+    expand->setText(QStringLiteral("展开结构字段"));
+    strip->addWidget(expand)->setVisible(false);
+
+    auto *structures = named(new platform::DataGrid(right), imports ? "DBGrid_imps" : "DBGrid_exps");
+    structures->setDataSource(imports ? m_ui.DataSource_imps : m_ui.DataSource_exps);
+    const QString prefix = imports ? QStringLiteral("imps") : QStringLiteral("exps");
+    structures->setColumns({{prefix + QStringLiteral("Field"), QStringLiteral("字段"), 120},
+                            {prefix + QStringLiteral("Stru"), QStringLiteral("结构"), 122},
+                            {prefix + QStringLiteral("StruValue"), QStringLiteral("值"), 106}});
+
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    rightLayout->addWidget(strip);
+    rightLayout->addWidget(structures, 1);
+
+    splitter->addWidget(grid);
+    splitter->addWidget(right);
+    splitter->setSizes({420, 560});
+
+    if (imports) {
+        m_ui.DBGrid_imp = grid;
+        m_ui.DBGrid_imps = structures;
+        m_ui.Button_impk = expand;
+    } else {
+        m_ui.DBGrid_exp = grid;
+        m_ui.DBGrid_exps = structures;
+        m_ui.Button_exps = expand;
+    }
+
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(splitter);
+    return page;
+}
+
+QWidget *TFormMain::buildTablesPage()
+{
+    auto *page = named(new QWidget(this), "TabSheet_tab");
+    auto *splitter = named(new QSplitter(Qt::Horizontal, page), "Splitter_tab");
+    splitter->setChildrenCollapsible(false);
+
+    m_ui.DBGrid_tab = named(new platform::DataGrid(splitter), "DBGrid_tab");
+    m_ui.DBGrid_tab->setDataSource(m_ui.DataSource_tab);
+    m_ui.DBGrid_tab->setColumns({{QStringLiteral("TableName"), QStringLiteral("表"), 89},
+                                 {QStringLiteral("TableType"), QStringLiteral("参照"), 114}});
+    m_ui.PageControl_tab = named(new QTabWidget(splitter), "PageControl_tab");
+
+    splitter->addWidget(m_ui.DBGrid_tab);
+    splitter->addWidget(m_ui.PageControl_tab);
+    splitter->setSizes({260, 720});
+
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(splitter);
+    return page;
+}
+
+void TFormMain::connectHandlers()
+{
+    connect(m_ui.ToolButton_cfg, &QToolButton::clicked, this, &TFormMain::ToolButton_cfgClick);
+    connect(m_ui.ToolButton_about, &QToolButton::clicked, this, &TFormMain::ToolButton_aboutClick);
+    connect(m_ui.ToolButton8, &QToolButton::clicked, this, &TFormMain::ToolButton8Click);
+    connect(m_ui.SpeedButton_LIST, &QToolButton::clicked, this, &TFormMain::SpeedButton_LISTClick);
+    connect(m_ui.ButtonTest, &QPushButton::clicked, this, &TFormMain::ButtonTestClick);
+    connect(m_ui.ButtonCALL, &QPushButton::clicked, this, &TFormMain::ButtonCALLClick);
+    connect(m_ui.Button1, &QPushButton::clicked, this, &TFormMain::Button1Click);
+    // "Save PARM" and "Loading PARM" have no action.
+    connect(m_ui.Button_impk, &QToolButton::clicked, this, [this] { store::Guarded([this] { Button_impkClick(); }); });
+    connect(m_ui.Button_exps, &QToolButton::clicked, this, [this] { store::Guarded([this] { Button_expsClick(); }); });
+    connect(m_ui.DBGrid_tab, &platform::DataGrid::keyReleased, this, &TFormMain::DBGrid_tabKeyUp);
+    connect(m_ui.DBGrid_tab, &platform::DataGrid::mouseReleased, this, &TFormMain::DBGrid_tabMouseUp);
+}
