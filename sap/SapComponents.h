@@ -113,6 +113,9 @@ public:
     virtual ~ComponentFactory() = default;
     virtual std::unique_ptr<LogonControl> createLogonControl() = 0;
     virtual std::unique_ptr<FunctionsControl> createFunctionsControl() = 0;
+    // Drops what the transport remembers about function interfaces and
+    // structures, so the next add() reads them afresh from the system.
+    virtual void forgetMetadata() {}
 };
 
 // The factory the program creates its controls with: the SOAP-RFC transport

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "Endpoint.h"
+
+#include <QUrlQuery>
+
+#include "sap/SapComponents.h"
+
+namespace sap::soap {
+
+namespace {
+
+bool IsWebAddress(const QString &server)
+{
+    return server.startsWith(u"http://", Qt::CaseInsensitive) || server.startsWith(u"https://", Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QUrl SoapEndpoint(const QString &applicationServer, std::int32_t systemNumber, const QString &client)
+{
+    const QString server = applicationServer.trimmed();
+    QUrl url;
+    if (IsWebAddress(server)) {
+        url = QUrl(server, QUrl::StrictMode);
+        if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+            throw SapError("the application server is no valid http(s) address");
+        if (url.path().isEmpty() || url.path() == u"/")
+            url.setPath(QString::fromUtf16(SoapRfcPath));
+        url.setFragment(QString());
+    } else {
+        if (server.isEmpty())
+            throw SapError("no application server");
+        if (systemNumber < 0 || systemNumber > 99)
+            throw SapError("the system number is not between 00 and 99");
+        url.setScheme(QStringLiteral("https"));
+        // A bare IPv6 address is written in brackets by QUrl itself.
+        url.setHost(server, QUrl::StrictMode);
+        if (!url.isValid() || url.host().isEmpty())
+            throw SapError("the application server is no valid host name");
+        url.setPort(44300 + systemNumber);
+        url.setPath(QString::fromUtf16(SoapRfcPath));
+    }
+    const QString clientNumber = client.trimmed();
+    if (!clientNumber.isEmpty()) {
+        QUrlQuery query(url);
+        query.removeAllQueryItems(QStringLiteral("sap-client"));
+        query.addQueryItem(QStringLiteral("sap-client"), clientNumber);
+        url.setQuery(query);
+    }
+    return url;
+}
+
+} // namespace sap::soap

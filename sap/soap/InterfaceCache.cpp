@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+#include "Invocation.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+#include "Bootstrap.h"
+#include "HttpSession.h"
+#include "sap/SapComponents.h"
+
+// Interfaces come from RFC_GET_FUNCTION_INTERFACE, line layouts from
+// RFC_GET_STRUCTURE_DEFINITION; both are kept per system, client and user for
+// the rest of the process, until ForgetCachedInterfaces().
+namespace sap::soap {
+
+namespace {
+
+struct SystemMetadata
+{
+    QHash<QString, std::shared_ptr<const FunctionInfo>> functions;
+    QHash<QString, std::shared_ptr<const StructureInfo>> structures;
+};
+
+QHash<QString, SystemMetadata> &Cache()
+{
+    static QHash<QString, SystemMetadata> cache;
+    return cache;
+}
+
+// Columns of RFC_FUNINT and RFC_FIELDS, as the bootstrap interfaces declare them.
+enum FunIntColumn { ParamClass, Parameter, TabName, FieldName, Exid, Position, Offset, IntLength, Decimals,
+                    Default, ParamText, Optional };
+enum FieldsColumn { FTabName, FFieldName, FPosition, FOffset, FIntLength, FDecimals, FExid };
+
+[[noreturn]] void Refused(const char *what, const QString &name, const CallOutcome &outcome)
+{
+    std::string text = std::string(what) + " " + name.toStdString();
+    if (outcome.fault && !outcome.fault->exceptionName.isEmpty())
+        text += " (" + outcome.fault->exceptionName.toStdString() + ")";
+    throw SapError(text);
+}
+
+std::shared_ptr<const StructureInfo> StructureOf(HttpSession &session, SystemMetadata &system, const QString &name)
+{
+    if (const auto cached = system.structures.value(name))
+        return cached;
+    const auto definition = BootstrapInterface(QStringLiteral("RFC_GET_STRUCTURE_DEFINITION"));
+    FunctionData data = MakeFunctionData(*definition);
+    data[std::size_t(definition->find(QStringLiteral("TABNAME")))].scalar = name;
+    const CallOutcome outcome = Invoke(session, *definition, data);
+    if (!outcome.succeeded)
+        Refused("no structure definition for", name, outcome);
+
+    const CellRows &rows = data[std::size_t(definition->find(QStringLiteral("FIELDS")))].rows;
+    struct Entry { int position; FieldInfo field; };
+    std::vector<Entry> entries;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        FieldInfo field;
+        field.name = rows.cell(r, FFieldName).trimmed().toString();
+        // Include markers are no fields of their own: their fields follow in the list.
+        if (field.name.isEmpty() || field.name.startsWith(u'.'))
+            continue;
+        const QStringView exid = rows.cell(r, FExid).trimmed();
+        field.exid = exid.isEmpty() ? QChar(u'C') : exid.front();
+        field.intLength = rows.cell(r, FIntLength).toInt();
+        field.decimals = rows.cell(r, FDecimals).toInt();
+        entries.push_back({rows.cell(r, FPosition).toInt(), field});
+    }
+    if (entries.empty())
+        throw SapError("structure " + name.toStdString() + " has no fields");
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry &a, const Entry &b) { return a.position < b.position; });
+
+    auto structure = std::make_shared<StructureInfo>();
+    structure->name = name;
+    for (auto &entry : entries)
+        structure->fields.append(std::move(entry.field));
+    structure->index();
+    system.structures.insert(name, structure);
+    return structure;
+}
+
+// The line of a table whose type is no structure: one unnamed column.
+std::shared_ptr<const StructureInfo> ElementaryLine(const FieldInfo &type)
+{
+    auto line = std::make_shared<StructureInfo>();
+    line->elementary = true;
+    line->fields.append(type);
+    return line;
+}
+
+bool IsStructureType(QChar exid)
+{
+    return exid == u'u' || exid == u'v' || exid == u' ' || exid.isNull();
+}
+
+ParameterInfo ParameterFrom(HttpSession &session, SystemMetadata &system, const CellRows &rows, int r,
+                            ParameterClass kind)
+{
+    ParameterInfo parameter;
+    parameter.kind = kind;
+    parameter.name = rows.cell(r, Parameter).trimmed().toString();
+    const QString tabName = rows.cell(r, TabName).trimmed().toString();
+    const QString fieldName = rows.cell(r, FieldName).trimmed().toString();
+    parameter.typeName = fieldName.isEmpty() ? tabName : tabName + u'-' + fieldName;
+    const QStringView exid = rows.cell(r, Exid).trimmed();
+    parameter.type.exid = exid.isEmpty() ? QChar(u' ') : exid.front();
+    parameter.type.intLength = rows.cell(r, IntLength).toInt();
+    parameter.type.decimals = rows.cell(r, Decimals).toInt();
+    parameter.optional = rows.cell(r, Optional).trimmed() == u"X";
+
+    const bool refersToType = fieldName.isEmpty() && !tabName.isEmpty();
+    if (kind == ParameterClass::Table || parameter.type.exid == u'h') {
+        parameter.shape = Shape::Table;
+        if (refersToType) {
+            parameter.structure = StructureOf(session, system, tabName);
+        } else {
+            FieldInfo line = parameter.type;
+            if (line.exid == u' ' || line.exid == u'h')
+                line.exid = u'C';
+            parameter.structure = ElementaryLine(line);
+        }
+    } else if (refersToType && IsStructureType(parameter.type.exid)) {
+        parameter.shape = Shape::Structure;
+        parameter.structure = StructureOf(session, system, tabName);
+    } else if (parameter.type.exid == u' ') {
+        parameter.type.exid = u'C';
+    }
+    return parameter;
+}
+
+} // namespace
+
+std::shared_ptr<const FunctionInfo> InterfaceOf(HttpSession &session, const QString &cacheKey,
+                                                const QString &functionName)
+{
+    if (auto known = BootstrapInterface(functionName))
+        return known;
+    SystemMetadata &system = Cache()[cacheKey];
+    if (auto cached = system.functions.value(functionName))
+        return cached;
+
+    const auto reader = BootstrapInterface(QStringLiteral("RFC_GET_FUNCTION_INTERFACE"));
+    FunctionData data = MakeFunctionData(*reader);
+    data[std::size_t(reader->find(QStringLiteral("FUNCNAME")))].scalar = functionName;
+    const CallOutcome outcome = Invoke(session, *reader, data);
+    if (!outcome.succeeded) {
+        if (outcome.fault && outcome.fault->exceptionName == u"FU_NOT_FOUND")
+            Refused("no function module", functionName, outcome);
+        Refused("cannot read the interface of", functionName, outcome);
+    }
+
+    auto function = std::make_shared<FunctionInfo>();
+    function->name = functionName;
+    const CellRows &rows = data[std::size_t(reader->find(QStringLiteral("PARAMS")))].rows;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QStringView paramClass = rows.cell(r, ParamClass).trimmed();
+        const QString name = rows.cell(r, Parameter).trimmed().toString();
+        if (paramClass.isEmpty() || name.isEmpty())
+            continue;
+        switch (paramClass.front().toUpper().unicode()) {
+        case u'I':
+            function->parameters.append(ParameterFrom(session, system, rows, r, ParameterClass::Import));
+            break;
+        case u'E':
+            function->parameters.append(ParameterFrom(session, system, rows, r, ParameterClass::Export));
+            break;
+        case u'C':
+            function->parameters.append(ParameterFrom(session, system, rows, r, ParameterClass::Changing));
+            break;
+        case u'T':
+            function->parameters.append(ParameterFrom(session, system, rows, r, ParameterClass::Table));
+            break;
+        case u'X':
+            function->exceptions.append(name);
+            break;
+        default:
+            break;   // resumable exceptions and whatever a later release adds
+        }
+    }
+    function->index();
+    system.functions.insert(functionName, function);
+    return function;
+}
+
+void ForgetCachedInterfaces()
+{
+    Cache().clear();
+}
+
+} // namespace sap::soap

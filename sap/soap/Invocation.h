@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "Envelope.h"
+#include "Metadata.h"
+
+namespace sap::soap {
+
+class HttpSession;
+
+struct CallOutcome
+{
+    bool succeeded = false;
+    long status = 0;
+    std::optional<Fault> fault;   // what the system said when it refused
+};
+
+// One round trip. 200 with the function's response: succeeded, data updated.
+// A SOAP fault (ABAP exception, system failure), a 500 without one, 401 or
+// 403: not succeeded, data unchanged. Throws sap::SapError when no answer
+// came, when the answer cannot be read, or for any other status.
+CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData &data);
+
+// The interface of a function module, from the process-wide cache of the
+// system (cacheKey) or read from it. Throws sap::SapError when the function
+// does not exist or its interface cannot be read.
+std::shared_ptr<const FunctionInfo> InterfaceOf(HttpSession &session, const QString &cacheKey,
+                                                const QString &functionName);
+void ForgetCachedInterfaces();
+
+} // namespace sap::soap

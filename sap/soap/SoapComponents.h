@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "Envelope.h"
+#include "Metadata.h"
+#include "sap/SapComponents.h"
+
+// The controls of the component layer over SOAP-RFC.
+namespace sap::soap {
+
+class HttpSession;
+
+class SoapConnection final : public Connection
+{
+public:
+    SoapConnection();
+    ~SoapConnection() override;
+
+    void setSystem(const Text &system) override { m_system = system; }
+    void setClient(const Text &client) override { m_client = client; }
+    void setApplicationServer(const Text &server) override { m_server = server; }
+    void setSystemNumber(std::int32_t number) override { m_systemNumber = number; }
+    void setUser(const Text &user) override { m_user = user; }
+    void setPassword(const Text &password) override;
+    // One authenticated RFC_PING. Never shows anything, whatever the flag says.
+    bool logon(std::intptr_t windowHandle, bool silent) override;
+    void logoff() override;
+
+    bool isLoggedOn() const { return m_session != nullptr; }
+    // Throws sap::SapError when the connection is not logged on.
+    HttpSession &session();
+    // Names the system, client and user whose interfaces the cache holds.
+    const QString &cacheKey() const { return m_cacheKey; }
+
+private:
+    Text m_system;
+    Text m_client;
+    Text m_server;
+    Text m_user;
+    Text m_password;
+    std::int32_t m_systemNumber = 0;
+    std::unique_ptr<HttpSession> m_session;
+    QString m_cacheKey;
+};
+
+class SoapLogonControl final : public LogonControl
+{
+public:
+    std::shared_ptr<Connection> newConnection() override;
+    void setEnabled(bool enabled) override { m_enabled = enabled; }
+
+private:
+    bool m_enabled = true;
+};
+
+class SoapStructure final : public Structure
+{
+public:
+    SoapStructure(const ParameterInfo &parameter, ParameterData &data, bool writable)
+        : m_parameter(parameter), m_data(data), m_writable(writable)
+    {
+    }
+    Value value(int n) override;
+    void setValue(int n, const Value &value) override;
+
+private:
+    int column(int n) const;
+
+    const ParameterInfo &m_parameter;
+    ParameterData &m_data;
+    bool m_writable;
+};
+
+class SoapTable final : public Table
+{
+public:
+    SoapTable(const ParameterInfo &parameter, ParameterData &data) : m_parameter(parameter), m_data(data) {}
+    void addRow() override;
+    void setCell(int row, int column, const Value &value) override;
+    int rowCount() override;
+    Value value(int row, int column) override;
+
+private:
+    void check(int row, int column) const;
+
+    const ParameterInfo &m_parameter;
+    ParameterData &m_data;
+};
+
+class SoapFunction final : public Function
+{
+public:
+    SoapFunction(std::shared_ptr<SoapConnection> connection, std::shared_ptr<const FunctionInfo> info);
+    ~SoapFunction() override;
+
+    void setExport(const Text &name, const Value &value) override;
+    Value import(const Text &name) override;
+    Structure &exportStructure(const Text &name) override;
+    Structure &importStructure(const Text &name) override;
+    Table &table(const Text &name) override;
+    // True on the function's response. An ABAP exception, a system failure or
+    // a refused logon (401, 403) give false; a transport failure or an answer
+    // that cannot be read throw sap::SapError.
+    bool call() override;
+
+    const FunctionInfo &info() const { return *m_info; }
+    // Why the last call gave false, for debugging; never shown to the user.
+    QString exceptionName() const { return m_fault.exceptionName; }
+    QString faultText() const { return m_fault.message.isEmpty() ? m_fault.text : m_fault.message; }
+
+private:
+    int parameter(const Text &name) const;
+    Structure &structure(const Text &name, bool imports);
+
+    std::shared_ptr<SoapConnection> m_connection;
+    std::shared_ptr<const FunctionInfo> m_info;
+    FunctionData m_data;
+    std::vector<std::unique_ptr<SoapStructure>> m_structures;
+    std::vector<std::unique_ptr<SoapTable>> m_tables;
+    Fault m_fault;
+};
+
+class SoapFunctionsControl final : public FunctionsControl
+{
+public:
+    // Throws sap::SapError for a connection of another transport.
+    void setConnection(std::shared_ptr<Connection> connection) override;
+    // Reads the interface (or takes it from the cache). Throws sap::SapError
+    // when not logged on or when the system has no such function.
+    Function &add(const Text &functionName) override;
+
+private:
+    std::shared_ptr<SoapConnection> m_connection;
+    std::vector<std::unique_ptr<SoapFunction>> m_functions;
+};
+
+class SoapFactory final : public ComponentFactory
+{
+public:
+    std::unique_ptr<LogonControl> createLogonControl() override { return std::make_unique<SoapLogonControl>(); }
+    std::unique_ptr<FunctionsControl> createFunctionsControl() override
+    {
+        return std::make_unique<SoapFunctionsControl>();
+    }
+    void forgetMetadata() override;
+};
+
+} // namespace sap::soap

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+#include "SoapComponents.h"
+
+#include <algorithm>
+
+#include "Bootstrap.h"
+#include "Endpoint.h"
+#include "HttpSession.h"
+#include "Invocation.h"
+#include "SoapTransport.h"
+
+namespace sap::soap {
+
+namespace {
+
+template<typename Container>
+void Wipe(Container &secret)
+{
+    std::fill(secret.begin(), secret.end(), typename Container::value_type());
+}
+
+} // namespace
+
+SoapConnection::SoapConnection() = default;
+
+SoapConnection::~SoapConnection()
+{
+    Wipe(m_password);
+}
+
+void SoapConnection::setPassword(const Text &password)
+{
+    Wipe(m_password);
+    m_password = password;
+}
+
+bool SoapConnection::logon(std::intptr_t, bool)
+{
+    m_session.reset();
+    m_cacheKey.clear();
+    try {
+        const QUrl endpoint = SoapEndpoint(QString::fromStdU16String(m_server), m_systemNumber,
+                                           QString::fromStdU16String(m_client));
+        const std::string user = QString::fromStdU16String(m_user).toStdString();
+        QByteArray utf8 = QString::fromStdU16String(m_password).toUtf8();
+        std::string password(utf8.constData(), std::size_t(utf8.size()));
+        Wipe(utf8);
+        std::unique_ptr<HttpSession> session;
+        try {
+            session = std::make_unique<HttpSession>(endpoint, user, password, CurrentTimeouts());
+        } catch (...) {
+            Wipe(password);
+            throw;
+        }
+        Wipe(password);
+
+        const auto ping = BootstrapInterface(QStringLiteral("RFC_PING"));
+        FunctionData data = MakeFunctionData(*ping);
+        if (!Invoke(*session, *ping, data).succeeded)
+            return false;
+        m_session = std::move(session);
+        // SAP user names do not depend on case.
+        m_cacheKey = endpoint.toString() + u'\n' + QString::fromStdU16String(m_user).toUpper();
+        return true;
+    } catch (const std::exception &) {
+        // Refused, unreachable, TLS, time-out, no address: simply not logged on.
+        return false;
+    }
+}
+
+void SoapConnection::logoff()
+{
+    m_session.reset();
+}
+
+HttpSession &SoapConnection::session()
+{
+    if (!m_session)
+        throw SapError("the connection is not logged on");
+    return *m_session;
+}
+
+std::shared_ptr<Connection> SoapLogonControl::newConnection()
+{
+    return std::make_shared<SoapConnection>();
+}
+
+void SoapFactory::forgetMetadata()
+{
+    ForgetCachedInterfaces();
+}
+
+std::unique_ptr<ComponentFactory> CreateSoapFactory()
+{
+    return std::make_unique<SoapFactory>();
+}
+
+void ForgetMetadata()
+{
+    ForgetCachedInterfaces();
+}
+
+} // namespace sap::soap

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+#include "SoapComponents.h"
+
+#include "Invocation.h"
+#include "ValueCodec.h"
+
+namespace sap::soap {
+
+namespace {
+
+QString ToQString(const Text &text)
+{
+    return QString::fromStdU16String(text);
+}
+
+Value ToValue(QStringView text)
+{
+    if (text.isEmpty())
+        return Value();
+    return Value(text.toString().toStdU16String());
+}
+
+[[noreturn]] void Fail(const std::string &text)
+{
+    throw SapError(text);
+}
+
+std::string Position(int row, int column)
+{
+    return "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
+}
+
+} // namespace
+
+// Structures: field n is column n - 1 of the structure's one row.
+
+int SoapStructure::column(int n) const
+{
+    if (n < 1 || n > m_data.rows.columns())
+        Fail("structure " + m_parameter.name.toStdString() + " has no field " + std::to_string(n));
+    return n - 1;
+}
+
+Value SoapStructure::value(int n)
+{
+    return ToValue(m_data.rows.cell(0, column(n)));
+}
+
+void SoapStructure::setValue(int n, const Value &value)
+{
+    const int c = column(n);
+    if (!m_writable)
+        Fail("structure " + m_parameter.name.toStdString() + " is not sent to the function");
+    const QString text = ToQString(value.toText());
+    ToWire(m_parameter.structure->fields[c].exid, text);   // refuses what the type cannot take
+    m_data.rows.set(0, c, text);
+}
+
+void SoapTable::check(int row, int column) const
+{
+    if (row < 1 || row > m_data.rows.rowCount() || column < 1 || column > m_data.rows.columns())
+        Fail("table " + m_parameter.name.toStdString() + " has no cell " + Position(row, column));
+}
+
+void SoapTable::addRow()
+{
+    m_data.rows.appendRow();
+}
+
+void SoapTable::setCell(int row, int column, const Value &value)
+{
+    check(row, column);
+    const QString text = ToQString(value.toText());
+    ToWire(m_parameter.structure->fields[column - 1].exid, text);
+    m_data.rows.set(row - 1, column - 1, text);
+}
+
+int SoapTable::rowCount()
+{
+    return m_data.rows.rowCount();
+}
+
+Value SoapTable::value(int row, int column)
+{
+    check(row, column);
+    return ToValue(m_data.rows.cell(row - 1, column - 1));
+}
+
+SoapFunction::SoapFunction(std::shared_ptr<SoapConnection> connection, std::shared_ptr<const FunctionInfo> info)
+    : m_connection(std::move(connection)), m_info(std::move(info)), m_data(MakeFunctionData(*m_info))
+{
+    m_structures.resize(m_data.size());
+    m_tables.resize(m_data.size());
+}
+
+SoapFunction::~SoapFunction() = default;
+
+int SoapFunction::parameter(const Text &name) const
+{
+    const int index = m_info->find(ToQString(name));
+    if (index < 0) {
+        Fail("function " + m_info->name.toStdString() + " has no parameter "
+             + ToQString(name).toStdString());
+    }
+    return index;
+}
+
+void SoapFunction::setExport(const Text &name, const Value &value)
+{
+    const int index = parameter(name);
+    const ParameterInfo &info = m_info->parameters[index];
+    if (!info.sent() || info.shape != Shape::Scalar)
+        Fail("parameter " + info.name.toStdString() + " takes no single value");
+    const QString text = ToQString(value.toText());
+    ToWire(info.type.exid, text);
+    m_data[std::size_t(index)].scalar = text;
+}
+
+Value SoapFunction::import(const Text &name)
+{
+    const int index = parameter(name);
+    const ParameterInfo &info = m_info->parameters[index];
+    if (!info.received() || info.shape != Shape::Scalar)
+        Fail("parameter " + info.name.toStdString() + " returns no single value");
+    const auto &scalar = m_data[std::size_t(index)].scalar;
+    return scalar ? ToValue(*scalar) : Value();
+}
+
+Structure &SoapFunction::structure(const Text &name, bool imports)
+{
+    const int index = parameter(name);
+    const ParameterInfo &info = m_info->parameters[index];
+    if (info.shape != Shape::Structure || (imports ? !info.sent() : !info.received()))
+        Fail("parameter " + info.name.toStdString() + " is no structure of this side");
+    auto &object = m_structures[std::size_t(index)];
+    if (!object)
+        object = std::make_unique<SoapStructure>(info, m_data[std::size_t(index)], info.sent());
+    return *object;
+}
+
+Structure &SoapFunction::exportStructure(const Text &name)
+{
+    return structure(name, true);
+}
+
+Structure &SoapFunction::importStructure(const Text &name)
+{
+    return structure(name, false);
+}
+
+Table &SoapFunction::table(const Text &name)
+{
+    const int index = parameter(name);
+    const ParameterInfo &info = m_info->parameters[index];
+    if (info.shape != Shape::Table)
+        Fail("parameter " + info.name.toStdString() + " is no table");
+    auto &object = m_tables[std::size_t(index)];
+    if (!object)
+        object = std::make_unique<SoapTable>(info, m_data[std::size_t(index)]);
+    return *object;
+}
+
+bool SoapFunction::call()
+{
+    m_fault = Fault();
+    const CallOutcome outcome = Invoke(m_connection->session(), *m_info, m_data);
+    if (outcome.fault)
+        m_fault = *outcome.fault;
+    return outcome.succeeded;
+}
+
+void SoapFunctionsControl::setConnection(std::shared_ptr<Connection> connection)
+{
+    auto soap = std::dynamic_pointer_cast<SoapConnection>(connection);
+    if (connection && !soap)
+        Fail("the connection does not belong to the SOAP-RFC transport");
+    m_connection = std::move(soap);
+}
+
+Function &SoapFunctionsControl::add(const Text &functionName)
+{
+    if (!m_connection)
+        Fail("the functions control has no connection");
+    // Function module names are upper case in every system.
+    const QString name = ToQString(functionName).toUpper();
+    auto info = InterfaceOf(m_connection->session(), m_connection->cacheKey(), name);
+    m_functions.push_back(std::make_unique<SoapFunction>(m_connection, std::move(info)));
+    return *m_functions.back();
+}
+
+} // namespace sap::soap

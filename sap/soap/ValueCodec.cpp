@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: MIT
+#include "ValueCodec.h"
+
+#include <QByteArray>
+#include <QLocale>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "sap/SapComponents.h"
+
+namespace sap::soap {
+
+namespace {
+
+[[noreturn]] void Reject(QChar exid, const char *what)
+{
+    // The value itself stays out of the text: it may be anything the user typed.
+    throw SapError(std::string("not a value of ABAP type ") + char(exid.toLatin1()) + ": " + what);
+}
+
+bool AllDigits(QStringView text)
+{
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// "YYYYMMDD" or "YYYY-MM-DD" -> the eight digits; "HHMMSS" or "HH:MM:SS" likewise.
+std::optional<QString> CompactDigits(QStringView text, int digits, QChar separator, std::initializer_list<int> at)
+{
+    if (text.size() == digits)
+        return AllDigits(text) ? std::optional<QString>(text.toString()) : std::nullopt;
+    if (text.size() != digits + qsizetype(at.size()))
+        return std::nullopt;
+    QString compact;
+    compact.reserve(digits);
+    qsizetype from = 0;
+    for (int position : at) {
+        if (text[position] != separator)
+            return std::nullopt;
+        compact += text.sliced(from, position - from);
+        from = position + 1;
+    }
+    compact += text.sliced(from);
+    return AllDigits(compact) ? std::optional<QString>(compact) : std::nullopt;
+}
+
+QString Separated(const QString &digits, QChar separator, std::initializer_list<int> after)
+{
+    QString text;
+    text.reserve(digits.size() + qsizetype(after.size()));
+    qsizetype from = 0;
+    for (int position : after) {
+        text += QStringView(digits).sliced(from, position - from);
+        text += separator;
+        from = position;
+    }
+    text += QStringView(digits).sliced(from);
+    return text;
+}
+
+std::optional<std::int64_t> ParseInteger(QStringView text)
+{
+    const QByteArray latin = text.trimmed().toLatin1();
+    const char *begin = latin.constData();
+    const char *end = begin + latin.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    std::int64_t number = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, number);
+    if (begin == end || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<double> ParseDouble(QStringView text)
+{
+    const QByteArray latin = text.trimmed().toLatin1();
+    const char *begin = latin.constData();
+    const char *end = begin + latin.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    double number = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, number, std::chars_format::general);
+    if (begin == end || ec != std::errc() || ptr != end || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// Decimal text with a period: "-1.23", "1.23-" (ABAP's trailing sign), "+.5";
+// with an exponent for decimal floating point. Returns the sign-first form.
+std::optional<QString> ParseDecimal(QStringView text, bool exponent)
+{
+    QStringView body = text.trimmed();
+    bool negative = false;
+    if (!body.isEmpty() && (body.front() == u'-' || body.front() == u'+')) {
+        negative = body.front() == u'-';
+        body = body.sliced(1);
+    } else if (!body.isEmpty() && body.back() == u'-') {
+        negative = true;
+        body.chop(1);
+    }
+    int digits = 0;
+    bool period = false;
+    qsizetype i = 0;
+    for (; i < body.size(); ++i) {
+        const QChar c = body[i];
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && !period)
+            period = true;
+        else
+            break;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < body.size()) {
+        if (!exponent || (body[i] != u'E' && body[i] != u'e'))
+            return std::nullopt;
+        QStringView power = body.sliced(i + 1);
+        if (!power.isEmpty() && (power.front() == u'+' || power.front() == u'-'))
+            power = power.sliced(1);
+        if (power.isEmpty() || !AllDigits(power))
+            return std::nullopt;
+    }
+    return negative ? QStringLiteral("-") + body.toString() : body.toString();
+}
+
+bool IntegerInRange(QChar exid, std::int64_t number)
+{
+    switch (exid.unicode()) {
+    case u'b':
+        return number >= 0 && number <= 255;
+    case u's':
+        return number >= std::numeric_limits<std::int16_t>::min()
+            && number <= std::numeric_limits<std::int16_t>::max();
+    case u'I':
+        return number >= std::numeric_limits<std::int32_t>::min()
+            && number <= std::numeric_limits<std::int32_t>::max();
+    default:
+        return true;
+    }
+}
+
+bool IsInteger(QChar exid)
+{
+    return exid == u'I' || exid == u's' || exid == u'b' || exid == u'8';
+}
+
+QString Integer(QChar exid, QStringView text)
+{
+    const auto number = ParseInteger(text);
+    if (!number)
+        Reject(exid, "no integer");
+    if (!IntegerInRange(exid, *number))
+        Reject(exid, "integer out of range");
+    return QString::number(*number);
+}
+
+} // namespace
+
+bool IsVerbatim(QChar exid)
+{
+    switch (exid.unicode()) {
+    case u'D': case u'T': case u'X': case u'y': case u'F': case u'P': case u'a': case u'e':
+    case u'I': case u's': case u'b': case u'8':
+        return false;
+    default:
+        return true;
+    }
+}
+
+QString ToWire(QChar exid, QStringView display)
+{
+    if (IsInteger(exid))
+        return Integer(exid, display);
+    switch (exid.unicode()) {
+    case u'C': {
+        // Trailing blanks are not part of a CHAR value.
+        qsizetype size = display.size();
+        while (size > 0 && display[size - 1] == u' ')
+            --size;
+        return display.first(size).toString();
+    }
+    case u'N': {
+        const QStringView digits = display.trimmed();
+        if (!AllDigits(digits))
+            Reject(exid, "not only digits");
+        return digits.toString();
+    }
+    case u'D': {
+        const auto digits = CompactDigits(display.trimmed(), 8, u'-', {4, 7});
+        if (!digits)
+            Reject(exid, "no date YYYYMMDD");
+        return Separated(*digits, u'-', {4, 6});
+    }
+    case u'T': {
+        const auto digits = CompactDigits(display.trimmed(), 6, u':', {2, 5});
+        if (!digits)
+            Reject(exid, "no time HHMMSS");
+        return Separated(*digits, u':', {2, 4});
+    }
+    case u'X': case u'y': {
+        const QByteArray hex = display.trimmed().toLatin1();
+        for (char c : hex) {
+            if (!std::isxdigit(static_cast<unsigned char>(c)))
+                Reject(exid, "no hexadecimal text");
+        }
+        if (hex.size() % 2 != 0)
+            Reject(exid, "odd number of hexadecimal digits");
+        return QString::fromLatin1(QByteArray::fromHex(hex).toBase64());
+    }
+    case u'F': {
+        const auto number = ParseDouble(display);
+        if (!number)
+            Reject(exid, "no floating point number");
+        // ABAP's own form: -3.14E2.
+        QString text = QString::number(*number, 'E', QLocale::FloatingPointShortest);
+        const qsizetype e = text.indexOf(u'E');
+        QString power = text.mid(e + 1);
+        const bool negative = power.startsWith(u'-');
+        power.remove(0, power.startsWith(u'+') || negative ? 1 : 0);
+        while (power.size() > 1 && power.startsWith(u'0'))
+            power.remove(0, 1);
+        return text.left(e + 1) + (negative ? QStringLiteral("-") : QString()) + power;
+    }
+    case u'P': case u'a': case u'e': {
+        const auto number = ParseDecimal(display, exid != u'P');
+        if (!number)
+            Reject(exid, "no decimal number");
+        return *number;
+    }
+    default:
+        return display.toString();
+    }
+}
+
+QString FromWire(QChar exid, QStringView wire)
+{
+    if (wire.isEmpty())
+        return QString();
+    if (IsInteger(exid))
+        return Integer(exid, wire);
+    switch (exid.unicode()) {
+    case u'D': {
+        const auto digits = CompactDigits(wire.trimmed(), 8, u'-', {4, 7});
+        if (!digits)
+            Reject(exid, "no date YYYY-MM-DD");
+        return *digits;
+    }
+    case u'T': {
+        const auto digits = CompactDigits(wire.trimmed(), 6, u':', {2, 5});
+        if (!digits)
+            Reject(exid, "no time HH:MM:SS");
+        return *digits;
+    }
+    case u'X': case u'y': {
+        auto decoded = QByteArray::fromBase64Encoding(wire.trimmed().toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            Reject(exid, "no base64 text");
+        return QString::fromLatin1(decoded.decoded.toHex().toUpper());
+    }
+    case u'F': {
+        const auto number = ParseDouble(wire);
+        if (!number)
+            Reject(exid, "no floating point number");
+        return QString::number(*number, 'g', QLocale::FloatingPointShortest);
+    }
+    case u'P': case u'a': case u'e': {
+        const auto number = ParseDecimal(wire, exid != u'P');
+        if (!number)
+            Reject(exid, "no decimal number");
+        return *number;
+    }
+    default:
+        return wire.toString();
+    }
+}
+
+} // namespace sap::soap

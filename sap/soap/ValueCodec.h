@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+// Values as the workbench shows and takes them (the forms of the Windows
+// controls: DATS YYYYMMDD, TIMS HHMMSS, RAW as hex) against their SOAP forms
+// (asXML: 2002-02-04, 20:15:01, base64). The ABAP type letter (EXID) decides.
+namespace sap::soap {
+
+// Display form -> wire form. Throws sap::SapError when the text is no value of the type.
+QString ToWire(QChar exid, QStringView display);
+// Wire form -> display form. Throws sap::SapError when the text is no value of the type.
+QString FromWire(QChar exid, QStringView wire);
+// True when the wire form is the display form (text types), so a parser can keep it as it is.
+bool IsVerbatim(QChar exid);
+
+} // namespace sap::soap
