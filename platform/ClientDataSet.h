@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace platform {
 
 // One field definition: a text field whose size counts GBK bytes.
@@ -18,13 +20,31 @@ struct FieldDef
 
 // An in-memory table of text fields with a current-row cursor, modelled on a
 // client dataset: named, ordered, byte-sized text fields; closed or open;
-// append / edit / post; first / next / eof. Values are stored cut to the
-// field's size and without trailing blanks. An empty value is a null value.
+// append / insert / edit / post / cancel; first / next / prior / last / eof.
+// Values are stored cut to the field's size and without trailing blanks. An
+// empty value is a null value.
 //
-// As a Qt model each field is a column (header = field name) and each row a
-// record; edits through the model are fitted to the field size like any other
-// write. Errors of the engine itself (creating without fields, creating an open
-// dataset, a duplicate field name, writing while closed) throw DataSetError.
+// States: Inactive (closed), Browse, Edit (the current row is being changed),
+// Insert (the current row is new). Moving the cursor, appending or inserting
+// while in Edit or Insert first posts the row, or cancels it when nothing was
+// assigned to it (an untouched new row disappears).
+//
+// As a Qt model each field is a column (header = field name; the columns exist
+// while the dataset is closed too, it then has no rows) and each row a record.
+// Edits through the model (setData, as the grid makes them) put the row into
+// Edit and are fitted to the field size like any other write; submit() posts.
+//
+// Errors of the engine itself throw DataSetError: creating without fields, with
+// an invalid size or with a duplicate field name (case-insensitive), creating
+// or redefining an open dataset, reading or moving a closed one, setting a
+// field outside Edit/Insert, an unknown field name or position.
+//
+// Growth: append is amortised O(1) and announces its row with one
+// beginInsertRows/endInsertRows pair. A long series of appends (a read-back of
+// many rows) should run inside beginBulkAppend()/endBulkAppend() (or a
+// BulkAppend guard): the rows are then announced to views with a single insert
+// notification at the end; until then the model's rowCount() does not count
+// them, while recordCount() and the cursor do.
 class ClientDataSet final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -32,41 +52,51 @@ class ClientDataSet final : public QAbstractTableModel
 
 public:
     enum class State { Inactive, Browse, Edit, Insert };
+    Q_ENUM(State)
 
     explicit ClientDataSet(QObject *parent = nullptr);
     ~ClientDataSet() override;
 
     // Field definitions (kept while the dataset is closed and reopened).
+    // Changing them while the dataset is open throws.
     void setFieldDefs(const QList<FieldDef> &defs);
     void clearFieldDefs();
     const QList<FieldDef> &fieldDefs() const { return m_defs; }
 
     // Creates the dataset empty from its field definitions and opens it.
-    // Throws when it is open already, has no field definitions or two fields
-    // share a name (case-insensitively).
+    // Throws when it is open already, has no field definitions, a size below 1,
+    // an empty name, or two fields share a name (case-insensitively).
     void createDataSet();
     void close();                       // drops all rows; the definitions stay
     bool active() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
-    void emptyDataSet();                // removes all rows, stays open
+    bool modified() const { return m_modified; }
+    void emptyDataSet();                // removes all rows, stays open; throws when closed
 
     int fieldCount() const { return int(m_defs.size()); }
     int fieldIndex(const QString &name) const;   // -1 when unknown; case-insensitive
-    int recordCount() const;                      // throws when closed
+    int fieldSize(int index) const;              // bytes; throws on a bad position
+    int recordCount() const;                     // throws when closed
 
-    // Cursor. first() on an empty dataset leaves eof() true.
+    // Cursor (all throw when closed). first() on an empty dataset leaves eof()
+    // true. As with the client dataset it stands for, last() sets eof() and
+    // next() on the last row sets eof() without moving; deleting the last row
+    // sets eof() too, so "while (!eof()) delete or next" ends.
     void first();
     void next();
+    void prior();
     void last();
     bool eof() const;
     bool bof() const;
-    int recNo() const { return m_current; }     // 0-based; -1 when empty
-    void moveTo(int row);
+    int recNo() const { return m_current; }     // 0-based; -1 when closed or empty
+    void moveTo(int row);                       // throws when row is out of range
 
     void append();      // new empty row at the end, current, state Insert
-    void edit();        // current row, state Edit
-    void post();        // back to Browse
-    void deleteCurrent();
+    void insert();      // new empty row before the current one, current, state Insert
+    void edit();        // current row, state Edit; throws on an empty dataset
+    void post();        // back to Browse (no effect in Browse)
+    void cancel();      // Insert: the new row goes; Edit: the row's values return
+    void deleteCurrent();   // throws when closed or empty
 
     // Values of the current row. Setting needs state Edit or Insert (throws
     // otherwise) and fits the value to the field's size.
@@ -76,9 +106,24 @@ public:
     void setFieldValue(int index, const QString &value);
     void setFieldByName(const QString &name, const QString &value);
 
-    // Whole-table access, for readers and tests.
+    // Whole-table access, for readers and tests (throws when closed or out of range).
     QString value(int row, int field) const;
     QStringList fieldNames() const;
+
+    // One insert notification for a series of appends (nestable).
+    void beginBulkAppend();
+    void endBulkAppend();
+    class BulkAppend final
+    {
+    public:
+        explicit BulkAppend(ClientDataSet &dataset) : m_dataset(dataset) { m_dataset.beginBulkAppend(); }
+        ~BulkAppend() { m_dataset.endBulkAppend(); }
+        BulkAppend(const BulkAppend &) = delete;
+        BulkAppend &operator=(const BulkAppend &) = delete;
+
+    private:
+        ClientDataSet &m_dataset;
+    };
 
     // QAbstractTableModel
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -89,19 +134,51 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool insertRows(int row, int count, const QModelIndex &parent = {}) override;
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+    bool submit() override;
 
 Q_SIGNALS:
     void activeChanged(bool active);
     void currentRowChanged(int row);
+    void stateChanged(platform::ClientDataSet::State state);
 
 private:
-    void requireActive(const char *what) const;
-    void requireWritable(const char *what) const;
+    // A value is a slice of m_text; rows are runs of fieldCount() cells.
+    struct Cell
+    {
+        quint32 offset = 0;
+        quint32 length = 0;
+    };
+
+    [[noreturn]] void fail(const QString &text) const;
+    void requireActive() const;
+    void requireInactive() const;
+    void requireWritable() const;
+    void requireField(int index) const;
+    int fieldByNameIndex(const QString &name) const;
+
+    void checkBrowseMode();             // post or cancel a pending row
+    void setState(State state);
+    void setCurrent(int row);
+    void announcePendingRows();
+    void insertEmptyRows(int row, int count);
+    void eraseRows(int row, int count);
+    void dropAllRows();
+    QStringView cellText(int row, int field) const;
+    void writeCell(int row, int field, const QString &value);
+    void compactIfWasteful();
 
     QList<FieldDef> m_defs;
-    QList<QStringList> m_rows;
+    QString m_text;                     // every stored value, back to back
+    std::vector<Cell> m_cells;          // row-major
+    std::vector<Cell> m_editBackup;     // the current row's cells before edit()
+    qsizetype m_garbage = 0;            // characters of m_text no cell uses
+    int m_rows = 0;
+    int m_announcedRows = 0;            // rows the model has reported to views
+    int m_bulkDepth = 0;
     int m_current = -1;
     bool m_eof = true;
+    bool m_bof = true;
+    bool m_modified = false;
     State m_state = State::Inactive;
 };
 

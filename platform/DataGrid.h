@@ -2,11 +2,16 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTableView>
+#include <QValidator>
+
+class QIdentityProxyModel;
 
 namespace platform {
 
+class ClientDataSet;
 class DataSource;
 
 // A column of a data-aware grid: which field, its title and width in pixels.
@@ -17,11 +22,32 @@ struct GridColumn
     int width = 64;
 };
 
+// Keeps a line edit's text within a number of GBK bytes, as a field of that
+// size holds it. Typing past the limit is refused; pasted or dropped text is
+// cut to what still fits (whole characters only).
+class GbkLimitValidator final : public QValidator
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GbkLimitValidator)
+
+public:
+    GbkLimitValidator(int maxBytes, QObject *parent = nullptr);
+    int maxBytes() const { return m_maxBytes; }
+    State validate(QString &input, int &pos) const override;
+
+private:
+    int m_maxBytes;
+    mutable QString m_accepted;     // the last text that fitted: the base of the next change
+};
+
 // A QTableView bound to a DataSource. With columns given it shows exactly those
-// fields in that order; without, every field of the dataset titled with its name
+// fields in that order (others hidden, the rest moved visually; the dataset's
+// field order stays); without, every field of the dataset titled with its name
 // (as the table pages show them). Cells are edited in place; the editor of a
 // ClientDataSet field takes no more than the field's size in GBK bytes. Moving
-// the current cell moves the dataset's current row.
+// the current cell moves the dataset's current row, and the grid's current row
+// follows the dataset's cursor (after the event loop has run, so that a long
+// series of appends costs the grid nothing per row). Rows have one fixed height.
 class DataGrid final : public QTableView
 {
     Q_OBJECT
@@ -29,26 +55,48 @@ class DataGrid final : public QTableView
 
 public:
     explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
 
     void setDataSource(DataSource *source);
     DataSource *dataSource() const { return m_source; }
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
 
+    // The model bound through the data source (model() is the grid's own view
+    // of it, which adds the column titles); null when unbound.
+    QAbstractItemModel *dataSet() const;
+
+    // Writes the text of an open cell editor into the dataset and closes the
+    // editor; nothing when no cell is being edited.
+    void commitEdit();
+
 Q_SIGNALS:
-    void keyReleased();
-    void mouseReleased();
+    void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    class FieldDelegate;
+
     void attach(QAbstractItemModel *model);
     void applyColumns();
+    void scheduleFollowDataSet();
+    void followDataSet();
+    QString sourceFieldName(int column) const;
+    int defaultWidth(int column) const;
 
     DataSource *m_source = nullptr;
     QList<GridColumn> m_columns;
+    QIdentityProxyModel *m_view = nullptr;      // titles over the bound model
+    FieldDelegate *m_delegate = nullptr;
+    QPointer<ClientDataSet> m_dataSet;          // the bound model when it is one
+    QMetaObject::Connection m_cursorConnection;
+    bool m_followPending = false;
+    bool m_following = false;
 };
 
 } // namespace platform

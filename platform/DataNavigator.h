@@ -1,18 +1,29 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
 #include <QToolBar>
 
 class QAction;
+class QAbstractItemModel;
 
 namespace platform {
 
+class ClientDataSet;
 class DataSource;
 class DataGrid;
 
-// A row navigator with three buttons: insert a row, delete the current row
-// (after the confirmation "删除记录吗?" through the notice seam), post the
-// current row. It is active only while the bound dataset is open.
+// A row navigator with three buttons: insert a row before the current one,
+// delete the current row (after the confirmation deleteQuestion() through the
+// notice seam, answered OK), post the current row. It is active only while the
+// bound dataset is open (any other bound model counts as open); inactive, all
+// three are disabled. For a ClientDataSet it acts on the dataset's cursor; for
+// another model (a live query) on the grid's current row, posting with submit().
+//
+// Note: the confirmation goes through store::Confirm, so a program that uses
+// the navigator links kovalin_store as well.
 class DataNavigator final : public QToolBar
 {
     Q_OBJECT
@@ -20,8 +31,10 @@ class DataNavigator final : public QToolBar
 
 public:
     explicit DataNavigator(QWidget *parent = nullptr);
+    ~DataNavigator() override;
 
     void setDataSource(DataSource *source);
+    DataSource *dataSource() const { return m_source; }
     void setGrid(DataGrid *grid);   // the grid whose current row it acts on
     bool isActive() const;
 
@@ -29,12 +42,24 @@ public:
     QAction *deleteAction() const { return m_delete; }
     QAction *postAction() const { return m_post; }
 
+    static QString deleteQuestion() { return QStringLiteral("删除记录吗?"); }
+
+    // What the three buttons do; errors go to the standard error box.
+    void insertRecord();
+    void deleteRecord();
+    void postRecord();
+
 private:
+    void attach(QAbstractItemModel *model);
     void updateState();
     int currentRow() const;
+    void commitGridEdit();
 
     DataSource *m_source = nullptr;
-    DataGrid *m_grid = nullptr;
+    QPointer<DataGrid> m_grid;
+    QPointer<QAbstractItemModel> m_model;
+    QPointer<ClientDataSet> m_dataSet;
+    QMetaObject::Connection m_activeConnection;
     QAction *m_insert = nullptr;
     QAction *m_delete = nullptr;
     QAction *m_post = nullptr;

@@ -2,13 +2,20 @@
 #pragma once
 
 #include <QCursor>
+#include <QPixmap>
 
 namespace platform {
 
-// The database-wait cursor: an hourglass marked "SQL".
+// The database-wait cursor: an hourglass marked "SQL", hot spot in its middle.
+// Needs a QGuiApplication; made once, on first use.
 const QCursor &crSQLWait();
 
-// Shows crSQLWait while it lives; restores the default cursor in every case.
+// The picture of crSQLWait (32 x 32, transparent around the glass).
+QPixmap SqlWaitPicture();
+
+// Shows crSQLWait as the application's override cursor while it lives and
+// restores the previous cursor when it goes, also when an exception leaves
+// the scope. Nested guards stack.
 class WaitCursor final
 {
 public:
@@ -16,6 +23,9 @@ public:
     ~WaitCursor();
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    bool m_shown = false;
 };
 
 } // namespace platform

@@ -10,11 +10,22 @@ class QPlainTextEdit;
 namespace store {
 
 // "==================" + date/time + "=================================": the
-// date in the locale's short format, then a blank and the time in its long
-// format unless the time is exactly 00:00:00.
+// date in the short date format, then, unless the time is exactly 00:00:00
+// (milliseconds do not count), a blank and the time in the long time format.
+//
+// With a locale, its short date and long time formats are used, the latter
+// without a time-zone part: Qt's locale data puts the zone into the long time
+// format, the regional long time format of the desktop the log was made for
+// has none. Formats are Qt date/time format strings.
 QString LogSeparator(const QDateTime &when, const QLocale &locale = QLocale::system());
+QString LogSeparator(const QDateTime &when, const QString &shortDateFormat, const QString &longTimeFormat);
 
-// Appends the separator, the message and an empty line to the pane.
+// The locale's long time format without its time-zone fields.
+QString LongTimeFormatWithoutZone(const QLocale &locale);
+
+// Appends the separator (now, in the system locale), the message and an empty
+// line to the pane.
 void AppendLog(QPlainTextEdit &memo, const QString &message);
+void AppendLog(QPlainTextEdit &memo, const QString &message, const QDateTime &when);
 
 } // namespace store

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "platform/DataGrid.h"
 
 namespace platform {
 class ClientDataSet;
@@ -20,9 +23,15 @@ struct expLNK { QString expField; QString expValue; QString expType; };
 struct expsLNK { QString expsField; QString expsStru; QString expsStruValue; };
 struct tpLNK { QString TableName; QString TableType; };
 
-// Field definitions of the five workbench datasets, in field order.
+// Field definitions of the five workbench datasets, in field order. The
+// dataset must be closed (it throws otherwise).
 enum class WorkbenchDataSet { Imp, Imps, Exp, Exps, Tab };
 void DeclareWorkbenchFields(platform::ClientDataSet &dataset, WorkbenchDataSet kind);
+
+// The columns of the grid that shows the dataset, in display order (field,
+// title, width in pixels): DBGrid_imp, DBGrid_imps, DBGrid_exp, DBGrid_exps,
+// DBGrid_tab.
+QList<platform::GridColumn> WorkbenchGridColumns(WorkbenchDataSet kind);
 
 // Empties the dataset (recreated from its declared fields, open) and binds the
 // source to it.
@@ -35,9 +44,12 @@ void AppendExportRow(platform::ClientDataSet &dataset, expLNK row);
 void AppendExportStructRow(platform::ClientDataSet &dataset, expsLNK row);
 void AppendTableParamRow(platform::ClientDataSet &dataset, tpLNK row);
 
-// Replaces the field definitions by text fields (names, sizes as decimal text)
-// and creates and opens the dataset empty. A size that is not a decimal
-// integer, an empty name list or an open dataset throw to the caller.
+// Replaces the field definitions by text fields (names, sizes as decimal text,
+// leading zeros allowed) and creates and opens the dataset empty. A size that
+// is not a decimal integer, lists of unequal length, an empty name list, an
+// open dataset and the engine's own refusals (a duplicate name, a size below 1)
+// throw platform::DataSetError to the caller. A closed dataset that could not
+// be created is left closed and without fields.
 void DefineStringFields(platform::ClientDataSet &dataset, const QStringList &names, const QStringList &sizes);
 
 } // namespace store

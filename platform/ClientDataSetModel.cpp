@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// The Qt model face of ClientDataSet: what views and the item-model tester see.
+#include "ClientDataSet.h"
+
+#include "Gbk.h"
+
+#include <exception>
+
+namespace platform {
+
+int ClientDataSet::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !active() ? 0 : m_announcedRows;
+}
+
+int ClientDataSet::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : fieldCount();
+}
+
+QVariant ClientDataSet::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    return cellText(index.row(), index.column()).toString();
+}
+
+bool ClientDataSet::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    const QString text = value.toString();
+    const int column = index.column();
+    // A view calls this from the event loop: no exception may leave it.
+    try {
+        if (index.row() != m_current)
+            moveTo(index.row());
+        // An edit that changes nothing leaves a browsing row as it is.
+        if (m_state == State::Browse && cellText(m_current, column) == FitTextField(text, m_defs[column].size))
+            return true;
+        edit();
+        setFieldValue(column, text);
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
+QVariant ClientDataSet::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= fieldCount())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_defs[section].name;
+        return {};
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ClientDataSet::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || !active())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
+}
+
+bool ClientDataSet::insertRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || !active() || count < 1)
+        return false;
+    checkBrowseMode();
+    if (row < 0 || row > m_rows)
+        return false;
+    insertEmptyRows(row, count);
+    if (m_current < 0)
+        setCurrent(0);
+    else if (m_current >= row)
+        setCurrent(m_current + count);
+    m_bof = m_eof = false;
+    return true;
+}
+
+bool ClientDataSet::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || !active() || count < 1)
+        return false;
+    checkBrowseMode();
+    if (row < 0 || row + count > m_rows)
+        return false;
+    eraseRows(row, count);
+    const int current = m_current;
+    m_current = -1;
+    if (m_rows == 0)
+        setCurrent(-1);
+    else if (current >= row + count)
+        setCurrent(current - count);
+    else
+        setCurrent(std::min(current >= row ? row : current, m_rows - 1));
+    compactIfWasteful();
+    return true;
+}
+
+bool ClientDataSet::submit()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    return true;
+}
+
+} // namespace platform

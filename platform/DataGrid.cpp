@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: MIT
+#include "DataGrid.h"
+
+#include "ClientDataSet.h"
+#include "DataSource.h"
+#include "Gbk.h"
+
+#include <QHash>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <exception>
+
+namespace platform {
+
+// --- editor limit ------------------------------------------------------------
+
+GbkLimitValidator::GbkLimitValidator(int maxBytes, QObject *parent) : QValidator(parent), m_maxBytes(maxBytes) {}
+
+QValidator::State GbkLimitValidator::validate(QString &input, int &pos) const
+{
+    if (GbkByteLength(input) <= m_maxBytes) {
+        m_accepted = input;
+        return Acceptable;
+    }
+    // The change replaced a middle part of the last accepted text with new
+    // text: keep the unchanged ends and as much of the new text as fits.
+    const QString &before = m_accepted;
+    const qsizetype limit = std::min(before.size(), input.size());
+    qsizetype head = 0;
+    while (head < limit && before[head] == input[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < limit - head && before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
+        ++tail;
+    // Never split a surrogate pair at either seam.
+    if (head > 0 && input[head - 1].isHighSurrogate())
+        --head;
+    if (tail > 0 && input[input.size() - tail].isLowSurrogate())
+        --tail;
+
+    const QString left = input.left(head);
+    const QString right = input.right(tail);
+    const int budget = m_maxBytes - GbkByteLength(left) - GbkByteLength(right);
+    if (budget < 0)
+        return Invalid;
+    const QString inserted = CutToGbkBytes(input.mid(head, input.size() - head - tail), budget);
+    input = left + inserted + right;
+    pos = int(head + inserted.size());
+    m_accepted = input;
+    return Acceptable;
+}
+
+// --- grid parts --------------------------------------------------------------
+
+namespace {
+
+// The bound model as the grid shows it: the same rows and columns, with the
+// grid's own column titles.
+class TitledView final : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QHash<int, QString> titles;     // by column of the bound model
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            const auto it = titles.constFind(section);
+            if (it != titles.constEnd())
+                return *it;
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+} // namespace
+
+class DataGrid::FieldDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit FieldDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && m_grid->m_dataSet && index.column() < m_grid->m_dataSet->fieldCount())
+            line->setValidator(new GbkLimitValidator(m_grid->m_dataSet->fieldDefs()[index.column()].size, line));
+        m_editor = editor;
+        return editor;
+    }
+
+    QWidget *openEditor() const { return m_editor; }
+
+private:
+    DataGrid *m_grid;
+    mutable QPointer<QWidget> m_editor;
+};
+
+// --- grid ------------------------------------------------------------------
+
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
+{
+    m_view = new TitledView(this);
+    setModel(m_view);
+    m_delegate = new FieldDelegate(this);
+    setItemDelegate(m_delegate);
+
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setWordWrap(false);
+    // One height for every row: a grid of 100,000 rows scrolls without
+    // measuring any of them.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+
+    // Titles and columns are the grid's own; after the bound model resets
+    // (a dataset created with new fields) the header has forgotten them.
+    connect(m_view, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
+    connect(m_view, &QAbstractItemModel::columnsInserted, this, &DataGrid::applyColumns);
+    connect(m_view, &QAbstractItemModel::columnsRemoved, this, &DataGrid::applyColumns);
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setDataSource(DataSource *source)
+{
+    if (m_source == source)
+        return;
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (source) {
+        connect(source, &DataSource::dataSetChanged, this, &DataGrid::attach);
+        connect(source, &QObject::destroyed, this, [this] {
+            m_source = nullptr;
+            attach(nullptr);
+        });
+    }
+    attach(source ? source->dataSet() : nullptr);
+}
+
+QAbstractItemModel *DataGrid::dataSet() const
+{
+    return m_view->sourceModel();
+}
+
+void DataGrid::attach(QAbstractItemModel *model)
+{
+    if (model == m_view->sourceModel())
+        return;
+    disconnect(m_cursorConnection);
+    m_dataSet = qobject_cast<ClientDataSet *>(model);
+    m_view->setSourceModel(model);   // resets: the columns are applied again
+    if (m_dataSet)
+        m_cursorConnection = connect(m_dataSet, &ClientDataSet::currentRowChanged, this,
+                                     &DataGrid::scheduleFollowDataSet);
+    applyColumns();
+    scheduleFollowDataSet();
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_columns = columns;
+    applyColumns();
+}
+
+QString DataGrid::sourceFieldName(int column) const
+{
+    if (m_dataSet && column < m_dataSet->fieldCount())
+        return m_dataSet->fieldDefs()[column].name;
+    const QAbstractItemModel *source = m_view->sourceModel();
+    return source ? source->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+}
+
+int DataGrid::defaultWidth(int column) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QString name = sourceFieldName(column);
+    int characters = 12;
+    if (m_dataSet && column < m_dataSet->fieldCount()) {
+        const FieldDef &def = m_dataSet->fieldDefs()[column];
+        characters = def.displayWidth > 0 ? def.displayWidth : def.size;
+    }
+    characters = std::clamp(characters, 4, 40);
+    return std::max(characters * metrics.averageCharWidth(), metrics.horizontalAdvance(name)) + 12;
+}
+
+void DataGrid::applyColumns()
+{
+    QHeaderView *header = horizontalHeader();
+    auto *titled = static_cast<TitledView *>(m_view);
+    titled->titles.clear();
+    const int count = m_view->columnCount();
+
+    if (m_columns.isEmpty()) {
+        for (int column = 0; column < count; ++column) {
+            header->setSectionHidden(column, false);
+            header->moveSection(header->visualIndex(column), column);
+            header->resizeSection(column, defaultWidth(column));
+        }
+        return;
+    }
+
+    QList<bool> shown(count, false);
+    int visual = 0;
+    for (const GridColumn &wanted : std::as_const(m_columns)) {
+        int column = 0;
+        while (column < count && sourceFieldName(column).compare(wanted.field, Qt::CaseInsensitive) != 0)
+            ++column;
+        if (column == count || shown[column])
+            continue;
+        shown[column] = true;
+        titled->titles.insert(column, wanted.title);
+        header->setSectionHidden(column, false);
+        header->moveSection(header->visualIndex(column), visual++);
+        header->resizeSection(column, wanted.width);
+    }
+    for (int column = 0; column < count; ++column) {
+        if (!shown[column])
+            header->setSectionHidden(column, true);
+    }
+    Q_EMIT m_view->headerDataChanged(Qt::Horizontal, 0, std::max(0, count - 1));
+}
+
+void DataGrid::commitEdit()
+{
+    QWidget *editor = m_delegate->openEditor();
+    if (!editor || state() != QAbstractItemView::EditingState)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_following || !m_dataSet || !current.isValid() || !m_dataSet->active())
+        return;
+    // Runs from the event loop: a failure of the dataset stays here.
+    try {
+        m_dataSet->moveTo(current.row());
+    } catch (const std::exception &) {
+    }
+}
+
+void DataGrid::scheduleFollowDataSet()
+{
+    if (m_followPending)
+        return;
+    m_followPending = true;
+    QMetaObject::invokeMethod(this, &DataGrid::followDataSet, Qt::QueuedConnection);
+}
+
+void DataGrid::followDataSet()
+{
+    m_followPending = false;
+    if (!m_dataSet || !m_dataSet->active())
+        return;
+    const int row = m_dataSet->recNo();
+    if (row < 0 || row >= m_view->rowCount())
+        return;
+    int column = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (column < 0 || isColumnHidden(column))
+        column = horizontalHeader()->logicalIndex(0);
+    if (column < 0 || (currentIndex().row() == row && currentIndex().column() == column))
+        return;
+    m_following = true;
+    setCurrentIndex(m_view->index(row, column));
+    m_following = false;
+}
+
+void DataGrid::keyReleaseEvent(QKeyEvent *event)
+{
+    QTableView::keyReleaseEvent(event);
+    Q_EMIT keyReleased(event->key(), event->modifiers());
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    Q_EMIT mouseReleased(event->button(), event->modifiers());
+}
+
+} // namespace platform

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+#include "Gbk.h"
+
+#include <QStringEncoder>
+
+namespace platform {
+namespace {
+
+// One converter per thread, reused: opening an ICU converter costs about a
+// microsecond, and a read-back may measure a million values. It keeps no state
+// between calls (stateless flag, and it is never handed a lone surrogate).
+QStringEncoder &gbkEncoder()
+{
+    thread_local QStringEncoder encoder("GBK", QStringEncoder::Flag::Stateless);
+    return encoder;
+}
+
+// Length in UTF-16 units of the character starting at i.
+qsizetype characterLength(QStringView text, qsizetype i)
+{
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return 2;
+    return 1;
+}
+
+int characterBytes(QStringView character, QStringEncoder *encoder)
+{
+    const char16_t first = character[0].unicode();
+    if (first < 0x80)
+        return 1;
+    if (character.size() == 2 || QChar::isSurrogate(first))
+        return 1;   // GBK has no supplementary plane and no half characters: one '?'
+    if (!encoder)
+        return 2;
+    char buffer[16];
+    const char *end = encoder->appendToBuffer(buffer, character);
+    const int bytes = int(end - buffer);
+    return bytes > 0 ? bytes : 1;
+}
+
+QStringEncoder *encoderOrNull()
+{
+    QStringEncoder &encoder = gbkEncoder();
+    return encoder.isValid() ? &encoder : nullptr;
+}
+
+bool isAscii(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int GbkByteLength(QStringView text)
+{
+    if (isAscii(text))
+        return int(text.size());
+    QStringEncoder *encoder = encoderOrNull();
+    int bytes = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = characterLength(text, i);
+        bytes += characterBytes(text.mid(i, length), encoder);
+        i += length;
+    }
+    return bytes;
+}
+
+QString CutToGbkBytes(const QString &text, int maxBytes)
+{
+    if (maxBytes <= 0)
+        return QString();
+    // No character takes more bytes than it has UTF-16 units times two.
+    if (text.size() * 2 <= maxBytes)
+        return text;
+    if (isAscii(text))
+        return text.size() <= maxBytes ? text : text.left(maxBytes);
+
+    QStringEncoder *encoder = encoderOrNull();
+    const QStringView view(text);
+    int bytes = 0;
+    qsizetype i = 0;
+    while (i < view.size()) {
+        const qsizetype length = characterLength(view, i);
+        const int characterSize = characterBytes(view.mid(i, length), encoder);
+        if (bytes + characterSize > maxBytes)
+            break;
+        bytes += characterSize;
+        i += length;
+    }
+    return i == text.size() ? text : text.left(i);
+}
+
+QString DropTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return end == text.size() ? text : text.left(end);
+}
+
+QString FitTextField(const QString &text, int sizeInBytes)
+{
+    return DropTrailingBlanks(CutToGbkBytes(text, sizeInBytes));
+}
+
+namespace detail {
+
+int FallbackGbkBytes(QStringView character)
+{
+    return character.isEmpty() ? 0 : characterBytes(character, nullptr);
+}
+
+bool GbkCodecAvailable()
+{
+    return encoderOrNull() != nullptr;
+}
+
+} // namespace detail
+
+} // namespace platform

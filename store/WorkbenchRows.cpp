@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+#include "WorkbenchRows.h"
+
+#include "platform/ClientDataSet.h"
+#include "platform/DataSetError.h"
+#include "platform/DataSource.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace store {
+
+using platform::ClientDataSet;
+using platform::FieldDef;
+
+void DeclareWorkbenchFields(ClientDataSet &dataset, WorkbenchDataSet kind)
+{
+    switch (kind) {
+    case WorkbenchDataSet::Imp:
+        dataset.setFieldDefs({{QStringLiteral("impField"), 50}, {QStringLiteral("impValue"), 60},
+                              {QStringLiteral("impType"), 50, 50}});
+        break;
+    case WorkbenchDataSet::Imps:
+        dataset.setFieldDefs({{QStringLiteral("impsField"), 50}, {QStringLiteral("impsStru"), 50},
+                              {QStringLiteral("impsStruValue"), 50, 50}});
+        break;
+    case WorkbenchDataSet::Exp:
+        dataset.setFieldDefs({{QStringLiteral("expField"), 50}, {QStringLiteral("expValue"), 50},
+                              {QStringLiteral("expType"), 50, 50}});
+        break;
+    case WorkbenchDataSet::Exps:
+        dataset.setFieldDefs({{QStringLiteral("expsField"), 50}, {QStringLiteral("expsStru"), 50},
+                              {QStringLiteral("expsStruValue"), 50, 50}});
+        break;
+    case WorkbenchDataSet::Tab:
+        dataset.setFieldDefs({{QStringLiteral("TableName"), 50}, {QStringLiteral("TableType"), 50}});
+        break;
+    }
+}
+
+QList<platform::GridColumn> WorkbenchGridColumns(WorkbenchDataSet kind)
+{
+    switch (kind) {
+    case WorkbenchDataSet::Imp:
+        return {{QStringLiteral("impField"), QStringLiteral("输入字段"), 149},
+                {QStringLiteral("impType"), QStringLiteral("参照"), 94},
+                {QStringLiteral("impValue"), QStringLiteral("值"), 112}};
+    case WorkbenchDataSet::Imps:
+        return {{QStringLiteral("impsField"), QStringLiteral("字段"), 120},
+                {QStringLiteral("impsStru"), QStringLiteral("结构"), 122},
+                {QStringLiteral("impsStruValue"), QStringLiteral("值"), 106}};
+    case WorkbenchDataSet::Exp:
+        return {{QStringLiteral("expField"), QStringLiteral("输出字段"), 148},
+                {QStringLiteral("expType"), QStringLiteral("参照"), 97},
+                {QStringLiteral("expValue"), QStringLiteral("值"), 122}};
+    case WorkbenchDataSet::Exps:
+        return {{QStringLiteral("expsField"), QStringLiteral("字段"), 120},
+                {QStringLiteral("expsStru"), QStringLiteral("结构"), 122},
+                {QStringLiteral("expsStruValue"), QStringLiteral("值"), 106}};
+    case WorkbenchDataSet::Tab:
+        return {{QStringLiteral("TableName"), QStringLiteral("表"), 89},
+                {QStringLiteral("TableType"), QStringLiteral("参照"), 114}};
+    }
+    return {};
+}
+
+void ResetDataSet(ClientDataSet &dataset, platform::DataSource &source)
+{
+    dataset.close();
+    dataset.createDataSet();
+    source.setDataSet(&dataset);
+}
+
+namespace {
+
+// Append, assign the fields in record order, post; a closed dataset is left alone.
+void AppendRow(ClientDataSet &dataset, std::initializer_list<std::pair<QString, const QString &>> fields)
+{
+    if (!dataset.active())
+        return;
+    dataset.append();
+    for (const auto &[name, value] : fields)
+        dataset.setFieldByName(name, value);
+    dataset.post();
+}
+
+// Decimal digits with an optional sign; leading zeros (as the dictionary
+// writes lengths) and surrounding blanks are fine.
+int DecimalSize(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype start = trimmed.startsWith(u'+') || trimmed.startsWith(u'-') ? 1 : 0;
+    bool ok = trimmed.size() > start
+              && std::all_of(trimmed.begin() + start, trimmed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const int value = ok ? trimmed.toInt(&ok, 10) : 0;
+    if (!ok)
+        throw platform::DataSetError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
+} // namespace
+
+void AppendImportRow(ClientDataSet &dataset, impLNK row)
+{
+    AppendRow(dataset, {{QStringLiteral("impField"), row.impField},
+                        {QStringLiteral("impValue"), row.impValue},
+                        {QStringLiteral("impType"), row.impType}});
+}
+
+void AppendImportStructRow(ClientDataSet &dataset, impsLNK row)
+{
+    AppendRow(dataset, {{QStringLiteral("impsField"), row.impsField},
+                        {QStringLiteral("impsStru"), row.impsStru},
+                        {QStringLiteral("impsStruValue"), row.impsStruValue}});
+}
+
+void AppendExportRow(ClientDataSet &dataset, expLNK row)
+{
+    AppendRow(dataset, {{QStringLiteral("expField"), row.expField},
+                        {QStringLiteral("expValue"), row.expValue},
+                        {QStringLiteral("expType"), row.expType}});
+}
+
+void AppendExportStructRow(ClientDataSet &dataset, expsLNK row)
+{
+    AppendRow(dataset, {{QStringLiteral("expsField"), row.expsField},
+                        {QStringLiteral("expsStru"), row.expsStru},
+                        {QStringLiteral("expsStruValue"), row.expsStruValue}});
+}
+
+void AppendTableParamRow(ClientDataSet &dataset, tpLNK row)
+{
+    AppendRow(dataset, {{QStringLiteral("TableName"), row.TableName},
+                        {QStringLiteral("TableType"), row.TableType}});
+}
+
+void DefineStringFields(ClientDataSet &dataset, const QStringList &names, const QStringList &sizes)
+{
+    dataset.clearFieldDefs();   // throws on an open dataset, which cannot be created anew
+    if (names.size() != sizes.size())
+        throw platform::DataSetError(QStringLiteral("Field names and sizes differ in number (%1, %2)")
+                                         .arg(names.size())
+                                         .arg(sizes.size()));
+    QList<FieldDef> defs;
+    defs.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        defs.append({names[i], DecimalSize(sizes[i])});
+    dataset.setFieldDefs(defs);
+    try {
+        dataset.createDataSet();
+    } catch (...) {
+        dataset.clearFieldDefs();
+        throw;
+    }
+}
+
+} // namespace store
