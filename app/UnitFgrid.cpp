@@ -34,7 +34,12 @@ TFrameGrid::TFrameGrid(const QString &name, QWidget *parent) : QFrame(parent)
     layout->addWidget(m_grid, 1);
 }
 
-TFrameGrid::~TFrameGrid() = default;
+TFrameGrid::~TFrameGrid()
+{
+    // The grid and the navigator go before the dataset they show.
+    delete m_grid;
+    delete m_navigator;
+}
 
 void TFrameGrid::LoadTableColumns(const QString &tableType)
 {

@@ -48,6 +48,8 @@ TFormMain::~TFormMain()
     m_formSaverfc.reset();
     m_formRFCFuncList.reset();
     m_formConfig.reset();
+    // The grids go before the datasets they show.
+    delete takeCentralWidget();
     if (store::FormMain() == this)
         store::SetFormMain(nullptr);
 }

@@ -1,0 +1,366 @@
+// SPDX-License-Identifier: MIT
+// The workbench as a user sees it before any SAP call: tool bar, function bar,
+// pages, grids with their columns, and what the tool-bar buttons open.
+#include <QAbstractItemModelTester>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+#include "support/ScriptedNotices.h"
+#include "support/TestDatabase.h"
+#include "app/HelpPage.h"
+#include "app/Program.h"
+#include "app/UnitAbout.h"
+#include "app/UnitMain.h"
+#include "dialogs/UnitConfig.h"
+#include "dialogs/UnitRFCFuncList.h"
+#include "dialogs/UnitSaveRFC.h"
+#include "platform/ClientDataSet.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+
+using Columns = QList<QStringList>;   // {field, title, width}
+
+// Receives the address the help button asks the desktop to open.
+class UrlCatcher final : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class TestAppLayout final : public QObject
+{
+    Q_OBJECT
+
+private:
+    template<typename T>
+    T *child(const char *name)
+    {
+        T *found = m_workbench->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qWarning("no %s named %s", T::staticMetaObject.className(), name);
+        return found;
+    }
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScriptedNotices> m_boxes;
+    std::unique_ptr<TFormMain> m_workbench;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QStandardPaths::setTestModeEnabled(true);
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY(m_db->isValid());
+        m_boxes = std::make_unique<ScriptedNotices>();
+        m_workbench = app::StartWorkbench(m_db->folder());
+        QVERIFY(QTest::qWaitForWindowExposed(m_workbench.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_workbench.reset();
+        QCOMPARE(m_boxes->errors, QStringList());
+    }
+
+    void toolBar()
+    {
+        auto *bar = child<QToolBar>("ToolBar1");
+        QVERIFY(bar);
+        QStringList shown;
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                shown << QStringLiteral("|");
+            else if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+                shown << button->objectName() + u'=' + button->text();
+        }
+        QCOMPARE(shown, (QStringList{QStringLiteral("ToolButton_cfg=     配置    "),
+                                     QStringLiteral("ToolButton_about=关于"), QStringLiteral("|"),
+                                     QStringLiteral("ToolButton8=帮助")}));
+        for (const char *name : {"ToolButton_cfg", "ToolButton_about", "ToolButton8"}) {
+            auto *button = child<QToolButton>(name);
+            QVERIFY(!button->icon().isNull());
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        }
+    }
+
+    void functionBar()
+    {
+        auto *label = child<QLabel>("Label_frcname");
+        auto *entry = child<QLineEdit>("Edit_frcname");
+        auto *list = child<QToolButton>("SpeedButton_LIST");
+        auto *describe = child<QPushButton>("ButtonTest");
+        auto *execute = child<QPushButton>("ButtonCALL");
+        QVERIFY(label && entry && list && describe && execute);
+        QCOMPARE(label->text(), QStringLiteral("RFC Funtion Name:"));
+        QCOMPARE(list->text(), QStringLiteral("...."));
+        QCOMPARE(describe->text(), QStringLiteral("RFC连接"));
+        QCOMPARE(execute->text(), QStringLiteral("RFC执行"));
+        QCOMPARE(&m_workbench->Edit_frcname(), entry);
+        // Left to right, on one bar above the pages.
+        const QList<QWidget *> order{label, entry, list, describe, execute};
+        for (int i = 1; i < order.size(); ++i)
+            QVERIFY(order[i - 1]->mapTo(m_workbench.get(), QPoint()).x()
+                    < order[i]->mapTo(m_workbench.get(), QPoint()).x());
+        QVERIFY(entry->mapTo(m_workbench.get(), QPoint()).y()
+                < child<QTabWidget>("PageControl_")->mapTo(m_workbench.get(), QPoint()).y());
+    }
+
+    void pages()
+    {
+        auto *pages = child<QTabWidget>("PageControl_");
+        QVERIFY(pages);
+        QStringList titles;
+        for (int i = 0; i < pages->count(); ++i)
+            titles << pages->tabText(i);
+        QCOMPARE(titles, (QStringList{QStringLiteral("Attributes"), QStringLiteral("Import"),
+                                      QStringLiteral("Export"), QStringLiteral("Tables")}));
+        QCOMPARE(child<QTabWidget>("PageControl_tab")->count(), 0);
+        QVERIFY(m_workbench->TableFrames().isEmpty());
+    }
+
+    void attributesPage()
+    {
+        auto *group = child<QGroupBox>("GroupBox_class");
+        QVERIFY(group);
+        QCOMPARE(group->title(), QStringLiteral("Classification"));
+        QStringList buttons;
+        int lastX = -1;
+        for (const char *name : {"Button1", "Button_load", "Button_save"}) {
+            auto *button = child<QPushButton>(name);
+            QVERIFY(button && group->isAncestorOf(button));
+            QVERIFY(button->x() > lastX);
+            lastX = button->x();
+            buttons << button->text();
+        }
+        QCOMPARE(buttons, (QStringList{QStringLiteral("Save RFC"), QStringLiteral("Save PARM"),
+                                       QStringLiteral("Loading PARM")}));
+        for (const char *name : {"Edit_group", "Edit_gptxt", "Edit_func", "Edit_txt"}) {
+            auto *field = child<QLineEdit>(name);
+            QVERIFY(field && group->isAncestorOf(field));
+            QVERIFY(field->isReadOnly());
+            QVERIFY(field->text().isEmpty());
+            QVERIFY(field->palette().color(QPalette::Base) != child<QLineEdit>("Edit_frcname")->palette().color(QPalette::Base));
+        }
+        QVERIFY(child<QLineEdit>("Edit_gptxt")->x() > child<QLineEdit>("Edit_group")->x());
+        QStringList labels;
+        for (const char *name : {"Label_group", "Label_func", "Label_txt"})
+            labels << child<QLabel>(name)->text();
+        QCOMPARE(labels, (QStringList{QStringLiteral("Function Group"), QStringLiteral("Function Name"),
+                                      QStringLiteral("Short Text")}));
+
+        auto *log = child<QPlainTextEdit>("Memo_log");
+        QVERIFY(log);
+        QCOMPARE(log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(!log->isReadOnly());
+        QVERIFY(log->y() > group->y());
+        QVERIFY(log->toPlainText().isEmpty());
+
+        // "Save PARM" and "Loading PARM" do nothing.
+        child<QPushButton>("Button_load")->click();
+        child<QPushButton>("Button_save")->click();
+        QVERIFY(log->toPlainText().isEmpty());
+        QCOMPARE(m_boxes->notices, QStringList());
+    }
+
+    void grids_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("dataSet");
+        QTest::addColumn<Columns>("columns");
+        QTest::addColumn<QString>("fields");     // the dataset's own field order, with sizes
+
+        QTest::newRow("imports") << "DBGrid_imp" << "ClientDataSet_imp"
+                                 << Columns{{"impField", "输入字段", "149"}, {"impType", "参照", "94"},
+                                            {"impValue", "值", "112"}}
+                                 << "impField 50, impValue 60, impType 50";
+        QTest::newRow("import structures") << "DBGrid_imps" << "ClientDataSet_imps"
+                                           << Columns{{"impsField", "字段", "120"}, {"impsStru", "结构", "122"},
+                                                      {"impsStruValue", "值", "106"}}
+                                           << "impsField 50, impsStru 50, impsStruValue 50";
+        QTest::newRow("exports") << "DBGrid_exp" << "ClientDataSet_exp"
+                                 << Columns{{"expField", "输出字段", "148"}, {"expType", "参照", "97"},
+                                            {"expValue", "值", "122"}}
+                                 << "expField 50, expValue 50, expType 50";
+        QTest::newRow("export structures") << "DBGrid_exps" << "ClientDataSet_exps"
+                                           << Columns{{"expsField", "字段", "120"}, {"expsStru", "结构", "122"},
+                                                      {"expsStruValue", "值", "106"}}
+                                           << "expsField 50, expsStru 50, expsStruValue 50";
+        QTest::newRow("tables") << "DBGrid_tab" << "ClientDataSet_tab"
+                                << Columns{{"TableName", "表", "89"}, {"TableType", "参照", "114"}}
+                                << "TableName 50, TableType 50";
+    }
+
+    void grids()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, dataSet);
+        QFETCH(Columns, columns);
+        QFETCH(QString, fields);
+
+        auto *view = m_workbench->findChild<platform::DataGrid *>(grid);
+        auto *data = m_workbench->findChild<platform::ClientDataSet *>(dataSet);
+        QVERIFY(view && data);
+        QVERIFY(view->dataSource());
+        QCOMPARE(view->dataSource()->dataSet(), data);
+        QCOMPARE(view->dataSource()->objectName(), QString(dataSet).replace(QStringLiteral("ClientDataSet"),
+                                                                            QStringLiteral("DataSource")));
+        QAbstractItemModelTester tester(data, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(data->active());
+        QCOMPARE(data->recordCount(), 0);
+
+        QStringList declared;
+        for (const platform::FieldDef &def : data->fieldDefs())
+            declared << def.name + u' ' + QString::number(def.size);
+        QCOMPARE(declared.join(QStringLiteral(", ")), fields);
+
+        // The columns as bound, and what the grid shows left to right (title, width).
+        Columns bound, shown, expected;
+        for (const platform::GridColumn &column : view->columns())
+            bound << QStringList{column.field, column.title, QString::number(column.width)};
+        QCOMPARE(bound, columns);
+        QHeaderView *header = view->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!header->isSectionHidden(logical))
+                shown << QStringList{view->model()->headerData(logical, Qt::Horizontal).toString(),
+                                     QString::number(view->columnWidth(logical))};
+        }
+        for (const QStringList &column : columns)
+            expected << QStringList{column[1], column[2]};
+        QCOMPARE(shown, expected);
+    }
+
+    void structureStripsHideTheirButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("imports") << "Button_impk";
+        QTest::newRow("exports") << "Button_exps";
+    }
+
+    void structureStripsHideTheirButton()
+    {
+        QFETCH(QString, button);
+        auto *expand = m_workbench->findChild<QToolButton *>(button);
+        QVERIFY(expand);
+        QCOMPARE(expand->text(), QStringLiteral("展开结构字段"));
+        QVERIFY(!expand->isVisibleTo(m_workbench.get()));
+    }
+
+    void toolButtonsShowTheirDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("dialogClass");
+        QTest::newRow("profiles") << "ToolButton_cfg" << "TFormConfig";
+        QTest::newRow("function list") << "SpeedButton_LIST" << "TFormRFCFuncList";
+        QTest::newRow("about") << "ToolButton_about" << "TFormAbout";
+    }
+
+    void toolButtonsShowTheirDialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, dialogClass);
+        auto dialog = [&]() -> QWidget * {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (QLatin1String(top->metaObject()->className()) == dialogClass)
+                    return top;
+            return nullptr;
+        };
+        QWidget *before = dialog();
+        QVERIFY(before && !before->isVisible());
+        auto *tool = m_workbench->findChild<QToolButton *>(button);
+        QTest::mouseClick(tool, Qt::LeftButton);
+        QTRY_VERIFY(before->isVisible());
+        // Closing only hides it; the button shows the same instance again, modeless.
+        before->close();
+        QVERIFY(!before->isVisible());
+        tool->click();
+        QTRY_VERIFY(before->isVisible());
+        QCOMPARE(dialog(), before);
+        QVERIFY(!before->isModal());
+        QVERIFY(m_workbench->isEnabled());
+        before->close();
+    }
+
+    void aboutBox()
+    {
+        TFormAbout *about = m_workbench->FormAbout();
+        QVERIFY(about);
+        QCOMPARE(about->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(about->size(), QSize(305, 172));
+        const Qt::WindowFlags flags = about->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        auto *text = about->findChild<QPlainTextEdit *>();
+        QVERIFY(text && text->isReadOnly());
+        const QStringList lines = text->toPlainText().split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.first(), QStringLiteral("Kovalin Version 2.0"));
+        auto *picture = about->findChild<QLabel *>(QStringLiteral("Image1"));
+        QVERIFY(picture && picture->x() < text->x());
+    }
+
+    void helpOpensTheHelpPage()
+    {
+        const QUrl page = app::HelpPageUrl();
+        QVERIFY(page.isValid() && page.scheme().startsWith(QStringLiteral("http")));
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(page.scheme(), &catcher, "open");
+        QTest::mouseClick(child<QToolButton>("ToolButton8"), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(page.scheme());
+        QCOMPARE(catcher.opened, QList<QUrl>{page});
+        QCOMPARE(m_boxes->notices, QStringList());
+    }
+
+    void saveRfcDoesNothingWithoutADescription()
+    {
+        QVERIFY(m_workbench->Edit_func().text().isEmpty());
+        child<QPushButton>("Button1")->click();
+        QVERIFY(!m_workbench->FormSaverfc()->isVisible());
+    }
+
+    void executeDoesNothingWithoutADescription()
+    {
+        auto *log = child<QPlainTextEdit>("Memo_log");
+        const QString before = log->toPlainText();
+        child<QTabWidget>("PageControl_")->setCurrentIndex(2);
+        child<QPushButton>("ButtonCALL")->click();
+        QCOMPARE(log->toPlainText(), before);
+        QCOMPARE(child<QTabWidget>("PageControl_")->currentIndex(), 2);
+        QCOMPARE(m_boxes->notices, QStringList());
+    }
+
+    void describeDoesNothingWithAnEmptyName()
+    {
+        auto *log = child<QPlainTextEdit>("Memo_log");
+        m_workbench->Edit_frcname().clear();
+        child<QTabWidget>("PageControl_")->setCurrentIndex(1);
+        child<QPushButton>("ButtonTest")->click();
+        QVERIFY(log->toPlainText().isEmpty());
+        QCOMPARE(child<QTabWidget>("PageControl_")->currentIndex(), 1);
+        QCOMPARE(m_boxes->notices, QStringList());
+    }
+};
+
+QTEST_MAIN(TestAppLayout)
+#include "tst_app_layout.moc"

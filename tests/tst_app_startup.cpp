@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: MIT
+// Start-up of the workbench against real database files: caption, notices and
+// the standard error box, the default profile, and RefreshCaption.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "support/ScriptedNotices.h"
+#include "support/TestDatabase.h"
+#include "app/Program.h"
+#include "app/UnitAbout.h"
+#include "app/UnitMain.h"
+#include "dialogs/UnitConfig.h"
+#include "dialogs/UnitRFCFuncList.h"
+#include "dialogs/UnitSaveRFC.h"
+#include "store/LocalDatabase.h"
+
+namespace {
+
+const QString NoDefault = QStringLiteral("Kovalin [ 尚未配置默认服务器 ]");
+const QString Missing = QStringLiteral("配置文件不存在.");
+
+// What lies where the workbench looks for kovalindb.mdb.
+enum class Folder {
+    NoFile,
+    EmptyFile,
+    NotADatabase,
+    NoSapconfig,
+    NoDefault,
+    OneDefault,
+    NullServer,
+    TwoDefaults,
+};
+
+// A folder prepared for one case: a copy of the delivered database, or a
+// temporary folder holding something else (or nothing).
+struct PreparedFolder
+{
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<QTemporaryDir> plain;
+    QString path() const { return database ? database->folder() : plain->path(); }
+};
+
+PreparedFolder prepare(Folder kind)
+{
+    PreparedFolder folder;
+    if (kind == Folder::NoFile || kind == Folder::EmptyFile || kind == Folder::NotADatabase) {
+        folder.plain = std::make_unique<QTemporaryDir>();
+        QFile file(folder.plain->filePath(store::DatabaseFileName()));
+        if (kind == Folder::EmptyFile)
+            file.open(QIODevice::WriteOnly);
+        if (kind == Folder::NotADatabase) {
+            file.open(QIODevice::WriteOnly);
+            for (int i = 0; i < 64; ++i)
+                file.write("These lines are plain text and no database at all.\n");
+        }
+        return folder;
+    }
+    folder.database = std::make_unique<TestDatabase>();
+    TestDatabase &db = *folder.database;
+    switch (kind) {
+    case Folder::NoSapconfig:
+        db.exec(QStringLiteral("DROP TABLE sapconfig"));
+        break;
+    case Folder::NoDefault:
+        db.addProfile(QStringLiteral("DEV"), QStringLiteral("saphost"), QStringLiteral("00"), QStringLiteral("001"),
+                      QStringLiteral("USER"), QString(), false);
+        break;
+    case Folder::OneDefault:
+        db.addProfile(QStringLiteral("QAS"), QStringLiteral("saphost"), QStringLiteral("00"), QStringLiteral("001"),
+                      QStringLiteral("USER"), QString(), false);
+        db.addProfile(QStringLiteral("生产系统"), QStringLiteral("prd.example"), QStringLiteral("01"),
+                      QStringLiteral("800"), QStringLiteral("USER"), QString(), true);
+        break;
+    case Folder::NullServer:
+        db.exec(QStringLiteral("UPDATE sapconfig SET ip = NULL WHERE id = ?"),
+                {db.addProfile(QStringLiteral("DEV"), QStringLiteral("saphost"), QStringLiteral("00"),
+                               QStringLiteral("001"), QStringLiteral("USER"), QString(), true)});
+        break;
+    case Folder::TwoDefaults:
+        db.addProfile(QStringLiteral("FIRST"), QStringLiteral("one"), QStringLiteral("00"), QStringLiteral("001"),
+                      QStringLiteral("USER"), QString(), true);
+        db.addProfile(QStringLiteral("SECOND"), QStringLiteral("two"), QStringLiteral("00"), QStringLiteral("001"),
+                      QStringLiteral("USER"), QString(), true);
+        break;
+    default:
+        break;
+    }
+    return folder;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Folder)
+
+class TestAppStartup final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void caption_data()
+    {
+        QTest::addColumn<Folder>("folder");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<QString>("errorText");     // part of the one error box's text; null: no box
+        QTest::addColumn<bool>("connected");        // DbConnectionString names the file
+
+        QTest::newRow("no file") << Folder::NoFile << NoDefault << QString() << QStringList{Missing} << QString()
+                                 << false;
+        QTest::newRow("empty file") << Folder::EmptyFile << QStringLiteral("KOVALIN") << QString() << QStringList()
+                                    << QStringLiteral("sapconfig") << true;
+        QTest::newRow("not a database") << Folder::NotADatabase << QStringLiteral("KOVALIN") << QString()
+                                        << QStringList() << QStringLiteral("not a database") << true;
+        QTest::newRow("no sapconfig table") << Folder::NoSapconfig << QStringLiteral("KOVALIN") << QString()
+                                            << QStringList() << QStringLiteral("sapconfig") << true;
+        QTest::newRow("no default") << Folder::NoDefault << NoDefault << QString() << QStringList() << QString()
+                                    << true;
+        QTest::newRow("one default") << Folder::OneDefault << QStringLiteral("Kovalin [生产系统 ][ prd.example ] ")
+                                     << QStringLiteral("生产系统") << QStringList() << QString() << true;
+        QTest::newRow("null server") << Folder::NullServer << QStringLiteral("Kovalin [DEV ][ 0 ] ")
+                                     << QStringLiteral("DEV") << QStringList() << QString() << true;
+        QTest::newRow("two defaults") << Folder::TwoDefaults << QStringLiteral("Kovalin [FIRST ][ one ] ")
+                                      << QStringLiteral("FIRST") << QStringList() << QString() << true;
+    }
+
+    void caption()
+    {
+        QFETCH(Folder, folder);
+        QFETCH(QString, caption);
+        QFETCH(QString, profile);
+        QFETCH(QStringList, notices);
+        QFETCH(QString, errorText);
+        QFETCH(bool, connected);
+
+        const PreparedFolder prepared = prepare(folder);
+        ScriptedNotices boxes;
+        const auto workbench = app::StartWorkbench(prepared.path());
+
+        QCOMPARE(workbench->windowTitle(), caption);
+        QCOMPARE(workbench->CurrentProfile(), profile);
+        QCOMPARE(boxes.notices, notices);
+        if (errorText.isNull()) {
+            QCOMPARE(boxes.errors, QStringList());
+        } else {
+            QCOMPARE(boxes.errors.size(), 1);
+            QVERIFY2(boxes.errors.first().contains(errorText, Qt::CaseInsensitive), qPrintable(boxes.errors.first()));
+        }
+        const QString expected =
+            connected ? store::ConnectionStringFor(QDir(prepared.path()).filePath(store::DatabaseFileName()))
+                      : QString();
+        QCOMPARE(workbench->DbConnectionString(), expected);
+
+        // Whatever the caption rule met, the workbench opens and is the program-wide one.
+        QVERIFY(QTest::qWaitForWindowExposed(workbench.get()));
+        QCOMPARE(store::FormMain(), static_cast<store::Workbench *>(workbench.get()));
+        QCOMPARE(workbench->size(), QSize(1008, 605));
+        // The program never makes a database file where none was.
+        QCOMPARE(QFile::exists(QDir(prepared.path()).filePath(store::DatabaseFileName())),
+                 folder != Folder::NoFile);
+    }
+
+    void refreshCaptionFollowsTheDefault()
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        const int dev = db.addProfile(QStringLiteral("DEV"), QStringLiteral("devhost"), QStringLiteral("00"),
+                                      QStringLiteral("001"), QStringLiteral("USER"), QString(), true);
+        ScriptedNotices boxes;
+        TFormMain workbench(db.folder());
+        QCOMPARE(workbench.windowTitle(), QStringLiteral("Kovalin [DEV ][ devhost ] "));
+
+        // A new default, as the profile dialog saves it.
+        db.exec(QStringLiteral("UPDATE sapconfig SET decheck = ''"));
+        db.addProfile(QStringLiteral("PRD"), QStringLiteral("prdhost"), QStringLiteral("00"), QStringLiteral("001"),
+                      QStringLiteral("USER"), QString(), true);
+        workbench.RefreshCaption();
+        QCOMPARE(workbench.windowTitle(), QStringLiteral("Kovalin [PRD ][ prdhost ] "));
+        QCOMPARE(workbench.CurrentProfile(), QStringLiteral("PRD"));
+
+        // No default any more: the caption says so, the profile stays.
+        db.exec(QStringLiteral("UPDATE sapconfig SET decheck = ''"));
+        workbench.RefreshCaption();
+        QCOMPARE(workbench.windowTitle(), NoDefault);
+        QCOMPARE(workbench.CurrentProfile(), QStringLiteral("PRD"));
+
+        db.exec(QStringLiteral("UPDATE sapconfig SET decheck = 'X' WHERE id = ?"), {dev});
+        workbench.RefreshCaption();
+        QCOMPARE(workbench.windowTitle(), QStringLiteral("Kovalin [DEV ][ devhost ] "));
+        QCOMPARE(boxes.notices, QStringList());
+        QCOMPARE(boxes.errors, QStringList());
+    }
+
+    void dialogsAreCreatedHiddenOnce()
+    {
+        TestDatabase db;
+        ScriptedNotices boxes;
+        const auto workbench = app::StartWorkbench(db.folder());
+        QVERIFY(workbench->isVisible());
+        const QList<QWidget *> dialogs{workbench->FormConfig(), workbench->FormRFCFuncList(),
+                                       workbench->FormSaverfc(), workbench->FormAbout()};
+        for (QWidget *dialog : dialogs) {
+            QVERIFY(dialog);
+            QVERIFY(dialog->isWindow());
+            QVERIFY(!dialog->isVisible());
+        }
+        int forms = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            forms += qobject_cast<TFormConfig *>(top) || qobject_cast<TFormRFCFuncList *>(top)
+                     || qobject_cast<TFormSaverfc *>(top) || qobject_cast<TFormAbout *>(top);
+        QCOMPARE(forms, 4);
+        QCOMPARE(boxes.errors, QStringList());
+    }
+};
+
+QTEST_MAIN(TestAppStartup)
+#include "tst_app_startup.moc"
