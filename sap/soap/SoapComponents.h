@@ -109,6 +109,8 @@ public:
     bool call() override;
 
     const FunctionInfo &info() const { return *m_info; }
+    // The envelope that call() would send now.
+    QByteArray request() const { return BuildRequest(*m_info, m_data); }
     // Why the last call gave false, for debugging; never shown to the user.
     QString exceptionName() const { return m_fault.exceptionName; }
     QString faultText() const { return m_fault.message.isEmpty() ? m_fault.text : m_fault.message; }

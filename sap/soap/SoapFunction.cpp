@@ -163,6 +163,8 @@ Table &SoapFunction::table(const Text &name)
 bool SoapFunction::call()
 {
     m_fault = Fault();
+    if (!m_connection)
+        Fail("the function has no connection");
     const CallOutcome outcome = Invoke(m_connection->session(), *m_info, m_data);
     if (outcome.fault)
         m_fault = *outcome.fault;

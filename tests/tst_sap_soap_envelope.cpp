@@ -1,0 +1,482 @@
+// SPDX-License-Identifier: MIT
+// Building SOAP-RFC requests and reading canned answers: responses with every
+// prefix style, tables of no, one and many rows, faults, and broken answers.
+#include <QLocale>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include "sap/SapComponents.h"
+#include "sap/soap/Envelope.h"
+#include "sap/soap/Metadata.h"
+#include "sap/soap/SoapComponents.h"
+
+using namespace sap::soap;
+
+namespace {
+
+std::shared_ptr<const StructureInfo> Line(const QString &name, std::initializer_list<std::pair<const char *, char>> fields)
+{
+    auto line = std::make_shared<StructureInfo>();
+    line->name = name;
+    for (const auto &[fieldName, exid] : fields) {
+        FieldInfo field;
+        field.name = QString::fromLatin1(fieldName);
+        field.exid = QChar::fromLatin1(exid);
+        line->fields.append(field);
+    }
+    line->index();
+    return line;
+}
+
+ParameterInfo Parameter(ParameterClass kind, const char *name, char exid = 'C',
+                        std::shared_ptr<const StructureInfo> line = nullptr)
+{
+    ParameterInfo parameter;
+    parameter.kind = kind;
+    parameter.name = QString::fromLatin1(name);
+    parameter.type.exid = QChar::fromLatin1(exid);
+    if (line) {
+        parameter.shape = kind == ParameterClass::Table ? Shape::Table : Shape::Structure;
+        parameter.structure = std::move(line);
+    }
+    return parameter;
+}
+
+// A module like STFC_STRUCTURE, with a namespaced table and an elementary one.
+std::shared_ptr<FunctionInfo> TestFunction(const char *name = "Z_TEST")
+{
+    const auto rfctest = Line(QStringLiteral("RFCTEST"), {{"RFCFLOAT", 'F'}, {"RFCCHAR1", 'C'}, {"RFCINT2", 's'},
+                                                          {"RFCINT1", 'b'}, {"RFCCHAR4", 'C'}, {"RFCINT4", 'I'},
+                                                          {"RFCHEX3", 'X'}, {"RFCCHAR2", 'C'}, {"RFCTIME", 'T'},
+                                                          {"RFCDATE", 'D'}, {"RFCDATA1", 'C'}, {"RFCDATA2", 'C'}});
+    const auto bic = Line(QStringLiteral("/BIC/LINE"), {{"/BIC/KEY", 'C'}, {"AMOUNT", 'P'}});
+    auto elementary = std::make_shared<StructureInfo>();
+    elementary->elementary = true;
+    elementary->fields.append(FieldInfo{QString(), QString(), u'D', 16, 0});
+
+    auto function = std::make_shared<FunctionInfo>();
+    function->name = QString::fromLatin1(name);
+    using enum ParameterClass;
+    function->parameters = {Parameter(Import, "TEXT"),
+                            Parameter(Import, "COUNT", 'I'),
+                            Parameter(Import, "DAY", 'D'),
+                            Parameter(Import, "IMPORTSTRUCT", 'u', rfctest),
+                            Parameter(Export, "ECHOSTRUCT", 'u', rfctest),
+                            Parameter(Export, "RESPTEXT"),
+                            Parameter(Export, "TOTAL", 'P'),
+                            Parameter(Changing, "COUNTER", 'I'),
+                            Parameter(Table, "RFCTABLE", 'h', rfctest),
+                            Parameter(Table, "/BIC/ROWS", 'h', bic),
+                            Parameter(Table, "DAYS", 'D', elementary)};
+    function->index();
+    return function;
+}
+
+int Index(const FunctionInfo &info, const char *name)
+{
+    const int index = info.find(QString::fromLatin1(name));
+    Q_ASSERT(index >= 0);
+    return index;
+}
+
+// Every text-bearing element of a document as "path=text", and empty ones as "path".
+QStringList Flatten(const QByteArray &xml)
+{
+    QXmlStreamReader reader(xml);
+    QStringList path;
+    QStringList entries;
+    QString text;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            path.append(reader.name().toString());
+            text.clear();
+            break;
+        case QXmlStreamReader::Characters:
+            text += reader.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (path.size() > 3)   // below Envelope/Body/function
+                entries.append(path.mid(3).join(u'/') + (text.isEmpty() ? QString() : u'=' + text));
+            path.removeLast();
+            text.clear();
+            break;
+        default:
+            break;
+        }
+    }
+    return reader.hasError() ? QStringList{QStringLiteral("XML error: ") + reader.errorString()} : entries;
+}
+
+QByteArray Envelope(const QByteArray &body, const QByteArray &soapPrefix = "soap-env")
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><" + soapPrefix + ":Envelope xmlns:" + soapPrefix
+        + "=\"http://schemas.xmlsoap.org/soap/envelope/\"><" + soapPrefix + ":Body>" + body + "</" + soapPrefix
+        + ":Body></" + soapPrefix + ":Envelope>";
+}
+
+QByteArray Response(const QByteArray &content, const QByteArray &prefix = "rfc", const char *name = "Z_TEST")
+{
+    return Envelope("<" + prefix + ":" + name + ".Response xmlns:" + prefix
+                    + "=\"urn:sap-com:document:sap:rfc:functions\">" + content + "</" + prefix + ":" + name
+                    + ".Response>");
+}
+
+QString Cell(const FunctionData &data, int parameter, int row, int column)
+{
+    return data[std::size_t(parameter)].rows.cell(row, column).toString();
+}
+
+} // namespace
+
+class TestSoapEnvelope : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void requestCarriesSetValuesAndEveryTable();
+    void requestOfUntouchedFunction();
+    void componentsRefuseBadValuesAndPositions();
+
+    void responseWithPrefixes_data();
+    void responseWithPrefixes();
+    void responseValuesAreConverted();
+    void tablesOfNoneOneAndManyRows();
+    void missingTableAndValueBecomeEmpty();
+    void fieldsAndParametersInAnyOrder();
+
+    void faults_data();
+    void faults();
+    void faultLeavesValuesAlone();
+
+    void brokenAnswers_data();
+    void brokenAnswers();
+};
+
+void TestSoapEnvelope::requestCarriesSetValuesAndEveryTable()
+{
+    auto info = TestFunction("/BIC/Z_TEST");
+    info->index();
+    SoapFunction function(nullptr, info);
+    function.setExport(u"TEXT", sap::Value(u"中文 & <text>"));
+    function.setExport(u"COUNT", sap::Value(42));
+    function.setExport(u"DAY", sap::Value(u"20020204"));
+    function.setExport(u"COUNTER", sap::Value(u"7"));
+    auto &structure = function.exportStructure(u"IMPORTSTRUCT");
+    structure.setValue(1, sap::Value(u"314"));
+    structure.setValue(7, sap::Value(u"F1F2F3"));
+    structure.setValue(9, sap::Value(u"201501"));
+    structure.setValue(10, sap::Value(u"00000000"));
+    auto &table = function.table(u"RFCTABLE");
+    table.addRow();
+    table.addRow();
+    table.setCell(1, 6, sap::Value(u"-5"));
+    table.setCell(2, 2, sap::Value(u"X"));
+    auto &bic = function.table(u"/BIC/ROWS");
+    bic.addRow();
+    bic.setCell(1, 1, sap::Value(u"K1"));
+    bic.setCell(1, 2, sap::Value(u"1.50-"));
+    auto &days = function.table(u"DAYS");
+    days.addRow();
+    days.setCell(1, 1, sap::Value(u"19991231"));
+
+    const QByteArray request = function.request();
+    QVERIFY(request.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    QVERIFY(request.contains("中文 &amp; &lt;text>") || request.contains("中文 &amp; &lt;text&gt;"));
+    const QStringList expected{
+        "TEXT=中文 & <text>",
+        "COUNT=42",
+        "DAY=2002-02-04",
+        "IMPORTSTRUCT/RFCFLOAT=3.14E2",
+        "IMPORTSTRUCT/RFCHEX3=8fLz",
+        "IMPORTSTRUCT/RFCTIME=20:15:01",
+        "IMPORTSTRUCT/RFCDATE=0000-00-00",
+        "IMPORTSTRUCT",
+        "COUNTER=7",
+        "RFCTABLE/item/RFCINT4=-5",
+        "RFCTABLE/item",
+        "RFCTABLE/item/RFCCHAR1=X",
+        "RFCTABLE/item",
+        "RFCTABLE",
+        "_-BIC_-ROWS/item/_-BIC_-KEY=K1",
+        "_-BIC_-ROWS/item/AMOUNT=-1.50",
+        "_-BIC_-ROWS/item",
+        "_-BIC_-ROWS",
+        "DAYS/item=1999-12-31",
+        "DAYS",
+    };
+    QCOMPARE(Flatten(request), expected);
+
+    // The envelope: SOAP namespace, the function in the RFC namespace, '/' as "_-".
+    QXmlStreamReader reader(request);
+    QVERIFY(reader.readNextStartElement());
+    QCOMPARE(reader.name(), u"Envelope");
+    QCOMPARE(reader.namespaceUri(), u"http://schemas.xmlsoap.org/soap/envelope/");
+    QVERIFY(reader.readNextStartElement());
+    QCOMPARE(reader.name(), u"Body");
+    QVERIFY(reader.readNextStartElement());
+    QCOMPARE(reader.name(), u"_-BIC_-Z_TEST");
+    QCOMPARE(reader.namespaceUri(), u"urn:sap-com:document:sap:rfc:functions");
+
+    // The function object keeps what was set, in display form.
+    QCOMPARE(function.exportStructure(u"IMPORTSTRUCT").value(7), sap::Value(u"F1F2F3"));
+    QCOMPARE(table.value(1, 6), sap::Value(u"-5"));
+    QVERIFY(table.value(1, 1).isNull());
+    QCOMPARE(table.rowCount(), 2);
+}
+
+void TestSoapEnvelope::requestOfUntouchedFunction()
+{
+    const auto info = TestFunction();
+    const FunctionData data = MakeFunctionData(*info);
+    // Nothing set: no value, no structure, but every table as an empty element.
+    QCOMPARE(Flatten(BuildRequest(*info, data)), (QStringList{"RFCTABLE", "_-BIC_-ROWS", "DAYS"}));
+}
+
+void TestSoapEnvelope::componentsRefuseBadValuesAndPositions()
+{
+    SoapFunction function(nullptr, TestFunction());
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.setExport(u"COUNT", sap::Value(u"abc")));
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.setExport(u"NO_SUCH", sap::Value(u"1")));
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.setExport(u"RESPTEXT", sap::Value(u"1")));   // an export
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.setExport(u"IMPORTSTRUCT", sap::Value(u"1")));
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.import(u"TEXT"));   // an import
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.exportStructure(u"ECHOSTRUCT"));
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.importStructure(u"IMPORTSTRUCT"));
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.table(u"TEXT"));
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.call());   // no connection
+
+    auto &structure = function.exportStructure(u"IMPORTSTRUCT");
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, structure.value(0));
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, structure.value(13));
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, structure.setValue(6, sap::Value(u"1.5")));
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, structure.setValue(10, sap::Value(u"2002-2-4")));
+    QVERIFY(structure.value(6).isNull());
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.importStructure(u"ECHOSTRUCT").setValue(1, sap::Value(u"1")));
+
+    auto &table = function.table(u"RFCTABLE");
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, table.setCell(1, 1, sap::Value(u"1")));   // no row yet
+    table.addRow();
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, table.setCell(1, 13, sap::Value(u"1")));
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, table.setCell(0, 1, sap::Value(u"1")));
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, table.value(2, 1));
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, table.setCell(1, 4, sap::Value(u"256")));   // INT1
+
+    // Names are found whatever their case, as the controls found them.
+    function.setExport(u"text", sap::Value(u"ok"));
+    QCOMPARE(&function.table(u"rfctable"), &table);
+}
+
+void TestSoapEnvelope::responseWithPrefixes_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    const QByteArray content = "<RESPTEXT>SAP R/3</RESPTEXT>";
+    QTest::newRow("rfc and soap-env") << Response(content);
+    QTest::newRow("n0 and SOAP-ENV") << Envelope("<n0:Z_TEST.Response xmlns:n0=\"urn:sap-com:document:sap:rfc:functions\">"
+                                                 + content + "</n0:Z_TEST.Response>", "SOAP-ENV");
+    QTest::newRow("urn prefix") << Response(content, "urn");
+    QTest::newRow("default namespaces")
+        << QByteArray("<Envelope xmlns=\"http://schemas.xmlsoap.org/soap/envelope/\"><Header/><Body>"
+                      "<Z_TEST.Response xmlns=\"urn:sap-com:document:sap:rfc:functions\">"
+                      "<RESPTEXT xmlns=\"\">SAP R/3</RESPTEXT></Z_TEST.Response></Body></Envelope>");
+    QTest::newRow("whitespace and comments")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!-- answer -->\n<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
+                      "  <s:Header><x:Trace xmlns:x=\"urn:x\">1</x:Trace></s:Header>\n  <s:Body>\n"
+                      "    <r:Z_TEST.Response xmlns:r=\"urn:sap-com:document:sap:rfc:functions\">\n"
+                      "      <RESPTEXT>SAP R/3</RESPTEXT>\n    </r:Z_TEST.Response>\n  </s:Body>\n</s:Envelope>\n");
+}
+
+void TestSoapEnvelope::responseWithPrefixes()
+{
+    QFETCH(QByteArray, answer);
+    const auto info = TestFunction();
+    FunctionData data = MakeFunctionData(*info);
+    QVERIFY(!ParseAnswer(answer, *info, data).has_value());
+    QCOMPARE(data[Index(*info, "RESPTEXT")].scalar, std::optional<QString>(QStringLiteral("SAP R/3")));
+}
+
+void TestSoapEnvelope::responseValuesAreConverted()
+{
+    const auto info = TestFunction();
+    FunctionData data = MakeFunctionData(*info);
+    const QByteArray answer = Response(
+        "<ECHOSTRUCT><RFCFLOAT>-3.14E2</RFCFLOAT><RFCCHAR1>A</RFCCHAR1><RFCINT2>-7</RFCINT2><RFCINT1>255</RFCINT1>"
+        "<RFCHEX3>8fLz</RFCHEX3><RFCTIME>20:15:01</RFCTIME><RFCDATE>0000-00-00</RFCDATE>"
+        "<RFCDATA1> lead &amp; &#38;amp; &#x4E2D;&#25991;</RFCDATA1><RFCDATA2></RFCDATA2></ECHOSTRUCT>"
+        "<TOTAL>-1.23</TOTAL><COUNTER>8</COUNTER><RESPTEXT>中文</RESPTEXT>");
+    QVERIFY(!ParseAnswer(answer, *info, data).has_value());
+    const int echo = Index(*info, "ECHOSTRUCT");
+    QCOMPARE(Cell(data, echo, 0, 0), u"-314");
+    QCOMPARE(Cell(data, echo, 0, 1), u"A");
+    QCOMPARE(Cell(data, echo, 0, 2), u"-7");
+    QCOMPARE(Cell(data, echo, 0, 3), u"255");
+    QVERIFY(Cell(data, echo, 0, 4).isEmpty());   // absent
+    QCOMPARE(Cell(data, echo, 0, 6), u"F1F2F3");
+    QCOMPARE(Cell(data, echo, 0, 8), u"201501");
+    QCOMPARE(Cell(data, echo, 0, 9), u"00000000");
+    QCOMPARE(Cell(data, echo, 0, 10), u" lead & &amp; 中文");
+    QVERIFY(Cell(data, echo, 0, 11).isEmpty());   // empty element
+    QCOMPARE(*data[Index(*info, "TOTAL")].scalar, u"-1.23");
+    QCOMPARE(*data[Index(*info, "COUNTER")].scalar, u"8");
+    QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar, u"中文");
+}
+
+void TestSoapEnvelope::tablesOfNoneOneAndManyRows()
+{
+    const auto info = TestFunction();
+    FunctionData data = MakeFunctionData(*info);
+    const QByteArray answer = Response(
+        "<RFCTABLE/>"
+        "<_-BIC_-ROWS><item><_-BIC_-KEY>K1</_-BIC_-KEY><AMOUNT>2.50</AMOUNT></item></_-BIC_-ROWS>"
+        "<DAYS><item>2002-02-04</item><item/><item>1999-12-31</item></DAYS>");
+    QVERIFY(!ParseAnswer(answer, *info, data).has_value());
+    QCOMPARE(data[Index(*info, "RFCTABLE")].rows.rowCount(), 0);
+    const int bic = Index(*info, "/BIC/ROWS");
+    QCOMPARE(data[bic].rows.rowCount(), 1);
+    QCOMPARE(Cell(data, bic, 0, 0), u"K1");
+    QCOMPARE(Cell(data, bic, 0, 1), u"2.50");
+    const int days = Index(*info, "DAYS");
+    QCOMPARE(data[days].rows.rowCount(), 3);
+    QCOMPARE(Cell(data, days, 0, 0), u"20020204");
+    QVERIFY(Cell(data, days, 1, 0).isEmpty());
+    QCOMPARE(Cell(data, days, 2, 0), u"19991231");
+}
+
+void TestSoapEnvelope::missingTableAndValueBecomeEmpty()
+{
+    const auto info = TestFunction();
+    FunctionData data = MakeFunctionData(*info);
+    const int table = Index(*info, "RFCTABLE");
+    data[table].rows.appendRow();
+    data[table].rows.set(0, 1, u"X");
+    data[Index(*info, "RESPTEXT")].scalar = QStringLiteral("old");
+    data[Index(*info, "TEXT")].scalar = QStringLiteral("sent");
+
+    QVERIFY(!ParseAnswer(Response("<TOTAL>1</TOTAL>"), *info, data).has_value());
+    QCOMPARE(data[table].rows.rowCount(), 0);
+    QVERIFY(!data[Index(*info, "RESPTEXT")].scalar.has_value());
+    QCOMPARE(data[Index(*info, "ECHOSTRUCT")].rows.rowCount(), 1);
+    QVERIFY(Cell(data, Index(*info, "ECHOSTRUCT"), 0, 0).isEmpty());
+    // What was only sent stays as it was.
+    QCOMPARE(*data[Index(*info, "TEXT")].scalar, u"sent");
+}
+
+void TestSoapEnvelope::fieldsAndParametersInAnyOrder()
+{
+    const auto info = TestFunction();
+    FunctionData data = MakeFunctionData(*info);
+    const QByteArray answer = Response(
+        "<UNKNOWN_PARAMETER><item><X>1</X></item></UNKNOWN_PARAMETER>"
+        "<RFCTABLE><item><RFCDATE>2002-02-04</RFCDATE><RFCCHAR1>B</RFCCHAR1><EXTRA>ignored</EXTRA>"
+        "<RFCFLOAT>1.5E0</RFCFLOAT></item>"
+        "<item><RFCFLOAT>2E0</RFCFLOAT><RFCCHAR1>C</RFCCHAR1></item></RFCTABLE>"
+        "<RESPTEXT>last</RESPTEXT>");
+    QVERIFY(!ParseAnswer(answer, *info, data).has_value());
+    const int table = Index(*info, "RFCTABLE");
+    QCOMPARE(data[table].rows.rowCount(), 2);
+    QCOMPARE(Cell(data, table, 0, 0), u"1.5");
+    QCOMPARE(Cell(data, table, 0, 1), u"B");
+    QCOMPARE(Cell(data, table, 0, 9), u"20020204");
+    QCOMPARE(Cell(data, table, 1, 0), u"2");
+    QCOMPARE(Cell(data, table, 1, 1), u"C");
+    QVERIFY(Cell(data, table, 1, 9).isEmpty());
+    QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar, u"last");
+}
+
+void TestSoapEnvelope::faults_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("exceptionName");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("ABAP exception") << Envelope(
+        "<soap-env:Fault><faultcode>soap-env:Client</faultcode><faultstring>TABLE_NOT_AVAILABLE</faultstring>"
+        "<detail><rfc:Z_TEST.Exception xmlns:rfc=\"urn:sap-com:document:sap:rfc:functions\">"
+        "<Name>TABLE_NOT_AVAILABLE</Name><Text>Table T999 is not available</Text></rfc:Z_TEST.Exception>"
+        "</detail></soap-env:Fault>") << "TABLE_NOT_AVAILABLE" << "Table T999 is not available";
+    QTest::newRow("exception deep under detail, with a message") << Envelope(
+        "<SOAP-ENV:Fault xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><faultcode>SOAP-ENV:Client</faultcode>"
+        "<faultstring>FU_NOT_FOUND</faultstring><detail><wrap><n0:RFC_GET_FUNCTION_INTERFACE.Exception "
+        "xmlns:n0=\"urn:sap-com:document:sap:rfc:functions\"><Name>FU_NOT_FOUND</Name><Message><ID>FL</ID>"
+        "<Number>046</Number><Text>Function Z_NONE not found</Text></Message></n0:RFC_GET_FUNCTION_INTERFACE.Exception>"
+        "</wrap></detail></SOAP-ENV:Fault>", "SOAP-ENV") << "FU_NOT_FOUND" << "Function Z_NONE not found";
+    QTest::newRow("system failure") << Envelope(
+        "<soap-env:Fault><faultcode>soap-env:Server</faultcode><faultstring>Error</faultstring><detail>"
+        "<rfc:Error xmlns:rfc=\"urn:sap-com:document:sap:rfc:functions\"><message>CALL_FUNCTION_NOT_REMOTE</message>"
+        "</rfc:Error></detail></soap-env:Fault>") << "" << "CALL_FUNCTION_NOT_REMOTE";
+    QTest::newRow("only a faultstring") << Envelope(
+        "<soap-env:Fault><faultcode>soap-env:Server</faultcode><faultstring>short dump</faultstring></soap-env:Fault>")
+        << "" << "";
+}
+
+void TestSoapEnvelope::faults()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, exceptionName);
+    QFETCH(QString, message);
+    const auto info = TestFunction();
+    FunctionData data = MakeFunctionData(*info);
+    const auto fault = ParseAnswer(answer, *info, data);
+    QVERIFY(fault.has_value());
+    QCOMPARE(fault->exceptionName, exceptionName);
+    QCOMPARE(fault->message, message);
+    QVERIFY(!fault->code.isEmpty());
+    QVERIFY(!fault->text.isEmpty());
+}
+
+void TestSoapEnvelope::faultLeavesValuesAlone()
+{
+    const auto info = TestFunction();
+    FunctionData data = MakeFunctionData(*info);
+    data[Index(*info, "RESPTEXT")].scalar = QStringLiteral("before");
+    const int table = Index(*info, "RFCTABLE");
+    data[table].rows.appendRow();
+    const auto fault = ParseAnswer(
+        Envelope("<soap-env:Fault><faultcode>soap-env:Client</faultcode><faultstring>X</faultstring></soap-env:Fault>"),
+        *info, data);
+    QVERIFY(fault.has_value());
+    QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar, u"before");
+    QCOMPARE(data[table].rows.rowCount(), 1);
+}
+
+void TestSoapEnvelope::brokenAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    const QByteArray good = Response("<RESPTEXT>ok</RESPTEXT><RFCTABLE><item><RFCCHAR1>A</RFCCHAR1></item></RFCTABLE>");
+
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("HTML logon page") << QByteArray("<html><head><title>Logon failed</title></head><body>401</body></html>");
+    QTest::newRow("plain text") << QByteArray("Internal Server Error");
+    QTest::newRow("cut inside a table") << good.left(good.indexOf("<RFCCHAR1>") + 12);
+    QTest::newRow("cut before the end of the envelope") << good.left(good.size() - 5);
+    QTest::newRow("not UTF-8") << Response("<RESPTEXT>caf\xe9</RESPTEXT>");
+    QTest::newRow("mismatched tags") << Response("<RESPTEXT>ok</RESPTEX>");
+    QTest::newRow("trailing garbage") << good + "<more/>";
+    QTest::newRow("another function's response") << Response("<RESPTEXT>ok</RESPTEXT>", "rfc", "Z_OTHER");
+    QTest::newRow("response in the wrong namespace")
+        << Envelope("<x:Z_TEST.Response xmlns:x=\"urn:other\"><RESPTEXT>ok</RESPTEXT></x:Z_TEST.Response>");
+    QTest::newRow("envelope in the wrong namespace")
+        << QByteArray("<e:Envelope xmlns:e=\"urn:other\"><e:Body/></e:Envelope>");
+    QTest::newRow("no body") << QByteArray("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"/>");
+    QTest::newRow("empty body") << Envelope("");
+    QTest::newRow("a date the type rejects") << Response("<ECHOSTRUCT><RFCDATE>2002/02/04</RFCDATE></ECHOSTRUCT>");
+    QTest::newRow("an integer the type rejects") << Response("<COUNTER>many</COUNTER>");
+    QTest::newRow("undefined entity") << Response("<RESPTEXT>&nbsp;</RESPTEXT>");
+}
+
+void TestSoapEnvelope::brokenAnswers()
+{
+    QFETCH(QByteArray, answer);
+    const auto info = TestFunction();
+    FunctionData data = MakeFunctionData(*info);
+    data[Index(*info, "RESPTEXT")].scalar = QStringLiteral("before");
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, ParseAnswer(answer, *info, data));
+    // Nothing of a broken answer is taken.
+    QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar, u"before");
+    QCOMPARE(data[Index(*info, "RFCTABLE")].rows.rowCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestSoapEnvelope)
+#include "tst_sap_soap_envelope.moc"
