@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// The yardstick of the start-up benchmark: a bare Qt main window of the
+// workbench's size, shown, then the process ends.
+#include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.resize(1008, 605);
+    window.show();
+    QTimer::singleShot(0, &application, &QApplication::quit);
+    return application.exec();
+}
