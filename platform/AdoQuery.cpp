@@ -182,6 +182,17 @@ public:
         return true;
     }
 
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override
+    {
+        // Editing another row first writes the pending one, as moving the
+        // current row of a grid does.
+        if (role == Qt::EditRole && editStrategy() == OnRowChange && index.isValid() && isDirty()
+            && !rowIsDirty(index.row()) && !submit()) {
+            return false;
+        }
+        return QSqlTableModel::setData(index, value, role);
+    }
+
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
     {
         const bool immediate = editStrategy() != OnManualSubmit;
@@ -210,6 +221,15 @@ protected:
     }
 
 private:
+    bool rowIsDirty(int row) const
+    {
+        for (int column = 0; column < columnCount(); ++column) {
+            if (isDirty(index(row, column)))
+                return true;
+        }
+        return false;
+    }
+
     template<typename Write>
     bool writing(Write &&write)
     {
