@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "HttpSession.h"
+#include "SoapTransport.h"
 
 #include <curl/curl.h>
 
@@ -136,8 +137,7 @@ struct HttpSession::Handle
     }
 };
 
-HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, const std::string &password,
-                         Timeouts timeouts)
+HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, const std::string &password)
     : m_handle(std::make_unique<Handle>()), m_endpoint(endpoint)
 {
     InitialiseCurl();
@@ -162,8 +162,6 @@ HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, const st
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connect.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeouts.total.count()));
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Kovalin SOAP-RFC");
@@ -190,6 +188,9 @@ HttpAnswer HttpSession::post(const QByteArray &body)
     m_handle->error[0] = '\0';
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    const Timeouts timeouts = CurrentTimeouts();
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connect.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeouts.total.count()));
     ++Requests;
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);

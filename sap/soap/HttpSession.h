@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "SoapTransport.h"
 
 // One blocking libcurl easy handle: POSTs SOAP requests to one endpoint with
 // HTTP Basic authentication, keeping its connection alive between requests.
@@ -24,12 +23,13 @@ class HttpSession final
 {
 public:
     // The password is handed to libcurl and not kept here.
-    HttpSession(const QUrl &endpoint, const std::string &user, const std::string &password, Timeouts timeouts);
+    HttpSession(const QUrl &endpoint, const std::string &user, const std::string &password);
     ~HttpSession();
     HttpSession(const HttpSession &) = delete;
     HttpSession &operator=(const HttpSession &) = delete;
 
-    // Sends one request and waits for the whole answer, whatever its status.
+    // Sends one request and waits for the whole answer, whatever its status,
+    // within the time-outs in force at that moment.
     // Throws sap::SapError when no answer arrived (refused, dropped, TLS, time-out).
     HttpAnswer post(const QByteArray &body);
 

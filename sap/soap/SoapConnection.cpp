@@ -47,7 +47,7 @@ bool SoapConnection::logon(std::intptr_t, bool)
         Wipe(utf8);
         std::unique_ptr<HttpSession> session;
         try {
-            session = std::make_unique<HttpSession>(endpoint, user, password, CurrentTimeouts());
+            session = std::make_unique<HttpSession>(endpoint, user, password);
         } catch (...) {
             Wipe(password);
             throw;

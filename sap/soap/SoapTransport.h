@@ -23,7 +23,7 @@ struct Timeouts
     std::chrono::milliseconds connect{10000};   // establishing TCP and TLS
     std::chrono::milliseconds total{120000};    // one whole request and its answer
 };
-// Applies to connections logged on from now on. Returns the previous values.
+// Apply to every request from now on. Returns the previous values.
 Timeouts SetTimeouts(Timeouts timeouts);
 Timeouts CurrentTimeouts();
 
