@@ -69,6 +69,7 @@ public:
     // Writes the text of an open cell editor into the dataset and closes the
     // editor; nothing when no cell is being edited.
     void commitEdit();
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
 Q_SIGNALS:
     void keyReleased(int key, Qt::KeyboardModifiers modifiers);

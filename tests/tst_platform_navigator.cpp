@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: MIT
+// The row navigator: when it is active, and what its three buttons do.
+#include <QAction>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include "platform/ClientDataSet.h"
+#include "platform/DataGrid.h"
+#include "platform/DataNavigator.h"
+#include "platform/DataSource.h"
+#include "support/ScriptedNotices.h"
+
+using namespace platform;
+
+namespace {
+
+void openWithRows(ClientDataSet &ds, const QStringList &names)
+{
+    ds.setFieldDefs({{QStringLiteral("NAME"), 10}, {QStringLiteral("TEXT"), 4}});
+    ds.createDataSet();
+    for (const QString &name : names) {
+        ds.append();
+        ds.setFieldValue(0, name);
+        ds.post();
+    }
+}
+
+QStringList names(const ClientDataSet &ds)
+{
+    QStringList result;
+    for (int row = 0; row < ds.recordCount(); ++row)
+        result << ds.value(row, 0);
+    return result;
+}
+
+bool allEnabled(const DataNavigator &navigator, bool enabled)
+{
+    const QList<QAction *> actions = {navigator.insertAction(), navigator.deleteAction(), navigator.postAction()};
+    return std::all_of(actions.begin(), actions.end(), [=](QAction *a) { return a->isEnabled() == enabled; });
+}
+
+} // namespace
+
+class TestDataNavigator : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void threeButtons()
+    {
+        DataNavigator navigator;
+        QCOMPARE(navigator.actions().size(), 3);
+        QCOMPARE(navigator.actions(),
+                 QList<QAction *>({navigator.insertAction(), navigator.deleteAction(), navigator.postAction()}));
+    }
+
+    void activeOnlyWhileOpen()
+    {
+        DataNavigator navigator;
+        QVERIFY(!navigator.isActive());
+        QVERIFY(allEnabled(navigator, false));
+
+        ClientDataSet ds;
+        ds.setFieldDefs({{QStringLiteral("NAME"), 10}});
+        DataSource source;
+        source.setDataSet(&ds);
+        navigator.setDataSource(&source);
+        QVERIFY(!navigator.isActive());            // bound, but closed
+        QVERIFY(allEnabled(navigator, false));
+
+        ds.createDataSet();
+        QVERIFY(navigator.isActive());
+        QVERIFY(allEnabled(navigator, true));
+
+        ds.close();
+        QVERIFY(!navigator.isActive());
+        QVERIFY(allEnabled(navigator, false));
+
+        QStandardItemModel other(1, 1);
+        source.setDataSet(&other);                 // a live query counts as open
+        QVERIFY(navigator.isActive());
+        source.setDataSet(nullptr);
+        QVERIFY(!navigator.isActive());
+        QVERIFY(allEnabled(navigator, false));
+    }
+
+    void inactiveButtonsDoNothing()
+    {
+        ScriptedNotices notices;
+        ClientDataSet ds;
+        ds.setFieldDefs({{QStringLiteral("NAME"), 10}});
+        DataSource source;
+        source.setDataSet(&ds);
+        DataNavigator navigator;
+        navigator.setDataSource(&source);
+        navigator.insertRecord();
+        navigator.deleteRecord();
+        navigator.postRecord();
+        QVERIFY(!ds.active());
+        QVERIFY(notices.questions.isEmpty());
+        QVERIFY(notices.errors.isEmpty());
+    }
+
+    void insertBeforeCurrent()
+    {
+        ClientDataSet ds;
+        openWithRows(ds, {"A", "B"});
+        DataSource source;
+        source.setDataSet(&ds);
+        DataNavigator navigator;
+        navigator.setDataSource(&source);
+        ds.moveTo(1);
+        navigator.insertAction()->trigger();
+        QCOMPARE(ds.recordCount(), 3);
+        QCOMPARE(ds.recNo(), 1);
+        QCOMPARE(ds.state(), ClientDataSet::State::Insert);
+        QCOMPARE(names(ds), QStringList({"A", "", "B"}));
+    }
+
+    void deleteAsksFirst_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("OK deletes") << true << QStringList{"A", "C"};
+        QTest::newRow("Cancel keeps") << false << QStringList{"A", "B", "C"};
+    }
+
+    void deleteAsksFirst()
+    {
+        QFETCH(bool, answer);
+        QFETCH(QStringList, left);
+        ScriptedNotices notices;
+        notices.answers = {answer};
+        ClientDataSet ds;
+        openWithRows(ds, {"A", "B", "C"});
+        DataSource source;
+        source.setDataSet(&ds);
+        DataNavigator navigator;
+        navigator.setDataSource(&source);
+        ds.moveTo(1);
+        navigator.deleteAction()->trigger();
+        QCOMPARE(notices.questions, QStringList({"删除记录吗?"}));
+        QCOMPARE(names(ds), left);
+        QVERIFY(notices.errors.isEmpty());
+    }
+
+    void deleteOnEmptyAsksNothing()
+    {
+        ScriptedNotices notices;
+        ClientDataSet ds;
+        openWithRows(ds, {});
+        DataSource source;
+        source.setDataSet(&ds);
+        DataNavigator navigator;
+        navigator.setDataSource(&source);
+        navigator.deleteAction()->trigger();
+        QVERIFY(notices.questions.isEmpty());
+        QVERIFY(notices.errors.isEmpty());
+    }
+
+    void postTakesTheOpenEditor()
+    {
+        ClientDataSet ds;
+        openWithRows(ds, {"A", "B"});
+        DataSource source;
+        source.setDataSet(&ds);
+        DataGrid grid;
+        grid.setDataSource(&source);
+        DataNavigator navigator;
+        navigator.setDataSource(&source);
+        navigator.setGrid(&grid);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        navigator.insertAction()->trigger();        // before B
+        QTRY_COMPARE(grid.currentIndex().row(), 1);
+        const QModelIndex cell = grid.model()->index(1, 1);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto *editor = grid.viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("xyzzy"));
+        QCOMPARE(editor->text(), QStringLiteral("xyzz"));   // TEXT holds 4 bytes
+
+        navigator.postAction()->trigger();
+        QCOMPARE(ds.state(), ClientDataSet::State::Browse);
+        QCOMPARE(ds.value(1, 1), QStringLiteral("xyzz"));
+        QCOMPARE(ds.recordCount(), 3);
+        QVERIFY(!grid.isEditing());
+    }
+
+    void anotherModelThroughTheGrid()
+    {
+        ScriptedNotices notices;
+        notices.answers = {true};
+        QStandardItemModel model(3, 1);
+        for (int row = 0; row < 3; ++row)
+            model.setItem(row, 0, new QStandardItem(QString(QChar(u'A' + row))));
+        DataSource source;
+        source.setDataSet(&model);
+        DataGrid grid;
+        grid.setDataSource(&source);
+        DataNavigator navigator;
+        navigator.setDataSource(&source);
+        navigator.setGrid(&grid);
+
+        grid.setCurrentIndex(grid.model()->index(1, 0));
+        navigator.deleteRecord();
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.item(1, 0)->text(), QStringLiteral("C"));
+        navigator.insertRecord();
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(grid.currentIndex().row(), 1);
+        QCOMPARE(notices.questions, QStringList({"删除记录吗?"}));
+    }
+};
+
+QTEST_MAIN(TestDataNavigator)
+#include "tst_platform_navigator.moc"
