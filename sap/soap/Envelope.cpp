@@ -68,6 +68,8 @@ QByteArray BuildRequest(const FunctionInfo &info, const FunctionData &data)
     for (qsizetype i = 0; i < info.parameters.size(); ++i) {
         const ParameterInfo &parameter = info.parameters[i];
         const ParameterData &values = data[std::size_t(i)];
+        if (!parameter.sent())
+            continue;
         if (parameter.shape == Shape::Table) {
             // Sent even when empty: a table the request leaves out comes back empty.
             xml.writeStartElement(parameter.wireName);
@@ -77,8 +79,6 @@ QByteArray BuildRequest(const FunctionInfo &info, const FunctionData &data)
                 xml.writeEndElement();
             }
             xml.writeEndElement();
-        } else if (!parameter.sent()) {
-            continue;
         } else if (parameter.shape == Shape::Structure) {
             if (!AnyCell(values.rows, 0))
                 continue;
