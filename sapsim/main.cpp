@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-int main()
+#include "sapsim/Program.h"
+
+int main(int argc, char **argv)
 {
-    return 0;
+    return sapsim::runProgram(argc, argv);
 }

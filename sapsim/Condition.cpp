@@ -1,0 +1,369 @@
+// SPDX-License-Identifier: MIT
+#include "sapsim/Condition.h"
+
+#include <vector>
+
+namespace sapsim {
+
+namespace {
+
+enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
+
+struct Token
+{
+    enum Type { Ident, String, Number, Compare, Open, Close, End } type = End;
+    QString text; // identifiers upper-cased, literals unquoted
+    Op op = Op::Eq;
+};
+
+struct ParseError
+{
+    QString message;
+};
+
+QString trimEnd(QStringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    return text.left(end).toString();
+}
+
+bool identStart(QChar c)
+{
+    return c.isLetter() || c == u'_' || c == u'/';
+}
+
+bool identPart(QChar c)
+{
+    return identStart(c) || c.isDigit();
+}
+
+std::vector<Token> tokenize(const QString &text)
+{
+    std::vector<Token> tokens;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'\'') {
+            QString literal;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (text.at(i) == u'\'') {
+                    if (i + 1 < n && text.at(i + 1) == u'\'') {
+                        literal += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                literal += text.at(i++);
+            }
+            if (!closed)
+                throw ParseError{QStringLiteral("literal not closed")};
+            tokens.push_back({Token::String, literal});
+        } else if (c.isDigit() || (c == u'-' && i + 1 < n && text.at(i + 1).isDigit())) {
+            qsizetype start = i++;
+            while (i < n && text.at(i).isDigit())
+                ++i;
+            tokens.push_back({Token::Number, text.mid(start, i - start)});
+        } else if (identStart(c)) {
+            qsizetype start = i;
+            while (i < n && identPart(text.at(i)))
+                ++i;
+            const QString word = text.mid(start, i - start).toUpper();
+            static const struct { const char *word; Op op; } words[] = {
+                {"EQ", Op::Eq}, {"NE", Op::Ne}, {"LT", Op::Lt}, {"GT", Op::Gt}, {"LE", Op::Le}, {"GE", Op::Ge}};
+            bool comparison = false;
+            for (const auto &w : words) {
+                if (word == QLatin1String(w.word)) {
+                    tokens.push_back({Token::Compare, word, w.op});
+                    comparison = true;
+                }
+            }
+            if (!comparison)
+                tokens.push_back({Token::Ident, word});
+        } else if (c == u'(' || c == u')') {
+            tokens.push_back({c == u'(' ? Token::Open : Token::Close, QString(c)});
+            ++i;
+        } else if (c == u'=' || c == u'<' || c == u'>') {
+            const QString two = text.mid(i, 2);
+            if (two == u"<>" || two == u"<=" || two == u">=") {
+                tokens.push_back({Token::Compare, two, two == u"<>" ? Op::Ne : two == u"<=" ? Op::Le : Op::Ge});
+                i += 2;
+            } else {
+                tokens.push_back({Token::Compare, QString(c), c == u'=' ? Op::Eq : c == u'<' ? Op::Lt : Op::Gt});
+                ++i;
+            }
+        } else {
+            throw ParseError{QStringLiteral("unexpected character '%1'").arg(c)};
+        }
+    }
+    tokens.push_back({Token::End, QString()});
+    return tokens;
+}
+
+} // namespace
+
+struct Condition::Node
+{
+    enum Type { And, Or, Not, Compare, Like, Always } type = Always;
+    std::vector<Node> children;
+    Op op = Op::Eq;
+    int field = -1;
+    int otherField = -1; // right-hand field, or -1 for the literal
+    QString literal;
+    double number = 0;
+    bool numeric = false;
+};
+
+namespace {
+
+class Parser
+{
+public:
+    Parser(const QString &text, const Structure &table) : m_tokens(tokenize(text)), m_table(table) {}
+
+    Condition::Node parseAll()
+    {
+        if (peek().type == Token::End)
+            return {};
+        Condition::Node root = parseOr();
+        if (peek().type != Token::End)
+            throw ParseError{QStringLiteral("unexpected \"%1\"").arg(peek().text)};
+        return root;
+    }
+
+private:
+    using Node = Condition::Node;
+
+    const Token &peek() const { return m_tokens[m_at]; }
+    Token take() { return m_tokens[m_at < m_tokens.size() - 1 ? m_at++ : m_at]; }
+    bool takeWord(const char *word)
+    {
+        if (peek().type == Token::Ident && peek().text == QLatin1String(word)) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+    static bool keyword(const QString &word)
+    {
+        return word == u"AND" || word == u"OR" || word == u"NOT" || word == u"LIKE";
+    }
+
+    Node combine(Node::Type type, Node left, Node right)
+    {
+        Node node;
+        node.type = type;
+        node.children.push_back(std::move(left));
+        node.children.push_back(std::move(right));
+        return node;
+    }
+
+    Node parseOr()
+    {
+        Node left = parseAnd();
+        while (takeWord("OR"))
+            left = combine(Node::Or, std::move(left), parseAnd());
+        return left;
+    }
+
+    Node parseAnd()
+    {
+        Node left = parseNot();
+        while (takeWord("AND"))
+            left = combine(Node::And, std::move(left), parseNot());
+        return left;
+    }
+
+    Node parseNot()
+    {
+        if (takeWord("NOT")) {
+            Node node;
+            node.type = Node::Not;
+            node.children.push_back(parseNot());
+            return node;
+        }
+        if (peek().type == Token::Open) {
+            take();
+            Node inner = parseOr();
+            if (take().type != Token::Close)
+                throw ParseError{QStringLiteral("missing )")};
+            return inner;
+        }
+        return parsePredicate();
+    }
+
+    int fieldIndex(const Token &token) const
+    {
+        if (token.type != Token::Ident || keyword(token.text))
+            throw ParseError{QStringLiteral("field name expected instead of \"%1\"").arg(token.text)};
+        const qsizetype index = m_table.indexOf(token.text);
+        if (index < 0)
+            throw ParseError{QStringLiteral("%1 is no field of %2").arg(token.text, m_table.name)};
+        return int(index);
+    }
+
+    Node parsePredicate()
+    {
+        Node node;
+        node.field = fieldIndex(take());
+        const ScalarType &type = m_table.fields.at(node.field).type;
+        bool negated = takeWord("NOT");
+        if (takeWord("LIKE")) {
+            const Token pattern = take();
+            if (pattern.type != Token::String)
+                throw ParseError{QStringLiteral("LIKE needs a quoted pattern")};
+            if (isNumeric(type.type) || kindOf(type.type) == Kind::Raw)
+                throw ParseError{QStringLiteral("LIKE needs a character field")};
+            node.type = Node::Like;
+            node.literal = trimEnd(pattern.text);
+            if (!negated)
+                return node;
+            Node outer;
+            outer.type = Node::Not;
+            outer.children.push_back(std::move(node));
+            return outer;
+        }
+        if (negated)
+            throw ParseError{QStringLiteral("NOT must be followed by LIKE here")};
+        const Token comparison = take();
+        if (comparison.type != Token::Compare)
+            throw ParseError{QStringLiteral("comparison expected instead of \"%1\"").arg(comparison.text)};
+        node.type = Node::Compare;
+        node.op = comparison.op;
+        const Token right = take();
+        if (right.type == Token::Ident) {
+            node.otherField = fieldIndex(right);
+            node.numeric = isNumeric(type.type) && isNumeric(m_table.fields.at(node.otherField).type.type);
+            return node;
+        }
+        if (right.type != Token::String && right.type != Token::Number)
+            throw ParseError{QStringLiteral("value expected instead of \"%1\"").arg(right.text)};
+        literal(node, type, right.text);
+        return node;
+    }
+
+    // The literal converted to the field's type, as OpenSQL converts it.
+    static void literal(Node &node, const ScalarType &type, const QString &text)
+    {
+        const Kind kind = kindOf(type.type);
+        if (kind == Kind::CharLike || kind == Kind::String) {
+            node.literal = trimEnd(text);
+            return;
+        }
+        QString error;
+        const auto value = normalizeInternal(type, text.trimmed(), &error);
+        if (!value)
+            throw ParseError{error};
+        node.literal = *value;
+        if (isNumeric(type.type)) {
+            node.numeric = true;
+            node.number = value->toDouble();
+        }
+    }
+
+    std::vector<Token> m_tokens;
+    size_t m_at = 0;
+    const Structure &m_table;
+};
+
+template<typename T>
+bool compare(Op op, const T &a, const T &b)
+{
+    switch (op) {
+    case Op::Eq: return a == b;
+    case Op::Ne: return a != b;
+    case Op::Lt: return a < b;
+    case Op::Gt: return a > b;
+    case Op::Le: return a <= b;
+    case Op::Ge: return a >= b;
+    }
+    return false;
+}
+
+bool evaluate(const Condition::Node &node, const Row &row)
+{
+    using Node = Condition::Node;
+    switch (node.type) {
+    case Node::Always:
+        return true;
+    case Node::And:
+        return evaluate(node.children[0], row) && evaluate(node.children[1], row);
+    case Node::Or:
+        return evaluate(node.children[0], row) || evaluate(node.children[1], row);
+    case Node::Not:
+        return !evaluate(node.children[0], row);
+    case Node::Like:
+        return likeMatches(trimEnd(row.at(node.field)), node.literal);
+    case Node::Compare: {
+        const QString &left = row.at(node.field);
+        if (node.otherField >= 0) {
+            const QString &right = row.at(node.otherField);
+            if (node.numeric)
+                return compare(node.op, left.toDouble(), right.toDouble());
+            return compare(node.op, trimEnd(left), trimEnd(right));
+        }
+        if (node.numeric)
+            return compare(node.op, left.toDouble(), node.number);
+        return compare(node.op, trimEnd(left), node.literal);
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<Condition> Condition::parse(const QString &text, const Structure &table, QString *error)
+{
+    try {
+        Parser parser(text, table);
+        Condition condition;
+        condition.m_root = std::make_shared<const Node>(parser.parseAll());
+        return condition;
+    } catch (const ParseError &failure) {
+        if (error)
+            *error = failure.message;
+        return std::nullopt;
+    }
+}
+
+bool Condition::matches(const Row &row) const
+{
+    return evaluate(*m_root, row);
+}
+
+bool likeMatches(QStringView value, QStringView pattern)
+{
+    // Iterative wildcard matching with backtracking to the last %.
+    qsizetype v = 0;
+    qsizetype p = 0;
+    qsizetype star = -1;
+    qsizetype resume = 0;
+    while (v < value.size()) {
+        if (p < pattern.size() && pattern.at(p) == u'%') {
+            star = p++;
+            resume = v;
+        } else if (p < pattern.size() && (pattern.at(p) == u'_' || pattern.at(p) == value.at(v))) {
+            ++v;
+            ++p;
+        } else if (star >= 0) {
+            p = star + 1;
+            v = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern.at(p) == u'%')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace sapsim

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+#include "sapsim/Dictionary.h"
+
+namespace sapsim {
+
+qsizetype Structure::indexOf(QStringView fieldName) const
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).name == fieldName)
+            return i;
+    }
+    return -1;
+}
+
+QList<FieldLayout> Structure::layout(bool unicode, int *total) const
+{
+    QList<FieldLayout> result;
+    result.reserve(fields.size());
+    int offset = 0;
+    int strictest = 1;
+    for (const Field &field : fields) {
+        const int align = alignment(field.type, unicode);
+        strictest = qMax(strictest, align);
+        offset = (offset + align - 1) / align * align;
+        const int length = internalLength(field.type, unicode);
+        result.append({offset, length});
+        offset += length;
+    }
+    if (total)
+        *total = (offset + strictest - 1) / strictest * strictest;
+    return result;
+}
+
+int Structure::byteLength(bool unicode) const
+{
+    int total = 0;
+    layout(unicode, &total);
+    return total;
+}
+
+const Parameter *Module::param(QStringView name, ParamKind kind) const
+{
+    for (const Parameter &p : params) {
+        if (p.decl.kind == kind && p.decl.name == name)
+            return &p;
+    }
+    return nullptr;
+}
+
+const Parameter *Module::param(QStringView name) const
+{
+    for (const Parameter &p : params) {
+        if (p.decl.kind != ParamKind::Exception && p.decl.name == name)
+            return &p;
+    }
+    return nullptr;
+}
+
+QList<const Parameter *> Module::paramsOf(ParamKind kind) const
+{
+    QList<const Parameter *> result;
+    for (const Parameter &p : params) {
+        if (p.decl.kind == kind)
+            result.append(&p);
+    }
+    return result;
+}
+
+bool Module::hasException(QStringView name) const
+{
+    return param(name, ParamKind::Exception) != nullptr;
+}
+
+Dictionary::Dictionary()
+{
+    QHash<QString, StructureDecl> all;
+    const QList<StructureDecl> structures = declaredStructures();
+    for (const StructureDecl &decl : structures) {
+        if (all.contains(decl.name))
+            m_problems << QStringLiteral("structure %1 declared twice").arg(decl.name);
+        all.insert(decl.name, decl);
+    }
+    for (const StructureDecl &decl : structures)
+        addStructure(decl, all);
+
+    for (const ReferenceDecl &reference : declaredReferences())
+        m_references.insert(reference.name, reference);
+    m_groups = declaredGroups();
+
+    for (const ModuleDecl &decl : declaredModules()) {
+        auto module = std::make_shared<Module>();
+        module->decl = decl;
+        if (!decl.handler)
+            m_problems << QStringLiteral("%1 has no implementation").arg(decl.name);
+        QHash<char, int> positions;
+        for (const ParamDecl &param : decl.params) {
+            Parameter resolved;
+            resolved.decl = param;
+            resolved.position = ++positions[char(param.kind)];
+            if (param.kind != ParamKind::Exception) {
+                resolved.type = resolve(param.reference);
+                if (!resolved.type.valid)
+                    m_problems << QStringLiteral("%1-%2: unknown type %3").arg(decl.name, param.name, param.reference);
+                else if (param.kind == ParamKind::Tables && !resolved.type.structure)
+                    m_problems << QStringLiteral("%1-%2: a table needs a structure").arg(decl.name, param.name);
+            }
+            module->params.append(resolved);
+        }
+        m_moduleOrder.append(module.get());
+        m_modules.insert(decl.name, module);
+    }
+}
+
+Dictionary::~Dictionary() = default;
+
+void Dictionary::addStructure(const StructureDecl &decl, const QHash<QString, StructureDecl> &all)
+{
+    auto structure = std::make_shared<Structure>();
+    structure->name = decl.name;
+    structure->kind = decl.kind;
+    structure->reverseStorage = decl.reverseStorage;
+    expand(decl, all, *structure, 0);
+    m_structureOrder.append(structure.get());
+    m_structures.insert(decl.name, structure);
+}
+
+void Dictionary::expand(const StructureDecl &decl, const QHash<QString, StructureDecl> &all, Structure &into,
+                        int depth)
+{
+    for (const FieldDecl &fieldDecl : decl.fields) {
+        DictionaryRow row;
+        row.position = int(into.rows.size()) + 1;
+        if (!fieldDecl.include.isEmpty()) {
+            row.include = fieldDecl.include;
+            row.field.name = QStringLiteral(".INCLUDE");
+            into.rows.append(row);
+            const auto included = all.constFind(fieldDecl.include);
+            if (included == all.cend() || depth > 8) {
+                m_problems << QStringLiteral("%1: cannot include %2").arg(into.name, fieldDecl.include);
+                continue;
+            }
+            expand(*included, all, into, depth + 1);
+            continue;
+        }
+        row.field = {fieldDecl.name, {fieldDecl.type, fieldDecl.leng, fieldDecl.decimals}, fieldDecl.rollname,
+                     fieldDecl.text, fieldDecl.key};
+        if (into.indexOf(fieldDecl.name) >= 0)
+            m_problems << QStringLiteral("%1-%2 declared twice").arg(into.name, fieldDecl.name);
+        into.rows.append(row);
+        into.fields.append(row.field);
+    }
+}
+
+const Structure *Dictionary::structure(QStringView name) const
+{
+    const auto found = m_structures.constFind(name.toString());
+    return found == m_structures.cend() ? nullptr : found->get();
+}
+
+const Module *Dictionary::module(QStringView name) const
+{
+    const auto found = m_modules.constFind(name.toString());
+    return found == m_modules.cend() ? nullptr : found->get();
+}
+
+ParamType Dictionary::resolve(const QString &reference) const
+{
+    ParamType result;
+    if (reference.isEmpty())
+        return result;
+    if (const Structure *found = structure(reference)) {
+        result.structure = found;
+        result.tabname = reference;
+        result.valid = true;
+        return result;
+    }
+    const qsizetype dash = reference.indexOf(u'-');
+    if (dash > 0) {
+        const QString table = reference.left(dash);
+        const QString field = reference.mid(dash + 1);
+        result.tabname = table;
+        result.fieldname = field;
+        if (const Structure *owner = structure(table)) {
+            const qsizetype index = owner->indexOf(field);
+            if (index >= 0) {
+                result.scalar = owner->fields.at(index).type;
+                result.text = owner->fields.at(index).text;
+                result.valid = true;
+            }
+            return result;
+        }
+        // SY is the short name of the system fields SYST.
+        const QString key = (table == u"SY" ? QStringLiteral("SYST") : table) + u'-' + field;
+        const auto found = m_references.constFind(key);
+        if (found != m_references.cend()) {
+            result.scalar = found->type;
+            result.text = found->text;
+            result.valid = true;
+        }
+        return result;
+    }
+    const auto found = m_references.constFind(reference);
+    if (found != m_references.cend()) {
+        result.tabname = reference;
+        result.scalar = found->type;
+        result.text = found->text;
+        result.valid = true;
+    }
+    return result;
+}
+
+} // namespace sapsim

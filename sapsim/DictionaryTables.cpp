@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+// The dictionary tables are generated from the declarations, so that what
+// RFC_READ_TABLE shows of a module is exactly what the module accepts.
+#include "sapsim/Database.h"
+
+#include "sapsim/Dictionary.h"
+
+namespace sapsim {
+
+namespace {
+
+QString digits(int value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+void addFunctionDirectory(Database &db, const Module &module, int include)
+{
+    const ModuleDecl &decl = module.decl;
+    const QString program = QStringLiteral("SAPL") + decl.group;
+
+    Record tfdir = db.newRecord(u"TFDIR");
+    tfdir.setValue(u"FUNCNAME", decl.name);
+    tfdir.setValue(u"PNAME", program);
+    tfdir.setValue(u"INCLUDE", digits(include, 2));
+    tfdir.setValue(u"FMODE", QStringLiteral("R"));
+    db.insert(tfdir);
+
+    Record fdir = db.newRecord(u"V_FDIR");
+    fdir.setValue(u"FUNCNAME", decl.name);
+    fdir.setValue(u"AREA", decl.group);
+    fdir.setValue(u"PROGNAME", program);
+    fdir.setValue(u"INCLUDE", digits(include, 2));
+    fdir.setValue(u"FMODE", QStringLiteral("R"));
+    fdir.setValue(u"ACTIVE", QStringLiteral("X"));
+    db.insert(fdir);
+
+    for (const TextDecl &text : decl.texts) {
+        Record tftit = db.newRecord(u"TFTIT");
+        tftit.setValue(u"SPRAS", text.language);
+        tftit.setValue(u"FUNCNAME", decl.name);
+        tftit.setValue(u"STEXT", text.text);
+        db.insert(tftit);
+    }
+
+    for (const Parameter &p : module.params) {
+        Record row = db.newRecord(u"FUPARAREF");
+        row.setValue(u"FUNCNAME", decl.name);
+        row.setValue(u"R3STATE", QStringLiteral("A"));
+        row.setValue(u"PARAMETER", p.decl.name);
+        row.setValue(u"PARAMTYPE", QChar(char(p.decl.kind)));
+        row.setValue(u"PPOSITION", QString::number(p.position));
+        row.setValue(u"STRUCTURE", p.decl.reference);
+        row.setValue(u"DEFAULTVAL", p.decl.defaultValue);
+        row.setValue(u"OPTIONAL", p.decl.optional ? QStringLiteral("X") : QString());
+        db.insert(row);
+    }
+}
+
+Record fieldRow(Database &db, const Structure &structure, const DictionaryRow &entry)
+{
+    Record row = db.newRecord(u"DD03L");
+    row.setValue(u"TABNAME", structure.name);
+    row.setValue(u"AS4LOCAL", QStringLiteral("A"));
+    row.setValue(u"AS4VERS", QStringLiteral("0000"));
+    row.setValue(u"POSITION", digits(entry.position, 4));
+    if (!entry.include.isEmpty()) {
+        row.setValue(u"FIELDNAME", entry.field.name);
+        row.setValue(u"ROLLNAME", entry.include);
+        row.setValue(u"PRECFIELD", entry.include);
+        row.setValue(u"DATATYPE", QStringLiteral("STRU"));
+        row.setValue(u"INTTYPE", QStringLiteral("u"));
+        row.setValue(u"COMPTYPE", QStringLiteral("S"));
+        return row;
+    }
+    const Field &field = entry.field;
+    row.setValue(u"FIELDNAME", field.name);
+    row.setValue(u"KEYFLAG", field.key ? QStringLiteral("X") : QString());
+    row.setValue(u"ROLLNAME", field.rollname);
+    row.setValue(u"INTTYPE", internalType(field.type.type));
+    row.setValue(u"INTLEN", digits(internalLength(field.type), 6));
+    row.setValue(u"DATATYPE", dataTypeName(field.type.type));
+    row.setValue(u"LENG", digits(field.type.leng, 6));
+    row.setValue(u"DECIMALS", digits(field.type.decimals, 6));
+    row.setValue(u"COMPTYPE", field.rollname.isEmpty() ? QString() : QStringLiteral("E"));
+    return row;
+}
+
+} // namespace
+
+void fillDictionaryTables(Database &db)
+{
+    const Dictionary &dictionary = db.dictionary();
+    QHash<QString, int> includes;
+    for (const Module *module : dictionary.modules())
+        addFunctionDirectory(db, *module, ++includes[module->decl.group]);
+
+    for (const GroupDecl &group : dictionary.groups()) {
+        for (const TextDecl &text : group.texts) {
+            Record row = db.newRecord(u"TLIBT");
+            row.setValue(u"SPRAS", text.language);
+            row.setValue(u"AREA", group.name);
+            row.setValue(u"AREAT", text.text);
+            db.insert(row);
+        }
+    }
+
+    for (const Structure *structure : dictionary.structures()) {
+        QList<DictionaryRow> rows = structure->rows;
+        if (structure->reverseStorage)
+            std::reverse(rows.begin(), rows.end());
+        for (const DictionaryRow &entry : rows)
+            db.insert(fieldRow(db, *structure, entry));
+    }
+}
+
+} // namespace sapsim

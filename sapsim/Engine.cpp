@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "sapsim/Engine.h"
+
+#include <exception>
+
+namespace sapsim {
+
+Engine::Engine(const QString &client) : m_database(m_dictionary, client) {}
+
+Answer Engine::call(const QByteArray &body, const CallContext &context) const
+{
+    Answer answer;
+    try {
+        std::unique_ptr<ModuleCall> call = readRequest(body, m_dictionary, m_database, context, &answer.function);
+        try {
+            call->module().decl.handler(*call);
+        } catch (const AbapException &exception) {
+            answer.status = 500;
+            answer.body = abapFault(answer.function, exception);
+            return answer;
+        }
+        call->clearUnsentTables();
+        answer.writer = std::make_unique<ResponseWriter>(std::move(call));
+    } catch (const SystemFailure &failure) {
+        answer.status = 500;
+        answer.body = systemFault(failure.message);
+    } catch (const std::exception &error) {
+        answer.status = 500;
+        answer.body = systemFault(QStringLiteral("Runtime error: %1").arg(QString::fromLocal8Bit(error.what())));
+    }
+    return answer;
+}
+
+} // namespace sapsim

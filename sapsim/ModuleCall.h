@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "sapsim/Dictionary.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace sapsim {
+
+class Database;
+
+// One value per flat field of a structure, each in its internal text form.
+using Row = QList<QString>;
+
+// An ABAP exception of the called module (SOAP fault with FUNC.Exception).
+struct AbapException
+{
+    QString name;
+    QString messageId;
+    QString messageNumber;
+    QString text;
+};
+
+// A failure of the system rather than of the module: unknown function,
+// unparseable value, overflow (SOAP fault with rfc:Error).
+struct SystemFailure
+{
+    QString message;
+};
+
+// A structure value with access by field name.
+class Record
+{
+public:
+    explicit Record(const Structure *type);
+    Record(const Structure *type, Row values);
+
+    const Structure *type() const { return m_type; }
+    const Row &values() const { return m_values; }
+    QString value(QStringView field) const;
+    // Normalises the value to the field's type; throws SystemFailure when the
+    // text is no value of that type (a module producing an overflow).
+    void setValue(QStringView field, const QString &value);
+
+private:
+    qsizetype index(QStringView field) const;
+
+    const Structure *m_type;
+    Row m_values;
+};
+
+Row initialRow(const Structure &type);
+
+// Rows of a table parameter: stored, or generated on demand while the answer
+// is written, so that large tables never sit in memory.
+class TableValue
+{
+public:
+    using Generator = std::function<Row(qsizetype)>;
+
+    explicit TableValue(const Structure *type = nullptr) : m_type(type) {}
+
+    const Structure *type() const { return m_type; }
+    qsizetype size() const { return m_generator ? m_generated : m_rows.size(); }
+    Row row(qsizetype index) const { return m_generator ? m_generator(index) : m_rows.at(index); }
+    Record record(qsizetype index) const { return Record(m_type, row(index)); }
+    void append(const Record &record) { m_rows.append(record.values()); }
+    void appendRow(const Row &row) { m_rows.append(row); }
+    void clear();
+    void setGenerator(qsizetype count, Generator generator);
+
+private:
+    const Structure *m_type;
+    QList<Row> m_rows;
+    Generator m_generator;
+    qsizetype m_generated = 0;
+};
+
+// What a call sees of the system it runs in.
+struct CallContext
+{
+    QString user;
+    QString client;
+    QChar language = u'E';
+    QDateTime now;
+    QStringList deniedTables;
+};
+
+// The parameters of one call of a module, as the handler sees them. Every
+// parameter starts with its initial value; tables know whether the request
+// carried them.
+class ModuleCall
+{
+public:
+    ModuleCall(const Module &module, const Dictionary &dictionary, const Database &database,
+               const CallContext &context);
+
+    const Module &module() const { return m_module; }
+    const Dictionary &dictionary() const { return m_dictionary; }
+    const Database &database() const { return m_database; }
+    const CallContext &context() const { return m_context; }
+
+    QString scalar(QStringView name) const;
+    void setScalar(QStringView name, const QString &value); // normalised, throws SystemFailure
+    Record structure(QStringView name) const;
+    void setStructure(QStringView name, const Record &value);
+    TableValue &table(QStringView name);
+    const TableValue &table(QStringView name) const;
+
+    void markSent(QStringView table) { m_sent.insert(table.toString()); }
+    bool sent(QStringView table) const { return m_sent.contains(table.toString()); }
+    // A table parameter the request did not carry comes back empty.
+    void clearUnsentTables();
+
+    [[noreturn]] void raise(const QString &exception, const QString &text = QString(),
+                            const QString &messageId = QString(), const QString &messageNumber = QString()) const;
+
+private:
+    const Parameter &parameter(QStringView name) const;
+
+    const Module &m_module;
+    const Dictionary &m_dictionary;
+    const Database &m_database;
+    CallContext m_context;
+    QHash<QString, QString> m_scalars;
+    QHash<QString, Row> m_structures;
+    QHash<QString, TableValue> m_tables;
+    QSet<QString> m_sent;
+};
+
+} // namespace sapsim

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// The simulator's own Z_KOV_* modules.
+#include "sapsim/Modules.h"
+
+#include "sapsim/ModuleCall.h"
+
+namespace sapsim::modules {
+
+void kovLongName(ModuleCall &call)
+{
+    call.setScalar(u"E_RESULT", call.scalar(u"I_A_PARAMETER_NAME_OF_30_CHARS"));
+}
+
+void kovTwoStructs(ModuleCall &call)
+{
+    const Record first = call.structure(u"IS_FIRST");
+    const Record second = call.structure(u"IS_SECOND");
+    Record result(first.type());
+    result.setValue(u"KEY", second.value(u"KEY"));
+    result.setValue(u"TEXT", first.value(u"TEXT"));
+    call.setStructure(u"ES_RESULT", result);
+
+    const TableValue &in = call.table(u"IT_IN");
+    call.setScalar(u"EV_COUNT", QString::number(in.size()));
+    TableValue &out = call.table(u"ET_OUT");
+    out.clear();
+    for (qsizetype i = in.size() - 1; i >= 0; --i)
+        out.appendRow(in.row(i));
+}
+
+// Every export E..._X takes the value of the import I..._X; tables come back
+// as they were sent.
+void kovEcho(ModuleCall &call)
+{
+    for (const Parameter *out : call.module().paramsOf(ParamKind::Export)) {
+        const QString importName = u'I' + out->decl.name.mid(1);
+        const Parameter *in = call.module().param(importName, ParamKind::Import);
+        if (!in)
+            continue;
+        if (out->type.structure)
+            call.setStructure(out->decl.name, call.structure(importName));
+        else
+            call.setScalar(out->decl.name, call.scalar(importName));
+    }
+}
+
+void kovNoParams(ModuleCall &)
+{
+}
+
+void kovBigTable(ModuleCall &call)
+{
+    const qsizetype rows = qMax<qsizetype>(0, call.scalar(u"IV_ROWS").toLongLong());
+    TableValue &table = call.table(u"ET_ROWS");
+    const qsizetype columns = table.type()->fields.size();
+    table.setGenerator(rows, [columns](qsizetype index) {
+        Row row;
+        row.reserve(columns);
+        for (qsizetype column = 1; column <= columns; ++column)
+            row.append(QStringLiteral("%1-%2").arg(index + 1, 7, 10, QLatin1Char('0')).arg(column, 2, 10, QLatin1Char('0')));
+        return row;
+    });
+}
+
+} // namespace sapsim::modules

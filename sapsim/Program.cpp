@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+#include "sapsim/Program.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace sapsim {
+
+namespace {
+
+// The write end of the pipe that turns SIGTERM/SIGINT into an event.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+QStringList listOption(const QStringList &values)
+{
+    QStringList names;
+    for (const QString &value : values) {
+        for (const QString &name : value.split(u',', Qt::SkipEmptyParts))
+            names << name.trimmed();
+    }
+    return names;
+}
+
+} // namespace
+
+std::optional<ProgramOptions> parseOptions(const QStringList &arguments, QString *message, bool *exitNow)
+{
+    ProgramOptions options;
+    *exitNow = false;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A simulated SAP ABAP system answering SOAP-RFC on http://127.0.0.1:<port>/sap/bc/soap/rfc"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port on 127.0.0.1; 0 = any free port (default 0)."),
+                                  QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Logon user (default DEVELOPER)."),
+                                  QStringLiteral("U"), options.server.user);
+    const QCommandLineOption password(QStringLiteral("password"),
+                                      QStringLiteral("Logon password (default Down1oad)."), QStringLiteral("P"),
+                                      options.server.password);
+    const QCommandLineOption client(QStringLiteral("client"), QStringLiteral("The system's client (default 001)."),
+                                    QStringLiteral("NNN"), options.server.client);
+    const QCommandLineOption data(QStringLiteral("data"),
+                                  QStringLiteral("JSON file with extra table rows: {\"T001\": [{\"BUKRS\": ...}]}."),
+                                  QStringLiteral("FILE"));
+    const QCommandLineOption delay(QStringLiteral("delay-ms"), QStringLiteral("Delay every answer (default 0)."),
+                                   QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption fault(QStringLiteral("fault"),
+                                   QStringLiteral("Misbehave: drop (close mid-answer), hangup (close without "
+                                                  "answer), http500, malformed, truncated, inactive (HTTP 403)."),
+                                   QStringLiteral("KIND"));
+    const QCommandLineOption faultOn(QStringLiteral("fault-on"),
+                                     QStringLiteral("Apply the fault only to calls of these functions."),
+                                     QStringLiteral("NAME[,NAME]"));
+    const QCommandLineOption deny(QStringLiteral("deny-table"),
+                                  QStringLiteral("RFC_READ_TABLE raises NOT_AUTHORIZED for this table (repeatable)."),
+                                  QStringLiteral("NAME"));
+    parser.addOptions({help, port, user, password, client, data, delay, fault, faultOn, deny});
+
+    if (!parser.parse(arguments)) {
+        *message = parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet(help)) {
+        *message = parser.helpText();
+        *exitNow = true;
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *message = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
+        return std::nullopt;
+    }
+    bool ok = false;
+    const uint portNumber = parser.value(port).toUInt(&ok);
+    if (!ok || portNumber > 65535) {
+        *message = QStringLiteral("--port needs a number from 0 to 65535");
+        return std::nullopt;
+    }
+    options.port = quint16(portNumber);
+    options.server.user = parser.value(user);
+    options.server.password = parser.value(password);
+    options.server.client = parser.value(client);
+    static const QRegularExpression clientPattern(QStringLiteral("^\\d{3}$"));
+    if (!clientPattern.match(options.server.client).hasMatch()) {
+        *message = QStringLiteral("--client needs three digits");
+        return std::nullopt;
+    }
+    options.server.delayMs = parser.value(delay).toInt(&ok);
+    if (!ok || options.server.delayMs < 0) {
+        *message = QStringLiteral("--delay-ms needs a number of milliseconds");
+        return std::nullopt;
+    }
+    if (parser.isSet(fault)) {
+        const auto kind = faultKind(parser.value(fault));
+        if (!kind) {
+            *message = QStringLiteral("Unknown fault kind: %1").arg(parser.value(fault));
+            return std::nullopt;
+        }
+        options.server.fault = *kind;
+    }
+    options.server.faultOn = listOption(parser.values(faultOn));
+    options.server.deniedTables = listOption(parser.values(deny));
+    options.server.dataFile = parser.value(data);
+    return options;
+}
+
+int runProgram(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kovalin-sapsim"));
+
+    QString message;
+    bool exitNow = false;
+    const auto options = parseOptions(QCoreApplication::arguments(), &message, &exitNow);
+    if (!options) {
+        std::fputs(qPrintable(message + u'\n'), exitNow ? stdout : stderr);
+        return exitNow ? 0 : 2;
+    }
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+        std::fputs("kovalin-sapsim: cannot set up signal handling\n", stderr);
+        return 1;
+    }
+    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &application, [] {
+        char byte = 0;
+        [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    Server server(options->server);
+    if (const QStringList problems = server.engine().dictionary().problems(); !problems.isEmpty()) {
+        std::fputs(qPrintable(QStringLiteral("kovalin-sapsim: inconsistent declarations: %1\n")
+                                  .arg(problems.join(QStringLiteral("; ")))),
+                   stderr);
+        return 1;
+    }
+    QString error;
+    if (!server.start(options->port, &error)) {
+        std::fputs(qPrintable(QStringLiteral("kovalin-sapsim: %1\n").arg(error)), stderr);
+        return 1;
+    }
+    std::printf("listening on http://127.0.0.1:%u\n", unsigned(server.port()));
+    std::fflush(stdout);
+    const int code = QCoreApplication::exec();
+    ::close(signalPipe[0]);
+    ::close(signalPipe[1]);
+    return code;
+}
+
+} // namespace sapsim

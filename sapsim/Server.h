@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "sapsim/Engine.h"
+
+#include <QAbstractHttpServer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QTcpSocket;
+
+namespace sapsim {
+
+enum class FaultKind {
+    None,
+    Drop,      // headers and half of the body, then the connection is closed
+    Hangup,    // the connection is closed without an answer
+    Http500,   // HTTP 500 with an HTML body
+    Malformed, // HTTP 200 with XML that is not well-formed
+    Truncated, // HTTP 200, complete as HTTP, XML cut in the middle
+    Inactive,  // HTTP 403, as an inactive ICF service
+};
+
+std::optional<FaultKind> faultKind(const QString &name);
+
+struct ServerConfig
+{
+    QString user = QStringLiteral("DEVELOPER");
+    QString password = QStringLiteral("Down1oad");
+    QString client = QStringLiteral("001");
+    int delayMs = 0;
+    FaultKind fault = FaultKind::None;
+    QStringList faultOn;      // empty: every request
+    QStringList deniedTables; // RFC_READ_TABLE raises NOT_AUTHORIZED
+    QString dataFile;
+};
+
+struct Reply;
+
+// The SOAP-RFC service /sap/bc/soap/rfc of the simulated system on loopback.
+class Server final : public QAbstractHttpServer
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Server)
+
+public:
+    explicit Server(ServerConfig config, QObject *parent = nullptr);
+    ~Server() override;
+
+    // Loads the data file and listens on 127.0.0.1; port 0 picks a free one.
+    bool start(quint16 port, QString *error);
+    quint16 port() const { return m_port; }
+    const Engine &engine() const { return m_engine; }
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    std::shared_ptr<Reply> respond(const QHttpServerRequest &request) const;
+    bool authorized(const QHttpServerRequest &request) const;
+    void send(QTcpSocket *socket, Reply &reply) const;
+
+    ServerConfig m_config;
+    Engine m_engine;
+    quint16 m_port = 0;
+};
+
+} // namespace sapsim

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+#include "sapsim/Soap.h"
+
+#include "sapsim/Database.h"
+
+#include <QSet>
+#include <QXmlStreamReader>
+
+namespace sapsim {
+
+namespace {
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw SystemFailure{message};
+}
+
+QString elementText(QXmlStreamReader &xml, const QString &what)
+{
+    const QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+    if (xml.hasError())
+        fail(QStringLiteral("%1: %2").arg(what, xml.errorString()));
+    return text;
+}
+
+QString wireValue(const ScalarType &type, const QString &text, const QString &what)
+{
+    QString error;
+    const auto value = fromWire(type, text, &error);
+    if (!value)
+        fail(QStringLiteral("%1: %2").arg(what, error));
+    return *value;
+}
+
+Record readRecord(QXmlStreamReader &xml, const Structure &type, const QString &what)
+{
+    Record record(&type);
+    Row values = record.values();
+    while (xml.readNextStartElement()) {
+        const QString name = abapName(xml.name());
+        const qsizetype index = type.indexOf(name);
+        if (index < 0)
+            fail(QStringLiteral("%1: %2 has no component %3").arg(what, type.name, name));
+        const QString where = what + u'-' + name;
+        values[index] = wireValue(type.fields.at(index).type, elementText(xml, where), where);
+    }
+    return Record(&type, values);
+}
+
+// Default values are ABAP source text.
+QString defaultValue(const QString &source, const CallContext &context)
+{
+    const QString text = source.trimmed();
+    if (text.compare(u"SPACE", Qt::CaseInsensitive) == 0)
+        return QString();
+    if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
+        return text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    const QString upper = text.toUpper();
+    if (upper == u"SY-LANGU")
+        return QString(context.language);
+    if (upper == u"SY-UNAME")
+        return context.user.toUpper();
+    if (upper == u"SY-DATUM")
+        return context.now.toString(QStringLiteral("yyyyMMdd"));
+    if (upper == u"SY-UZEIT")
+        return context.now.toString(QStringLiteral("HHmmss"));
+    return text;
+}
+
+void readParameters(QXmlStreamReader &xml, ModuleCall &call, QSet<QString> &given)
+{
+    const Module &module = call.module();
+    while (xml.readNextStartElement()) {
+        const QString name = abapName(xml.name());
+        const Parameter *p = module.param(name);
+        if (!p)
+            fail(QStringLiteral("%1 has no parameter %2").arg(module.decl.name, name));
+        switch (p->decl.kind) {
+        case ParamKind::Export:
+            xml.skipCurrentElement(); // a client may send exports along; they carry nothing in
+            break;
+        case ParamKind::Import:
+        case ParamKind::Changing:
+            given.insert(name);
+            if (p->type.structure)
+                call.setStructure(name, readRecord(xml, *p->type.structure, name));
+            else
+                call.setScalar(name, wireValue(p->type.scalar, elementText(xml, name), name));
+            break;
+        case ParamKind::Tables: {
+            TableValue &table = call.table(name);
+            table.clear();
+            call.markSent(name);
+            while (xml.readNextStartElement()) {
+                if (xml.name() != u"item")
+                    fail(QStringLiteral("%1: <item> expected instead of <%2>").arg(name, xml.name()));
+                table.append(readRecord(xml, *p->type.structure, name));
+            }
+            break;
+        }
+        case ParamKind::Exception:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+QString wireName(const QString &abapName)
+{
+    return QString(abapName).replace(u'/', QStringLiteral("_-"));
+}
+
+QString abapName(QStringView wireName)
+{
+    return wireName.toString().replace(QStringLiteral("_-"), QStringLiteral("/"));
+}
+
+std::unique_ptr<ModuleCall> readRequest(const QByteArray &body, const Dictionary &dictionary,
+                                        const Database &database, const CallContext &context, QString *function)
+{
+    QXmlStreamReader xml(body);
+    if (!xml.readNextStartElement() || xml.namespaceUri() != QStringView(SoapEnvelopeNamespace)
+        || xml.name() != u"Envelope")
+        fail(xml.hasError() ? QStringLiteral("Request is no XML: %1").arg(xml.errorString())
+                            : QStringLiteral("Request is no SOAP envelope"));
+
+    std::unique_ptr<ModuleCall> call;
+    QSet<QString> given;
+    while (xml.readNextStartElement()) {
+        const bool soap = xml.namespaceUri() == QStringView(SoapEnvelopeNamespace);
+        if (soap && xml.name() == u"Header") {
+            xml.skipCurrentElement();
+            continue;
+        }
+        if (!soap || xml.name() != u"Body")
+            fail(QStringLiteral("Unexpected element <%1> in the SOAP envelope").arg(xml.qualifiedName()));
+        while (xml.readNextStartElement()) {
+            if (call)
+                fail(QStringLiteral("More than one function call in the SOAP body"));
+            if (xml.namespaceUri() != QStringView(RfcNamespace))
+                fail(QStringLiteral("<%1> is no function call of namespace %2")
+                         .arg(xml.qualifiedName(), QStringView(RfcNamespace)));
+            const QString name = abapName(xml.name());
+            if (function)
+                *function = name;
+            const Module *module = dictionary.module(name);
+            if (!module)
+                fail(QStringLiteral("Function module \"%1\" not found").arg(name));
+            call = std::make_unique<ModuleCall>(*module, dictionary, database, context);
+            readParameters(xml, *call, given);
+        }
+    }
+    while (!xml.atEnd() && !xml.hasError())
+        xml.readNext();
+    if (xml.hasError())
+        fail(QStringLiteral("Request is no well-formed XML: %1").arg(xml.errorString()));
+    if (!call)
+        fail(QStringLiteral("No function call in the SOAP body"));
+
+    for (const Parameter *p : call->module().paramsOf(ParamKind::Import)) {
+        if (given.contains(p->decl.name) || p->decl.defaultValue.isEmpty() || p->type.structure)
+            continue;
+        call->setScalar(p->decl.name, defaultValue(p->decl.defaultValue, context));
+    }
+    return call;
+}
+
+} // namespace sapsim
