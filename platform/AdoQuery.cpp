@@ -171,6 +171,11 @@ public:
 
     QString selectStatement() const override { return m_statement; }
 
+    // After a write the row shows the values just written. Re-reading it the
+    // model's own way would paste the row's key into the statement text (and
+    // would need a filter the given statement does not take).
+    bool selectRow(int row) override { return row >= 0 && row < rowCount(); }
+
     bool select() override
     {
         if (!QSqlTableModel::select())

@@ -843,6 +843,22 @@ void TestStoreDatabase::openQueryEditsReachTable()
     QCOMPARE(m_db->rows(QStringLiteral("select FUNCINFO from FUNCLIST order by ID"))[0][0].toString(), text);
     QCOMPARE(model->data(model->index(0, info)).toString(), text);
     QCOMPARE(model->rowCount(), 2);
+
+    // A later row keeps showing its own values once posted.
+    QVERIFY(model->setData(model->index(1, info), QStringLiteral("second")));
+    QVERIFY(model->submit());
+    QCOMPARE(m_db->rows(QStringLiteral("select FUNCINFO from FUNCLIST order by ID"))[1][0].toString(),
+             QStringLiteral("second"));
+    QCOMPARE(model->data(model->index(1, info)).toString(), QStringLiteral("second"));
+    QCOMPARE(model->data(model->index(1, model->fieldIndex(QStringLiteral("FUNCNAME")))).toString(),
+             QStringLiteral("Z_FUNC_1"));
+    QCOMPARE(model->data(model->index(0, info)).toString(), text);
+    // And is written again when edited again.
+    QVERIFY(model->setData(model->index(1, info), QStringLiteral("third")));
+    QVERIFY(model->submit());
+    QCOMPARE(m_db->rows(QStringLiteral("select FUNCINFO from FUNCLIST order by ID"))[1][0].toString(),
+             QStringLiteral("third"));
+    QCOMPARE(m_db->rows(QStringLiteral("select FUNCINFO from FUNCLIST order by ID"))[0][0].toString(), text);
 }
 
 void TestStoreDatabase::openQueryWritesOnRowChange()
