@@ -5,12 +5,12 @@
 #include "DataGrid.h"
 #include "DataSource.h"
 
-#include "store/Notices.h"
-
 #include <QAction>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <exception>
 
 namespace platform {
 namespace {
@@ -45,7 +45,8 @@ QIcon glyphIcon(Glyph glyph)
 
 } // namespace
 
-DataNavigator::DataNavigator(QWidget *parent) : QToolBar(parent)
+DataNavigator::DataNavigator(NavigatorPrompts prompts, QWidget *parent)
+    : QToolBar(parent), m_prompts(std::move(prompts))
 {
     setMovable(false);
     setFloatable(false);
@@ -128,11 +129,23 @@ void DataNavigator::commitGridEdit()
         m_grid->commitEdit();
 }
 
+// The buttons run from the event loop: an error stops here, in the error box.
+template<typename Body>
+void DataNavigator::guarded(Body &&body)
+{
+    try {
+        body();
+    } catch (const std::exception &e) {
+        if (m_prompts.error)
+            m_prompts.error(QString::fromUtf8(e.what()));
+    }
+}
+
 void DataNavigator::insertRecord()
 {
     if (!isActive())
         return;
-    store::Guarded([this] {
+    guarded([this] {
         commitGridEdit();
         if (m_dataSet) {
             m_dataSet->insert();
@@ -148,12 +161,12 @@ void DataNavigator::deleteRecord()
 {
     if (!isActive())
         return;
-    store::Guarded([this] {
+    guarded([this] {
         const int row = currentRow();
         const int rows = m_dataSet ? m_dataSet->recordCount() : m_model->rowCount();
         if (row < 0 || row >= rows)
             return;
-        if (!store::Confirm(store::Question::WarningOkCancel, deleteQuestion()))
+        if (!m_prompts.confirm || !m_prompts.confirm(deleteQuestion()))
             return;
         // The question ran a modal box: the dataset may have changed meanwhile.
         if (!isActive())
@@ -171,7 +184,7 @@ void DataNavigator::postRecord()
 {
     if (!isActive())
         return;
-    store::Guarded([this] {
+    guarded([this] {
         commitGridEdit();
         if (m_dataSet)
             m_dataSet->post();

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QToolBar>
 
+#include <functional>
+
+#include "store/Notices.h"
+
 class QAction;
 class QAbstractItemModel;
 
@@ -15,22 +19,38 @@ class ClientDataSet;
 class DataSource;
 class DataGrid;
 
+// How a navigator asks before deleting and where it reports an error.
+struct NavigatorPrompts
+{
+    std::function<bool(const QString &question)> confirm;   // true = go ahead
+    std::function<void(const QString &text)> error;
+};
+
+// The program's prompts: the notice seam (an OK/Cancel warning, the standard
+// error box). Inline on purpose: only code that builds a navigator with them
+// refers to store, so the platform library itself never does.
+inline NavigatorPrompts NoticePrompts()
+{
+    return {[](const QString &question) { return store::Confirm(store::Question::WarningOkCancel, question); },
+            [](const QString &text) { store::ShowError(text); }};
+}
+
 // A row navigator with three buttons: insert a row before the current one,
 // delete the current row (after the confirmation deleteQuestion() through the
 // notice seam, answered OK), post the current row. It is active only while the
 // bound dataset is open (any other bound model counts as open); inactive, all
 // three are disabled. For a ClientDataSet it acts on the dataset's cursor; for
 // another model (a live query) on the grid's current row, posting with submit().
-//
-// Note: the confirmation goes through store::Confirm, so a program that uses
-// the navigator links kovalin_store as well.
 class DataNavigator final : public QToolBar
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DataNavigator)
 
 public:
-    explicit DataNavigator(QWidget *parent = nullptr);
+    // No default constructor: the meta-type system would instantiate it in the
+    // platform library itself, and with it the reference to store.
+    explicit DataNavigator(QWidget *parent) : DataNavigator(NoticePrompts(), parent) {}
+    explicit DataNavigator(NavigatorPrompts prompts, QWidget *parent = nullptr);
     ~DataNavigator() override;
 
     void setDataSource(DataSource *source);
@@ -54,6 +74,10 @@ private:
     void updateState();
     int currentRow() const;
     void commitGridEdit();
+    template<typename Body>
+    void guarded(Body &&body);
+
+    NavigatorPrompts m_prompts;
 
     DataSource *m_source = nullptr;
     QPointer<DataGrid> m_grid;

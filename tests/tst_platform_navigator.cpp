@@ -51,7 +51,7 @@ private Q_SLOTS:
 
     void threeButtons()
     {
-        DataNavigator navigator;
+        DataNavigator navigator(nullptr);
         QCOMPARE(navigator.actions().size(), 3);
         QCOMPARE(navigator.actions(),
                  QList<QAction *>({navigator.insertAction(), navigator.deleteAction(), navigator.postAction()}));
@@ -59,7 +59,7 @@ private Q_SLOTS:
 
     void activeOnlyWhileOpen()
     {
-        DataNavigator navigator;
+        DataNavigator navigator(nullptr);
         QVERIFY(!navigator.isActive());
         QVERIFY(allEnabled(navigator, false));
 
@@ -94,7 +94,7 @@ private Q_SLOTS:
         ds.setFieldDefs({{QStringLiteral("NAME"), 10}});
         DataSource source;
         source.setDataSet(&ds);
-        DataNavigator navigator;
+        DataNavigator navigator(nullptr);
         navigator.setDataSource(&source);
         navigator.insertRecord();
         navigator.deleteRecord();
@@ -110,7 +110,7 @@ private Q_SLOTS:
         openWithRows(ds, {"A", "B"});
         DataSource source;
         source.setDataSet(&ds);
-        DataNavigator navigator;
+        DataNavigator navigator(nullptr);
         navigator.setDataSource(&source);
         ds.moveTo(1);
         navigator.insertAction()->trigger();
@@ -138,13 +138,29 @@ private Q_SLOTS:
         openWithRows(ds, {"A", "B", "C"});
         DataSource source;
         source.setDataSet(&ds);
-        DataNavigator navigator;
+        DataNavigator navigator(nullptr);
         navigator.setDataSource(&source);
         ds.moveTo(1);
         navigator.deleteAction()->trigger();
         QCOMPARE(notices.questions, QStringList({"删除记录吗?"}));
         QCOMPARE(names(ds), left);
         QVERIFY(notices.errors.isEmpty());
+    }
+
+    void promptsOfItsOwn()
+    {
+        QStringList asked;
+        DataNavigator navigator({[&](const QString &q) { asked << q; return false; }, {}}, nullptr);
+        ClientDataSet ds;
+        openWithRows(ds, {"A"});
+        DataSource source;
+        source.setDataSet(&ds);
+        navigator.setDataSource(&source);
+        ScriptedNotices notices;               // must stay unused
+        navigator.deleteRecord();
+        QCOMPARE(asked, QStringList({"删除记录吗?"}));
+        QVERIFY(notices.questions.isEmpty());
+        QCOMPARE(ds.recordCount(), 1);
     }
 
     void deleteOnEmptyAsksNothing()
@@ -154,7 +170,7 @@ private Q_SLOTS:
         openWithRows(ds, {});
         DataSource source;
         source.setDataSet(&ds);
-        DataNavigator navigator;
+        DataNavigator navigator(nullptr);
         navigator.setDataSource(&source);
         navigator.deleteAction()->trigger();
         QVERIFY(notices.questions.isEmpty());
@@ -169,7 +185,7 @@ private Q_SLOTS:
         source.setDataSet(&ds);
         DataGrid grid;
         grid.setDataSource(&source);
-        DataNavigator navigator;
+        DataNavigator navigator(nullptr);
         navigator.setDataSource(&source);
         navigator.setGrid(&grid);
         grid.show();
@@ -203,7 +219,7 @@ private Q_SLOTS:
         source.setDataSet(&model);
         DataGrid grid;
         grid.setDataSource(&source);
-        DataNavigator navigator;
+        DataNavigator navigator(nullptr);
         navigator.setDataSource(&source);
         navigator.setGrid(&grid);
 
