@@ -203,6 +203,7 @@ private Q_SLOTS:
     void openQueryEditsReachTable();
     void openQueryWritesOnRowChange();
     void openQueryDeletesAtOnce();
+    void openQueryInsertsRows();
     void openQueryClosedByNextCall();
     void openQueryHoldsNoLock();
     void openQueryRefuses_data();
@@ -915,6 +916,30 @@ void TestStoreDatabase::openQueryDeletesAtOnce()
     QCOMPARE(rows[0][0].toString(), QStringLiteral("Z_FUNC_2"));
     QCOMPARE(rows[0][1].toString(), QStringLiteral("kept"));
     QCOMPARE(model->rowCount(), 1);
+}
+
+void TestStoreDatabase::openQueryInsertsRows()
+{
+    addFunctions(1);
+    AdoQuery query;
+    platform::DataSource source;
+    store::OpenQuery(query, source, FunctionListStatement);
+    auto *model = query.liveModel();
+    QVERIFY(model);
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const int row = model->rowCount();
+    QVERIFY(model->insertRow(row));
+    QVERIFY(model->setData(model->index(row, model->fieldIndex(QStringLiteral("FUNCNAME"))), QStringLiteral("NEW'--")));
+    QVERIFY(model->setData(model->index(row, model->fieldIndex(QStringLiteral("FUNCINFO"))), QStringLiteral("新")));
+    QVERIFY(model->submit());
+    const auto rows = m_db->rows(QStringLiteral("select ID, FUNCNAME, FUNCINFO from FUNCLIST order by ID"));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1][1].toString(), QStringLiteral("NEW'--"));
+    QCOMPARE(rows[1][2].toString(), QStringLiteral("新"));
+    QCOMPARE(model->data(model->index(row, model->fieldIndex(QStringLiteral("ID")))).toInt(), rows[1][0].toInt());
+    // The new row can be deleted through the same record set.
+    QVERIFY(model->removeRow(row));
+    QCOMPARE(m_db->rows(QStringLiteral("select count(*) from FUNCLIST"))[0][0].toInt(), 1);
 }
 
 void TestStoreDatabase::openQueryClosedByNextCall()
