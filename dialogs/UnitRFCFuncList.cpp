@@ -4,6 +4,7 @@
 #include <QAbstractProxyModel>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -75,7 +76,11 @@ TFormRFCFuncList::TFormRFCFuncList(QWidget *parent) : QWidget(parent, Qt::Window
     buildLayout();
 }
 
-TFormRFCFuncList::~TFormRFCFuncList() = default;
+TFormRFCFuncList::~TFormRFCFuncList()
+{
+    // The grid lets go of the record set before the query destroys it.
+    DataSource_RFCLIST->setDataSet(nullptr);
+}
 
 void TFormRFCFuncList::buildLayout()
 {
@@ -109,7 +114,7 @@ void TFormRFCFuncList::buildLayout()
     DBGrid_rfclist->setObjectName(QStringLiteral("DBGrid_rfclist"));
     DBGrid_rfclist->setColumns({{NameField, QStringLiteral("函数名称"), 112}, {InfoField, QStringLiteral("函数描述"), 205}});
     DBGrid_rfclist->setDataSource(DataSource_RFCLIST);
-    DBGrid_rfclist->setItemDelegate(new FunctionListDelegate(DBGrid_rfclist));
+    m_delegate = new FunctionListDelegate(DBGrid_rfclist);
     QPalette gridPalette = DBGrid_rfclist->palette();
     gridPalette.setColor(QPalette::Base, dialogs::ScrollBarColour());
     DBGrid_rfclist->setPalette(gridPalette);
@@ -144,7 +149,8 @@ QString TFormRFCFuncList::nameAt(int row) const
 
 std::optional<int> TFormRFCFuncList::currentEntry() const
 {
-    if (!ADOQuery_RFCLIST->isOpen() || !ADOQuery_RFCLIST->liveModel())
+    const QSqlTableModel *live = ADOQuery_RFCLIST->liveModel();
+    if (!ADOQuery_RFCLIST->isOpen() || !live || DataSource_RFCLIST->dataSet() != live)
         return std::nullopt;
     const QModelIndex current = DBGrid_rfclist->currentIndex();
     if (!current.isValid() || nameAt(current.row()).isEmpty())
@@ -158,10 +164,26 @@ void TFormRFCFuncList::makeCurrent(int row)
     if (!shown || shown->rowCount() == 0)
         return;
     row = qBound(0, row, shown->rowCount() - 1);
-    int column = 0;
-    while (column < shown->columnCount() && DBGrid_rfclist->isColumnHidden(column))
-        ++column;
-    DBGrid_rfclist->setCurrentIndex(shown->index(row, column));
+    // The first column the grid shows, in its visual order.
+    const QHeaderView *header = DBGrid_rfclist->horizontalHeader();
+    int visual = 0;
+    while (visual < header->count() && header->isSectionHidden(header->logicalIndex(visual)))
+        ++visual;
+    DBGrid_rfclist->setCurrentIndex(shown->index(row, header->logicalIndex(visual)));
+}
+
+void TFormRFCFuncList::useOwnDelegates()
+{
+    // Both shown columns get the list's own cells: the name cannot be typed
+    // into, and the colours tell the description apart.
+    const QSqlTableModel *live = ADOQuery_RFCLIST->liveModel();
+    if (!live)
+        return;
+    for (const QString &field : {NameField, InfoField}) {
+        const int column = live->fieldIndex(field);
+        if (column >= 0)
+            DBGrid_rfclist->setItemDelegateForColumn(column, m_delegate);
+    }
 }
 
 void TFormRFCFuncList::commitOpenEditor()
@@ -172,9 +194,11 @@ void TFormRFCFuncList::commitOpenEditor()
     if (!current.isValid() || !shown)
         return;
     for (int column = 0; column < shown->columnCount(); ++column) {
-        if (QWidget *editor = DBGrid_rfclist->indexWidget(shown->index(current.row(), column))) {
-            Q_EMIT DBGrid_rfclist->itemDelegate()->commitData(editor);
-            Q_EMIT DBGrid_rfclist->itemDelegate()->closeEditor(editor);
+        const QModelIndex cell = shown->index(current.row(), column);
+        if (QWidget *editor = DBGrid_rfclist->indexWidget(cell)) {
+            QAbstractItemDelegate *delegate = DBGrid_rfclist->itemDelegateForIndex(cell);
+            Q_EMIT delegate->commitData(editor);
+            Q_EMIT delegate->closeEditor(editor);
         }
     }
 }
@@ -182,7 +206,9 @@ void TFormRFCFuncList::commitOpenEditor()
 void TFormRFCFuncList::FormActivate()
 {
     store::Guarded([this] {
+        DataSource_RFCLIST->setDataSet(nullptr);
         store::OpenQuery(*ADOQuery_RFCLIST, *DataSource_RFCLIST, ListStatement);
+        useOwnDelegates();
         makeCurrent(0);
     });
 }

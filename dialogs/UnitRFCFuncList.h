@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QStyledItemDelegate;
 class QToolButton;
 
 namespace platform {
@@ -44,6 +45,7 @@ private:
     QString nameAt(int row) const;
     void makeCurrent(int row);
     void commitOpenEditor();
+    void useOwnDelegates();
 
     QToolButton *ToolButton_choose = nullptr;
     QToolButton *ToolButton_del = nullptr;
@@ -51,4 +53,5 @@ private:
     platform::DataGrid *DBGrid_rfclist = nullptr;
     platform::DataSource *DataSource_RFCLIST = nullptr;
     platform::AdoQuery *ADOQuery_RFCLIST = nullptr;
+    QStyledItemDelegate *m_delegate = nullptr;
 };

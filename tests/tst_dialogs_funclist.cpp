@@ -1,0 +1,450 @@
+// SPDX-License-Identifier: MIT
+// The favourite-function list: listing, choosing, editing descriptions in
+// place and deleting, on a real database file.
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QSqlTableModel>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+#include "dialogs/SystemColours.h"
+#include "dialogs/UnitRFCFuncList.h"
+#include "platform/AdoQuery.h"
+#include "platform/DataGrid.h"
+#include "support/ScriptedNotices.h"
+#include "support/TestDatabase.h"
+#include "support/TestWorkbench.h"
+
+class TestFunctionList final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layoutFollowsTheDesign();
+    void onlyTheDescriptionIsEditable();
+    void cellColours();
+    void activationListsInSavingOrder();
+    void emptyTableDoesNothing();
+    void withoutDatabaseDoesNothing();
+
+    void chooseWritesTheExactName_data();
+    void chooseWritesTheExactName();
+    void emptyNameCannotBeUsed_data();
+    void emptyNameCannotBeUsed();
+
+    void savePostsTheTypedDescription();
+    void movingToAnotherRowPostsTheDescription();
+    void reactivationRereadsAndDropsUnsavedEdits();
+
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void deleteTakesExactlyTheCurrentRow();
+    void refusedDeleteKeepsTheRow();
+
+private:
+    platform::DataGrid *grid() const { return m_form->findChild<platform::DataGrid *>(QStringLiteral("DBGrid_rfclist")); }
+    QToolButton *button(const char *name) const { return m_form->findChild<QToolButton *>(QLatin1String(name)); }
+    [[nodiscard]] bool activate();
+    [[nodiscard]] bool reactivate();
+    void addFunction(const QVariant &name, const QVariant &info) { m_db->exec(QStringLiteral("insert into FUNCLIST (FUNCNAME, FUNCINFO) values (?, ?)"), {name, info}); }
+    QList<QVariantList> functions() { return m_db->rows(QStringLiteral("select ID, FUNCNAME, FUNCINFO from FUNCLIST order by ID")); }
+    int column(const QString &field) const;
+    QModelIndex cell(int row, const QString &field) const { return grid()->model()->index(row, column(field)); }
+    QStringList shownNames() const;
+    void makeCurrentRow(int row) { grid()->setCurrentIndex(cell(row, QStringLiteral("FUNCNAME"))); }
+    bool typeDescription(int row, const QString &text);
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TestWorkbench> m_workbench;
+    std::unique_ptr<ScriptedNotices> m_notices;
+    std::unique_ptr<TFormRFCFuncList> m_form;
+    std::unique_ptr<QWidget> m_other;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+};
+
+void TestFunctionList::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestFunctionList::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+    m_workbench = std::make_unique<TestWorkbench>(m_db->connectionString());
+    m_workbench->Edit_frcname().setText(QStringLiteral("BEFORE"));
+    m_notices = std::make_unique<ScriptedNotices>();
+    m_form = std::make_unique<TFormRFCFuncList>();
+    m_other = std::make_unique<QWidget>();
+    m_other->resize(200, 100);
+}
+
+void TestFunctionList::cleanup()
+{
+    m_tester.reset();
+    m_form.reset();
+    m_other.reset();
+    m_notices.reset();
+    m_workbench.reset();
+    m_db.reset();
+}
+
+bool TestFunctionList::activate()
+{
+    if (!m_form->isVisible()) {
+        m_form->show();
+        if (!QTest::qWaitForWindowExposed(m_form.get()))
+            return false;
+    }
+    m_form->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_form.get()))
+        return false;
+    // Each activation opens a new record set: check the one shown now.
+    if (QAbstractItemModel *model = grid()->dataSet(); model && !m_tester)
+        m_tester = std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    return true;
+}
+
+bool TestFunctionList::reactivate()
+{
+    // The record set being checked goes with this activation.
+    m_tester.reset();
+    m_other->show();
+    m_other->activateWindow();
+    return QTest::qWaitForWindowActive(m_other.get()) && activate();
+}
+
+int TestFunctionList::column(const QString &field) const
+{
+    const auto *live = qobject_cast<QSqlTableModel *>(grid()->dataSet());
+    return live ? live->fieldIndex(field) : -1;
+}
+
+QStringList TestFunctionList::shownNames() const
+{
+    QStringList names;
+    for (int row = 0; row < grid()->model()->rowCount(); ++row)
+        names << cell(row, QStringLiteral("FUNCNAME")).data().toString();
+    return names;
+}
+
+bool TestFunctionList::typeDescription(int row, const QString &text)
+{
+    const QModelIndex index = cell(row, QStringLiteral("FUNCINFO"));
+    grid()->setCurrentIndex(index);
+    grid()->edit(index);
+    auto *editor = qobject_cast<QLineEdit *>(grid()->indexWidget(index));
+    if (!editor)
+        return false;
+    editor->selectAll();
+    editor->insert(text);
+    return true;
+}
+
+// --- layout ------------------------------------------------------------------
+
+void TestFunctionList::layoutFollowsTheDesign()
+{
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("RFC 函数列表"));
+    QVERIFY(m_form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(m_form->findChild<platform::AdoQuery *>(QStringLiteral("ADOQuery_RFCLIST")));
+    QVERIFY(m_form->findChild<QObject *>(QStringLiteral("DataSource_RFCLIST")));
+
+    // The tool bar: choose, a separator, delete, save.
+    auto *bar = button("ToolButton_choose")->parentWidget();
+    auto *toolBar = qobject_cast<QToolBar *>(bar);
+    QVERIFY(toolBar);
+    const auto actions = toolBar->actions();
+    QCOMPARE(actions.size(), 4);
+    QCOMPARE(toolBar->widgetForAction(actions[0]), button("ToolButton_choose"));
+    QVERIFY(actions[1]->isSeparator());
+    QCOMPARE(toolBar->widgetForAction(actions[2]), button("ToolButton_del"));
+    QCOMPARE(toolBar->widgetForAction(actions[3]), button("ToolButton_save"));
+    QCOMPARE(button("ToolButton_choose")->text(), QStringLiteral("  选择  "));
+    QCOMPARE(button("ToolButton_del")->text(), QStringLiteral("删除"));
+    QCOMPARE(button("ToolButton_save")->text(), QStringLiteral("保存"));
+
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    QVERIFY(activate());
+    const QHeaderView *header = grid()->horizontalHeader();
+    const int name = column(QStringLiteral("FUNCNAME"));
+    const int info = column(QStringLiteral("FUNCINFO"));
+    QCOMPARE(header->visualIndex(name), 0);
+    QCOMPARE(header->visualIndex(info), 1);
+    QCOMPARE(header->sectionSize(name), 112);
+    QCOMPARE(header->sectionSize(info), 205);
+    QVERIFY(header->isSectionHidden(column(QStringLiteral("ID"))));
+    QCOMPARE(grid()->model()->headerData(name, Qt::Horizontal).toString(), QStringLiteral("函数名称"));
+    QCOMPARE(grid()->model()->headerData(info, Qt::Horizontal).toString(), QStringLiteral("函数描述"));
+
+    QPointer<TFormRFCFuncList> form = m_form.get();
+    QVERIFY(form->close());
+    QVERIFY(form && form->isHidden());
+}
+
+void TestFunctionList::onlyTheDescriptionIsEditable()
+{
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    QVERIFY(activate());
+    const QModelIndex name = cell(0, QStringLiteral("FUNCNAME"));
+    grid()->setCurrentIndex(name);
+    grid()->edit(name);
+    QVERIFY(!grid()->indexWidget(name));
+    QVERIFY(typeDescription(0, QStringLiteral("x")));
+    QVERIFY(grid()->indexWidget(cell(0, QStringLiteral("FUNCINFO"))));
+}
+
+void TestFunctionList::cellColours()
+{
+    addFunction(QStringLiteral("A"), QString());
+    addFunction(QStringLiteral("B"), QString());
+    QVERIFY(activate());
+    // Row 1 is not current, so neither cell is highlighted; both are empty at
+    // their right end.
+    const QImage image = grid()->viewport()->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    auto colourAt = [&](const QModelIndex &index) {
+        const QRect rect = grid()->visualRect(index);
+        return image.pixelColor(QPoint(int((rect.right() - 4) * ratio), int(rect.center().y() * ratio)));
+    };
+    QCOMPARE(colourAt(cell(1, QStringLiteral("FUNCNAME"))), dialogs::ScrollBarColour());
+    QCOMPARE(colourAt(cell(1, QStringLiteral("FUNCINFO"))), QGuiApplication::palette().color(QPalette::Base));
+    // Below the rows the grid shows the scroll-bar colour too.
+    QCOMPARE(image.pixelColor(QPoint(5, image.height() - 5)), dialogs::ScrollBarColour());
+}
+
+// --- listing -----------------------------------------------------------------
+
+void TestFunctionList::activationListsInSavingOrder()
+{
+    m_db->exec(QStringLiteral("insert into FUNCLIST (ID, FUNCNAME, FUNCINFO) values (7, 'LATER', '')"));
+    m_db->exec(QStringLiteral("insert into FUNCLIST (ID, FUNCNAME, FUNCINFO) values (3, 'EARLIER', '早')"));
+    m_db->exec(QStringLiteral("insert into FUNCLIST (ID, FUNCNAME, FUNCINFO) values (5, 'MIDDLE', NULL)"));
+    QVERIFY(activate());
+    QCOMPARE(shownNames(), (QStringList{"EARLIER", "MIDDLE", "LATER"}));
+    QCOMPARE(cell(0, QStringLiteral("FUNCINFO")).data().toString(), QStringLiteral("早"));
+    QCOMPARE(grid()->currentIndex(), cell(0, QStringLiteral("FUNCNAME")));
+    QVERIFY(m_notices->notices.isEmpty() && m_notices->errors.isEmpty());
+}
+
+void TestFunctionList::emptyTableDoesNothing()
+{
+    QVERIFY(activate());
+    QCOMPARE(grid()->model()->rowCount(), 0);
+    for (const char *name : {"ToolButton_choose", "ToolButton_save", "ToolButton_del"})
+        QTest::mouseClick(button(name), Qt::LeftButton);
+    QVERIFY(m_notices->notices.isEmpty() && m_notices->questions.isEmpty() && m_notices->errors.isEmpty());
+    QCOMPARE(m_workbench->Edit_frcname().text(), QStringLiteral("BEFORE"));
+    QVERIFY(m_form->isVisible());
+}
+
+void TestFunctionList::withoutDatabaseDoesNothing()
+{
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    m_workbench->setDbConnectionString(QString());
+    QVERIFY(activate());
+    QVERIFY(!grid()->dataSet());
+    QCOMPARE(grid()->model()->rowCount(), 0);
+    for (const char *name : {"ToolButton_choose", "ToolButton_save", "ToolButton_del"})
+        QTest::mouseClick(button(name), Qt::LeftButton);
+    QVERIFY(m_notices->notices.isEmpty() && m_notices->questions.isEmpty() && m_notices->errors.isEmpty());
+    QCOMPARE(m_workbench->Edit_frcname().text(), QStringLiteral("BEFORE"));
+}
+
+// --- choosing ----------------------------------------------------------------
+
+void TestFunctionList::chooseWritesTheExactName_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<int>("row");
+    QTest::newRow("button, first row") << false << 0;
+    QTest::newRow("button, blanks kept") << false << 1;
+    QTest::newRow("double-click on the name") << true << 2;
+}
+
+void TestFunctionList::chooseWritesTheExactName()
+{
+    QFETCH(bool, doubleClick);
+    QFETCH(int, row);
+    const QStringList names{QStringLiteral("RFC_PING"), QStringLiteral("  Z_TEST'FUNC  "), QStringLiteral("函数")};
+    for (const QString &name : names)
+        addFunction(name, QStringLiteral("info"));
+    QVERIFY(activate());
+    if (doubleClick) {
+        const QRect rect = grid()->visualRect(cell(row, QStringLiteral("FUNCNAME")));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, rect.center());
+    } else {
+        makeCurrentRow(row);
+        QTest::mouseClick(button("ToolButton_choose"), Qt::LeftButton);
+    }
+    QCOMPARE(m_workbench->Edit_frcname().text(), names[row]);
+    QVERIFY(m_form->isHidden());
+    QVERIFY(m_notices->notices.isEmpty());
+    QCOMPARE(functions().size(), 3);
+}
+
+void TestFunctionList::emptyNameCannotBeUsed_data()
+{
+    QTest::addColumn<QVariant>("name");
+    QTest::newRow("empty text") << QVariant(QStringLiteral(""));
+    QTest::newRow("NULL") << QVariant();
+}
+
+void TestFunctionList::emptyNameCannotBeUsed()
+{
+    QFETCH(QVariant, name);
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    addFunction(name, QStringLiteral("nameless"));
+    QVERIFY(activate());
+    QCOMPARE(grid()->model()->rowCount(), 2);
+    makeCurrentRow(1);
+    QVERIFY(typeDescription(1, QStringLiteral("typed")));
+    for (const char *button_ : {"ToolButton_save", "ToolButton_del", "ToolButton_choose"})
+        QTest::mouseClick(button(button_), Qt::LeftButton);
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {},
+                       grid()->visualRect(cell(1, QStringLiteral("FUNCNAME"))).center());
+    QVERIFY(m_notices->notices.isEmpty() && m_notices->questions.isEmpty());
+    QCOMPARE(m_workbench->Edit_frcname().text(), QStringLiteral("BEFORE"));
+    QVERIFY(m_form->isVisible());
+    const auto rows = functions();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].value(2).toString(), QStringLiteral("nameless"));
+}
+
+// --- descriptions ------------------------------------------------------------
+
+void TestFunctionList::savePostsTheTypedDescription()
+{
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    addFunction(QStringLiteral("STFC_CONNECTION"), QStringLiteral("echo"));
+    QVERIFY(activate());
+    const QString text = QStringLiteral("连接测试'; DELETE FROM FUNCLIST; --");
+    QVERIFY(typeDescription(1, text));
+    // The editor is still open when the button is pressed.
+    QTest::mouseClick(button("ToolButton_save"), Qt::LeftButton);
+    QVERIFY(m_notices->notices.isEmpty());
+    const auto rows = functions();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].value(2).toString(), text);
+    QCOMPARE(rows[0].value(2).toString(), QStringLiteral("ping"));
+    QVERIFY(!grid()->indexWidget(cell(1, QStringLiteral("FUNCINFO"))));
+    QCOMPARE(cell(1, QStringLiteral("FUNCINFO")).data().toString(), text);
+}
+
+void TestFunctionList::movingToAnotherRowPostsTheDescription()
+{
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    addFunction(QStringLiteral("STFC_CONNECTION"), QStringLiteral("echo"));
+    QVERIFY(activate());
+    QVERIFY(typeDescription(0, QStringLiteral("moved")));
+    QCOMPARE(functions()[0].value(2).toString(), QStringLiteral("ping"));
+    // A click on another row, with the editor still open.
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                      grid()->visualRect(cell(1, QStringLiteral("FUNCNAME"))).center());
+    QCOMPARE(grid()->currentIndex().row(), 1);
+    QCOMPARE(functions()[0].value(2).toString(), QStringLiteral("moved"));
+    QCOMPARE(cell(0, QStringLiteral("FUNCINFO")).data().toString(), QStringLiteral("moved"));
+    QCOMPARE(cell(1, QStringLiteral("FUNCINFO")).data().toString(), QStringLiteral("echo"));
+}
+
+void TestFunctionList::reactivationRereadsAndDropsUnsavedEdits()
+{
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    addFunction(QStringLiteral("STFC_CONNECTION"), QStringLiteral("echo"));
+    QVERIFY(activate());
+    makeCurrentRow(1);
+    // A description changed in the grid but not yet written.
+    QVERIFY(grid()->model()->setData(cell(1, QStringLiteral("FUNCINFO")), QStringLiteral("unsaved")));
+    QCOMPARE(functions()[1].value(2).toString(), QStringLiteral("echo"));
+    // Saved elsewhere meanwhile.
+    addFunction(QStringLiteral("BAPI_COMPANYCODE_GETLIST"), QString());
+
+    QVERIFY(reactivate());
+    QCOMPARE(shownNames(), (QStringList{"RFC_PING", "STFC_CONNECTION", "BAPI_COMPANYCODE_GETLIST"}));
+    QCOMPARE(grid()->currentIndex().row(), 0);
+    QCOMPARE(cell(1, QStringLiteral("FUNCINFO")).data().toString(), QStringLiteral("echo"));
+    QCOMPARE(functions()[1].value(2).toString(), QStringLiteral("echo"));
+}
+
+// --- deleting ----------------------------------------------------------------
+
+void TestFunctionList::deleteAsksFirst_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+void TestFunctionList::deleteAsksFirst()
+{
+    QFETCH(bool, answer);
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    addFunction(QStringLiteral("STFC_CONNECTION"), QStringLiteral("echo"));
+    addFunction(QStringLiteral("RFC_READ_TABLE"), QStringLiteral("read"));
+    QVERIFY(activate());
+    makeCurrentRow(1);
+    m_notices->answers = {answer};
+    QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
+    QCOMPARE(m_notices->questions, QStringList{"将删除[STFC_CONNECTION],继续吗?"});
+    if (!answer) {
+        QVERIFY(m_notices->notices.isEmpty());
+        QCOMPARE(functions().size(), 3);
+        QCOMPARE(shownNames(), (QStringList{"RFC_PING", "STFC_CONNECTION", "RFC_READ_TABLE"}));
+        return;
+    }
+    QCOMPARE(m_notices->notices, QStringList{"删除成功."});
+    QCOMPARE(shownNames(), (QStringList{"RFC_PING", "RFC_READ_TABLE"}));
+    QCOMPARE(functions().size(), 2);
+    // A neighbouring row becomes current.
+    QCOMPARE(grid()->currentIndex().row(), 1);
+}
+
+void TestFunctionList::deleteTakesExactlyTheCurrentRow()
+{
+    addFunction(QStringLiteral("Z_TWIN"), QStringLiteral("same"));
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    addFunction(QStringLiteral("Z_TWIN"), QStringLiteral("same"));
+    const auto before = functions();
+    QVERIFY(activate());
+    makeCurrentRow(2);
+    QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
+    QCOMPARE(m_notices->questions, QStringList{"将删除[Z_TWIN],继续吗?"});
+    QCOMPARE(m_notices->notices, QStringList{"删除成功."});
+    QCOMPARE(functions(), before.mid(0, 2));
+    QCOMPARE(shownNames(), (QStringList{"Z_TWIN", "RFC_PING"}));
+
+    makeCurrentRow(0);
+    QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
+    QCOMPARE(functions(), before.mid(1, 1));
+}
+
+void TestFunctionList::refusedDeleteKeepsTheRow()
+{
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    addFunction(QStringLiteral("Z_KEEP"), QStringLiteral("kept"));
+    QVERIFY(m_db->exec(QStringLiteral("create trigger keep before delete on FUNCLIST when old.FUNCNAME = 'Z_KEEP' "
+                                      "begin select raise(abort, 'refused'); end")));
+    QVERIFY(activate());
+    makeCurrentRow(1);
+    QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
+    QCOMPARE(m_notices->notices, QStringList{"删除失败."});
+    QCOMPARE(functions().size(), 2);
+    QCOMPARE(shownNames(), (QStringList{"RFC_PING", "Z_KEEP"}));
+    QCOMPARE(grid()->currentIndex().row(), 1);
+    QVERIFY(m_notices->errors.isEmpty());
+}
+
+QTEST_MAIN(TestFunctionList)
+#include "tst_dialogs_funclist.moc"
