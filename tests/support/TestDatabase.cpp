@@ -83,7 +83,7 @@ int TestDatabase::addProfile(const QString &depict, const QString &server, const
     exec(QStringLiteral("insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck]) "
                         "values (?,?,?,?,?,?,?,?)"),
          {system, server, systemNumber, client, user, storedPassword, depict,
-          isDefault ? QStringLiteral("X") : QString()});
+          isDefault ? QStringLiteral("X") : QStringLiteral("")});
     const auto id = rows(QStringLiteral("select max(id) from sapconfig"));
     return id.isEmpty() ? -1 : id.first().first().toInt();
 }
