@@ -1,0 +1,616 @@
+// SPDX-License-Identifier: MIT
+// The SAP-side routines end to end: logon through a stored profile, the
+// dictionary reads and CallFunction against a kovalin-sapsim process.
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "platform/ClientDataSet.h"
+#include "platform/Gbk.h"
+#include "sap/uSapBasic.h"
+#include "store/PasswordProtection.h"
+#include "store/TableFrame.h"
+#include "store/WorkbenchRows.h"
+#include "support/SapSimProcess.h"
+#include "support/ScriptedNotices.h"
+#include "support/TestDatabase.h"
+#include "support/TestWorkbench.h"
+
+using platform::ClientDataSet;
+using store::WorkbenchDataSet;
+
+namespace {
+
+const QString Profile = QStringLiteral("SIM");
+const QString Marker = store::StructureMarker;
+
+class Page final : public store::TableFrame
+{
+public:
+    explicit Page(QString name) : m_name(std::move(name)) {}
+    QString tableName() const override { return m_name; }
+    ClientDataSet &ClientDataSet_Fra() override { return m_dataset; }
+
+private:
+    QString m_name;
+    ClientDataSet m_dataset;
+};
+
+// The workbench's datasets and pages after a description, built the way the
+// window builds them from the dictionary reads.
+struct Described
+{
+    ClientDataSet imp, imps, exp, exps, tab;
+    std::vector<std::unique_ptr<Page>> pages;
+    store::TableFrameList frames;
+
+    explicit Described(const QString &name)
+    {
+        const std::pair<ClientDataSet *, WorkbenchDataSet> kinds[] = {{&imp, WorkbenchDataSet::Imp},
+                                                                      {&imps, WorkbenchDataSet::Imps},
+                                                                      {&exp, WorkbenchDataSet::Exp},
+                                                                      {&exps, WorkbenchDataSet::Exps},
+                                                                      {&tab, WorkbenchDataSet::Tab}};
+        for (const auto &[dataset, kind] : kinds) {
+            store::DeclareWorkbenchFields(*dataset, kind);
+            dataset->createDataSet();
+        }
+        sap::LoadImportParams(imp, sap::ParameterCondition(name, u'I'));
+        for (int row = 0; row < imp.recordCount(); ++row) {
+            if (sap::LoadImportStructure(imps, imp.value(row, 2), imp.value(row, 0)))
+                mark(imp, row);
+        }
+        sap::LoadExportParams(exp, sap::ParameterCondition(name, u'E'));
+        for (int row = 0; row < exp.recordCount(); ++row) {
+            if (sap::LoadExportStructure(exps, exp.value(row, 2), exp.value(row, 0)))
+                mark(exp, row);
+        }
+        sap::LoadTableParams(tab, sap::ParameterCondition(name, u'T'));
+        for (int row = 0; row < tab.recordCount(); ++row) {
+            pages.push_back(std::make_unique<Page>(tab.value(row, 0)));
+            sap::LoadTableFields(pages.back()->ClientDataSet_Fra(), tab.value(row, 1));
+            frames << pages.back().get();
+        }
+    }
+
+    static void mark(ClientDataSet &dataset, int row)
+    {
+        dataset.moveTo(row);
+        dataset.edit();
+        dataset.setFieldValue(1, Marker);
+        dataset.post();
+    }
+
+    // Sets the value field of the row whose name field (and component) match.
+    static void setValue(ClientDataSet &dataset, const QString &name, const QString &value)
+    {
+        for (int row = 0; row < dataset.recordCount(); ++row) {
+            if (dataset.value(row, 0) == name) {
+                dataset.moveTo(row);
+                dataset.edit();
+                dataset.setFieldValue(1, value);
+                dataset.post();
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no row %1").arg(name)));
+    }
+    static void setComponent(ClientDataSet &dataset, const QString &parameter, const QString &component,
+                             const QString &value)
+    {
+        for (int row = 0; row < dataset.recordCount(); ++row) {
+            if (dataset.value(row, 0) == parameter && dataset.value(row, 1) == component) {
+                dataset.moveTo(row);
+                dataset.edit();
+                dataset.setFieldValue(2, value);
+                dataset.post();
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no component %1-%2").arg(parameter, component)));
+    }
+    static QString valueOf(const ClientDataSet &dataset, const QString &name)
+    {
+        for (int row = 0; row < dataset.recordCount(); ++row) {
+            if (dataset.value(row, 0) == name)
+                return dataset.value(row, 1);
+        }
+        return QStringLiteral("<missing>");
+    }
+    static QString componentOf(const ClientDataSet &dataset, const QString &parameter, const QString &component)
+    {
+        for (int row = 0; row < dataset.recordCount(); ++row) {
+            if (dataset.value(row, 0) == parameter && dataset.value(row, 1) == component)
+                return dataset.value(row, 2);
+        }
+        return QStringLiteral("<missing>");
+    }
+
+    Page *page(const QString &name) const
+    {
+        for (const auto &page : pages) {
+            if (page->tableName() == name)
+                return page.get();
+        }
+        return nullptr;
+    }
+
+    void call(const QString &name) { sap::CallFunction(imp, imps, exp, exps, name, frames); }
+};
+
+QList<QStringList> Rows(const ClientDataSet &dataset)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < dataset.recordCount(); ++row) {
+        QStringList values;
+        for (int field = 0; field < dataset.fieldCount(); ++field)
+            values << dataset.value(row, field);
+        rows << values;
+    }
+    return rows;
+}
+
+QStringList Column(const ClientDataSet &dataset, int field)
+{
+    QStringList values;
+    for (int row = 0; row < dataset.recordCount(); ++row)
+        values << dataset.value(row, field);
+    return values;
+}
+
+void AppendPageRow(ClientDataSet &page, const QStringList &values)
+{
+    page.append();
+    for (int field = 0; field < values.size(); ++field)
+        page.setFieldValue(field, values.at(field));
+    page.post();
+}
+
+} // namespace
+
+class TestSapEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // Logon
+    void logon_data();
+    void logon();
+    void testConnection();
+    void testConnectionRefusedRead();
+
+    // Attributes
+    void attributes_data();
+    void attributes();
+    void notFound_data();
+    void notFound();
+    void logonFailureText();
+
+    // Catalogs
+    void parameterCatalog();
+    void longParameterName();
+    void noParameters();
+    void longConditionReachesServer();
+    void fieldCatalog_data();
+    void fieldCatalog();
+    void tableFieldsLengths();
+    void tableFieldsOfRfcTest();
+
+    // Execution
+    void stfcConnection();
+    void stfcStructure();
+    void twoStructures();
+    void executionFaults_data();
+    void executionFaults();
+    void dictionaryReadFault();
+
+private:
+    void useProfile(const QString &server, const QString &systemNumber, const QString &client,
+                    const QString &password);
+
+    SapSimProcess m_sim;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TestWorkbench> m_workbench;
+    std::unique_ptr<ScriptedNotices> m_notices;
+};
+
+void TestSapEndToEnd::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale::c());
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.standardError()));
+}
+
+void TestSapEndToEnd::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+    m_workbench = std::make_unique<TestWorkbench>(m_db->connectionString());
+    m_notices = std::make_unique<ScriptedNotices>();
+    useProfile(m_sim.url(), QStringLiteral("00"), SapSimProcess::client(), SapSimProcess::password());
+}
+
+void TestSapEndToEnd::cleanup()
+{
+    QCOMPARE(m_notices->errors, QStringList());
+    // Every operation ends its own logon.
+    QVERIFY(!sap::SapLogonControl);
+    m_notices.reset();
+    sap::SapConnection.reset();
+    m_workbench.reset();
+    m_db.reset();
+}
+
+void TestSapEndToEnd::useProfile(const QString &server, const QString &systemNumber, const QString &client,
+                                 const QString &password)
+{
+    QVERIFY(m_db->exec(QStringLiteral("delete from sapconfig")));
+    m_db->addProfile(Profile, server, systemNumber, client, SapSimProcess::user(), store::ProtectPassword(password),
+                     true);
+    m_workbench->setCurrentProfile(Profile);
+}
+
+// ---- Logon -------------------------------------------------------------------
+
+void TestSapEndToEnd::logon_data()
+{
+    QTest::addColumn<QString>("server");     // "sim" or "closed"
+    QTest::addColumn<QString>("systemNumber");
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<bool>("wrongPassword");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("good") << "sim" << "00" << "001" << false << true;
+    QTest::newRow("wrong password") << "sim" << "00" << "001" << true << false;
+    QTest::newRow("unknown client") << "sim" << "00" << "999" << false << false;
+    QTest::newRow("closed port") << "closed" << "00" << "001" << false << false;
+    QTest::newRow("system number not numeric") << "sim" << "x0" << "001" << false << false;
+}
+
+void TestSapEndToEnd::logon()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, systemNumber);
+    QFETCH(QString, client);
+    QFETCH(bool, wrongPassword);
+    QFETCH(bool, expected);
+
+    QString url = m_sim.url();
+    if (server == u"closed") {
+        SapSimProcess closed;
+        QVERIFY(closed.start());
+        url = closed.url();
+    }
+    useProfile(url, systemNumber, client, wrongPassword ? QStringLiteral("wrong") : SapSimProcess::password());
+    QCOMPARE(sap::SapLogon(Profile), expected);
+    if (expected)
+        sap::SapLogoff();
+    else
+        sap::SapLogonControl.reset();   // the caller leaves it; the next logon would replace it
+    QCOMPARE(m_notices->notices, QStringList());
+}
+
+void TestSapEndToEnd::testConnection()
+{
+    QVERIFY(sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), m_sim.url(), QStringLiteral("00"),
+                                   SapSimProcess::user(), SapSimProcess::password()));
+    QVERIFY(!sap::SapLogonControl);
+    QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), m_sim.url(), QStringLiteral("00"),
+                                    SapSimProcess::user(), QStringLiteral("wrong")));
+    sap::SapLogonControl.reset();
+}
+
+void TestSapEndToEnd::testConnectionRefusedRead()
+{
+    SapSimProcess denying;
+    QVERIFY(denying.start({QStringLiteral("--deny-table"), QStringLiteral("T001")}));
+    // The logon itself succeeds; the read of T001 is refused.
+    QVERIFY(sap::SapLogonWith(QStringLiteral("NPL"), SapSimProcess::client(), denying.url(), QStringLiteral("00"),
+                              SapSimProcess::user(), SapSimProcess::password()));
+    sap::SapLogoff();
+    QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), denying.url(),
+                                    QStringLiteral("00"), SapSimProcess::user(), SapSimProcess::password()));
+    QVERIFY(!sap::SapLogonControl);
+}
+
+// ---- Attributes ----------------------------------------------------------------
+
+void TestSapEndToEnd::attributes_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QStringList>("texts");    // any of them: the first row delivered counts
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("groupText");
+
+    QTest::newRow("STFC_CONNECTION") << "STFC_CONNECTION" << QStringList{"RFC test: connection with echo"} << "STFC"
+                                     << "RFC test modules";
+    QTest::newRow("STFC_STRUCTURE") << "STFC_STRUCTURE"
+                                    << QStringList{"Inhomogene Struktur", "Inhomogeneous structure"} << "STFC"
+                                    << "RFC test modules";
+    QTest::newRow("Z_KOV_CHINESE") << "Z_KOV_CHINESE" << QStringList{"中文测试函数", "Kovalin: Chinese texts"}
+                                   << "ZKOV_CN" << "科瓦林测试组";
+}
+
+void TestSapEndToEnd::attributes()
+{
+    QFETCH(QString, function);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, group);
+    QFETCH(QString, groupText);
+
+    const QString text = sap::GetFunctionText(function);
+    QVERIFY2(texts.contains(text), qPrintable(text));
+    const QString foundGroup = sap::GetFunctionGroup(function);
+    QCOMPARE(foundGroup, group);
+    const QString foundGroupText = sap::GetGroupText(foundGroup);
+    if (groupText == u"科瓦林测试组")
+        QVERIFY(foundGroupText == groupText || foundGroupText == u"Kovalin simulator: Chinese texts");
+    else
+        QCOMPARE(foundGroupText, groupText);
+    QCOMPARE(m_notices->notices, QStringList());
+}
+
+void TestSapEndToEnd::notFound_data()
+{
+    QTest::addColumn<int>("lookup");     // 0 text, 2 group text
+    QTest::addColumn<QString>("name");
+    QTest::newRow("lower case") << 0 << "stfc_connection";
+    QTest::newRow("unknown") << 0 << "Z_KOV_DOES_NOT_EXIST";
+    QTest::newRow("a quote in the name") << 0 << "STFC'CONNECTION";
+    QTest::newRow("only quotes") << 0 << "''";
+    QTest::newRow("no short text") << 0 << "Z_KOV_NO_TEXT";
+    QTest::newRow("group without text") << 2 << "ZKOV_EMPTY";
+}
+
+void TestSapEndToEnd::notFound()
+{
+    QFETCH(int, lookup);
+    QFETCH(QString, name);
+    const QString value = lookup == 0 ? sap::GetFunctionText(name) : sap::GetGroupText(name);
+    QCOMPARE(value, sap::NullMarker);
+    // Not found, and not a failed call: the quote reached the server doubled.
+    QCOMPARE(m_notices->notices, QStringList{sap::NotFoundText});
+}
+
+void TestSapEndToEnd::logonFailureText()
+{
+    useProfile(m_sim.url(), QStringLiteral("00"), SapSimProcess::client(), QStringLiteral("wrong"));
+    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText);
+    QCOMPARE(m_notices->notices, QStringList());
+    ClientDataSet imp;
+    store::DeclareWorkbenchFields(imp, WorkbenchDataSet::Imp);
+    imp.createDataSet();
+    sap::LoadImportParams(imp, sap::ParameterCondition(QStringLiteral("STFC_CONNECTION"), u'I'));
+    QCOMPARE(imp.recordCount(), 0);
+    QCOMPARE(m_notices->notices, QStringList{sap::LogonFailedText});
+    sap::SapLogonControl.reset();
+}
+
+// ---- Catalogs -------------------------------------------------------------------
+
+void TestSapEndToEnd::parameterCatalog()
+{
+    const Described d(QStringLiteral("STFC_STRUCTURE"));
+    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(Rows(d.imp), (QList<QStringList>{{"IMPORTSTRUCT", Marker, "RFCTEST"}}));
+    QCOMPARE(Rows(d.exp), (QList<QStringList>{{"ECHOSTRUCT", Marker, "RFCTEST"}, {"RESPTEXT", "", "SY-LISEL"}}));
+    QCOMPARE(Rows(d.tab), (QList<QStringList>{{"RFCTABLE", "RFCTEST"}}));
+    const QStringList rfcTest{"RFCFLOAT", "RFCCHAR1", "RFCINT2", "RFCINT1", "RFCCHAR4", "RFCINT4",
+                              "RFCHEX3",  "RFCCHAR2", "RFCTIME", "RFCDATE", "RFCDATA1", "RFCDATA2"};
+    QCOMPARE(Column(d.imps, 1), rfcTest);
+    QCOMPARE(Column(d.imps, 0), QStringList(rfcTest.size(), QStringLiteral("IMPORTSTRUCT")));
+    QCOMPARE(Column(d.exps, 1), rfcTest);
+    QCOMPARE(d.page(QStringLiteral("RFCTABLE"))->ClientDataSet_Fra().fieldNames(), rfcTest);
+
+    const Described two(QStringLiteral("Z_KOV_TWO_STRUCTS"));
+    QCOMPARE(Rows(two.imp), (QList<QStringList>{{"IS_FIRST", Marker, "ZKOV_PAIR"}, {"IS_SECOND", Marker, "ZKOV_PAIR"}}));
+    QCOMPARE(Rows(two.imps), (QList<QStringList>{{"IS_FIRST", "KEY", ""},
+                                                 {"IS_FIRST", "TEXT", ""},
+                                                 {"IS_SECOND", "KEY", ""},
+                                                 {"IS_SECOND", "TEXT", ""}}));
+    QCOMPARE(Rows(two.exp), (QList<QStringList>{{"ES_RESULT", Marker, "ZKOV_PAIR"}, {"EV_COUNT", "", "SYST-TABIX"}}));
+    QCOMPARE(Rows(two.tab), (QList<QStringList>{{"IT_IN", "ZKOV_PAIR"}, {"ET_OUT", "ZKOV_PAIR"}}));
+    QCOMPARE(m_notices->notices, QStringList());
+}
+
+void TestSapEndToEnd::longParameterName()
+{
+    const Described d(QStringLiteral("Z_KOV_LONG_NAME"));
+    QCOMPARE(Rows(d.imp), (QList<QStringList>{{"I_A_PARAMETER_NAME_OF_30_CHARS", "", "SYST-UNAME"}}));
+    QCOMPARE(Rows(d.exp), (QList<QStringList>{{"E_RESULT", "", "SY-LISEL"}}));
+    QCOMPARE(m_notices->notices, QStringList());
+}
+
+void TestSapEndToEnd::noParameters()
+{
+    const Described d(QStringLiteral("Z_KOV_NO_PARAMS"));
+    QCOMPARE(d.imp.recordCount(), 0);
+    QCOMPARE(d.exp.recordCount(), 0);
+    QCOMPARE(d.tab.recordCount(), 0);
+    QCOMPARE(m_notices->notices, QStringList());
+}
+
+void TestSapEndToEnd::longConditionReachesServer()
+{
+    // Doubled quotes push the condition past one OPTIONS row: it is split, and
+    // the server finds nothing rather than refusing the condition.
+    const QString name = QStringLiteral("Z'") + QString(20, u'\'') + QStringLiteral("X");
+    const QString condition = sap::ParameterCondition(name, u'I');
+    QVERIFY(condition.size() > 72);
+    ClientDataSet imp;
+    store::DeclareWorkbenchFields(imp, WorkbenchDataSet::Imp);
+    imp.createDataSet();
+    sap::LoadImportParams(imp, condition);
+    QCOMPARE(imp.recordCount(), 0);
+    QCOMPARE(m_notices->notices, QStringList());
+
+    // A long condition that selects rows.
+    const QString long2 = QStringLiteral("FUNCNAME = 'Z_KOV_TWO_STRUCTS' AND PARAMTYPE = 'I' AND PARAMETER <> 'NONE_OF_THEM'");
+    QVERIFY(long2.size() > 72);
+    sap::LoadImportParams(imp, long2);
+    QCOMPARE(Column(imp, 0), (QStringList{"IS_FIRST", "IS_SECOND"}));
+    QCOMPARE(m_notices->notices, QStringList());
+}
+
+void TestSapEndToEnd::fieldCatalog_data()
+{
+    QTest::addColumn<QString>("structure");
+    QTest::addColumn<QStringList>("components");
+    QTest::newRow("ZKOV_PAIR") << "ZKOV_PAIR" << QStringList{"KEY", "TEXT"};
+    QTest::newRow("include row left out") << "ZKOV_ADDRESS" << QStringList{"NAME", "CITY", "COUNTRY"};
+    QTest::newRow("reverse-stored rows in position order") << "ZKOV_LEN" << QStringList{"CODE", "BLOB"};
+    QTest::newRow("data element: none") << "SY-LISEL" << QStringList();
+    QTest::newRow("quote in the type") << "ZKOV'PAIR" << QStringList();
+}
+
+void TestSapEndToEnd::fieldCatalog()
+{
+    QFETCH(QString, structure);
+    QFETCH(QStringList, components);
+    ClientDataSet exps;
+    store::DeclareWorkbenchFields(exps, WorkbenchDataSet::Exps);
+    exps.createDataSet();
+    QCOMPARE(sap::LoadExportStructure(exps, structure, QStringLiteral("ES")), !components.isEmpty());
+    QCOMPARE(Column(exps, 1), components);
+    QCOMPARE(m_notices->notices, QStringList());
+}
+
+void TestSapEndToEnd::tableFieldsLengths()
+{
+    const Described d(QStringLiteral("Z_KOV_LENGTHS"));
+    QCOMPARE(Rows(d.tab), (QList<QStringList>{{"T_ROWS", "ZKOV_LEN"}}));
+    const ClientDataSet &page = d.page(QStringLiteral("T_ROWS"))->ClientDataSet_Fra();
+    QVERIFY(page.active());
+    QCOMPARE(page.fieldNames(), (QStringList{"CODE", "BLOB"}));
+    QCOMPARE(page.fieldSize(0), 4);
+    QCOMPARE(page.fieldSize(1), 25);
+}
+
+void TestSapEndToEnd::tableFieldsOfRfcTest()
+{
+    ClientDataSet page;
+    QVERIFY(sap::LoadTableFields(page, QStringLiteral("RFCTEST")));
+    QList<int> sizes;
+    for (int field = 0; field < page.fieldCount(); ++field)
+        sizes << page.fieldSize(field);
+    // Internal lengths of a Unicode system, in bytes.
+    QCOMPARE(sizes, (QList<int>{8, 2, 2, 1, 8, 4, 3, 4, 12, 16, 100, 100}));
+    ClientDataSet none;
+    QVERIFY(!sap::LoadTableFields(none, QStringLiteral("SY-LISEL")));
+    QVERIFY(!none.active());
+}
+
+// ---- Execution -------------------------------------------------------------------
+
+void TestSapEndToEnd::stfcConnection()
+{
+    Described d(QStringLiteral("STFC_CONNECTION"));
+    QCOMPARE(Column(d.imp, 0), QStringList{"REQUTEXT"});
+    Described::setValue(d.imp, QStringLiteral("REQUTEXT"), QStringLiteral("Hello 你好"));
+    d.call(QStringLiteral("STFC_CONNECTION"));
+    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(Described::valueOf(d.exp, QStringLiteral("ECHOTEXT")), QStringLiteral("Hello 你好"));
+    QVERIFY(Described::valueOf(d.exp, QStringLiteral("RESPTEXT")).startsWith(u"SAP"));
+
+    // 30 Chinese characters fill the 60 bytes of impValue; the echo keeps the 50 bytes of expValue.
+    Described::setValue(d.imp, QStringLiteral("REQUTEXT"), QString(30, u'回'));
+    d.call(QStringLiteral("STFC_CONNECTION"));
+    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(Described::valueOf(d.exp, QStringLiteral("ECHOTEXT")), QString(25, u'回'));
+    QCOMPARE(platform::GbkByteLength(Described::valueOf(d.exp, QStringLiteral("ECHOTEXT"))), 50);
+}
+
+void TestSapEndToEnd::stfcStructure()
+{
+    Described d(QStringLiteral("STFC_STRUCTURE"));
+    const QList<QPair<QString, QString>> typed{
+        {"RFCCHAR1", "A"}, {"RFCINT2", "7"}, {"RFCCHAR4", "ABCD"}, {"RFCINT4", "42"}, {"RFCDATA1", "data one"}};
+    for (const auto &[component, value] : typed)
+        Described::setComponent(d.imps, QStringLiteral("IMPORTSTRUCT"), component, value);
+    ClientDataSet &table = d.page(QStringLiteral("RFCTABLE"))->ClientDataSet_Fra();
+    AppendPageRow(table, {QString(), QStringLiteral("R"), QString(), QString(), QStringLiteral("ROW1"),
+                          QStringLiteral("5")});
+
+    d.call(QStringLiteral("STFC_STRUCTURE"));
+    QCOMPARE(m_notices->notices, QStringList());
+    for (const auto &[component, value] : typed)
+        QCOMPARE(Described::componentOf(d.exps, QStringLiteral("ECHOSTRUCT"), component), value);
+    QVERIFY(Described::valueOf(d.exp, QStringLiteral("RESPTEXT")).startsWith(u"SAP"));
+    // The rows sent come back, plus one.
+    QCOMPARE(table.recordCount(), 2);
+    QCOMPARE(table.value(0, 4), QStringLiteral("ROW1"));
+    QCOMPARE(table.value(0, 5), QStringLiteral("5"));
+    QCOMPARE(table.value(1, 1), QStringLiteral("X"));
+    QCOMPARE(table.value(1, 7), QStringLiteral("YZ"));
+    QCOMPARE(table.value(1, 5), QStringLiteral("43"));
+    // The import side is only read.
+    QCOMPARE(Described::componentOf(d.imps, QStringLiteral("IMPORTSTRUCT"), QStringLiteral("RFCCHAR4")),
+             QStringLiteral("ABCD"));
+}
+
+void TestSapEndToEnd::twoStructures()
+{
+    Described d(QStringLiteral("Z_KOV_TWO_STRUCTS"));
+    Described::setComponent(d.imps, QStringLiteral("IS_FIRST"), QStringLiteral("KEY"), QStringLiteral("k1"));
+    Described::setComponent(d.imps, QStringLiteral("IS_FIRST"), QStringLiteral("TEXT"), QStringLiteral("t1"));
+    Described::setComponent(d.imps, QStringLiteral("IS_SECOND"), QStringLiteral("KEY"), QStringLiteral("k2"));
+    Described::setComponent(d.imps, QStringLiteral("IS_SECOND"), QStringLiteral("TEXT"), QStringLiteral("t2"));
+    ClientDataSet &in = d.page(QStringLiteral("IT_IN"))->ClientDataSet_Fra();
+    ClientDataSet &out = d.page(QStringLiteral("ET_OUT"))->ClientDataSet_Fra();
+    AppendPageRow(in, {QStringLiteral("a"), QStringLiteral("first row")});
+    AppendPageRow(in, {QStringLiteral("b"), QStringLiteral("second row")});
+    AppendPageRow(out, {QStringLiteral("typed"), QStringLiteral("goes")});
+
+    d.call(QStringLiteral("Z_KOV_TWO_STRUCTS"));
+    QCOMPARE(m_notices->notices, QStringList());
+    // Each structure parameter sent its own components.
+    QCOMPARE(Described::componentOf(d.exps, QStringLiteral("ES_RESULT"), QStringLiteral("KEY")), QStringLiteral("k2"));
+    QCOMPARE(Described::componentOf(d.exps, QStringLiteral("ES_RESULT"), QStringLiteral("TEXT")),
+             QStringLiteral("t1"));
+    QCOMPARE(Described::valueOf(d.exp, QStringLiteral("EV_COUNT")).toInt(), 2);
+    QCOMPARE(Rows(out), (QList<QStringList>{{"b", "second row"}, {"a", "first row"}}));
+    QCOMPARE(Rows(in), (QList<QStringList>{{"a", "first row"}, {"b", "second row"}}));
+}
+
+void TestSapEndToEnd::executionFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("connection dropped") << "drop";
+    QTest::newRow("HTTP 500") << "http500";
+    QTest::newRow("malformed XML") << "malformed";
+    QTest::newRow("truncated answer") << "truncated";
+}
+
+void TestSapEndToEnd::executionFaults()
+{
+    QFETCH(QString, fault);
+    SapSimProcess faulty;
+    QVERIFY(faulty.start({QStringLiteral("--fault"), fault, QStringLiteral("--fault-on"),
+                          QStringLiteral("STFC_CONNECTION")}));
+    useProfile(faulty.url(), QStringLiteral("00"), SapSimProcess::client(), SapSimProcess::password());
+    Described d(QStringLiteral("STFC_CONNECTION"));
+    QCOMPARE(Column(d.exp, 0), (QStringList{"ECHOTEXT", "RESPTEXT"}));
+    Described::setValue(d.imp, QStringLiteral("REQUTEXT"), QStringLiteral("hello"));
+    d.call(QStringLiteral("STFC_CONNECTION"));
+    QCOMPARE(m_notices->notices, QStringList{sap::CallFailedText});
+    QCOMPARE(Column(d.exp, 1), (QStringList{QString(), QString()}));
+}
+
+void TestSapEndToEnd::dictionaryReadFault()
+{
+    SapSimProcess faulty;
+    QVERIFY(faulty.start({QStringLiteral("--fault"), QStringLiteral("malformed"), QStringLiteral("--fault-on"),
+                          QStringLiteral("RFC_READ_TABLE")}));
+    useProfile(faulty.url(), QStringLiteral("00"), SapSimProcess::client(), SapSimProcess::password());
+    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::NullMarker);
+    QCOMPARE(m_notices->notices, QStringList{sap::CallFailedText});
+    ClientDataSet page;
+    QVERIFY(!sap::LoadTableFields(page, QStringLiteral("RFCTEST")));
+    QCOMPARE(m_notices->notices, QStringList{sap::CallFailedText});
+}
+
+QTEST_MAIN(TestSapEndToEnd)
+#include "tst_sap_e2e.moc"
