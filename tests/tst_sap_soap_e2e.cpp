@@ -99,6 +99,7 @@ private Q_SLOTS:
     void readRefusedForTable();
     void unknownFunction();
     void structureWithInclude();
+    void twoStructuresOfOneType();
     void largeTable();
     void callAfterLogoff();
     void foreignConnection();
@@ -386,6 +387,38 @@ void TestSoapEndToEnd::structureWithInclude()
     QVERIFY_THROWS_EXCEPTION(sap::SapError, out.value(fieldCount + 1));
 }
 
+void TestSoapEndToEnd::twoStructuresOfOneType()
+{
+    const Session session(good());
+    QVERIFY(session.loggedOn);
+    auto functions = session.functions();
+    sap::soap::ForgetMetadata();
+    const std::uint64_t before = sap::soap::RequestCount();
+    auto &function = functions->add(u"Z_KOV_TWO_STRUCTS");
+    // The interface and the one line type ZKOV_PAIR, read once for all four parameters.
+    QCOMPARE(sap::soap::RequestCount() - before, std::uint64_t(2));
+
+    function.exportStructure(u"IS_FIRST").setValue(1, sap::Value(u"K1"));
+    function.exportStructure(u"IS_FIRST").setValue(2, sap::Value(u"first text"));
+    function.exportStructure(u"IS_SECOND").setValue(1, sap::Value(u"K2"));
+    function.exportStructure(u"IS_SECOND").setValue(2, sap::Value(u"second text"));
+    auto &in = function.table(u"IT_IN");
+    for (int r = 1; r <= 3; ++r) {
+        in.addRow();
+        in.setCell(r, 1, sap::Value(T(QStringLiteral("R%1").arg(r))));
+    }
+    QVERIFY(function.call());
+    auto &result = function.importStructure(u"ES_RESULT");
+    QCOMPARE(Q(result.value(1)), u"K2");
+    QCOMPARE(Q(result.value(2)), u"first text");
+    QCOMPARE(Q(function.import(u"EV_COUNT")), u"3");
+    auto &out = function.table(u"ET_OUT");
+    QCOMPARE(out.rowCount(), 3);
+    QCOMPARE(Q(out.value(1, 1)), u"R3");
+    QCOMPARE(Q(out.value(3, 1)), u"R1");
+    QVERIFY(out.value(1, 2).isNull());
+}
+
 void TestSoapEndToEnd::largeTable()
 {
     const Session session(good());
@@ -438,7 +471,8 @@ void TestSoapEndToEnd::injectedFaults_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("throws");
 
-    QTest::newRow("connection dropped") << "drop" << true;
+    QTest::newRow("connection dropped mid-answer") << "drop" << true;
+    QTest::newRow("connection closed without answer") << "hangup" << true;
     QTest::newRow("malformed XML") << "malformed" << true;
     QTest::newRow("truncated answer") << "truncated" << true;
     QTest::newRow("HTTP 500") << "http500" << false;
@@ -476,15 +510,20 @@ void TestSoapEndToEnd::injectedFaults()
 void TestSoapEndToEnd::callTimesOut()
 {
     SapSimProcess slow;
-    QVERIFY(slow.start({QStringLiteral("--delay-ms"), QStringLiteral("3000"), QStringLiteral("--fault-on"),
-                        QStringLiteral("STFC_CONNECTION")}));
+    // Every answer comes late; the logon and the interface read wait for theirs.
+    QVERIFY(slow.start({QStringLiteral("--delay-ms"), QStringLiteral("1000")}));
     const TimeoutsGuard guard;
     const Session session(Logon{slow.url()});
     QVERIFY(session.loggedOn);
     auto functions = session.functions();
     auto &function = functions->add(u"STFC_CONNECTION");
-    sap::soap::SetTimeouts({2000ms, 300ms});
+    sap::soap::SetTimeouts({2000ms, 250ms});
     QVERIFY_THROWS_EXCEPTION(sap::SapError, function.call());
+    // With time enough, the same function object calls fine.
+    sap::soap::SetTimeouts(guard.saved);
+    function.setExport(u"REQUTEXT", sap::Value(u"late"));
+    QVERIFY(function.call());
+    QCOMPARE(Q(function.import(u"ECHOTEXT")), u"late");
 }
 
 // ---- round trips ------------------------------------------------------------------
