@@ -145,8 +145,6 @@ QByteArray abapFault(const QString &function, const AbapException &exception)
             xml.writeStartElement(QStringLiteral("Message"));
             xml.writeTextElement(QStringLiteral("ID"), exception.messageId);
             xml.writeTextElement(QStringLiteral("Number"), exception.messageNumber);
-            if (!exception.text.isEmpty())
-                xml.writeTextElement(QStringLiteral("Text"), exception.text);
             xml.writeEndElement();
         }
         xml.writeEndElement();
