@@ -12,4 +12,11 @@ inline QColor ScrollBarColour()
     return QColor(200, 200, 200);
 }
 
+// The desktop's colour for the text of disabled controls; readable on both
+// backgrounds above.
+inline QColor GrayTextColour()
+{
+    return QColor(109, 109, 109);
+}
+
 } // namespace dialogs

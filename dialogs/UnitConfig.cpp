@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "SystemColours.h"
 #include "platform/AdoQuery.h"
 #include "platform/Sleeper.h"
 #include "platform/WaitCursor.h"
@@ -104,6 +105,7 @@ void TFormConfig::SetEditState(EditState state)
         field->setEnabled(editing);
         QPalette palette = field->palette();
         palette.setColor(QPalette::Base, editing ? EditBackground : BrowseBackground);
+        palette.setColor(QPalette::Disabled, QPalette::Text, dialogs::GrayTextColour());
         field->setPalette(palette);
     }
     CheckBox_default->setEnabled(editing);

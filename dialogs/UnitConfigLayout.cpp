@@ -88,6 +88,17 @@ void TFormConfig::buildLayout()
     logonForm->addRow(QStringLiteral("用户"), Edit_user);
     logonForm->addRow(QStringLiteral("密码"), Edit_pwd);
 
+    // One label column across both groups, so the fields line up.
+    int labelWidth = 0;
+    for (auto *form : {connectionForm, logonForm}) {
+        for (int row = 0; row < form->rowCount(); ++row)
+            labelWidth = qMax(labelWidth, form->itemAt(row, QFormLayout::LabelRole)->widget()->sizeHint().width());
+    }
+    for (auto *form : {connectionForm, logonForm}) {
+        for (int row = 0; row < form->rowCount(); ++row)
+            form->itemAt(row, QFormLayout::LabelRole)->widget()->setMinimumWidth(labelWidth);
+    }
+
     CheckBox_default = named<QCheckBox>("CheckBox_default", QStringLiteral("默认连接"));
     Button_close = named<QPushButton>("Button_close", QStringLiteral("关闭"));
     Button_save = named<QPushButton>("Button_save", QStringLiteral("保存"));

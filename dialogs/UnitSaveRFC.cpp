@@ -29,6 +29,7 @@ TFormSaverfc::TFormSaverfc(QWidget *parent)
     Edit_name->setEnabled(false);
     QPalette namePalette = Edit_name->palette();
     namePalette.setColor(QPalette::Base, dialogs::ScrollBarColour());
+    namePalette.setColor(QPalette::Disabled, QPalette::Text, dialogs::GrayTextColour());
     Edit_name->setPalette(namePalette);
     Edit_info = new QLineEdit(this);
     Edit_info->setObjectName(QStringLiteral("Edit_info"));

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "dialogs/SystemColours.h"
 #include "support/SapSimProcess.h"
 #include "tst_dialogs_configfixture.h"
 
@@ -146,6 +147,8 @@ void TestConfigDialog::startsInTheBrowseState()
     for (const char *name : VisibleFields) {
         QVERIFY2(!f->field(name)->isEnabled(), name);
         QCOMPARE(f->field(name)->palette().color(QPalette::Base), Silver);
+        // The shown values stay readable on the grey.
+        QCOMPARE(f->field(name)->palette().color(QPalette::Disabled, QPalette::Text), dialogs::GrayTextColour());
     }
     QVERIFY(!f->defaultBox()->isEnabled());
     QVERIFY(!f->child("Button_save")->isVisible());
