@@ -3,6 +3,7 @@
 // cursor around CallFunction (with scripted components), then real executions
 // against kovalin-sapsim driven through the window's controls.
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -17,9 +18,12 @@
 #include "app/UnitFgrid.h"
 #include "app/UnitMain.h"
 #include "platform/ClientDataSet.h"
+#include "platform/DataGrid.h"
+#include "platform/DataNavigator.h"
 #include "platform/WaitCursor.h"
 #include "sap/SapLogon.h"
 #include "store/PasswordProtection.h"
+#include "store/WorkbenchRows.h"
 #include "support/FakeSapComponents.h"
 #include "support/SapSimProcess.h"
 #include "support/ScriptedNotices.h"
@@ -72,6 +76,60 @@ private:
         {
             window->Edit_frcname().setText(name);
             press("ButtonTest");
+        }
+        // Types a value into the cell of the grid's column titled `title`, in the row whose first
+        // field is key, as the grid's editor would.
+        void type(const char *gridName, const QString &key, const QString &title, const QString &value) const
+        {
+            auto *grid = child<platform::DataGrid>(gridName);
+            QAbstractItemModel *model = grid->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    if (model->headerData(column, Qt::Horizontal).toString() != title)
+                        continue;
+                    if (valueOf(gridName, row, 0) == key && model->setData(model->index(row, column), value))
+                        return;
+                }
+            }
+            QFAIL(qPrintable(QStringLiteral("no cell %1 / %2 in %3").arg(key, title, QLatin1String(gridName))));
+        }
+        // A grid's cell as shown, by row and visual column.
+        static QString valueOf(platform::DataGrid *grid, int row, int visualColumn)
+        {
+            const int logical = grid->horizontalHeader()->logicalIndex(visualColumn);
+            return grid->model()->index(row, logical).data().toString();
+        }
+        QString valueOf(const char *gridName, int row, int visualColumn) const
+        {
+            return valueOf(child<platform::DataGrid>(gridName), row, visualColumn);
+        }
+        TFrameGrid &page(const QString &name) const
+        {
+            for (store::TableFrame *frame : window->TableFrames())
+                if (frame->tableName() == name)
+                    return *static_cast<TFrameGrid *>(frame);
+            qFatal("no page %s", qPrintable(name));
+        }
+        // Appends a row to a table page and fills it, column by column.
+        void addRow(const QString &pageName, const QStringList &cells) const
+        {
+            platform::ClientDataSet &rows = page(pageName).ClientDataSet_Fra();
+            rows.append();
+            for (int i = 0; i < cells.size(); ++i)
+                rows.setFieldValue(i, cells.at(i));
+            rows.post();
+        }
+        QList<QStringList> rows(const QString &pageName) const
+        {
+            platform::ClientDataSet &data = page(pageName).ClientDataSet_Fra();
+            QList<QStringList> result;
+            for (int row = 0; row < data.recordCount(); ++row) {
+                QStringList cells;
+                for (int field = 0; field < data.fieldCount(); ++field)
+                    cells << data.value(row, field);
+                result << cells;
+            }
+            return result;
         }
         // The value of the row whose first field is key, in the given field of the dataset.
         QString valueOf(const char *dataSetName, const QString &key, int field) const
@@ -149,6 +207,143 @@ private Q_SLOTS:
         QCOMPARE(logMessages(bench.log()), QStringList{QStringLiteral("开始执行[Z_DESCRIBED]")});
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(bench.window->isEnabled());
+    }
+
+    // ---- executions against the simulated system ----
+
+    void startSimulator()
+    {
+        m_sim.emplace();
+        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
+    }
+
+    void stfcConnectionEchoesTheText()
+    {
+        Bench bench(m_sim->url());
+        bench.describe(QStringLiteral("STFC_CONNECTION"));
+        const QString text = QStringLiteral("Grüße, 你好 'quoted' <tag> & more");
+        bench.type("DBGrid_imp", QStringLiteral("REQUTEXT"), QStringLiteral("值"), text);
+        bench.press("ButtonCALL");
+
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(bench.valueOf("ClientDataSet_exp", QStringLiteral("ECHOTEXT"), 1), text);
+        QVERIFY(bench.valueOf("ClientDataSet_exp", QStringLiteral("RESPTEXT"), 1).startsWith(QStringLiteral("SAP")));
+        QCOMPARE(bench.valueOf("ClientDataSet_imp", QStringLiteral("REQUTEXT"), 1), text);
+        QCOMPARE(logMessages(bench.log()).mid(2), (QStringList{QStringLiteral("开始执行[STFC_CONNECTION]"),
+                                                                QStringLiteral("结束执行[STFC_CONNECTION]")}));
+    }
+
+    void stfcStructureEchoesTheStructureAndAddsARow()
+    {
+        Bench bench(m_sim->url());
+        bench.describe(QStringLiteral("STFC_STRUCTURE"));
+        const QList<QPair<QString, QString>> typed{
+            {"RFCFLOAT", "1.5"},   {"RFCCHAR1", "A"},       {"RFCINT2", "-7"},     {"RFCINT1", "3"},
+            {"RFCCHAR4", "ABCD"},  {"RFCINT4", "1000"},     {"RFCHEX3", "0A0B0C"}, {"RFCCHAR2", "BC"},
+            {"RFCTIME", "123456"}, {"RFCDATE", "20240506"}, {"RFCDATA1", "你好世界"}, {"RFCDATA2", "data two"}};
+        platform::ClientDataSet &imps = bench.dataSet("ClientDataSet_imps");
+        for (int i = 0; i < typed.size(); ++i) {
+            QCOMPARE(imps.value(i, 1), typed[i].first);
+            imps.moveTo(i);
+            imps.edit();
+            imps.setFieldValue(2, typed[i].second);
+            imps.post();
+        }
+        const QStringList sent{"9.25", "Q", "1", "2", "WXYZ", "42", "", "KL", "010203", "19991231", "row one", ""};
+        bench.addRow(QStringLiteral("RFCTABLE"), sent);
+        bench.press("ButtonCALL");
+
+        QCOMPARE(bench.boxes.notices, QStringList());
+        platform::ClientDataSet &exps = bench.dataSet("ClientDataSet_exps");
+        QCOMPARE(exps.recordCount(), typed.size());
+        for (int i = 0; i < typed.size(); ++i)
+            QCOMPARE(exps.value(i, 1) + u'=' + exps.value(i, 2), typed[i].first + u'=' + typed[i].second);
+        QCOMPARE(bench.valueOf("ClientDataSet_exp", QStringLiteral("ECHOSTRUCT"), 1), store::StructureMarker);
+        QVERIFY(bench.valueOf("ClientDataSet_exp", QStringLiteral("RESPTEXT"), 1).startsWith(QStringLiteral("SAP")));
+
+        // The row sent comes back (its empty raw field as the initial value, zeros), and one
+        // more row, cut to the columns' sizes.
+        const QList<QStringList> rows = bench.rows(QStringLiteral("RFCTABLE"));
+        QCOMPARE(rows.size(), 2);
+        QStringList echoed = sent;
+        echoed[6] = QStringLiteral("000");
+        QCOMPARE(rows[0], echoed);
+        QCOMPARE(rows[1].mid(0, 8), (QStringList{"2.5", "X", "-6", "4", "NPL", "1001", "F1F", "YZ"}));
+        QCOMPARE(rows[1].mid(10), (QStringList{"你好世界", "data two"}));
+
+        // Sending the returned rows again: the RAW column is INTLEN (3) bytes wide, so the
+        // returned hex "F1F2F3" was cut to "F1F", which is no hex value of whole bytes.
+        bench.press("ButtonCALL");
+        QEXPECT_FAIL("", "RAW columns of a table page are sized in bytes but hold two hex digits per byte",
+                     Continue);
+        QCOMPARE(bench.boxes.notices, QStringList());
+    }
+
+    void aSecondExecutionSendsTheReturnedRows()
+    {
+        Bench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
+        bench.type("DBGrid_imps", QStringLiteral("IS_FIRST"), QStringLiteral("值"), QStringLiteral("K1"));
+        bench.addRow(QStringLiteral("IT_IN"), {QStringLiteral("A"), QStringLiteral("first")});
+        bench.addRow(QStringLiteral("IT_IN"), {QStringLiteral("B"), QStringLiteral("second")});
+        bench.press("ButtonCALL");
+        const QList<QStringList> in{{"A", "first"}, {"B", "second"}};
+        const QList<QStringList> reversed{{"B", "second"}, {"A", "first"}};
+        QCOMPARE(bench.rows(QStringLiteral("IT_IN")), in);
+        QCOMPARE(bench.rows(QStringLiteral("ET_OUT")), reversed);
+        QCOMPARE(bench.valueOf("ClientDataSet_exp", QStringLiteral("EV_COUNT"), 1), QStringLiteral("2"));
+
+        // The returned rows become the next call's input: ET_OUT goes in and is
+        // reversed again; nothing typed is lost on the import side.
+        bench.addRow(QStringLiteral("IT_IN"), {QStringLiteral("C"), QStringLiteral("third")});
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(bench.rows(QStringLiteral("ET_OUT")), (QList<QStringList>{{"C", "third"}, {"B", "second"}, {"A", "first"}}));
+        QCOMPARE(bench.valueOf("ClientDataSet_exp", QStringLiteral("EV_COUNT"), 1), QStringLiteral("3"));
+        QCOMPARE(bench.dataSet("ClientDataSet_imps").value(0, 2), QStringLiteral("K1"));
+        const QStringList pairs{QStringLiteral("开始执行[Z_KOV_TWO_STRUCTS]"), QStringLiteral("结束执行[Z_KOV_TWO_STRUCTS]")};
+        QCOMPARE(logMessages(bench.log()).mid(2), pairs + pairs);
+    }
+
+    void noReturnedRowsEmptyThePage()
+    {
+        Bench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
+        bench.addRow(QStringLiteral("ET_OUT"), {QStringLiteral("OLD"), QStringLiteral("row")});
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(bench.rows(QStringLiteral("ET_OUT")), QList<QStringList>());
+        QCOMPARE(bench.valueOf("ClientDataSet_exp", QStringLiteral("EV_COUNT"), 1), QStringLiteral("0"));
+    }
+
+    void companyCodesComeBackIntoTheirPage()
+    {
+        Bench bench(m_sim->url());
+        bench.describe(QStringLiteral("BAPI_COMPANYCODE_GETLIST"));
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(bench.rows(QStringLiteral("COMPANYCODE_LIST")),
+                 (QList<QStringList>{{"0001", "SAP A.G."},
+                                     {"0005", "IDES AG NEW GL"},
+                                     {"0006", "IDES US INC New GL"},
+                                     {"0007", "IDES AG NEW GL 7"},
+                                     {"0008", "IDES US INC New GL 8"},
+                                     {"0MB1", "IS-B Musterbank Deutschl."}}));
+        // The grid of the page shows them.
+        QCOMPARE(bench.page(QStringLiteral("COMPANYCODE_LIST")).DBGrid_Fra().model()->rowCount(), 6);
+    }
+
+    void aFailingLogonLeavesTheGrids()
+    {
+        Bench good(m_sim->url());
+        good.describe(QStringLiteral("STFC_CONNECTION"));
+        // The same description, then the password changes on the profile.
+        good.db.exec(QStringLiteral("UPDATE sapconfig SET PASSWD = ?"), {store::ProtectPassword(QStringLiteral("wrong"))});
+        good.type("DBGrid_imp", QStringLiteral("REQUTEXT"), QStringLiteral("值"), QStringLiteral("hello"));
+        good.press("ButtonCALL");
+        QCOMPARE(good.boxes.notices, QStringList{sap::LogonFailedText});
+        QCOMPARE(good.valueOf("ClientDataSet_exp", QStringLiteral("ECHOTEXT"), 1), QString());
+        QCOMPARE(logMessages(good.log()).last(), QStringLiteral("结束执行[STFC_CONNECTION]"));
     }
 };
 
