@@ -23,9 +23,9 @@
 
 namespace {
 
-const QString SelectProfile = QStringLiteral(
-    "select [SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck],[id] "
-    "from sapconfig where [depict] = ?");
+const QString SelectProfile
+    = QStringLiteral("select [SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck],[id] "
+                     "from sapconfig where [depict] = ?");
 const QString ListProfiles = QStringLiteral("SELECT  [depict] from sapconfig  ");
 const QString ClearDefaultMark = QStringLiteral("update sapconfig set decheck = '' where decheck = 'X' ");
 const QString InsertProfile = QStringLiteral(
@@ -52,8 +52,9 @@ bool hasDatabase()
 } // namespace
 
 TFormConfig::TFormConfig(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowStaysOnTopHint)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FormConfig"));
     buildLayout();
@@ -111,8 +112,8 @@ void TFormConfig::SetEditState(EditState state)
     CheckBox_default->setEnabled(editing);
     Button_save->setVisible(editing);
     Button_close->setVisible(editing);
-    for (QWidget *browseControl : {static_cast<QWidget *>(Button_add), static_cast<QWidget *>(Button_del),
-                                   static_cast<QWidget *>(Button_edit), static_cast<QWidget *>(ListBox_cfg)})
+    for (QWidget *browseControl : { static_cast<QWidget *>(Button_add), static_cast<QWidget *>(Button_del),
+             static_cast<QWidget *>(Button_edit), static_cast<QWidget *>(ListBox_cfg) })
         browseControl->setEnabled(!editing);
     if (!editing) {
         m_editMode.clear();
@@ -122,7 +123,7 @@ void TFormConfig::SetEditState(EditState state)
 
 void TFormConfig::ShowProfile(const QString &description)
 {
-    const QStringList row = store::QueryFirstRow(*ADOQuery_cfg, SelectProfile, {description});
+    const QStringList row = store::QueryFirstRow(*ADOQuery_cfg, SelectProfile, { description });
     if (row.size() < 9) {
         ClearFields();
         return;
@@ -209,8 +210,8 @@ void TFormConfig::Button_testClick()
     store::Guarded([this] {
         if (Edit_depict->text().isEmpty())
             return;
-        const bool connected = sap::SapTestConnection(Edit_system->text(), Edit_client->text(), Edit_app->text(),
-                                                      Edit_sysnum->text(), Edit_user->text(), Edit_pwd->text());
+        const bool connected = sap::SapTestConnection(Edit_system->text(), Edit_client->text(),
+            Edit_app->text(), Edit_sysnum->text(), Edit_user->text(), Edit_pwd->text());
         store::ShowNotice(connected ? QStringLiteral("sap连接成功.") : QStringLiteral("sap连接失败."));
     });
 }
@@ -226,9 +227,9 @@ void TFormConfig::Button_delClick()
             return;
         }
         if (!store::Confirm(store::Question::WarningOkCancel,
-                            QStringLiteral("确定删除[") + description + QStringLiteral("]连接参数吗?")))
+                QStringLiteral("确定删除[") + description + QStringLiteral("]连接参数吗?")))
             return;
-        if (!store::ExecSql(*ADOQuery_cfg, DeleteProfile, {description})) {
+        if (!store::ExecSql(*ADOQuery_cfg, DeleteProfile, { description })) {
             store::ShowNotice(QStringLiteral("参数删除失败."));
             return;
         }
@@ -271,9 +272,9 @@ void TFormConfig::Button_saveClick()
         }
 
         std::optional<platform::WaitCursor> waitCursor(std::in_place);
-        QVariantList values{Edit_system->text(), Edit_app->text(),  Edit_sysnum->text(),
-                            Edit_client->text(), Edit_user->text(), store::ProtectPassword(Edit_pwd->text()),
-                            description,         isDefault ? DefaultMark : QString()};
+        QVariantList values { Edit_system->text(), Edit_app->text(), Edit_sysnum->text(), Edit_client->text(),
+            Edit_user->text(), store::ProtectPassword(Edit_pwd->text()), description,
+            isDefault ? DefaultMark : QString() };
         if (!adding) {
             bool isNumber = false;
             const int id = Edit_id->text().toInt(&isNumber);
@@ -288,7 +289,7 @@ void TFormConfig::Button_saveClick()
         // The old mark goes only together with the new row: a failed write
         // keeps the previous default.
         const bool written = isDefault
-            ? store::ExecSqlAll(*ADOQuery_cfg, {{ClearDefaultMark, {}}, {statement, values}})
+            ? store::ExecSqlAll(*ADOQuery_cfg, { { ClearDefaultMark, {} }, { statement, values } })
             : store::ExecSql(*ADOQuery_cfg, statement, values);
         if (!written) {
             waitCursor.reset();

@@ -24,7 +24,7 @@ class StarPasswordStyle final : public QProxyStyle
 {
 public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
+        QStyleHintReturn *returnData) const override
     {
         if (hint == SH_LineEdit_PasswordCharacter)
             return '*';
@@ -32,8 +32,7 @@ public:
     }
 };
 
-template<typename Widget, typename... Args>
-Widget *named(const char *name, Args &&...args)
+template <typename Widget, typename... Args> Widget *named(const char *name, Args &&...args)
 {
     auto *widget = new Widget(std::forward<Args>(args)...);
     widget->setObjectName(QLatin1String(name));
@@ -57,7 +56,7 @@ void TFormConfig::buildLayout()
     Button_add = named<QPushButton>("Button_add", QStringLiteral("添加"));
     Button_del = named<QPushButton>("Button_del", QStringLiteral("删除"));
     Button_edit = named<QPushButton>("Button_edit", QStringLiteral("修改"));
-    for (auto *button : {Button_add, Button_del, Button_edit})
+    for (auto *button : { Button_add, Button_del, Button_edit })
         toolBar->addWidget(button);
 
     Edit_depict = named<QLineEdit>("Edit_depict");
@@ -90,11 +89,12 @@ void TFormConfig::buildLayout()
 
     // One label column across both groups, so the fields line up.
     int labelWidth = 0;
-    for (auto *form : {connectionForm, logonForm}) {
+    for (auto *form : { connectionForm, logonForm }) {
         for (int row = 0; row < form->rowCount(); ++row)
-            labelWidth = qMax(labelWidth, form->itemAt(row, QFormLayout::LabelRole)->widget()->sizeHint().width());
+            labelWidth
+                = qMax(labelWidth, form->itemAt(row, QFormLayout::LabelRole)->widget()->sizeHint().width());
     }
-    for (auto *form : {connectionForm, logonForm}) {
+    for (auto *form : { connectionForm, logonForm }) {
         for (int row = 0; row < form->rowCount(); ++row)
             form->itemAt(row, QFormLayout::LabelRole)->widget()->setMinimumWidth(labelWidth);
     }
@@ -135,5 +135,5 @@ void TFormConfig::buildLayout()
 
 QList<QLineEdit *> TFormConfig::visibleFields() const
 {
-    return {Edit_system, Edit_client, Edit_app, Edit_sysnum, Edit_user, Edit_pwd, Edit_depict};
+    return { Edit_system, Edit_client, Edit_app, Edit_sysnum, Edit_user, Edit_pwd, Edit_depict };
 }

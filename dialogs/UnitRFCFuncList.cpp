@@ -35,7 +35,8 @@ QString fieldOf(const QModelIndex &index)
         source = proxy->mapToSource(source);
     if (const auto *table = qobject_cast<const QSqlTableModel *>(source.model()))
         return table->record().fieldName(source.column());
-    return source.model() ? source.model()->headerData(source.column(), Qt::Horizontal).toString() : QString();
+    return source.model() ? source.model()->headerData(source.column(), Qt::Horizontal).toString()
+                          : QString();
 }
 
 // Only the description is typed into; its cells are in the window colour and
@@ -44,12 +45,12 @@ class FunctionListDelegate final : public QStyledItemDelegate
 {
 public:
     explicit FunctionListDelegate(QObject *parent)
-        : QStyledItemDelegate(parent), m_windowColour(QGuiApplication::palette().color(QPalette::Base))
-    {
-    }
+        : QStyledItemDelegate(parent)
+        , m_windowColour(QGuiApplication::palette().color(QPalette::Base))
+    { }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         if (fieldOf(index).compare(InfoField, Qt::CaseInsensitive) != 0)
             return nullptr;
@@ -70,7 +71,8 @@ private:
 
 } // namespace
 
-TFormRFCFuncList::TFormRFCFuncList(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+TFormRFCFuncList::TFormRFCFuncList(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FormRFCFuncList"));
     buildLayout();
@@ -112,7 +114,8 @@ void TFormRFCFuncList::buildLayout()
 
     DBGrid_rfclist = new platform::DataGrid(this);
     DBGrid_rfclist->setObjectName(QStringLiteral("DBGrid_rfclist"));
-    DBGrid_rfclist->setColumns({{NameField, QStringLiteral("函数名称"), 112}, {InfoField, QStringLiteral("函数描述"), 205}});
+    DBGrid_rfclist->setColumns(
+        { { NameField, QStringLiteral("函数名称"), 112 }, { InfoField, QStringLiteral("函数描述"), 205 } });
     DBGrid_rfclist->setDataSource(DataSource_RFCLIST);
     m_delegate = new FunctionListDelegate(DBGrid_rfclist);
     QPalette gridPalette = DBGrid_rfclist->palette();
@@ -179,7 +182,7 @@ void TFormRFCFuncList::useOwnDelegates()
     const QSqlTableModel *live = ADOQuery_RFCLIST->liveModel();
     if (!live)
         return;
-    for (const QString &field : {NameField, InfoField}) {
+    for (const QString &field : { NameField, InfoField }) {
         const int column = live->fieldIndex(field);
         if (column >= 0)
             DBGrid_rfclist->setItemDelegateForColumn(column, m_delegate);
@@ -248,7 +251,7 @@ void TFormRFCFuncList::ToolButton_delClick()
             return;
         const QString name = nameAt(*row);
         if (!store::Confirm(store::Question::InformationYesNo,
-                            QStringLiteral("将删除[") + name + QStringLiteral("],继续吗?")))
+                QStringLiteral("将删除[") + name + QStringLiteral("],继续吗?")))
             return;
         QSqlTableModel *live = ADOQuery_RFCLIST->liveModel();
         bool removed = live->removeRow(*row);

@@ -17,8 +17,9 @@ const QString InsertFunction = QStringLiteral("insert into FUNCLIST ([FUNCNAME],
 }
 
 TFormSaverfc::TFormSaverfc(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowStaysOnTopHint)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FormSaverfc"));
     setWindowTitle(QStringLiteral("保存"));
@@ -70,7 +71,8 @@ void TFormSaverfc::Button1Click()
     store::Guarded([this] {
         auto *workbench = store::FormMain();
         const bool saved = workbench
-            && store::ExecSql(workbench->ADOQuery_tmp(), InsertFunction, {Edit_name->text(), Edit_info->text()});
+            && store::ExecSql(
+                workbench->ADOQuery_tmp(), InsertFunction, { Edit_name->text(), Edit_info->text() });
         store::ShowNotice(saved ? QStringLiteral("保存成功.") : QStringLiteral("保存失败."));
         close();
     });

@@ -16,8 +16,8 @@
 #include "tst_dialogs_configfixture.h"
 
 namespace {
-const char *const VisibleFields[] = {"Edit_system", "Edit_client", "Edit_app", "Edit_sysnum",
-                                     "Edit_user",   "Edit_pwd",    "Edit_depict"};
+const char *const VisibleFields[]
+    = { "Edit_system", "Edit_client", "Edit_app", "Edit_sysnum", "Edit_user", "Edit_pwd", "Edit_depict" };
 const QColor Silver(192, 192, 192);
 }
 
@@ -100,23 +100,25 @@ void TestConfigDialog::layoutFollowsTheDesign()
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
 
-    const QList<QPair<const char *, QString>> buttons{
-        {"Button_add", QStringLiteral("添加")},    {"Button_del", QStringLiteral("删除")},
-        {"Button_edit", QStringLiteral("修改")},   {"Button_close", QStringLiteral("关闭")},
-        {"Button_save", QStringLiteral("保存")},   {"Button_test", QStringLiteral("连接测试")}};
+    const QList<QPair<const char *, QString>> buttons { { "Button_add", QStringLiteral("添加") },
+        { "Button_del", QStringLiteral("删除") }, { "Button_edit", QStringLiteral("修改") },
+        { "Button_close", QStringLiteral("关闭") }, { "Button_save", QStringLiteral("保存") },
+        { "Button_test", QStringLiteral("连接测试") } };
     for (const auto &[name, caption] : buttons)
         QCOMPARE(f->child<QPushButton>(name)->text(), caption);
     QCOMPARE(f->defaultBox()->text(), QStringLiteral("默认连接"));
     QVERIFY(f->form->findChild<platform::AdoQuery *>(QStringLiteral("ADOQuery_cfg")));
 
     // Each field sits in its group, in this order, under its label.
-    const QList<QPair<QString, QList<QPair<const char *, QString>>>> groups{
-        {QStringLiteral("系统连接参数"),
-         {{"Edit_depict", QStringLiteral("描述")}, {"Edit_app", QStringLiteral("应用服务器")},
-          {"Edit_system", QStringLiteral("实例编号")}, {"Edit_sysnum", QStringLiteral("系统编号")}}},
-        {QStringLiteral("系统登陆参数"),
-         {{"Edit_client", QStringLiteral("客户端")}, {"Edit_user", QStringLiteral("用户")},
-          {"Edit_pwd", QStringLiteral("密码")}}}};
+    const QList<QPair<QString, QList<QPair<const char *, QString>>>> groups {
+        { QStringLiteral("系统连接参数"),
+            { { "Edit_depict", QStringLiteral("描述") }, { "Edit_app", QStringLiteral("应用服务器") },
+                { "Edit_system", QStringLiteral("实例编号") },
+                { "Edit_sysnum", QStringLiteral("系统编号") } } },
+        { QStringLiteral("系统登陆参数"),
+            { { "Edit_client", QStringLiteral("客户端") }, { "Edit_user", QStringLiteral("用户") },
+                { "Edit_pwd", QStringLiteral("密码") } } }
+    };
     for (const auto &[title, rows] : groups) {
         auto *group = qobject_cast<QGroupBox *>(f->field(rows.first().first)->parentWidget());
         QVERIFY(group);
@@ -132,7 +134,8 @@ void TestConfigDialog::layoutFollowsTheDesign()
         }
     }
     // Edit_id belongs to the first group but is never shown.
-    QCOMPARE(f->field("Edit_id")->parentWidget()->objectName(), f->field("Edit_depict")->parentWidget()->objectName());
+    QCOMPARE(f->field("Edit_id")->parentWidget()->objectName(),
+        f->field("Edit_depict")->parentWidget()->objectName());
 
     // The password shows one "*" per character.
     QLineEdit *password = f->field("Edit_pwd");
@@ -148,12 +151,13 @@ void TestConfigDialog::startsInTheBrowseState()
         QVERIFY2(!f->field(name)->isEnabled(), name);
         QCOMPARE(f->field(name)->palette().color(QPalette::Base), Silver);
         // The shown values stay readable on the grey.
-        QCOMPARE(f->field(name)->palette().color(QPalette::Disabled, QPalette::Text), dialogs::GrayTextColour());
+        QCOMPARE(
+            f->field(name)->palette().color(QPalette::Disabled, QPalette::Text), dialogs::GrayTextColour());
     }
     QVERIFY(!f->defaultBox()->isEnabled());
     QVERIFY(!f->child("Button_save")->isVisible());
     QVERIFY(!f->child("Button_close")->isVisible());
-    for (const char *name : {"Button_add", "Button_del", "Button_edit", "ListBox_cfg"})
+    for (const char *name : { "Button_add", "Button_del", "Button_edit", "ListBox_cfg" })
         QVERIFY2(f->child(name)->isEnabled() && f->child(name)->isVisible(), name);
     QVERIFY(f->child("Button_test")->isVisible() && f->child("Button_test")->isEnabled());
     QVERIFY(!f->field("Edit_id")->isVisible());
@@ -178,7 +182,7 @@ void TestConfigDialog::addAndEditSwitchToTheEditState()
     QVERIFY(!f->defaultBox()->isChecked());
     QVERIFY(f->defaultBox()->isEnabled());
     QVERIFY(f->child("Button_save")->isVisible() && f->child("Button_close")->isVisible());
-    for (const char *name : {"Button_add", "Button_del", "Button_edit", "ListBox_cfg"})
+    for (const char *name : { "Button_add", "Button_del", "Button_edit", "ListBox_cfg" })
         QVERIFY2(!f->child(name)->isEnabled(), name);
     QVERIFY(f->child("Button_test")->isVisible() && f->child("Button_test")->isEnabled());
     QVERIFY(!f->field("Edit_id")->isVisible());
@@ -224,7 +228,7 @@ void TestConfigDialog::activationShowsTheDefaultAndTheList()
     f->workbench.setCurrentProfile(QStringLiteral("DEV"));
     QVERIFY(f->activate());
 
-    QCOMPARE(f->entries(), (QStringList{"DEV", "QAS", "PRD"}));
+    QCOMPARE(f->entries(), (QStringList { "DEV", "QAS", "PRD" }));
     QCOMPARE(f->selectedEntry(), QStringLiteral("DEV"));
     QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("DEV"));
     QCOMPARE(f->field("Edit_app")->text(), QStringLiteral("sap.example.com"));
@@ -242,7 +246,7 @@ void TestConfigDialog::activationWithoutDefaultSelectsNothing()
 {
     f->addProfile(QStringLiteral("QAS"), QStringLiteral("Other2"), false);
     QVERIFY(f->activate());
-    QCOMPARE(f->entries(), QStringList{"QAS"});
+    QCOMPARE(f->entries(), QStringList { "QAS" });
     QVERIFY(f->selectedEntry().isNull());
     for (const char *name : VisibleFields)
         QVERIFY2(f->field(name)->text().isEmpty(), name);
@@ -265,8 +269,8 @@ void TestConfigDialog::equalDescriptionsSelectTheLast()
 void TestConfigDialog::listClickShowsTheProfile()
 {
     f->addProfile(QStringLiteral("DEV"), QStringLiteral("Secret1"), true);
-    const int id = f->addProfile(QStringLiteral("QAS"), QStringLiteral("Other2"), false,
-                                 QStringLiteral("qas.example.com"));
+    const int id = f->addProfile(
+        QStringLiteral("QAS"), QStringLiteral("Other2"), false, QStringLiteral("qas.example.com"));
     f->workbench.setCurrentProfile(QStringLiteral("DEV"));
     QVERIFY(f->activate());
     QVERIFY(f->clickEntry(1));
@@ -276,6 +280,13 @@ void TestConfigDialog::listClickShowsTheProfile()
     QCOMPARE(f->field("Edit_id")->text(), QString::number(id));
     QVERIFY(!f->defaultBox()->isChecked());
     QCOMPARE(f->form->windowTitle(), QStringLiteral("Config"));
+
+    // Moving through the list with the keyboard shows the profile as well.
+    f->list()->setFocus();
+    QTest::keyClick(f->list(), Qt::Key_Up);
+    QCOMPARE(f->selectedEntry(), QStringLiteral("DEV"));
+    QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("DEV"));
+    QVERIFY(f->defaultBox()->isChecked());
 }
 
 // --- adding and changing -----------------------------------------------------
@@ -297,11 +308,11 @@ void TestConfigDialog::addAppendsTheProfile()
     QVERIFY(f->type("Edit_pwd", QStringLiteral("Init1234")));
     QVERIFY(f->click("Button_save"));
 
-    QCOMPARE(f->notices.notices, QStringList{"参数添加成功."});
+    QCOMPARE(f->notices.notices, QStringList { "参数添加成功." });
     const auto rows = f->profiles();
     QCOMPARE(rows.size(), 3);
     const QVariantList &added = rows.last();
-    QCOMPARE(added.mid(0, 5), (QVariantList{"TST", "tst.example.com", "02", "200", "TESTER"}));
+    QCOMPARE(added.mid(0, 5), (QVariantList { "TST", "tst.example.com", "02", "200", "TESTER" }));
     QCOMPARE(added.value(6).toString(), QStringLiteral("测试系统"));
     QCOMPARE(added.value(7).toString(), QString());
     QVERIFY(!added.value(7).isNull());
@@ -310,7 +321,7 @@ void TestConfigDialog::addAppendsTheProfile()
 
     // Appended at the end, the selection stays where it was, and the selected
     // profile is shown again in the browse state.
-    QCOMPARE(f->entries(), (QStringList{"DEV", "QAS", "测试系统"}));
+    QCOMPARE(f->entries(), (QStringList { "DEV", "QAS", "测试系统" }));
     QCOMPARE(f->selectedEntry(), QStringLiteral("DEV"));
     QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("DEV"));
     QCOMPARE(f->form->EditMode(), QString());
@@ -319,7 +330,7 @@ void TestConfigDialog::addAppendsTheProfile()
     // Not the default: the workbench is not told.
     QVERIFY(f->sleeps.isEmpty());
     QCOMPARE(f->workbench.refreshCaptionCalls, 0);
-    QCOMPARE(f->defaults(), QStringList{"DEV"});
+    QCOMPARE(f->defaults(), QStringList { "DEV" });
 }
 
 void TestConfigDialog::addWithNothingSelectedKeepsTheSavedValues()
@@ -329,8 +340,8 @@ void TestConfigDialog::addWithNothingSelectedKeepsTheSavedValues()
     QVERIFY(f->type("Edit_depict", QStringLiteral("NEW")));
     QVERIFY(f->type("Edit_user", QStringLiteral("ME")));
     QVERIFY(f->click("Button_save"));
-    QCOMPARE(f->notices.notices, QStringList{"参数添加成功."});
-    QCOMPARE(f->entries(), QStringList{"NEW"});
+    QCOMPARE(f->notices.notices, QStringList { "参数添加成功." });
+    QCOMPARE(f->entries(), QStringList { "NEW" });
     QVERIFY(f->selectedEntry().isNull());
     QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("NEW"));
     QCOMPARE(f->field("Edit_user")->text(), QStringLiteral("ME"));
@@ -360,14 +371,14 @@ void TestConfigDialog::duplicateDescriptionOnAdd()
     QVERIFY(f->click("Button_save"));
 
     if (refused) {
-        QCOMPARE(f->notices.notices, QStringList{"连接参数已经存在,请更改描述."});
+        QCOMPARE(f->notices.notices, QStringList { "连接参数已经存在,请更改描述." });
         QCOMPARE(f->profiles().size(), 2);
         QCOMPARE(f->form->EditMode(), QStringLiteral("A"));
         QCOMPARE(f->form->windowTitle(), QStringLiteral("添加连接参数"));
         QVERIFY(f->child("Button_save")->isVisible());
         QCOMPARE(f->field("Edit_depict")->text(), description);
     } else {
-        QCOMPARE(f->notices.notices, QStringList{"参数添加成功."});
+        QCOMPARE(f->notices.notices, QStringList { "参数添加成功." });
         QCOMPARE(f->profiles().size(), 3);
         QCOMPARE(f->profiles().last().value(6).toString(), description);
         QCOMPARE(f->entries().last(), description);
@@ -389,9 +400,9 @@ void TestConfigDialog::changeUpdatesTheRowByItsId()
     QVERIFY(f->type("Edit_pwd", QStringLiteral("Changed9")));
     QVERIFY(f->click("Button_save"));
 
-    QCOMPARE(f->notices.notices, QStringList{"参数修改成功."});
+    QCOMPARE(f->notices.notices, QStringList { "参数修改成功." });
     const auto changed = f->db.rows(
-        QStringLiteral("select IP, PASSWD, depict, decheck from sapconfig where id = ?"), {id});
+        QStringLiteral("select IP, PASSWD, depict, decheck from sapconfig where id = ?"), { id });
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().value(0).toString(), QStringLiteral("new.example.com"));
     QCOMPARE(store::UnprotectPassword(changed.first().value(1).toString()), QStringLiteral("Changed9"));
@@ -399,10 +410,10 @@ void TestConfigDialog::changeUpdatesTheRowByItsId()
     QCOMPARE(f->db.rows(QStringLiteral("select id from sapconfig where depict = 'PRD'")).size(), 2);
     QCOMPARE(f->profiles().size(), 3);
 
-    QCOMPARE(f->entries(), (QStringList{"DEV", "PRD", "PRD"}));
+    QCOMPARE(f->entries(), (QStringList { "DEV", "PRD", "PRD" }));
     QCOMPARE(f->list()->currentRow(), 1);
     QCOMPARE(f->form->EditMode(), QString());
-    QCOMPARE(f->defaults(), QStringList{"DEV"});
+    QCOMPARE(f->defaults(), QStringList { "DEV" });
     QCOMPARE(f->workbench.refreshCaptionCalls, 0);
 }
 
@@ -443,7 +454,7 @@ void TestConfigDialog::reactivationReloadsWhileEditing()
     QCOMPARE(f->form->EditMode(), QString());
     QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("DEV"));
     QCOMPARE(f->field("Edit_user")->text(), QStringLiteral("DEVELOPER"));
-    QCOMPARE(f->entries(), (QStringList{"DEV", "LATE"}));
+    QCOMPARE(f->entries(), (QStringList { "DEV", "LATE" }));
     QCOMPARE(f->selectedEntry(), QStringLiteral("DEV"));
     // The controls stay in the edit state.
     QVERIFY(f->field("Edit_user")->isEnabled());
@@ -455,7 +466,7 @@ void TestConfigDialog::reactivationReloadsWhileEditing()
 
 void TestConfigDialog::emptyDescriptionDoesNothing_data()
 {
-    QTest::addColumn<QByteArray>("mode");       // button that enters the state
+    QTest::addColumn<QByteArray>("mode"); // button that enters the state
     QTest::addColumn<QByteArray>("button");
     QTest::newRow("save new") << QByteArray("Button_add") << QByteArray("Button_save");
     QTest::newRow("save change") << QByteArray("Button_edit") << QByteArray("Button_save");
@@ -498,10 +509,10 @@ void TestConfigDialog::deletingTheDefaultIsRefused()
     f->workbench.setCurrentProfile(QStringLiteral("DEV"));
     QVERIFY(f->activate());
     QVERIFY(f->click("Button_del"));
-    QCOMPARE(f->notices.notices, QStringList{"默认连接参数不能被删除,请更改默认连接状态."});
+    QCOMPARE(f->notices.notices, QStringList { "默认连接参数不能被删除,请更改默认连接状态." });
     QVERIFY(f->notices.questions.isEmpty());
     QCOMPARE(f->profiles().size(), 1);
-    QCOMPARE(f->entries(), QStringList{"DEV"});
+    QCOMPARE(f->entries(), QStringList { "DEV" });
     QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("DEV"));
 }
 
@@ -521,22 +532,22 @@ void TestConfigDialog::deleteAsksFirst()
     f->workbench.setCurrentProfile(QStringLiteral("DEV"));
     QVERIFY(f->activate());
     QVERIFY(f->clickEntry(1));
-    f->notices.answers = {answer};
+    f->notices.answers = { answer };
     QVERIFY(f->click("Button_del"));
-    QCOMPARE(f->notices.questions, QStringList{"确定删除[Q'AS]连接参数吗?"});
+    QCOMPARE(f->notices.questions, QStringList { "确定删除[Q'AS]连接参数吗?" });
 
     if (!answer) {
         QVERIFY(f->notices.notices.isEmpty());
         QCOMPARE(f->profiles().size(), 3);
-        QCOMPARE(f->entries(), (QStringList{"DEV", "Q'AS", "Q'AS"}));
+        QCOMPARE(f->entries(), (QStringList { "DEV", "Q'AS", "Q'AS" }));
         QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("Q'AS"));
         return;
     }
-    QCOMPARE(f->notices.notices, QStringList{"参数删除成功."});
+    QCOMPARE(f->notices.notices, QStringList { "参数删除成功." });
     // Every row with the description goes; the list loses only the selected entry.
     QCOMPARE(f->profiles().size(), 1);
     QCOMPARE(f->profiles().first().value(6).toString(), QStringLiteral("DEV"));
-    QCOMPARE(f->entries(), (QStringList{"DEV", "Q'AS"}));
+    QCOMPARE(f->entries(), (QStringList { "DEV", "Q'AS" }));
     QVERIFY(f->selectedEntry().isNull());
     for (const char *name : VisibleFields)
         QVERIFY2(f->field(name)->text().isEmpty(), name);
@@ -552,9 +563,11 @@ void TestConfigDialog::connectionTest_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("expected");
     QTest::newRow("stored profile") << false << SapSimProcess::password() << QStringLiteral("sap连接成功.");
-    QTest::newRow("stored, wrong password") << false << QStringLiteral("Wrong1") << QStringLiteral("sap连接失败.");
+    QTest::newRow("stored, wrong password")
+        << false << QStringLiteral("Wrong1") << QStringLiteral("sap连接失败.");
     QTest::newRow("typed, not saved") << true << SapSimProcess::password() << QStringLiteral("sap连接成功.");
-    QTest::newRow("typed, wrong password") << true << QStringLiteral("down1oad") << QStringLiteral("sap连接失败.");
+    QTest::newRow("typed, wrong password")
+        << true << QStringLiteral("down1oad") << QStringLiteral("sap连接失败.");
 }
 
 void TestConfigDialog::connectionTest()
@@ -584,7 +597,7 @@ void TestConfigDialog::connectionTest()
     const auto rowsBefore = f->profiles();
 
     QVERIFY(f->click("Button_test"));
-    QCOMPARE(f->notices.notices, QStringList{expected});
+    QCOMPARE(f->notices.notices, QStringList { expected });
     QVERIFY(f->notices.errors.isEmpty());
     // Nothing is written, and the state is the one it was.
     QCOMPARE(f->profiles(), rowsBefore);

@@ -24,12 +24,12 @@ class ConfigFixture final
 {
 public:
     ConfigFixture()
-        : workbench(db.connectionString()),
-          m_previousSleeper(platform::SetSleeper([this](int milliseconds) {
-              sleeps << milliseconds;
-              events << QStringLiteral("sleep");
-              cursorWhileSleeping = QGuiApplication::overrideCursor() != nullptr;
-          }))
+        : workbench(db.connectionString())
+        , m_previousSleeper(platform::SetSleeper([this](int milliseconds) {
+            sleeps << milliseconds;
+            events << QStringLiteral("sleep");
+            cursorWhileSleeping = QGuiApplication::overrideCursor() != nullptr;
+        }))
     {
         workbench.onRefreshCaption = [this] {
             events << QStringLiteral("refresh");
@@ -70,8 +70,7 @@ public:
         return activate();
     }
 
-    template<typename T = QWidget>
-    T *child(const char *name) const
+    template <typename T = QWidget> T *child(const char *name) const
     {
         auto *widget = form->findChild<T *>(QLatin1String(name));
         if (!widget)
@@ -138,7 +137,8 @@ public:
     QStringList defaults()
     {
         QStringList marked;
-        for (const auto &row : db.rows(QStringLiteral("select depict from sapconfig where decheck = 'X' order by id")))
+        for (const auto &row :
+            db.rows(QStringLiteral("select depict from sapconfig where decheck = 'X' order by id")))
             marked << row.value(0).toString();
         return marked;
     }
@@ -151,10 +151,10 @@ public:
     }
 
     int addProfile(const QString &depict, const QString &password, bool isDefault,
-                   const QString &server = QStringLiteral("sap.example.com"))
+        const QString &server = QStringLiteral("sap.example.com"))
     {
-        return db.addProfile(depict, server, QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("DEVELOPER"),
-                             store::ProtectPassword(password), isDefault);
+        return db.addProfile(depict, server, QStringLiteral("00"), QStringLiteral("001"),
+            QStringLiteral("DEVELOPER"), store::ProtectPassword(password), isDefault);
     }
 
     TestDatabase db;
@@ -164,8 +164,8 @@ public:
     std::unique_ptr<TFormConfig> form = std::make_unique<TFormConfig>();
 
     QList<int> sleeps;
-    QStringList events;                 // "sleep" and "refresh", in order
-    QStringList defaultsAtRefresh;      // the default marks when RefreshCaption ran
+    QStringList events; // "sleep" and "refresh", in order
+    QStringList defaultsAtRefresh; // the default marks when RefreshCaption ran
     bool cursorWhileSleeping = false;
 
 private:

@@ -31,13 +31,13 @@ bool makeReadOnly(const QString &path)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     if (::geteuid() != 0)
         return true;
-    return QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    return QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("+i"), path }) == 0;
 }
 
 void makeWritable(const QString &path)
 {
     if (::geteuid() == 0)
-        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), path });
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -110,7 +110,8 @@ void TestConfigSave::cleanup()
 void TestConfigSave::firstProfileBecomesTheDefault()
 {
     bool cursorAtNotice = true;
-    f->notices.onNotice = [&](const QString &) { cursorAtNotice = QGuiApplication::overrideCursor() != nullptr; };
+    f->notices.onNotice
+        = [&](const QString &) { cursorAtNotice = QGuiApplication::overrideCursor() != nullptr; };
     QVERIFY(f->activate());
     QVERIFY(f->click("Button_add"));
     QVERIFY(f->type("Edit_depict", QStringLiteral("DEV")));
@@ -118,15 +119,15 @@ void TestConfigSave::firstProfileBecomesTheDefault()
     QVERIFY(f->tick(true));
     QVERIFY(f->click("Button_save"));
 
-    QCOMPARE(f->notices.notices, QStringList{"参数添加成功."});
-    QCOMPARE(f->defaults(), QStringList{"DEV"});
+    QCOMPARE(f->notices.notices, QStringList { "参数添加成功." });
+    QCOMPARE(f->defaults(), QStringList { "DEV" });
     // The wait comes first, with the wait cursor showing; then the workbench
     // re-reads the default, which is in the file by then.
-    QCOMPARE(f->sleeps, QList<int>{6000});
-    QCOMPARE(f->events, (QStringList{"sleep", "refresh"}));
+    QCOMPARE(f->sleeps, QList<int> { 6000 });
+    QCOMPARE(f->events, (QStringList { "sleep", "refresh" }));
     QVERIFY(f->cursorWhileSleeping);
     QCOMPARE(f->workbench.refreshCaptionCalls, 1);
-    QCOMPARE(f->defaultsAtRefresh, QStringList{"DEV"});
+    QCOMPARE(f->defaultsAtRefresh, QStringList { "DEV" });
     // The cursor is back before the notice.
     QVERIFY(!cursorAtNotice);
     QVERIFY(!QGuiApplication::overrideCursor());
@@ -160,12 +161,13 @@ void TestConfigSave::tickingAnotherProfileMovesTheMark()
     QVERIFY(f->click("Button_save"));
 
     const QString marked = adding ? QStringLiteral("NEW") : QStringLiteral("QAS");
-    QCOMPARE(f->notices.notices, QStringList{adding ? "参数添加成功." : "参数修改成功."});
-    QCOMPARE(f->defaults(), QStringList{marked});
-    QCOMPARE(f->defaultsAtRefresh, QStringList{marked});
-    QCOMPARE(f->events, (QStringList{"sleep", "refresh"}));
+    QCOMPARE(f->notices.notices, QStringList { adding ? "参数添加成功." : "参数修改成功." });
+    QCOMPARE(f->defaults(), QStringList { marked });
+    QCOMPARE(f->defaultsAtRefresh, QStringList { marked });
+    QCOMPARE(f->events, (QStringList { "sleep", "refresh" }));
     // The rows that lost the mark carry the empty text, not NULL.
-    const auto unmarked = f->db.rows(QStringLiteral("select decheck from sapconfig where depict in ('DEV', 'OLD')"));
+    const auto unmarked
+        = f->db.rows(QStringLiteral("select decheck from sapconfig where depict in ('DEV', 'OLD')"));
     QCOMPARE(unmarked.size(), 2);
     for (const auto &row : unmarked)
         QVERIFY(!row.value(0).isNull() && row.value(0).toString().isEmpty());
@@ -179,7 +181,7 @@ void TestConfigSave::untickingTheDefaultLeavesNone()
     QVERIFY(f->click("Button_edit"));
     QVERIFY(f->tick(false));
     QVERIFY(f->click("Button_save"));
-    QCOMPARE(f->notices.notices, QStringList{"参数修改成功."});
+    QCOMPARE(f->notices.notices, QStringList { "参数修改成功." });
     QVERIFY(f->defaults().isEmpty());
     QVERIFY(f->sleeps.isEmpty());
     QCOMPARE(f->workbench.refreshCaptionCalls, 0);
@@ -212,17 +214,19 @@ void TestConfigSave::failedWriteLosesNothing()
     f->addProfile(QStringLiteral("QAS"), QStringLiteral("Other2"), false);
     f->workbench.setCurrentProfile(QStringLiteral("DEV"));
     if (fault == QLatin1String("trigger")) {
-        QVERIFY(f->db.exec(QStringLiteral("create trigger refuse_insert before insert on sapconfig when new.depict = 'BAD' "
-                                          "begin select raise(abort, 'refused'); end")));
-        QVERIFY(f->db.exec(QStringLiteral("create trigger refuse_update before update on sapconfig when new.depict = 'BAD' "
-                                          "begin select raise(abort, 'refused'); end")));
+        QVERIFY(f->db.exec(
+            QStringLiteral("create trigger refuse_insert before insert on sapconfig when new.depict = 'BAD' "
+                           "begin select raise(abort, 'refused'); end")));
+        QVERIFY(f->db.exec(
+            QStringLiteral("create trigger refuse_update before update on sapconfig when new.depict = 'BAD' "
+                           "begin select raise(abort, 'refused'); end")));
     } else if (fault == QLatin1String("read-only")) {
         if (!makeReadOnly(f->db.path()))
             QSKIP("This file system cannot make the file read-only for this user");
         m_readOnlyPath = f->db.path();
     }
     QVERIFY(f->activate());
-    QCOMPARE(f->entries(), (QStringList{"DEV", "QAS"}));
+    QCOMPARE(f->entries(), (QStringList { "DEV", "QAS" }));
 
     if (adding) {
         QVERIFY(f->click("Button_add"));
@@ -242,10 +246,10 @@ void TestConfigSave::failedWriteLosesNothing()
         QVERIFY(f->db.exec(QStringLiteral("ROLLBACK")));
 
     const QString mode = adding ? QStringLiteral("A") : QStringLiteral("E");
-    QCOMPARE(f->notices.notices, QStringList{adding ? "参数添加失败." : "参数修改失败."});
+    QCOMPARE(f->notices.notices, QStringList { adding ? "参数添加失败." : "参数修改失败." });
     QVERIFY(f->notices.errors.isEmpty());
     QCOMPARE(f->profiles(), rowsBefore);
-    QCOMPARE(f->defaults(), QStringList{"DEV"});
+    QCOMPARE(f->defaults(), QStringList { "DEV" });
     QVERIFY(f->sleeps.isEmpty());
     QCOMPARE(f->workbench.refreshCaptionCalls, 0);
     QVERIFY(!QGuiApplication::overrideCursor());
@@ -253,16 +257,17 @@ void TestConfigSave::failedWriteLosesNothing()
     QCOMPARE(f->form->EditMode(), mode);
     QVERIFY(f->child("Button_save")->isVisible());
     QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("BAD"));
-    QCOMPARE(f->entries(), (QStringList{"DEV", "QAS"}));
+    QCOMPARE(f->entries(), (QStringList { "DEV", "QAS" }));
 
     if (fault == QLatin1String("read-only"))
-        return;     // its connection stays read-only
+        return; // its connection stays read-only
     if (fault == QLatin1String("trigger"))
-        QVERIFY(f->db.exec(QStringLiteral("drop trigger refuse_insert")) && f->db.exec(QStringLiteral("drop trigger refuse_update")));
+        QVERIFY(f->db.exec(QStringLiteral("drop trigger refuse_insert"))
+            && f->db.exec(QStringLiteral("drop trigger refuse_update")));
     f->notices.clear();
     QVERIFY(f->click("Button_save"));
-    QCOMPARE(f->notices.notices, QStringList{adding ? "参数添加成功." : "参数修改成功."});
-    QCOMPARE(f->defaults(), ticked ? QStringList{"BAD"} : QStringList{"DEV"});
+    QCOMPARE(f->notices.notices, QStringList { adding ? "参数添加成功." : "参数修改成功." });
+    QCOMPARE(f->defaults(), ticked ? QStringList { "BAD" } : QStringList { "DEV" });
 }
 
 void TestConfigSave::failedDeleteLosesNothing()
@@ -274,10 +279,10 @@ void TestConfigSave::failedDeleteLosesNothing()
     QVERIFY(f->activate());
     QVERIFY(f->clickEntry(1));
     QVERIFY(f->click("Button_del"));
-    QCOMPARE(f->notices.questions, QStringList{"确定删除[QAS]连接参数吗?"});
-    QCOMPARE(f->notices.notices, QStringList{"参数删除失败."});
+    QCOMPARE(f->notices.questions, QStringList { "确定删除[QAS]连接参数吗?" });
+    QCOMPARE(f->notices.notices, QStringList { "参数删除失败." });
     QCOMPARE(f->profiles().size(), 2);
-    QCOMPARE(f->entries(), (QStringList{"DEV", "QAS"}));
+    QCOMPARE(f->entries(), (QStringList { "DEV", "QAS" }));
     QCOMPARE(f->selectedEntry(), QStringLiteral("QAS"));
     QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("QAS"));
 }
@@ -312,10 +317,10 @@ void TestConfigSave::withoutDatabase()
         f->field("Edit_id")->setText(QStringLiteral("1"));
     QVERIFY(f->tick(ticked));
     QVERIFY(f->click("Button_save"));
-    QCOMPARE(f->notices.notices, QStringList{expected});
+    QCOMPARE(f->notices.notices, QStringList { expected });
     QVERIFY(f->notices.errors.isEmpty());
     QCOMPARE(f->profiles().size(), 1);
-    QCOMPARE(f->defaults(), QStringList{"DEV"});
+    QCOMPARE(f->defaults(), QStringList { "DEV" });
     QVERIFY(f->sleeps.isEmpty());
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(f->form->EditMode(), adding ? QStringLiteral("A") : QStringLiteral("E"));
@@ -337,7 +342,7 @@ void TestConfigSave::vanishedDatabaseFile()
     QVERIFY(f->type("Edit_depict", QStringLiteral("NEW")));
     QVERIFY(f->tick(true));
     QVERIFY(f->click("Button_save"));
-    QCOMPARE(f->notices.notices, QStringList{"参数添加失败."});
+    QCOMPARE(f->notices.notices, QStringList { "参数添加失败." });
     QVERIFY(!QFile::exists(missing));
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -371,9 +376,9 @@ void TestConfigSave::changeNeedsANumericId()
     const auto rowsBefore = f->profiles();
 
     QVERIFY(f->click("Button_save"));
-    QCOMPARE(f->notices.notices, QStringList{"参数修改失败."});
+    QCOMPARE(f->notices.notices, QStringList { "参数修改失败." });
     QCOMPARE(f->profiles(), rowsBefore);
-    QCOMPARE(f->defaults(), QStringList{"DEV"});
+    QCOMPARE(f->defaults(), QStringList { "DEV" });
     QVERIFY(f->sleeps.isEmpty());
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(f->form->EditMode(), QStringLiteral("E"));
@@ -398,7 +403,7 @@ void TestConfigSave::saveAfterReactivationWritesNothing()
     QVERIFY(f->click("Button_save"));
     QVERIFY(f->notices.notices.isEmpty());
     QCOMPARE(f->profiles(), rowsBefore);
-    QCOMPARE(f->defaults(), QStringList{"DEV"});
+    QCOMPARE(f->defaults(), QStringList { "DEV" });
     QVERIFY(f->sleeps.isEmpty());
     QCOMPARE(f->workbench.refreshCaptionCalls, 0);
     QVERIFY(!QGuiApplication::overrideCursor());
@@ -428,20 +433,20 @@ void TestConfigSave::valuesAreStoredLiterally()
     f->addProfile(QStringLiteral("DEV"), QStringLiteral("Secret1"), true);
     QVERIFY(f->activate());
     QVERIFY(f->click("Button_add"));
-    for (const char *name : {"Edit_depict", "Edit_app", "Edit_system", "Edit_sysnum", "Edit_client", "Edit_user",
-                             "Edit_pwd"})
+    for (const char *name :
+        { "Edit_depict", "Edit_app", "Edit_system", "Edit_sysnum", "Edit_client", "Edit_user", "Edit_pwd" })
         QVERIFY(f->type(name, value));
     QVERIFY(f->click("Button_save"));
-    QCOMPARE(f->notices.notices, QStringList{"参数添加成功."});
+    QCOMPARE(f->notices.notices, QStringList { "参数添加成功." });
 
     auto rows = f->profiles();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.first().value(6).toString(), QStringLiteral("DEV"));
-    for (int column : {0, 1, 2, 3, 4, 6})
+    for (int column : { 0, 1, 2, 3, 4, 6 })
         QCOMPARE(rows.last().value(column).toString(), value);
     QVERIFY(rows.last().value(5).toString() != value);
     QCOMPARE(store::UnprotectPassword(rows.last().value(5).toString()), value);
-    QCOMPARE(f->defaults(), QStringList{"DEV"});
+    QCOMPARE(f->defaults(), QStringList { "DEV" });
 
     // Shown again through the list, and changed through the row key.
     QVERIFY(f->clickEntry(1));
@@ -479,7 +484,7 @@ void TestConfigSave::passwordIsNeverStoredOrShownInClear()
     QVERIFY(f->click("Button_save"));
     qInstallMessageHandler(previous);
 
-    QCOMPARE(f->notices.notices, (QStringList{"参数添加成功.", "参数修改成功."}));
+    QCOMPARE(f->notices.notices, (QStringList { "参数添加成功.", "参数修改成功." }));
     const QString stored = f->profiles().first().value(5).toString();
     QVERIFY(!stored.isEmpty());
     QVERIFY(!stored.contains(password));
@@ -495,7 +500,7 @@ void TestConfigSave::clearStoredPasswordIsShownAndProtectedOnSave()
 {
     // A row written by other means, its password in clear.
     f->db.addProfile(QStringLiteral("OLD"), QStringLiteral("old.example.com"), QStringLiteral("00"),
-                     QStringLiteral("001"), QStringLiteral("DEVELOPER"), QStringLiteral("legacy"), true);
+        QStringLiteral("001"), QStringLiteral("DEVELOPER"), QStringLiteral("legacy"), true);
     f->workbench.setCurrentProfile(QStringLiteral("OLD"));
     QVERIFY(f->activate());
     QCOMPARE(f->field("Edit_pwd")->text(), QStringLiteral("legacy"));

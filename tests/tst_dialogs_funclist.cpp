@@ -53,14 +53,29 @@ private Q_SLOTS:
     void refusedDeleteKeepsTheRow();
 
 private:
-    platform::DataGrid *grid() const { return m_form->findChild<platform::DataGrid *>(QStringLiteral("DBGrid_rfclist")); }
-    QToolButton *button(const char *name) const { return m_form->findChild<QToolButton *>(QLatin1String(name)); }
+    platform::DataGrid *grid() const
+    {
+        return m_form->findChild<platform::DataGrid *>(QStringLiteral("DBGrid_rfclist"));
+    }
+    QToolButton *button(const char *name) const
+    {
+        return m_form->findChild<QToolButton *>(QLatin1String(name));
+    }
     [[nodiscard]] bool activate();
     [[nodiscard]] bool reactivate();
-    void addFunction(const QVariant &name, const QVariant &info) { m_db->exec(QStringLiteral("insert into FUNCLIST (FUNCNAME, FUNCINFO) values (?, ?)"), {name, info}); }
-    QList<QVariantList> functions() { return m_db->rows(QStringLiteral("select ID, FUNCNAME, FUNCINFO from FUNCLIST order by ID")); }
+    void addFunction(const QVariant &name, const QVariant &info)
+    {
+        m_db->exec(QStringLiteral("insert into FUNCLIST (FUNCNAME, FUNCINFO) values (?, ?)"), { name, info });
+    }
+    QList<QVariantList> functions()
+    {
+        return m_db->rows(QStringLiteral("select ID, FUNCNAME, FUNCINFO from FUNCLIST order by ID"));
+    }
     int column(const QString &field) const;
-    QModelIndex cell(int row, const QString &field) const { return grid()->model()->index(row, column(field)); }
+    QModelIndex cell(int row, const QString &field) const
+    {
+        return grid()->model()->index(row, column(field));
+    }
     QStringList shownNames() const;
     void makeCurrentRow(int row) { grid()->setCurrentIndex(cell(row, QStringLiteral("FUNCNAME"))); }
     bool typeDescription(int row, const QString &text);
@@ -112,7 +127,8 @@ bool TestFunctionList::activate()
         return false;
     // Each activation opens a new record set: check the one shown now.
     if (QAbstractItemModel *model = grid()->dataSet(); model && !m_tester)
-        m_tester = std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     return true;
 }
 
@@ -232,7 +248,7 @@ void TestFunctionList::activationListsInSavingOrder()
     m_db->exec(QStringLiteral("insert into FUNCLIST (ID, FUNCNAME, FUNCINFO) values (3, 'EARLIER', '早')"));
     m_db->exec(QStringLiteral("insert into FUNCLIST (ID, FUNCNAME, FUNCINFO) values (5, 'MIDDLE', NULL)"));
     QVERIFY(activate());
-    QCOMPARE(shownNames(), (QStringList{"EARLIER", "MIDDLE", "LATER"}));
+    QCOMPARE(shownNames(), (QStringList { "EARLIER", "MIDDLE", "LATER" }));
     QCOMPARE(cell(0, QStringLiteral("FUNCINFO")).data().toString(), QStringLiteral("早"));
     QCOMPARE(grid()->currentIndex(), cell(0, QStringLiteral("FUNCNAME")));
     QVERIFY(m_notices->notices.isEmpty() && m_notices->errors.isEmpty());
@@ -242,7 +258,7 @@ void TestFunctionList::emptyTableDoesNothing()
 {
     QVERIFY(activate());
     QCOMPARE(grid()->model()->rowCount(), 0);
-    for (const char *name : {"ToolButton_choose", "ToolButton_save", "ToolButton_del"})
+    for (const char *name : { "ToolButton_choose", "ToolButton_save", "ToolButton_del" })
         QTest::mouseClick(button(name), Qt::LeftButton);
     QVERIFY(m_notices->notices.isEmpty() && m_notices->questions.isEmpty() && m_notices->errors.isEmpty());
     QCOMPARE(m_workbench->Edit_frcname().text(), QStringLiteral("BEFORE"));
@@ -256,7 +272,7 @@ void TestFunctionList::withoutDatabaseDoesNothing()
     QVERIFY(activate());
     QVERIFY(!grid()->dataSet());
     QCOMPARE(grid()->model()->rowCount(), 0);
-    for (const char *name : {"ToolButton_choose", "ToolButton_save", "ToolButton_del"})
+    for (const char *name : { "ToolButton_choose", "ToolButton_save", "ToolButton_del" })
         QTest::mouseClick(button(name), Qt::LeftButton);
     QVERIFY(m_notices->notices.isEmpty() && m_notices->questions.isEmpty() && m_notices->errors.isEmpty());
     QCOMPARE(m_workbench->Edit_frcname().text(), QStringLiteral("BEFORE"));
@@ -277,7 +293,8 @@ void TestFunctionList::chooseWritesTheExactName()
 {
     QFETCH(bool, doubleClick);
     QFETCH(int, row);
-    const QStringList names{QStringLiteral("RFC_PING"), QStringLiteral("  Z_TEST'FUNC  "), QStringLiteral("函数")};
+    const QStringList names { QStringLiteral("RFC_PING"), QStringLiteral("  Z_TEST'FUNC  "),
+        QStringLiteral("函数") };
     for (const QString &name : names)
         addFunction(name, QStringLiteral("info"));
     QVERIFY(activate());
@@ -311,10 +328,10 @@ void TestFunctionList::emptyNameCannotBeUsed()
     QCOMPARE(grid()->model()->rowCount(), 2);
     makeCurrentRow(1);
     QVERIFY(typeDescription(1, QStringLiteral("typed")));
-    for (const char *button_ : {"ToolButton_save", "ToolButton_del", "ToolButton_choose"})
+    for (const char *button_ : { "ToolButton_save", "ToolButton_del", "ToolButton_choose" })
         QTest::mouseClick(button(button_), Qt::LeftButton);
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {},
-                       grid()->visualRect(cell(1, QStringLiteral("FUNCNAME"))).center());
+        grid()->visualRect(cell(1, QStringLiteral("FUNCNAME"))).center());
     QVERIFY(m_notices->notices.isEmpty() && m_notices->questions.isEmpty());
     QCOMPARE(m_workbench->Edit_frcname().text(), QStringLiteral("BEFORE"));
     QVERIFY(m_form->isVisible());
@@ -352,7 +369,7 @@ void TestFunctionList::movingToAnotherRowPostsTheDescription()
     QCOMPARE(functions()[0].value(2).toString(), QStringLiteral("ping"));
     // A click on another row, with the editor still open.
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
-                      grid()->visualRect(cell(1, QStringLiteral("FUNCNAME"))).center());
+        grid()->visualRect(cell(1, QStringLiteral("FUNCNAME"))).center());
     QCOMPARE(grid()->currentIndex().row(), 1);
     QCOMPARE(functions()[0].value(2).toString(), QStringLiteral("moved"));
     QCOMPARE(cell(0, QStringLiteral("FUNCINFO")).data().toString(), QStringLiteral("moved"));
@@ -372,7 +389,7 @@ void TestFunctionList::reactivationRereadsAndDropsUnsavedEdits()
     addFunction(QStringLiteral("BAPI_COMPANYCODE_GETLIST"), QString());
 
     QVERIFY(reactivate());
-    QCOMPARE(shownNames(), (QStringList{"RFC_PING", "STFC_CONNECTION", "BAPI_COMPANYCODE_GETLIST"}));
+    QCOMPARE(shownNames(), (QStringList { "RFC_PING", "STFC_CONNECTION", "BAPI_COMPANYCODE_GETLIST" }));
     QCOMPARE(grid()->currentIndex().row(), 0);
     QCOMPARE(cell(1, QStringLiteral("FUNCINFO")).data().toString(), QStringLiteral("echo"));
     QCOMPARE(functions()[1].value(2).toString(), QStringLiteral("echo"));
@@ -395,17 +412,17 @@ void TestFunctionList::deleteAsksFirst()
     addFunction(QStringLiteral("RFC_READ_TABLE"), QStringLiteral("read"));
     QVERIFY(activate());
     makeCurrentRow(1);
-    m_notices->answers = {answer};
+    m_notices->answers = { answer };
     QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
-    QCOMPARE(m_notices->questions, QStringList{"将删除[STFC_CONNECTION],继续吗?"});
+    QCOMPARE(m_notices->questions, QStringList { "将删除[STFC_CONNECTION],继续吗?" });
     if (!answer) {
         QVERIFY(m_notices->notices.isEmpty());
         QCOMPARE(functions().size(), 3);
-        QCOMPARE(shownNames(), (QStringList{"RFC_PING", "STFC_CONNECTION", "RFC_READ_TABLE"}));
+        QCOMPARE(shownNames(), (QStringList { "RFC_PING", "STFC_CONNECTION", "RFC_READ_TABLE" }));
         return;
     }
-    QCOMPARE(m_notices->notices, QStringList{"删除成功."});
-    QCOMPARE(shownNames(), (QStringList{"RFC_PING", "RFC_READ_TABLE"}));
+    QCOMPARE(m_notices->notices, QStringList { "删除成功." });
+    QCOMPARE(shownNames(), (QStringList { "RFC_PING", "RFC_READ_TABLE" }));
     QCOMPARE(functions().size(), 2);
     // A neighbouring row becomes current.
     QCOMPARE(grid()->currentIndex().row(), 1);
@@ -420,10 +437,10 @@ void TestFunctionList::deleteTakesExactlyTheCurrentRow()
     QVERIFY(activate());
     makeCurrentRow(2);
     QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
-    QCOMPARE(m_notices->questions, QStringList{"将删除[Z_TWIN],继续吗?"});
-    QCOMPARE(m_notices->notices, QStringList{"删除成功."});
+    QCOMPARE(m_notices->questions, QStringList { "将删除[Z_TWIN],继续吗?" });
+    QCOMPARE(m_notices->notices, QStringList { "删除成功." });
     QCOMPARE(functions(), before.mid(0, 2));
-    QCOMPARE(shownNames(), (QStringList{"Z_TWIN", "RFC_PING"}));
+    QCOMPARE(shownNames(), (QStringList { "Z_TWIN", "RFC_PING" }));
 
     makeCurrentRow(0);
     QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
@@ -434,14 +451,15 @@ void TestFunctionList::refusedDeleteKeepsTheRow()
 {
     addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
     addFunction(QStringLiteral("Z_KEEP"), QStringLiteral("kept"));
-    QVERIFY(m_db->exec(QStringLiteral("create trigger keep before delete on FUNCLIST when old.FUNCNAME = 'Z_KEEP' "
-                                      "begin select raise(abort, 'refused'); end")));
+    QVERIFY(m_db->exec(
+        QStringLiteral("create trigger keep before delete on FUNCLIST when old.FUNCNAME = 'Z_KEEP' "
+                       "begin select raise(abort, 'refused'); end")));
     QVERIFY(activate());
     makeCurrentRow(1);
     QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
-    QCOMPARE(m_notices->notices, QStringList{"删除失败."});
+    QCOMPARE(m_notices->notices, QStringList { "删除失败." });
     QCOMPARE(functions().size(), 2);
-    QCOMPARE(shownNames(), (QStringList{"RFC_PING", "Z_KEEP"}));
+    QCOMPARE(shownNames(), (QStringList { "RFC_PING", "Z_KEEP" }));
     QCOMPARE(grid()->currentIndex().row(), 1);
     QVERIFY(m_notices->errors.isEmpty());
 }

@@ -40,7 +40,10 @@ private:
     QPushButton *saveButton() const { return m_form->findChild<QPushButton *>(QStringLiteral("Button1")); }
     [[nodiscard]] bool activate();
     [[nodiscard]] bool reactivate();
-    QList<QVariantList> functions() { return m_db->rows(QStringLiteral("select FUNCNAME, FUNCINFO from FUNCLIST order by ID")); }
+    QList<QVariantList> functions()
+    {
+        return m_db->rows(QStringLiteral("select FUNCNAME, FUNCINFO from FUNCLIST order by ID"));
+    }
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TestWorkbench> m_workbench;
@@ -142,18 +145,18 @@ void TestSaveFunction::twoSavesGiveTwoRows()
     QVERIFY(activate());
     edit("Edit_info")->setText(QStringLiteral("连接测试"));
     QTest::mouseClick(saveButton(), Qt::LeftButton);
-    QCOMPARE(m_notices->notices, QStringList{"保存成功."});
+    QCOMPARE(m_notices->notices, QStringList { "保存成功." });
     QVERIFY(m_form->isHidden());
 
     // Shown again, the description of the last save is offered.
     QVERIFY(activate());
     QCOMPARE(edit("Edit_info")->text(), QStringLiteral("连接测试"));
     QTest::mouseClick(saveButton(), Qt::LeftButton);
-    QCOMPARE(m_notices->notices, (QStringList{"保存成功.", "保存成功."}));
+    QCOMPARE(m_notices->notices, (QStringList { "保存成功.", "保存成功." }));
     QVERIFY(m_form->isHidden());
 
-    const QVariantList row{QStringLiteral("RFC_PING"), QStringLiteral("连接测试")};
-    QCOMPARE(functions(), (QList<QVariantList>{row, row}));
+    const QVariantList row { QStringLiteral("RFC_PING"), QStringLiteral("连接测试") };
+    QCOMPARE(functions(), (QList<QVariantList> { row, row }));
     // Written through the workbench's own query component.
     QCOMPARE(m_workbench->ADOQuery_tmp().connectionString(), m_db->connectionString());
 }
@@ -177,7 +180,7 @@ void TestSaveFunction::valuesAreStoredLiterally()
     QVERIFY(activate());
     edit("Edit_info")->setText(info);
     QTest::mouseClick(saveButton(), Qt::LeftButton);
-    QCOMPARE(m_notices->notices, QStringList{"保存成功."});
+    QCOMPARE(m_notices->notices, QStringList { "保存成功." });
     const auto rows = functions();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].value(0).toString(), name);
@@ -204,7 +207,7 @@ void TestSaveFunction::failedSaveWritesNothing()
     QVERIFY(activate());
     edit("Edit_info")->setText(QStringLiteral("kept"));
     QTest::mouseClick(saveButton(), Qt::LeftButton);
-    QCOMPARE(m_notices->notices, QStringList{"保存失败."});
+    QCOMPARE(m_notices->notices, QStringList { "保存失败." });
     QVERIFY(m_notices->errors.isEmpty());
     QVERIFY(m_form->isHidden());
     QVERIFY(functions().isEmpty());

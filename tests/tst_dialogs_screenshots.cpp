@@ -50,21 +50,21 @@ void TestDialogScreenshots::init()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     m_db->addProfile(QStringLiteral("开发系统 DEV"), QStringLiteral("dev.example.com"), QStringLiteral("00"),
-                     QStringLiteral("100"), QStringLiteral("DEVELOPER"), store::ProtectPassword(QStringLiteral("Down1oad")),
-                     true, QStringLiteral("DEV"));
+        QStringLiteral("100"), QStringLiteral("DEVELOPER"),
+        store::ProtectPassword(QStringLiteral("Down1oad")), true, QStringLiteral("DEV"));
     m_db->addProfile(QStringLiteral("质量系统 QAS"), QStringLiteral("qas.example.com"), QStringLiteral("01"),
-                     QStringLiteral("200"), QStringLiteral("TESTER"), store::ProtectPassword(QStringLiteral("x")), false,
-                     QStringLiteral("QAS"));
+        QStringLiteral("200"), QStringLiteral("TESTER"), store::ProtectPassword(QStringLiteral("x")), false,
+        QStringLiteral("QAS"));
     m_db->addProfile(QStringLiteral("生产系统 PRD"), QStringLiteral("prd.example.com"), QStringLiteral("02"),
-                     QStringLiteral("300"), QStringLiteral("VIEWER"), store::ProtectPassword(QStringLiteral("y")), false,
-                     QStringLiteral("PRD"));
-    const QList<QPair<QString, QString>> functions{
-        {QStringLiteral("RFC_PING"), QStringLiteral("连接测试")},
-        {QStringLiteral("STFC_CONNECTION"), QStringLiteral("回显文本")},
-        {QStringLiteral("RFC_READ_TABLE"), QStringLiteral("读取数据字典表")},
-        {QStringLiteral("BAPI_COMPANYCODE_GETLIST"), QStringLiteral("公司代码列表")}};
+        QStringLiteral("300"), QStringLiteral("VIEWER"), store::ProtectPassword(QStringLiteral("y")), false,
+        QStringLiteral("PRD"));
+    const QList<QPair<QString, QString>> functions { { QStringLiteral("RFC_PING"),
+                                                         QStringLiteral("连接测试") },
+        { QStringLiteral("STFC_CONNECTION"), QStringLiteral("回显文本") },
+        { QStringLiteral("RFC_READ_TABLE"), QStringLiteral("读取数据字典表") },
+        { QStringLiteral("BAPI_COMPANYCODE_GETLIST"), QStringLiteral("公司代码列表") } };
     for (const auto &[name, info] : functions)
-        m_db->exec(QStringLiteral("insert into FUNCLIST (FUNCNAME, FUNCINFO) values (?, ?)"), {name, info});
+        m_db->exec(QStringLiteral("insert into FUNCLIST (FUNCNAME, FUNCINFO) values (?, ?)"), { name, info });
     m_workbench = std::make_unique<TestWorkbench>(m_db->connectionString());
     m_workbench->setCurrentProfile(QStringLiteral("开发系统 DEV"));
     m_workbench->Edit_frcname().setText(QStringLiteral("STFC_CONNECTION"));
@@ -81,7 +81,7 @@ void TestDialogScreenshots::cleanup()
 void TestDialogScreenshots::dialogs_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("sample");     // a text the dialog shows
+    QTest::addColumn<QString>("sample"); // a text the dialog shows
     QTest::newRow("profiles") << QStringLiteral("config.png") << QStringLiteral("系统连接参数");
     QTest::newRow("function list") << QStringLiteral("funclist.png") << QStringLiteral("函数描述");
     QTest::newRow("save function") << QStringLiteral("savefunc.png") << QStringLiteral("函数名称");
