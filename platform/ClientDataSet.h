@@ -14,8 +14,8 @@ namespace platform {
 struct FieldDef
 {
     QString name;
-    int size = 0;            // bytes
-    int displayWidth = 0;    // characters; 0 = not declared
+    int size = 0; // bytes
+    int displayWidth = 0; // characters; 0 = not declared
 };
 
 // An in-memory table of text fields with a current-row cursor, modelled on a
@@ -67,16 +67,16 @@ public:
     // Throws when it is open already, has no field definitions, a size below 1,
     // an empty name, or two fields share a name (case-insensitively).
     void createDataSet();
-    void close();                       // drops all rows; the definitions stay
+    void close(); // drops all rows; the definitions stay
     bool active() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool modified() const { return m_modified; }
-    void emptyDataSet();                // removes all rows, stays open; throws when closed
+    void emptyDataSet(); // removes all rows, stays open; throws when closed
 
     int fieldCount() const { return int(m_defs.size()); }
-    int fieldIndex(const QString &name) const;   // -1 when unknown; case-insensitive
-    int fieldSize(int index) const;              // bytes; throws on a bad position
-    int recordCount() const;                     // throws when closed
+    int fieldIndex(const QString &name) const; // -1 when unknown; case-insensitive
+    int fieldSize(int index) const; // bytes; throws on a bad position
+    int recordCount() const; // throws when closed
 
     // Cursor (all throw when closed). first() on an empty dataset leaves eof()
     // true. As with the client dataset it stands for, last() sets eof() and
@@ -88,15 +88,15 @@ public:
     void last();
     bool eof() const;
     bool bof() const;
-    int recNo() const { return m_current; }     // 0-based; -1 when closed or empty
-    void moveTo(int row);                       // throws when row is out of range
+    int recNo() const { return m_current; } // 0-based; -1 when closed or empty
+    void moveTo(int row); // throws when row is out of range
 
-    void append();      // new empty row at the end, current, state Insert
-    void insert();      // new empty row before the current one, current, state Insert
-    void edit();        // current row, state Edit; throws on an empty dataset
-    void post();        // back to Browse (no effect in Browse)
-    void cancel();      // Insert: the new row goes; Edit: the row's values return
-    void deleteCurrent();   // throws when closed or empty
+    void append(); // new empty row at the end, current, state Insert
+    void insert(); // new empty row before the current one, current, state Insert
+    void edit(); // current row, state Edit; throws on an empty dataset
+    void post(); // back to Browse (no effect in Browse)
+    void cancel(); // Insert: the new row goes; Edit: the row's values return
+    void deleteCurrent(); // throws when closed or empty
 
     // Values of the current row. Setting needs state Edit or Insert (throws
     // otherwise) and fits the value to the field's size.
@@ -116,7 +116,11 @@ public:
     class BulkAppend final
     {
     public:
-        explicit BulkAppend(ClientDataSet &dataset) : m_dataset(dataset) { m_dataset.beginBulkAppend(); }
+        explicit BulkAppend(ClientDataSet &dataset)
+            : m_dataset(dataset)
+        {
+            m_dataset.beginBulkAppend();
+        }
         ~BulkAppend() { m_dataset.endBulkAppend(); }
         BulkAppend(const BulkAppend &) = delete;
         BulkAppend &operator=(const BulkAppend &) = delete;
@@ -156,7 +160,7 @@ private:
     void requireField(int index) const;
     int fieldByNameIndex(const QString &name) const;
 
-    void checkBrowseMode();             // post or cancel a pending row
+    void checkBrowseMode(); // post or cancel a pending row
     void setState(State state);
     void setCurrent(int row);
     void announcePendingRows();
@@ -168,12 +172,12 @@ private:
     void compactIfWasteful();
 
     QList<FieldDef> m_defs;
-    QString m_text;                     // every stored value, back to back
-    std::vector<Cell> m_cells;          // row-major
-    std::vector<Cell> m_editBackup;     // the current row's cells before edit()
-    qsizetype m_garbage = 0;            // characters of m_text no cell uses
+    QString m_text; // every stored value, back to back
+    std::vector<Cell> m_cells; // row-major
+    std::vector<Cell> m_editBackup; // the current row's cells before edit()
+    qsizetype m_garbage = 0; // characters of m_text no cell uses
     int m_rows = 0;
-    int m_announcedRows = 0;            // rows the model has reported to views
+    int m_announcedRows = 0; // rows the model has reported to views
     int m_bulkDepth = 0;
     int m_current = -1;
     bool m_eof = true;

@@ -20,7 +20,8 @@ int ClientDataSet::columnCount(const QModelIndex &parent) const
 
 QVariant ClientDataSet::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid()
+        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
@@ -29,7 +30,8 @@ QVariant ClientDataSet::data(const QModelIndex &index, int role) const
 
 bool ClientDataSet::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (role != Qt::EditRole || !index.isValid()
+        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
     const QString text = value.toString();
     const int column = index.column();
@@ -38,7 +40,8 @@ bool ClientDataSet::setData(const QModelIndex &index, const QVariant &value, int
         if (index.row() != m_current)
             moveTo(index.row());
         // An edit that changes nothing leaves a browsing row as it is.
-        if (m_state == State::Browse && cellText(m_current, column) == FitTextField(text, m_defs[column].size))
+        if (m_state == State::Browse
+            && cellText(m_current, column) == FitTextField(text, m_defs[column].size))
             return true;
         edit();
         setFieldValue(column, text);

@@ -20,7 +20,10 @@ namespace platform {
 
 // --- editor limit ------------------------------------------------------------
 
-GbkLimitValidator::GbkLimitValidator(int maxBytes, QObject *parent) : QValidator(parent), m_maxBytes(maxBytes) {}
+GbkLimitValidator::GbkLimitValidator(int maxBytes, QObject *parent)
+    : QValidator(parent)
+    , m_maxBytes(maxBytes)
+{ }
 
 QValidator::State GbkLimitValidator::validate(QString &input, int &pos) const
 {
@@ -67,7 +70,7 @@ class TitledView final : public QIdentityProxyModel
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
-    QHash<int, QString> titles;     // by column of the bound model
+    QHash<int, QString> titles; // by column of the bound model
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -85,15 +88,19 @@ public:
 class DataGrid::FieldDelegate final : public QStyledItemDelegate
 {
 public:
-    explicit FieldDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit FieldDelegate(DataGrid *grid)
+        : QStyledItemDelegate(grid)
+        , m_grid(grid)
+    { }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         auto *line = qobject_cast<QLineEdit *>(editor);
         if (line && m_grid->m_dataSet && index.column() < m_grid->m_dataSet->fieldCount())
-            line->setValidator(new GbkLimitValidator(m_grid->m_dataSet->fieldDefs()[index.column()].size, line));
+            line->setValidator(
+                new GbkLimitValidator(m_grid->m_dataSet->fieldDefs()[index.column()].size, line));
         m_editor = editor;
         return editor;
     }
@@ -107,7 +114,8 @@ private:
 
 // --- grid ------------------------------------------------------------------
 
-DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent)
 {
     m_view = new TitledView(this);
     setModel(m_view);
@@ -117,7 +125,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+        | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setWordWrap(false);
     // One height for every row: a grid of 100,000 rows scrolls without
     // measuring any of them.
@@ -163,10 +171,10 @@ void DataGrid::attach(QAbstractItemModel *model)
         return;
     disconnect(m_cursorConnection);
     m_dataSet = qobject_cast<ClientDataSet *>(model);
-    m_view->setSourceModel(model);   // resets: the columns are applied again
+    m_view->setSourceModel(model); // resets: the columns are applied again
     if (m_dataSet)
-        m_cursorConnection = connect(m_dataSet, &ClientDataSet::currentRowChanged, this,
-                                     &DataGrid::scheduleFollowDataSet);
+        m_cursorConnection
+            = connect(m_dataSet, &ClientDataSet::currentRowChanged, this, &DataGrid::scheduleFollowDataSet);
     applyColumns();
     scheduleFollowDataSet();
 }
@@ -252,8 +260,7 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     // Runs from the event loop: a failure of the dataset stays here.
     try {
         m_dataSet->moveTo(current.row());
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
 }
 
 void DataGrid::scheduleFollowDataSet()

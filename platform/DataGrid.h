@@ -37,7 +37,7 @@ public:
 
 private:
     int m_maxBytes;
-    mutable QString m_accepted;     // the last text that fitted: the base of the next change
+    mutable QString m_accepted; // the last text that fitted: the base of the next change
 };
 
 // A QTableView bound to a DataSource. With columns given it shows exactly those
@@ -92,9 +92,9 @@ private:
 
     DataSource *m_source = nullptr;
     QList<GridColumn> m_columns;
-    QIdentityProxyModel *m_view = nullptr;      // titles over the bound model
+    QIdentityProxyModel *m_view = nullptr; // titles over the bound model
     FieldDelegate *m_delegate = nullptr;
-    QPointer<ClientDataSet> m_dataSet;          // the bound model when it is one
+    QPointer<ClientDataSet> m_dataSet; // the bound model when it is one
     QMetaObject::Connection m_cursorConnection;
     bool m_followPending = false;
     bool m_following = false;

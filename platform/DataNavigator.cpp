@@ -46,7 +46,8 @@ QIcon glyphIcon(Glyph glyph)
 } // namespace
 
 DataNavigator::DataNavigator(NavigatorPrompts prompts, QWidget *parent)
-    : QToolBar(parent), m_prompts(std::move(prompts))
+    : QToolBar(parent)
+    , m_prompts(std::move(prompts))
 {
     setMovable(false);
     setFloatable(false);
@@ -95,7 +96,8 @@ void DataNavigator::attach(QAbstractItemModel *model)
     m_model = model;
     m_dataSet = qobject_cast<ClientDataSet *>(model);
     if (m_dataSet)
-        m_activeConnection = connect(m_dataSet, &ClientDataSet::activeChanged, this, &DataNavigator::updateState);
+        m_activeConnection
+            = connect(m_dataSet, &ClientDataSet::activeChanged, this, &DataNavigator::updateState);
     else if (model)
         m_activeConnection = connect(model, &QObject::destroyed, this, &DataNavigator::updateState);
     updateState();
@@ -130,8 +132,7 @@ void DataNavigator::commitGridEdit()
 }
 
 // The buttons run from the event loop: an error stops here, in the error box.
-template<typename Body>
-void DataNavigator::guarded(Body &&body)
+template <typename Body> void DataNavigator::guarded(Body &&body)
 {
     try {
         body();
@@ -153,7 +154,8 @@ void DataNavigator::insertRecord()
         }
         const int row = std::max(currentRow(), 0);
         if (m_model->insertRow(row) && m_grid)
-            m_grid->setCurrentIndex(m_grid->model()->index(row, std::max(m_grid->currentIndex().column(), 0)));
+            m_grid->setCurrentIndex(
+                m_grid->model()->index(row, std::max(m_grid->currentIndex().column(), 0)));
     });
 }
 

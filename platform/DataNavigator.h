@@ -22,7 +22,7 @@ class DataGrid;
 // How a navigator asks before deleting and where it reports an error.
 struct NavigatorPrompts
 {
-    std::function<bool(const QString &question)> confirm;   // true = go ahead
+    std::function<bool(const QString &question)> confirm; // true = go ahead
     std::function<void(const QString &text)> error;
 };
 
@@ -31,8 +31,10 @@ struct NavigatorPrompts
 // refers to store, so the platform library itself never does.
 inline NavigatorPrompts NoticePrompts()
 {
-    return {[](const QString &question) { return store::Confirm(store::Question::WarningOkCancel, question); },
-            [](const QString &text) { store::ShowError(text); }};
+    return { [](const QString &question) {
+                return store::Confirm(store::Question::WarningOkCancel, question);
+            },
+        [](const QString &text) { store::ShowError(text); } };
 }
 
 // A row navigator with three buttons: insert a row before the current one,
@@ -49,13 +51,15 @@ class DataNavigator final : public QToolBar
 public:
     // No default constructor: the meta-type system would instantiate it in the
     // platform library itself, and with it the reference to store.
-    explicit DataNavigator(QWidget *parent) : DataNavigator(NoticePrompts(), parent) {}
+    explicit DataNavigator(QWidget *parent)
+        : DataNavigator(NoticePrompts(), parent)
+    { }
     explicit DataNavigator(NavigatorPrompts prompts, QWidget *parent = nullptr);
     ~DataNavigator() override;
 
     void setDataSource(DataSource *source);
     DataSource *dataSource() const { return m_source; }
-    void setGrid(DataGrid *grid);   // the grid whose current row it acts on
+    void setGrid(DataGrid *grid); // the grid whose current row it acts on
     bool isActive() const;
 
     QAction *insertAction() const { return m_insert; }
@@ -74,8 +78,7 @@ private:
     void updateState();
     int currentRow() const;
     void commitGridEdit();
-    template<typename Body>
-    void guarded(Body &&body);
+    template <typename Body> void guarded(Body &&body);
 
     NavigatorPrompts m_prompts;
 

@@ -16,7 +16,9 @@ class DataSource final : public QObject
     Q_DISABLE_COPY_MOVE(DataSource)
 
 public:
-    explicit DataSource(QObject *parent = nullptr) : QObject(parent) {}
+    explicit DataSource(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
 
     void setDataSet(QAbstractItemModel *model);
     QAbstractItemModel *dataSet() const { return m_model; }

@@ -29,7 +29,7 @@ int characterBytes(QStringView character, QStringEncoder *encoder)
     if (first < 0x80)
         return 1;
     if (character.size() == 2 || QChar::isSurrogate(first))
-        return 1;   // GBK has no supplementary plane and no half characters: one '?'
+        return 1; // GBK has no supplementary plane and no half characters: one '?'
     if (!encoder)
         return 2;
     char buffer[16];

@@ -40,8 +40,8 @@ QPixmap SqlWaitPicture()
     // Sand left in the top bulb and heaped in the bottom one.
     painter.setPen(Qt::NoPen);
     painter.setBrush(sand);
-    painter.drawPolygon(QPolygonF({QPointF(11, 8), QPointF(21, 8), QPointF(16, 14)}));
-    painter.drawPolygon(QPolygonF({QPointF(10, 27), QPointF(22, 27), QPointF(16, 22)}));
+    painter.drawPolygon(QPolygonF({ QPointF(11, 8), QPointF(21, 8), QPointF(16, 14) }));
+    painter.drawPolygon(QPolygonF({ QPointF(10, 27), QPointF(22, 27), QPointF(16, 22) }));
 
     // The "SQL" mark across the waist, white-edged so it reads on any ground.
     QFont font(QStringLiteral("Sans Serif"));

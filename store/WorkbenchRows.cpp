@@ -17,23 +17,23 @@ void DeclareWorkbenchFields(ClientDataSet &dataset, WorkbenchDataSet kind)
 {
     switch (kind) {
     case WorkbenchDataSet::Imp:
-        dataset.setFieldDefs({{QStringLiteral("impField"), 50}, {QStringLiteral("impValue"), 60},
-                              {QStringLiteral("impType"), 50, 50}});
+        dataset.setFieldDefs({ { QStringLiteral("impField"), 50 }, { QStringLiteral("impValue"), 60 },
+            { QStringLiteral("impType"), 50, 50 } });
         break;
     case WorkbenchDataSet::Imps:
-        dataset.setFieldDefs({{QStringLiteral("impsField"), 50}, {QStringLiteral("impsStru"), 50},
-                              {QStringLiteral("impsStruValue"), 50, 50}});
+        dataset.setFieldDefs({ { QStringLiteral("impsField"), 50 }, { QStringLiteral("impsStru"), 50 },
+            { QStringLiteral("impsStruValue"), 50, 50 } });
         break;
     case WorkbenchDataSet::Exp:
-        dataset.setFieldDefs({{QStringLiteral("expField"), 50}, {QStringLiteral("expValue"), 50},
-                              {QStringLiteral("expType"), 50, 50}});
+        dataset.setFieldDefs({ { QStringLiteral("expField"), 50 }, { QStringLiteral("expValue"), 50 },
+            { QStringLiteral("expType"), 50, 50 } });
         break;
     case WorkbenchDataSet::Exps:
-        dataset.setFieldDefs({{QStringLiteral("expsField"), 50}, {QStringLiteral("expsStru"), 50},
-                              {QStringLiteral("expsStruValue"), 50, 50}});
+        dataset.setFieldDefs({ { QStringLiteral("expsField"), 50 }, { QStringLiteral("expsStru"), 50 },
+            { QStringLiteral("expsStruValue"), 50, 50 } });
         break;
     case WorkbenchDataSet::Tab:
-        dataset.setFieldDefs({{QStringLiteral("TableName"), 50}, {QStringLiteral("TableType"), 50}});
+        dataset.setFieldDefs({ { QStringLiteral("TableName"), 50 }, { QStringLiteral("TableType"), 50 } });
         break;
     }
 }
@@ -42,24 +42,24 @@ QList<platform::GridColumn> WorkbenchGridColumns(WorkbenchDataSet kind)
 {
     switch (kind) {
     case WorkbenchDataSet::Imp:
-        return {{QStringLiteral("impField"), QStringLiteral("输入字段"), 149},
-                {QStringLiteral("impType"), QStringLiteral("参照"), 94},
-                {QStringLiteral("impValue"), QStringLiteral("值"), 112}};
+        return { { QStringLiteral("impField"), QStringLiteral("输入字段"), 149 },
+            { QStringLiteral("impType"), QStringLiteral("参照"), 94 },
+            { QStringLiteral("impValue"), QStringLiteral("值"), 112 } };
     case WorkbenchDataSet::Imps:
-        return {{QStringLiteral("impsField"), QStringLiteral("字段"), 120},
-                {QStringLiteral("impsStru"), QStringLiteral("结构"), 122},
-                {QStringLiteral("impsStruValue"), QStringLiteral("值"), 106}};
+        return { { QStringLiteral("impsField"), QStringLiteral("字段"), 120 },
+            { QStringLiteral("impsStru"), QStringLiteral("结构"), 122 },
+            { QStringLiteral("impsStruValue"), QStringLiteral("值"), 106 } };
     case WorkbenchDataSet::Exp:
-        return {{QStringLiteral("expField"), QStringLiteral("输出字段"), 148},
-                {QStringLiteral("expType"), QStringLiteral("参照"), 97},
-                {QStringLiteral("expValue"), QStringLiteral("值"), 122}};
+        return { { QStringLiteral("expField"), QStringLiteral("输出字段"), 148 },
+            { QStringLiteral("expType"), QStringLiteral("参照"), 97 },
+            { QStringLiteral("expValue"), QStringLiteral("值"), 122 } };
     case WorkbenchDataSet::Exps:
-        return {{QStringLiteral("expsField"), QStringLiteral("字段"), 120},
-                {QStringLiteral("expsStru"), QStringLiteral("结构"), 122},
-                {QStringLiteral("expsStruValue"), QStringLiteral("值"), 106}};
+        return { { QStringLiteral("expsField"), QStringLiteral("字段"), 120 },
+            { QStringLiteral("expsStru"), QStringLiteral("结构"), 122 },
+            { QStringLiteral("expsStruValue"), QStringLiteral("值"), 106 } };
     case WorkbenchDataSet::Tab:
-        return {{QStringLiteral("TableName"), QStringLiteral("表"), 89},
-                {QStringLiteral("TableType"), QStringLiteral("参照"), 114}};
+        return { { QStringLiteral("TableName"), QStringLiteral("表"), 89 },
+            { QStringLiteral("TableType"), QStringLiteral("参照"), 114 } };
     }
     return {};
 }
@@ -90,8 +90,9 @@ int DecimalSize(const QString &text)
 {
     const QString trimmed = text.trimmed();
     const qsizetype start = trimmed.startsWith(u'+') || trimmed.startsWith(u'-') ? 1 : 0;
-    bool ok = trimmed.size() > start
-              && std::all_of(trimmed.begin() + start, trimmed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    bool ok = trimmed.size() > start && std::all_of(trimmed.begin() + start, trimmed.end(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
     const int value = ok ? trimmed.toInt(&ok, 10) : 0;
     if (!ok)
         throw platform::DataSetError(QStringLiteral("'%1' is not a valid integer value").arg(text));
@@ -102,41 +103,41 @@ int DecimalSize(const QString &text)
 
 void AppendImportRow(ClientDataSet &dataset, impLNK row)
 {
-    AppendRow(dataset, {{QStringLiteral("impField"), row.impField},
-                        {QStringLiteral("impValue"), row.impValue},
-                        {QStringLiteral("impType"), row.impType}});
+    AppendRow(dataset,
+        { { QStringLiteral("impField"), row.impField }, { QStringLiteral("impValue"), row.impValue },
+            { QStringLiteral("impType"), row.impType } });
 }
 
 void AppendImportStructRow(ClientDataSet &dataset, impsLNK row)
 {
-    AppendRow(dataset, {{QStringLiteral("impsField"), row.impsField},
-                        {QStringLiteral("impsStru"), row.impsStru},
-                        {QStringLiteral("impsStruValue"), row.impsStruValue}});
+    AppendRow(dataset,
+        { { QStringLiteral("impsField"), row.impsField }, { QStringLiteral("impsStru"), row.impsStru },
+            { QStringLiteral("impsStruValue"), row.impsStruValue } });
 }
 
 void AppendExportRow(ClientDataSet &dataset, expLNK row)
 {
-    AppendRow(dataset, {{QStringLiteral("expField"), row.expField},
-                        {QStringLiteral("expValue"), row.expValue},
-                        {QStringLiteral("expType"), row.expType}});
+    AppendRow(dataset,
+        { { QStringLiteral("expField"), row.expField }, { QStringLiteral("expValue"), row.expValue },
+            { QStringLiteral("expType"), row.expType } });
 }
 
 void AppendExportStructRow(ClientDataSet &dataset, expsLNK row)
 {
-    AppendRow(dataset, {{QStringLiteral("expsField"), row.expsField},
-                        {QStringLiteral("expsStru"), row.expsStru},
-                        {QStringLiteral("expsStruValue"), row.expsStruValue}});
+    AppendRow(dataset,
+        { { QStringLiteral("expsField"), row.expsField }, { QStringLiteral("expsStru"), row.expsStru },
+            { QStringLiteral("expsStruValue"), row.expsStruValue } });
 }
 
 void AppendTableParamRow(ClientDataSet &dataset, tpLNK row)
 {
-    AppendRow(dataset, {{QStringLiteral("TableName"), row.TableName},
-                        {QStringLiteral("TableType"), row.TableType}});
+    AppendRow(dataset,
+        { { QStringLiteral("TableName"), row.TableName }, { QStringLiteral("TableType"), row.TableType } });
 }
 
 void DefineStringFields(ClientDataSet &dataset, const QStringList &names, const QStringList &sizes)
 {
-    dataset.clearFieldDefs();   // throws on an open dataset, which cannot be created anew
+    dataset.clearFieldDefs(); // throws on an open dataset, which cannot be created anew
     if (names.size() != sizes.size())
         throw platform::DataSetError(QStringLiteral("Field names and sizes differ in number (%1, %2)")
                                          .arg(names.size())
@@ -144,7 +145,7 @@ void DefineStringFields(ClientDataSet &dataset, const QStringList &names, const 
     QList<FieldDef> defs;
     defs.reserve(names.size());
     for (qsizetype i = 0; i < names.size(); ++i)
-        defs.append({names[i], DecimalSize(sizes[i])});
+        defs.append({ names[i], DecimalSize(sizes[i]) });
     dataset.setFieldDefs(defs);
     try {
         dataset.createDataSet();

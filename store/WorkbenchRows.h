@@ -17,11 +17,35 @@ namespace store {
 // The structure marker in impValue / expValue.
 inline const QString StructureMarker = QStringLiteral("结构");
 
-struct impLNK { QString impField; QString impValue; QString impType; };
-struct impsLNK { QString impsField; QString impsStru; QString impsStruValue; };
-struct expLNK { QString expField; QString expValue; QString expType; };
-struct expsLNK { QString expsField; QString expsStru; QString expsStruValue; };
-struct tpLNK { QString TableName; QString TableType; };
+struct impLNK
+{
+    QString impField;
+    QString impValue;
+    QString impType;
+};
+struct impsLNK
+{
+    QString impsField;
+    QString impsStru;
+    QString impsStruValue;
+};
+struct expLNK
+{
+    QString expField;
+    QString expValue;
+    QString expType;
+};
+struct expsLNK
+{
+    QString expsField;
+    QString expsStru;
+    QString expsStruValue;
+};
+struct tpLNK
+{
+    QString TableName;
+    QString TableType;
+};
 
 // Field definitions of the five workbench datasets, in field order. The
 // dataset must be closed (it throws otherwise).

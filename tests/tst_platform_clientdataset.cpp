@@ -21,7 +21,8 @@ namespace {
 // A dataset with the fields NAME (50), VALUE (60), SHORT (4), open and empty.
 void openThreeFields(ClientDataSet &ds)
 {
-    ds.setFieldDefs({{QStringLiteral("NAME"), 50}, {QStringLiteral("VALUE"), 60}, {QStringLiteral("SHORT"), 4}});
+    ds.setFieldDefs(
+        { { QStringLiteral("NAME"), 50 }, { QStringLiteral("VALUE"), 60 }, { QStringLiteral("SHORT"), 4 } });
     ds.createDataSet();
 }
 
@@ -60,13 +61,15 @@ private Q_SLOTS:
         QTest::newRow("51 bytes into 50") << 0 << QString(51, u'A') << QString(50, u'A');
         QTest::newRow("60 bytes fit the 60 field") << 1 << QString(60, u'B') << QString(60, u'B');
         QTest::newRow("61 bytes into 60") << 1 << QString(61, u'B') << QString(60, u'B');
-        QTest::newRow("chinese cut on a whole character") << 2 << QStringLiteral("结构体") << QStringLiteral("结构");
+        QTest::newRow("chinese cut on a whole character")
+            << 2 << QStringLiteral("结构体") << QStringLiteral("结构");
         QTest::newRow("odd byte limit") << 2 << QStringLiteral("a结构") << QStringLiteral("a结");
         QTest::newRow("padded 30-char name") << 0 << QStringLiteral("IMPORTING_PARAMETER").leftJustified(30)
                                              << QStringLiteral("IMPORTING_PARAMETER");
-        QTest::newRow("marker inside longer text is kept whole") << 1 << QStringLiteral("结构体类型")
-                                                                 << QStringLiteral("结构体类型");
-        QTest::newRow("blank exposed by the cut goes") << 2 << QStringLiteral("ab  cd") << QStringLiteral("ab");
+        QTest::newRow("marker inside longer text is kept whole")
+            << 1 << QStringLiteral("结构体类型") << QStringLiteral("结构体类型");
+        QTest::newRow("blank exposed by the cut goes")
+            << 2 << QStringLiteral("ab  cd") << QStringLiteral("ab");
         QTest::newRow("empty") << 0 << QString() << QString();
     }
 
@@ -97,7 +100,7 @@ private Q_SLOTS:
 
         QVERIFY(ds.setData(ds.index(0, 2), QStringLiteral("结构结构  ")));
         QCOMPARE(ds.value(0, 2), QStringLiteral("结构"));
-        QCOMPARE(ds.recNo(), 0);                        // the edit moved the cursor to its row
+        QCOMPARE(ds.recNo(), 0); // the edit moved the cursor to its row
         QCOMPARE(ds.state(), ClientDataSet::State::Edit);
         QVERIFY(ds.submit());
         QCOMPARE(ds.state(), ClientDataSet::State::Browse);
@@ -127,15 +130,15 @@ private Q_SLOTS:
     {
         ClientDataSet ds;
         openThreeFields(ds);
-        for (const char *name : {"A", "B", "C"})
+        for (const char *name : { "A", "B", "C" })
             appendRow(ds, QString::fromLatin1(name));
         QCOMPARE(ds.recNo(), 2);
 
         QStringList seen;
         for (ds.first(); !ds.eof(); ds.next())
-            seen << ds.fieldByName(QStringLiteral("name"));     // names are case-insensitive
-        QCOMPARE(seen, QStringList({"A", "B", "C"}));
-        QCOMPARE(ds.recNo(), 2);                             // next() at the end stays on the last row
+            seen << ds.fieldByName(QStringLiteral("name")); // names are case-insensitive
+        QCOMPARE(seen, QStringList({ "A", "B", "C" }));
+        QCOMPARE(ds.recNo(), 2); // next() at the end stays on the last row
 
         ds.first();
         QVERIFY(ds.bof());
@@ -157,7 +160,7 @@ private Q_SLOTS:
     {
         ClientDataSet ds;
         openThreeFields(ds);
-        for (const char *name : {"keep", "drop", "keep", "drop"})
+        for (const char *name : { "keep", "drop", "keep", "drop" })
             appendRow(ds, QString::fromLatin1(name));
         ds.first();
         while (!ds.eof()) {
@@ -166,7 +169,7 @@ private Q_SLOTS:
             else
                 ds.next();
         }
-        QCOMPARE(column(ds, 0), QStringList({"keep", "keep"}));
+        QCOMPARE(column(ds, 0), QStringList({ "keep", "keep" }));
     }
 
     // --- states ---------------------------------------------------------------
@@ -176,7 +179,7 @@ private Q_SLOTS:
         ClientDataSet ds;
         openThreeFields(ds);
         appendRow(ds, QStringLiteral("A"));
-        ds.append();                   // nothing assigned
+        ds.append(); // nothing assigned
         QCOMPARE(ds.recordCount(), 2);
         ds.first();
         QCOMPARE(ds.recordCount(), 1);
@@ -197,18 +200,18 @@ private Q_SLOTS:
         QCOMPARE(ds.state(), ClientDataSet::State::Insert);
         ds.setFieldValue(0, QStringLiteral("B"));
         ds.post();
-        QCOMPARE(column(ds, 0), QStringList({"A", "B", "C"}));
+        QCOMPARE(column(ds, 0), QStringList({ "A", "B", "C" }));
     }
 
     void moveAcrossAnUntouchedInsertedRow()
     {
         ClientDataSet ds;
         openThreeFields(ds);
-        for (const char *name : {"A", "B", "C"})
+        for (const char *name : { "A", "B", "C" })
             appendRow(ds, QString::fromLatin1(name));
         ds.moveTo(1);
-        ds.insert();                   // rows: A, new, B, C
-        ds.moveTo(3);                  // C as it was numbered: the new row goes, C is now row 2
+        ds.insert(); // rows: A, new, B, C
+        ds.moveTo(3); // C as it was numbered: the new row goes, C is now row 2
         QCOMPARE(ds.recordCount(), 3);
         QCOMPARE(ds.fieldValue(0), QStringLiteral("C"));
     }
@@ -229,7 +232,7 @@ private Q_SLOTS:
 
         ds.edit();
         ds.setFieldValue(0, QStringLiteral("kept"));
-        ds.next();                     // moving posts a changed row
+        ds.next(); // moving posts a changed row
         QCOMPARE(ds.value(0, 0), QStringLiteral("kept"));
     }
 
@@ -267,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(!ds.active());
         QCOMPARE(ds.rowCount(), 0);
         QCOMPARE(ds.columnCount(), 3);
-        QCOMPARE(ds.fieldNames(), QStringList({"NAME", "VALUE", "SHORT"}));
+        QCOMPARE(ds.fieldNames(), QStringList({ "NAME", "VALUE", "SHORT" }));
         ds.createDataSet();
         QCOMPARE(ds.recordCount(), 0);
         QCOMPARE(ds.fieldSize(2), 4);
@@ -286,7 +289,7 @@ private Q_SLOTS:
         ds.setFieldValue(0, QStringLiteral("between"));
         ds.post();
         ds.append();
-        ds.first();                    // untouched row cancelled
+        ds.first(); // untouched row cancelled
         ds.moveTo(1);
         ds.deleteCurrent();
         QVERIFY(ds.insertRows(0, 2));
@@ -296,12 +299,12 @@ private Q_SLOTS:
             for (int i = 0; i < 50; ++i)
                 appendRow(ds, QString::number(i));
             ds.moveTo(0);
-            ds.deleteCurrent();        // structural change inside a bulk announces the pending rows first
+            ds.deleteCurrent(); // structural change inside a bulk announces the pending rows first
             appendRow(ds, QStringLiteral("last"));
         }
         ds.emptyDataSet();
         ds.close();
-        ds.setFieldDefs({{QStringLiteral("ONLY"), 10}});
+        ds.setFieldDefs({ { QStringLiteral("ONLY"), 10 } });
         ds.createDataSet();
         ds.append();
         ds.setFieldValue(0, QStringLiteral("x"));
@@ -334,11 +337,11 @@ private Q_SLOTS:
         QSignalSpy inserted(&ds, &QAbstractItemModel::rowsInserted);
         QSignalSpy changed(&ds, &QAbstractItemModel::dataChanged);
         ds.beginBulkAppend();
-        ds.beginBulkAppend();          // nested
+        ds.beginBulkAppend(); // nested
         for (int i = 0; i < 1000; ++i)
             appendRow(ds, QString::number(i));
         ds.endBulkAppend();
-        QCOMPARE(ds.rowCount(), 1);    // views do not know the rows yet
+        QCOMPARE(ds.rowCount(), 1); // views do not know the rows yet
         QCOMPARE(ds.recordCount(), 1001);
         QCOMPARE(ds.fieldValue(0), QStringLiteral("999"));
         ds.endBulkAppend();
@@ -358,8 +361,7 @@ private Q_SLOTS:
             ClientDataSet::BulkAppend bulk(ds);
             appendRow(ds, QStringLiteral("A"));
             ds.setFieldByName(QStringLiteral("missing"), QString());
-        } catch (const DataSetError &) {
-        }
+        } catch (const DataSetError &) { }
         QCOMPARE(ds.rowCount(), 1);
     }
 
@@ -369,8 +371,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<Action>("action");
         QTest::addColumn<QString>("message");
-        QTest::newRow("create without fields") << Action([](ClientDataSet &ds) { ds.createDataSet(); })
-                                               << QStringLiteral("no fields defined");
+        QTest::newRow("create without fields")
+            << Action([](ClientDataSet &ds) { ds.createDataSet(); }) << QStringLiteral("no fields defined");
         QTest::newRow("create while open") << Action([](ClientDataSet &ds) {
             openThreeFields(ds);
             ds.createDataSet();
@@ -380,23 +382,23 @@ private Q_SLOTS:
             ds.clearFieldDefs();
         }) << QStringLiteral("open dataset");
         QTest::newRow("duplicate name") << Action([](ClientDataSet &ds) {
-            ds.setFieldDefs({{QStringLiteral("MANDT"), 3}, {QStringLiteral("mandt"), 3}});
+            ds.setFieldDefs({ { QStringLiteral("MANDT"), 3 }, { QStringLiteral("mandt"), 3 } });
             ds.createDataSet();
         }) << QStringLiteral("Duplicate field name 'mandt'");
         QTest::newRow("size zero") << Action([](ClientDataSet &ds) {
-            ds.setFieldDefs({{QStringLiteral("A"), 0}});
+            ds.setFieldDefs({ { QStringLiteral("A"), 0 } });
             ds.createDataSet();
         }) << QStringLiteral("Invalid field size");
         QTest::newRow("empty name") << Action([](ClientDataSet &ds) {
-            ds.setFieldDefs({{QString(), 3}});
+            ds.setFieldDefs({ { QString(), 3 } });
             ds.createDataSet();
         }) << QStringLiteral("Field name missing");
-        QTest::newRow("record count closed") << Action([](ClientDataSet &ds) { (void)ds.recordCount(); })
-                                             << QStringLiteral("closed dataset");
-        QTest::newRow("first closed") << Action([](ClientDataSet &ds) { ds.first(); })
-                                      << QStringLiteral("closed dataset");
-        QTest::newRow("append closed") << Action([](ClientDataSet &ds) { ds.append(); })
-                                       << QStringLiteral("closed dataset");
+        QTest::newRow("record count closed")
+            << Action([](ClientDataSet &ds) { (void)ds.recordCount(); }) << QStringLiteral("closed dataset");
+        QTest::newRow("first closed")
+            << Action([](ClientDataSet &ds) { ds.first(); }) << QStringLiteral("closed dataset");
+        QTest::newRow("append closed")
+            << Action([](ClientDataSet &ds) { ds.append(); }) << QStringLiteral("closed dataset");
         QTest::newRow("set while browsing") << Action([](ClientDataSet &ds) {
             openThreeFields(ds);
             appendRow(ds, QStringLiteral("A"));
@@ -438,7 +440,7 @@ private Q_SLOTS:
     void failedCreateLeavesDatasetClosed()
     {
         ClientDataSet ds;
-        ds.setFieldDefs({{QStringLiteral("A"), 3}, {QStringLiteral("A"), 3}});
+        ds.setFieldDefs({ { QStringLiteral("A"), 3 }, { QStringLiteral("A"), 3 } });
         QVERIFY_THROWS_EXCEPTION(DataSetError, ds.createDataSet());
         QVERIFY(!ds.active());
         QCOMPARE(ds.rowCount(), 0);

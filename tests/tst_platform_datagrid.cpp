@@ -23,8 +23,8 @@ namespace {
 // Fields in dataset order: impField, impValue, impType, and one more.
 void declareImport(ClientDataSet &ds)
 {
-    ds.setFieldDefs({{QStringLiteral("impField"), 50}, {QStringLiteral("impValue"), 60},
-                     {QStringLiteral("impType"), 50, 50}, {QStringLiteral("impNote"), 4}});
+    ds.setFieldDefs({ { QStringLiteral("impField"), 50 }, { QStringLiteral("impValue"), 60 },
+        { QStringLiteral("impType"), 50, 50 }, { QStringLiteral("impNote"), 4 } });
     ds.createDataSet();
 }
 
@@ -99,15 +99,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QList<int>>("widths");
         QTest::newRow("display order differs from field order")
-            << Columns{{"impField", "输入字段", 149}, {"impType", "参照", 94}, {"impValue", "值", 112}}
-            << QStringList{"impField", "impType", "impValue"} << QStringList{"输入字段", "参照", "值"}
-            << QList<int>{149, 94, 112};
+            << Columns { { "impField", "输入字段", 149 }, { "impType", "参照", 94 },
+                   { "impValue", "值", 112 } }
+            << QStringList { "impField", "impType", "impValue" } << QStringList { "输入字段", "参照", "值" }
+            << QList<int> { 149, 94, 112 };
         QTest::newRow("reversed subset")
-            << Columns{{"impNote", "N", 40}, {"impField", "F", 90}}
-            << QStringList{"impNote", "impField"} << QStringList{"N", "F"} << QList<int>{40, 90};
+            << Columns { { "impNote", "N", 40 }, { "impField", "F", 90 } }
+            << QStringList { "impNote", "impField" } << QStringList { "N", "F" } << QList<int> { 40, 90 };
         QTest::newRow("names match without case, unknown ones are left out")
-            << Columns{{"IMPVALUE", "V", 70}, {"noSuchField", "X", 50}, {"impfield", "F", 80}}
-            << QStringList{"impValue", "impField"} << QStringList{"V", "F"} << QList<int>{70, 80};
+            << Columns { { "IMPVALUE", "V", 70 }, { "noSuchField", "X", 50 }, { "impfield", "F", 80 } }
+            << QStringList { "impValue", "impField" } << QStringList { "V", "F" } << QList<int> { 70, 80 };
     }
 
     void columns()
@@ -130,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(shown.fields, fields);
         QCOMPARE(shown.titles, titles);
         QCOMPARE(shown.widths, widths);
-        QCOMPARE(ds.fieldNames(), QStringList({"impField", "impValue", "impType", "impNote"}));
+        QCOMPARE(ds.fieldNames(), QStringList({ "impField", "impValue", "impType", "impNote" }));
 
         // A dataset created anew (a model reset) keeps the grid's columns.
         ds.close();
@@ -164,14 +165,14 @@ private Q_SLOTS:
         ClientDataSet first;
         declareImport(first);
         ClientDataSet second;
-        second.setFieldDefs({{QStringLiteral("TableName"), 50}, {QStringLiteral("TableType"), 50}});
+        second.setFieldDefs({ { QStringLiteral("TableName"), 50 }, { QStringLiteral("TableType"), 50 } });
         second.createDataSet();
         appendRows(second, 2);
 
         DataSource source;
         source.setDataSet(&first);
         DataGrid grid;
-        grid.setColumns({{"TableType", "参照", 114}, {"TableName", "表", 89}});
+        grid.setColumns({ { "TableType", "参照", 114 }, { "TableName", "表", 89 } });
         grid.setDataSource(&source);
         QCOMPARE(grid.dataSet(), &first);
 
@@ -179,8 +180,8 @@ private Q_SLOTS:
         QCOMPARE(grid.dataSet(), &second);
         QCOMPARE(grid.model()->rowCount(), 2);
         const Shown shown = shownColumns(grid, second);
-        QCOMPARE(shown.fields, QStringList({"TableType", "TableName"}));
-        QCOMPARE(shown.titles, QStringList({"参照", "表"}));
+        QCOMPARE(shown.fields, QStringList({ "TableType", "TableName" }));
+        QCOMPARE(shown.titles, QStringList({ "参照", "表" }));
 
         source.setDataSet(nullptr);
         QCOMPARE(grid.dataSet(), nullptr);
@@ -195,8 +196,10 @@ private Q_SLOTS:
         // impNote holds 4 bytes, impField 50.
         QTest::newRow("ascii") << 3 << QStringLiteral("abcdef") << QStringLiteral("abcd");
         QTest::newRow("chinese") << 3 << QStringLiteral("结构结") << QStringLiteral("结构");
-        QTest::newRow("odd boundary refuses the half character") << 3 << QStringLiteral("a结构") << QStringLiteral("a结");
-        QTest::newRow("a single byte still fits after it") << 3 << QStringLiteral("a结构b") << QStringLiteral("a结b");
+        QTest::newRow("odd boundary refuses the half character")
+            << 3 << QStringLiteral("a结构") << QStringLiteral("a结");
+        QTest::newRow("a single byte still fits after it")
+            << 3 << QStringLiteral("a结构b") << QStringLiteral("a结b");
         QTest::newRow("51 characters into 50 bytes") << 0 << QString(51, u'x') << QString(50, u'x');
     }
 
@@ -220,9 +223,9 @@ private Q_SLOTS:
         editor->clear();
         typeInto(editor, typed);
         QCOMPARE(editor->text(), kept);
-        QTest::keyClick(editor, Qt::Key_Return);      // commits once the event loop runs
+        QTest::keyClick(editor, Qt::Key_Return); // commits once the event loop runs
         QTRY_COMPARE(ds.value(1, field), kept);
-        QCOMPARE(ds.state(), ClientDataSet::State::Browse);   // the grid's submit posted the row
+        QCOMPARE(ds.state(), ClientDataSet::State::Browse); // the grid's submit posted the row
     }
 
     void pasteIsCutToWhatFits()
@@ -247,7 +250,7 @@ private Q_SLOTS:
         DataSource source;
         source.setDataSet(&ds);
         DataGrid grid;
-        grid.setColumns({{"impField", "F", 80}, {"impType", "T", 80}});
+        grid.setColumns({ { "impField", "F", 80 }, { "impType", "T", 80 } });
         grid.setDataSource(&source);
 
         grid.setCurrentIndex(grid.model()->index(3, 2));
@@ -256,7 +259,7 @@ private Q_SLOTS:
 
         ds.first();
         QTRY_COMPARE(grid.currentIndex().row(), 0);
-        QCOMPARE(grid.currentIndex().column(), 2);          // the column stays
+        QCOMPARE(grid.currentIndex().column(), 2); // the column stays
         ds.last();
         QTRY_COMPARE(grid.currentIndex().row(), 4);
     }
@@ -284,7 +287,7 @@ private Q_SLOTS:
         QTest::keyClick(&grid, Qt::Key_Down);
         QCOMPARE(keys.count(), 2);
         QCOMPARE(keys.at(0).at(0).toInt(), int(Qt::Key_Down));
-        QCOMPARE(rowsAtKeyUp, QList<int>({1, 2}));
+        QCOMPARE(rowsAtKeyUp, QList<int>({ 1, 2 }));
 
         int rowAtMouseUp = -1;
         connect(&grid, &DataGrid::mouseReleased, this, [&] { rowAtMouseUp = ds.recNo(); });
@@ -305,12 +308,12 @@ private Q_SLOTS:
     void anotherModelByHeaderNames()
     {
         QStandardItemModel model(2, 3);
-        model.setHorizontalHeaderLabels({"ID", "FUNCNAME", "FUNCINFO"});
+        model.setHorizontalHeaderLabels({ "ID", "FUNCNAME", "FUNCINFO" });
         model.setItem(0, 1, new QStandardItem(QStringLiteral("RFC_PING")));
         DataSource source;
         source.setDataSet(&model);
         DataGrid grid;
-        grid.setColumns({{"FUNCNAME", "函数", 160}, {"FUNCINFO", "描述", 200}});
+        grid.setColumns({ { "FUNCNAME", "函数", 160 }, { "FUNCINFO", "描述", 200 } });
         grid.setDataSource(&source);
         QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
@@ -318,7 +321,8 @@ private Q_SLOTS:
         QVERIFY(header->isSectionHidden(0));
         QCOMPARE(header->logicalIndex(header->visualIndex(1)), 1);
         QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("函数"));
-        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("FUNCNAME"));  // the model's own stay
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(),
+            QStringLiteral("FUNCNAME")); // the model's own stay
         QCOMPARE(header->sectionSize(2), 200);
 
         // Edits go through to the model, with no byte limit of its own.

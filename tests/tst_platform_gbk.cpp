@@ -9,7 +9,7 @@ using namespace platform;
 namespace {
 QString surrogatePair()
 {
-    return QString::fromUtf8("\xF0\x9F\x98\x80");   // U+1F600, one character, two UTF-16 units
+    return QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, one character, two UTF-16 units
 }
 QString loneHigh()
 {
@@ -45,7 +45,8 @@ private Q_SLOTS:
         // unencodable: one replacement byte each
         QTest::newRow("thai") << QStringLiteral("กข") << 2;
         QTest::newRow("surrogate pair") << surrogatePair() << 1;
-        QTest::newRow("pair between chinese") << QStringLiteral("结") + surrogatePair() + QStringLiteral("构") << 5;
+        QTest::newRow("pair between chinese")
+            << QStringLiteral("结") + surrogatePair() + QStringLiteral("构") << 5;
         QTest::newRow("lone high surrogate") << loneHigh() << 1;
         QTest::newRow("lone surrogate then ascii") << loneHigh() + QStringLiteral("ab") << 3;
     }
@@ -80,9 +81,10 @@ private Q_SLOTS:
         // surrogate pairs stay whole
         QTest::newRow("pair fits at 2") << QStringLiteral("a") + surrogatePair() + QStringLiteral("b") << 2
                                         << QStringLiteral("a") + surrogatePair();
-        QTest::newRow("pair left out at 1") << QStringLiteral("a") + surrogatePair() << 1 << QStringLiteral("a");
-        QTest::newRow("pair after chinese at 3") << QStringLiteral("结") + surrogatePair() + QStringLiteral("构") << 3
-                                                 << QStringLiteral("结") + surrogatePair();
+        QTest::newRow("pair left out at 1")
+            << QStringLiteral("a") + surrogatePair() << 1 << QStringLiteral("a");
+        QTest::newRow("pair after chinese at 3") << QStringLiteral("结") + surrogatePair()
+                + QStringLiteral("构") << 3 << QStringLiteral("结") + surrogatePair();
         // unencodable characters count one byte
         QTest::newRow("thai then chinese at 3") << QStringLiteral("กก结") << 3 << QStringLiteral("กก");
         QTest::newRow("lone surrogate") << loneHigh() + QStringLiteral("结") << 2 << loneHigh();
@@ -106,15 +108,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("padded 30-char name") << QStringLiteral("PARAMETER").leftJustified(30) << 50
-                                             << QStringLiteral("PARAMETER");
+        QTest::newRow("padded 30-char name")
+            << QStringLiteral("PARAMETER").leftJustified(30) << 50 << QStringLiteral("PARAMETER");
         QTest::newRow("leading blanks stay") << QStringLiteral("  a  ") << 50 << QStringLiteral("  a");
         QTest::newRow("only blanks") << QStringLiteral("    ") << 50 << QString();
         QTest::newRow("tab is no blank") << QStringLiteral("a\t") << 50 << QStringLiteral("a\t");
-        QTest::newRow("ideographic space is no blank") << QStringLiteral("a\u3000") << 50 << QStringLiteral("a\u3000");
+        QTest::newRow("ideographic space is no blank")
+            << QStringLiteral("a\u3000") << 50 << QStringLiteral("a\u3000");
         QTest::newRow("cut lands before blanks") << QStringLiteral("ab  cd") << 4 << QStringLiteral("ab");
         QTest::newRow("marker with blank") << QStringLiteral("结构 ") << 60 << QStringLiteral("结构");
-        QTest::newRow("marker inside longer text") << QStringLiteral("结构体") << 60 << QStringLiteral("结构体");
+        QTest::newRow("marker inside longer text")
+            << QStringLiteral("结构体") << 60 << QStringLiteral("结构体");
     }
 
     void fit()

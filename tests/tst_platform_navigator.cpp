@@ -17,7 +17,7 @@ namespace {
 
 void openWithRows(ClientDataSet &ds, const QStringList &names)
 {
-    ds.setFieldDefs({{QStringLiteral("NAME"), 10}, {QStringLiteral("TEXT"), 4}});
+    ds.setFieldDefs({ { QStringLiteral("NAME"), 10 }, { QStringLiteral("TEXT"), 4 } });
     ds.createDataSet();
     for (const QString &name : names) {
         ds.append();
@@ -36,7 +36,8 @@ QStringList names(const ClientDataSet &ds)
 
 bool allEnabled(const DataNavigator &navigator, bool enabled)
 {
-    const QList<QAction *> actions = {navigator.insertAction(), navigator.deleteAction(), navigator.postAction()};
+    const QList<QAction *> actions
+        = { navigator.insertAction(), navigator.deleteAction(), navigator.postAction() };
     return std::all_of(actions.begin(), actions.end(), [=](QAction *a) { return a->isEnabled() == enabled; });
 }
 
@@ -54,7 +55,7 @@ private Q_SLOTS:
         DataNavigator navigator(nullptr);
         QCOMPARE(navigator.actions().size(), 3);
         QCOMPARE(navigator.actions(),
-                 QList<QAction *>({navigator.insertAction(), navigator.deleteAction(), navigator.postAction()}));
+            QList<QAction *>({ navigator.insertAction(), navigator.deleteAction(), navigator.postAction() }));
     }
 
     void activeOnlyWhileOpen()
@@ -64,11 +65,11 @@ private Q_SLOTS:
         QVERIFY(allEnabled(navigator, false));
 
         ClientDataSet ds;
-        ds.setFieldDefs({{QStringLiteral("NAME"), 10}});
+        ds.setFieldDefs({ { QStringLiteral("NAME"), 10 } });
         DataSource source;
         source.setDataSet(&ds);
         navigator.setDataSource(&source);
-        QVERIFY(!navigator.isActive());            // bound, but closed
+        QVERIFY(!navigator.isActive()); // bound, but closed
         QVERIFY(allEnabled(navigator, false));
 
         ds.createDataSet();
@@ -80,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(allEnabled(navigator, false));
 
         QStandardItemModel other(1, 1);
-        source.setDataSet(&other);                 // a live query counts as open
+        source.setDataSet(&other); // a live query counts as open
         QVERIFY(navigator.isActive());
         source.setDataSet(nullptr);
         QVERIFY(!navigator.isActive());
@@ -91,7 +92,7 @@ private Q_SLOTS:
     {
         ScriptedNotices notices;
         ClientDataSet ds;
-        ds.setFieldDefs({{QStringLiteral("NAME"), 10}});
+        ds.setFieldDefs({ { QStringLiteral("NAME"), 10 } });
         DataSource source;
         source.setDataSet(&ds);
         DataNavigator navigator(nullptr);
@@ -107,7 +108,7 @@ private Q_SLOTS:
     void insertBeforeCurrent()
     {
         ClientDataSet ds;
-        openWithRows(ds, {"A", "B"});
+        openWithRows(ds, { "A", "B" });
         DataSource source;
         source.setDataSet(&ds);
         DataNavigator navigator(nullptr);
@@ -117,15 +118,15 @@ private Q_SLOTS:
         QCOMPARE(ds.recordCount(), 3);
         QCOMPARE(ds.recNo(), 1);
         QCOMPARE(ds.state(), ClientDataSet::State::Insert);
-        QCOMPARE(names(ds), QStringList({"A", "", "B"}));
+        QCOMPARE(names(ds), QStringList({ "A", "", "B" }));
     }
 
     void deleteAsksFirst_data()
     {
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QStringList>("left");
-        QTest::newRow("OK deletes") << true << QStringList{"A", "C"};
-        QTest::newRow("Cancel keeps") << false << QStringList{"A", "B", "C"};
+        QTest::newRow("OK deletes") << true << QStringList { "A", "C" };
+        QTest::newRow("Cancel keeps") << false << QStringList { "A", "B", "C" };
     }
 
     void deleteAsksFirst()
@@ -133,16 +134,16 @@ private Q_SLOTS:
         QFETCH(bool, answer);
         QFETCH(QStringList, left);
         ScriptedNotices notices;
-        notices.answers = {answer};
+        notices.answers = { answer };
         ClientDataSet ds;
-        openWithRows(ds, {"A", "B", "C"});
+        openWithRows(ds, { "A", "B", "C" });
         DataSource source;
         source.setDataSet(&ds);
         DataNavigator navigator(nullptr);
         navigator.setDataSource(&source);
         ds.moveTo(1);
         navigator.deleteAction()->trigger();
-        QCOMPARE(notices.questions, QStringList({"删除记录吗?"}));
+        QCOMPARE(notices.questions, QStringList({ "删除记录吗?" }));
         QCOMPARE(names(ds), left);
         QVERIFY(notices.errors.isEmpty());
     }
@@ -150,15 +151,20 @@ private Q_SLOTS:
     void promptsOfItsOwn()
     {
         QStringList asked;
-        DataNavigator navigator({[&](const QString &q) { asked << q; return false; }, {}}, nullptr);
+        DataNavigator navigator({ [&](const QString &q) {
+                                     asked << q;
+                                     return false;
+                                 },
+                                    {} },
+            nullptr);
         ClientDataSet ds;
-        openWithRows(ds, {"A"});
+        openWithRows(ds, { "A" });
         DataSource source;
         source.setDataSet(&ds);
         navigator.setDataSource(&source);
-        ScriptedNotices notices;               // must stay unused
+        ScriptedNotices notices; // must stay unused
         navigator.deleteRecord();
-        QCOMPARE(asked, QStringList({"删除记录吗?"}));
+        QCOMPARE(asked, QStringList({ "删除记录吗?" }));
         QVERIFY(notices.questions.isEmpty());
         QCOMPARE(ds.recordCount(), 1);
     }
@@ -180,7 +186,7 @@ private Q_SLOTS:
     void postTakesTheOpenEditor()
     {
         ClientDataSet ds;
-        openWithRows(ds, {"A", "B"});
+        openWithRows(ds, { "A", "B" });
         DataSource source;
         source.setDataSet(&ds);
         DataGrid grid;
@@ -191,7 +197,7 @@ private Q_SLOTS:
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
 
-        navigator.insertAction()->trigger();        // before B
+        navigator.insertAction()->trigger(); // before B
         QTRY_COMPARE(grid.currentIndex().row(), 1);
         const QModelIndex cell = grid.model()->index(1, 1);
         grid.setCurrentIndex(cell);
@@ -199,7 +205,7 @@ private Q_SLOTS:
         auto *editor = grid.viewport()->findChild<QLineEdit *>();
         QVERIFY(editor);
         QTest::keyClicks(editor, QStringLiteral("xyzzy"));
-        QCOMPARE(editor->text(), QStringLiteral("xyzz"));   // TEXT holds 4 bytes
+        QCOMPARE(editor->text(), QStringLiteral("xyzz")); // TEXT holds 4 bytes
 
         navigator.postAction()->trigger();
         QCOMPARE(ds.state(), ClientDataSet::State::Browse);
@@ -211,7 +217,7 @@ private Q_SLOTS:
     void anotherModelThroughTheGrid()
     {
         ScriptedNotices notices;
-        notices.answers = {true};
+        notices.answers = { true };
         QStandardItemModel model(3, 1);
         for (int row = 0; row < 3; ++row)
             model.setItem(row, 0, new QStandardItem(QString(QChar(u'A' + row))));
@@ -230,7 +236,7 @@ private Q_SLOTS:
         navigator.insertRecord();
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(grid.currentIndex().row(), 1);
-        QCOMPARE(notices.questions, QStringList({"删除记录吗?"}));
+        QCOMPARE(notices.questions, QStringList({ "删除记录吗?" }));
     }
 };
 

@@ -19,8 +19,8 @@ private Q_SLOTS:
     {
         const QImage image = platform::SqlWaitPicture().toImage();
         QCOMPARE(image.size(), QSize(32, 32));
-        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);              // transparent around the glass
-        QVERIFY(qAlpha(image.pixel(16, 2)) > 0);             // the top bar
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // transparent around the glass
+        QVERIFY(qAlpha(image.pixel(16, 2)) > 0); // the top bar
         // The mark: dark-blue text pixels across the waist.
         int markPixels = 0;
         for (int y = 10; y < 22; ++y) {
@@ -35,7 +35,7 @@ private Q_SLOTS:
         const QCursor &cursor = platform::crSQLWait();
         QCOMPARE(cursor.shape(), Qt::BitmapCursor);
         QCOMPARE(cursor.hotSpot(), QPoint(16, 16));
-        QCOMPARE(&platform::crSQLWait(), &cursor);           // made once
+        QCOMPARE(&platform::crSQLWait(), &cursor); // made once
     }
 
     void shownWhileAlive()
@@ -55,8 +55,7 @@ private Q_SLOTS:
         try {
             WaitCursor wait;
             throw std::runtime_error("failed");
-        } catch (const std::runtime_error &) {
-        }
+        } catch (const std::runtime_error &) { }
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 

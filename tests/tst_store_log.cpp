@@ -37,13 +37,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stamp");
         const QString ymd = QStringLiteral("yyyy-M-d");
         const QString hms = QStringLiteral("H:mm:ss");
-        QTest::newRow("year-month-day, hours minutes seconds") << at(9, 7, 31) << ymd << hms << "2024-5-6 9:07:31";
+        QTest::newRow("year-month-day, hours minutes seconds")
+            << at(9, 7, 31) << ymd << hms << "2024-5-6 9:07:31";
         QTest::newRow("midnight gives the date alone") << at(0, 0, 0) << ymd << hms << "2024-5-6";
-        QTest::newRow("milliseconds after midnight do not count") << at(0, 0, 0, 999) << ymd << hms << "2024-5-6";
+        QTest::newRow("milliseconds after midnight do not count")
+            << at(0, 0, 0, 999) << ymd << hms << "2024-5-6";
         QTest::newRow("one second after midnight") << at(0, 0, 1) << ymd << hms << "2024-5-6 0:00:01";
         QTest::newRow("one minute after midnight") << at(0, 1, 0) << ymd << hms << "2024-5-6 0:01:00";
         QTest::newRow("last second of the day") << at(23, 59, 59) << ymd << hms << "2024-5-6 23:59:59";
-        QTest::newRow("day first, twelve-hour clock") << at(21, 5, 0) << "dd/MM/yyyy" << "hh:mm:ss AP"
+        QTest::newRow("day first, twelve-hour clock") << at(21, 5, 0) << "dd/MM/yyyy"
+                                                      << "hh:mm:ss AP"
                                                       << "06/05/2024 09:05:00 PM";
     }
 
@@ -96,7 +99,7 @@ private Q_SLOTS:
         QFETCH(QLocale, locale);
         const QString format = store::LongTimeFormatWithoutZone(locale);
         QVERIFY2(!format.contains(u't'), qPrintable(format));
-        QVERIFY2(format.contains(u's'), qPrintable(format));     // seconds stay: it is the long format
+        QVERIFY2(format.contains(u's'), qPrintable(format)); // seconds stay: it is the long format
         QCOMPARE(format, format.trimmed());
     }
 
@@ -107,8 +110,9 @@ private Q_SLOTS:
         QPlainTextEdit memo;
         const QDateTime when = at(9, 7, 31);
         store::AppendLog(memo, QStringLiteral("准备连接[STFC_CONNECTION]"), when);
-        QCOMPARE(paneLines(memo), QStringList({store::LogSeparator(when, QLocale::system()),
-                                               QStringLiteral("准备连接[STFC_CONNECTION]"), QString()}));
+        QCOMPARE(paneLines(memo),
+            QStringList({ store::LogSeparator(when, QLocale::system()),
+                QStringLiteral("准备连接[STFC_CONNECTION]"), QString() }));
     }
 
     void entriesFollowEachOther()

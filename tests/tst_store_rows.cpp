@@ -44,15 +44,25 @@ Writer writerFor(WorkbenchDataSet kind)
 {
     switch (kind) {
     case WorkbenchDataSet::Imp:
-        return [](ClientDataSet &ds, const QStringList &v) { store::AppendImportRow(ds, {v[0], v[1], v[2]}); };
+        return [](ClientDataSet &ds, const QStringList &v) {
+            store::AppendImportRow(ds, { v[0], v[1], v[2] });
+        };
     case WorkbenchDataSet::Imps:
-        return [](ClientDataSet &ds, const QStringList &v) { store::AppendImportStructRow(ds, {v[0], v[1], v[2]}); };
+        return [](ClientDataSet &ds, const QStringList &v) {
+            store::AppendImportStructRow(ds, { v[0], v[1], v[2] });
+        };
     case WorkbenchDataSet::Exp:
-        return [](ClientDataSet &ds, const QStringList &v) { store::AppendExportRow(ds, {v[0], v[1], v[2]}); };
+        return [](ClientDataSet &ds, const QStringList &v) {
+            store::AppendExportRow(ds, { v[0], v[1], v[2] });
+        };
     case WorkbenchDataSet::Exps:
-        return [](ClientDataSet &ds, const QStringList &v) { store::AppendExportStructRow(ds, {v[0], v[1], v[2]}); };
+        return [](ClientDataSet &ds, const QStringList &v) {
+            store::AppendExportStructRow(ds, { v[0], v[1], v[2] });
+        };
     case WorkbenchDataSet::Tab:
-        return [](ClientDataSet &ds, const QStringList &v) { store::AppendTableParamRow(ds, {v[0], v[1]}); };
+        return [](ClientDataSet &ds, const QStringList &v) {
+            store::AppendTableParamRow(ds, { v[0], v[1] });
+        };
     }
     return {};
 }
@@ -84,16 +94,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<int>>("sizes");
         QTest::addColumn<QList<int>>("displayWidths");
-        QTest::newRow("imp") << WorkbenchDataSet::Imp << QStringList{"impField", "impValue", "impType"}
-                             << QList<int>{50, 60, 50} << QList<int>{0, 0, 50};
-        QTest::newRow("imps") << WorkbenchDataSet::Imps << QStringList{"impsField", "impsStru", "impsStruValue"}
-                              << QList<int>{50, 50, 50} << QList<int>{0, 0, 50};
-        QTest::newRow("exp") << WorkbenchDataSet::Exp << QStringList{"expField", "expValue", "expType"}
-                             << QList<int>{50, 50, 50} << QList<int>{0, 0, 50};
-        QTest::newRow("exps") << WorkbenchDataSet::Exps << QStringList{"expsField", "expsStru", "expsStruValue"}
-                              << QList<int>{50, 50, 50} << QList<int>{0, 0, 50};
-        QTest::newRow("tab") << WorkbenchDataSet::Tab << QStringList{"TableName", "TableType"}
-                             << QList<int>{50, 50} << QList<int>{0, 0};
+        QTest::newRow("imp") << WorkbenchDataSet::Imp << QStringList { "impField", "impValue", "impType" }
+                             << QList<int> { 50, 60, 50 } << QList<int> { 0, 0, 50 };
+        QTest::newRow("imps") << WorkbenchDataSet::Imps
+                              << QStringList { "impsField", "impsStru", "impsStruValue" }
+                              << QList<int> { 50, 50, 50 } << QList<int> { 0, 0, 50 };
+        QTest::newRow("exp") << WorkbenchDataSet::Exp << QStringList { "expField", "expValue", "expType" }
+                             << QList<int> { 50, 50, 50 } << QList<int> { 0, 0, 50 };
+        QTest::newRow("exps") << WorkbenchDataSet::Exps
+                              << QStringList { "expsField", "expsStru", "expsStruValue" }
+                              << QList<int> { 50, 50, 50 } << QList<int> { 0, 0, 50 };
+        QTest::newRow("tab") << WorkbenchDataSet::Tab << QStringList { "TableName", "TableType" }
+                             << QList<int> { 50, 50 } << QList<int> { 0, 0 };
     }
 
     void declaredFields()
@@ -119,16 +131,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QList<int>>("widths");
-        QTest::newRow("DBGrid_imp") << WorkbenchDataSet::Imp << QStringList{"impField", "impType", "impValue"}
-                                    << QStringList{"输入字段", "参照", "值"} << QList<int>{149, 94, 112};
-        QTest::newRow("DBGrid_imps") << WorkbenchDataSet::Imps << QStringList{"impsField", "impsStru", "impsStruValue"}
-                                     << QStringList{"字段", "结构", "值"} << QList<int>{120, 122, 106};
-        QTest::newRow("DBGrid_exp") << WorkbenchDataSet::Exp << QStringList{"expField", "expType", "expValue"}
-                                    << QStringList{"输出字段", "参照", "值"} << QList<int>{148, 97, 122};
-        QTest::newRow("DBGrid_exps") << WorkbenchDataSet::Exps << QStringList{"expsField", "expsStru", "expsStruValue"}
-                                     << QStringList{"字段", "结构", "值"} << QList<int>{120, 122, 106};
-        QTest::newRow("DBGrid_tab") << WorkbenchDataSet::Tab << QStringList{"TableName", "TableType"}
-                                    << QStringList{"表", "参照"} << QList<int>{89, 114};
+        QTest::newRow("DBGrid_imp") << WorkbenchDataSet::Imp
+                                    << QStringList { "impField", "impType", "impValue" }
+                                    << QStringList { "输入字段", "参照", "值" }
+                                    << QList<int> { 149, 94, 112 };
+        QTest::newRow("DBGrid_imps") << WorkbenchDataSet::Imps
+                                     << QStringList { "impsField", "impsStru", "impsStruValue" }
+                                     << QStringList { "字段", "结构", "值" } << QList<int> { 120, 122, 106 };
+        QTest::newRow("DBGrid_exp") << WorkbenchDataSet::Exp
+                                    << QStringList { "expField", "expType", "expValue" }
+                                    << QStringList { "输出字段", "参照", "值" }
+                                    << QList<int> { 148, 97, 122 };
+        QTest::newRow("DBGrid_exps") << WorkbenchDataSet::Exps
+                                     << QStringList { "expsField", "expsStru", "expsStruValue" }
+                                     << QStringList { "字段", "结构", "值" } << QList<int> { 120, 122, 106 };
+        QTest::newRow("DBGrid_tab") << WorkbenchDataSet::Tab << QStringList { "TableName", "TableType" }
+                                    << QStringList { "表", "参照" } << QList<int> { 89, 114 };
     }
 
     void gridColumns()
@@ -165,13 +183,13 @@ private Q_SLOTS:
         QCOMPARE(ds.recordCount(), 0);
         QCOMPARE(source.dataSet(), &ds);
 
-        QStringList record{"NAME", "", "TYPE"};
+        QStringList record { "NAME", "", "TYPE" };
         if (kind == WorkbenchDataSet::Tab)
-            record = {"ITEMS", "BAPIRET2"};
+            record = { "ITEMS", "BAPIRET2" };
         writerFor(kind)(ds, record);
         QCOMPARE(ds.recordCount(), 1);
         QCOMPARE(rowValues(ds, 0), record);
-        QCOMPARE(ds.recNo(), 0);                     // positioned on the new row
+        QCOMPARE(ds.recNo(), 0); // positioned on the new row
         QCOMPARE(ds.state(), ClientDataSet::State::Browse);
 
         // A second reset empties it again.
@@ -187,7 +205,7 @@ private Q_SLOTS:
         DataSource source;
         store::DeclareWorkbenchFields(ds, WorkbenchDataSet::Imps);
         store::ResetDataSet(ds, source);
-        store::AppendImportStructRow(ds, {"IMPORTSTRUCT", "RFCFLOAT", "1.5"});
+        store::AppendImportStructRow(ds, { "IMPORTSTRUCT", "RFCFLOAT", "1.5" });
         QCOMPARE(ds.fieldByName(QStringLiteral("impsField")), QStringLiteral("IMPORTSTRUCT"));
         QCOMPARE(ds.fieldByName(QStringLiteral("impsStru")), QStringLiteral("RFCFLOAT"));
         QCOMPARE(ds.fieldByName(QStringLiteral("impsStruValue")), QStringLiteral("1.5"));
@@ -200,7 +218,7 @@ private Q_SLOTS:
         QFETCH(WorkbenchDataSet, kind);
         ClientDataSet ds;
         store::DeclareWorkbenchFields(ds, kind);
-        writerFor(kind)(ds, {"A", "B", "C"});
+        writerFor(kind)(ds, { "A", "B", "C" });
         QVERIFY(!ds.active());
         QCOMPARE(ds.rowCount(), 0);
     }
@@ -211,7 +229,7 @@ private Q_SLOTS:
         DataSource source;
         store::DeclareWorkbenchFields(ds, WorkbenchDataSet::Exp);
         store::ResetDataSet(ds, source);
-        const store::expLNK row{"EXPORTPARAM", "", "SYST-UNAME"};
+        const store::expLNK row { "EXPORTPARAM", "", "SYST-UNAME" };
         store::AppendExportRow(ds, row);
         store::AppendExportRow(ds, row);
         QCOMPARE(ds.recordCount(), 2);
@@ -225,19 +243,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("export value of 51 bytes") << WorkbenchDataSet::Exp << 1 << QString(51, u'9')
-                                                  << QString(50, u'9');
-        QTest::newRow("import value up to 60") << WorkbenchDataSet::Imp << 1 << QString(60, u'v') << QString(60, u'v');
-        QTest::newRow("import value of 61") << WorkbenchDataSet::Imp << 1 << QString(61, u'v') << QString(60, u'v');
-        QTest::newRow("component value of 51") << WorkbenchDataSet::Imps << 2 << QString(51, u'c')
-                                               << QString(50, u'c');
-        QTest::newRow("chinese value of 52 bytes") << WorkbenchDataSet::Exps << 2 << QString(26, u'值')
-                                                   << QString(25, u'值');
-        QTest::newRow("padded 30-char name") << WorkbenchDataSet::Imp << 0
-                                             << QStringLiteral("A_THIRTY_CHARACTER_PARAMETER_X").leftJustified(30)
-                                             << QStringLiteral("A_THIRTY_CHARACTER_PARAMETER_X");
-        QTest::newRow("padded table name") << WorkbenchDataSet::Tab << 0 << QStringLiteral("ITEMS").leftJustified(30)
-                                           << QStringLiteral("ITEMS");
+        QTest::newRow("export value of 51 bytes")
+            << WorkbenchDataSet::Exp << 1 << QString(51, u'9') << QString(50, u'9');
+        QTest::newRow("import value up to 60")
+            << WorkbenchDataSet::Imp << 1 << QString(60, u'v') << QString(60, u'v');
+        QTest::newRow("import value of 61")
+            << WorkbenchDataSet::Imp << 1 << QString(61, u'v') << QString(60, u'v');
+        QTest::newRow("component value of 51")
+            << WorkbenchDataSet::Imps << 2 << QString(51, u'c') << QString(50, u'c');
+        QTest::newRow("chinese value of 52 bytes")
+            << WorkbenchDataSet::Exps << 2 << QString(26, u'值') << QString(25, u'值');
+        QTest::newRow("padded 30-char name")
+            << WorkbenchDataSet::Imp << 0
+            << QStringLiteral("A_THIRTY_CHARACTER_PARAMETER_X").leftJustified(30)
+            << QStringLiteral("A_THIRTY_CHARACTER_PARAMETER_X");
+        QTest::newRow("padded table name")
+            << WorkbenchDataSet::Tab << 0 << QStringLiteral("ITEMS").leftJustified(30)
+            << QStringLiteral("ITEMS");
     }
 
     void valuesAreFittedToTheirFields()
@@ -261,7 +283,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("written");
         QTest::addColumn<bool>("marker");
         QTest::newRow("exactly the marker") << QStringLiteral("结构") << true;
-        QTest::newRow("marker with trailing blanks, which are not stored") << QStringLiteral("结构   ") << true;
+        QTest::newRow("marker with trailing blanks, which are not stored")
+            << QStringLiteral("结构   ") << true;
         QTest::newRow("marker inside longer text") << QStringLiteral("结构体") << false;
         QTest::newRow("marker after text") << QStringLiteral("是结构") << false;
         QTest::newRow("leading blank") << QStringLiteral(" 结构") << false;
@@ -277,7 +300,7 @@ private Q_SLOTS:
         DataSource source;
         store::DeclareWorkbenchFields(ds, WorkbenchDataSet::Imp);
         store::ResetDataSet(ds, source);
-        store::AppendImportRow(ds, {"IMPORTSTRUCT", written, "RFCTEST"});
+        store::AppendImportRow(ds, { "IMPORTSTRUCT", written, "RFCTEST" });
         const QString stored = ds.fieldByName(QStringLiteral("impValue"));
         QCOMPARE(stored == store::StructureMarker, marker);
         QCOMPARE(platform::GbkByteLength(store::StructureMarker), 4);
@@ -289,11 +312,11 @@ private Q_SLOTS:
     {
         ClientDataSet ds;
         QAbstractItemModelTester tester(&ds, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        store::DefineStringFields(ds, {"MANDT", "BUKRS_TEXT"}, {"0004", "0025"});
+        store::DefineStringFields(ds, { "MANDT", "BUKRS_TEXT" }, { "0004", "0025" });
         QVERIFY(ds.active());
         QCOMPARE(ds.recordCount(), 0);
-        QCOMPARE(ds.fieldNames(), QStringList({"MANDT", "BUKRS_TEXT"}));
-        QCOMPARE(sizes(ds), QList<int>({4, 25}));
+        QCOMPARE(ds.fieldNames(), QStringList({ "MANDT", "BUKRS_TEXT" }));
+        QCOMPARE(sizes(ds), QList<int>({ 4, 25 }));
 
         // The sizes bind: four bytes hold "结构", not more.
         ds.append();
@@ -306,9 +329,9 @@ private Q_SLOTS:
     {
         ClientDataSet ds;
         store::DeclareWorkbenchFields(ds, WorkbenchDataSet::Tab);
-        store::DefineStringFields(ds, {"ONE"}, {"1"});
-        QCOMPARE(ds.fieldNames(), QStringList({"ONE"}));
-        QCOMPARE(sizes(ds), QList<int>({1}));
+        store::DefineStringFields(ds, { "ONE" }, { "1" });
+        QCOMPARE(ds.fieldNames(), QStringList({ "ONE" }));
+        QCOMPARE(sizes(ds), QList<int>({ 1 }));
     }
 
     void defineStringFieldsFailures_data()
@@ -316,19 +339,23 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("sizes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("size not a number") << QStringList{"A"} << QStringList{"4x"} << "'4x' is not a valid integer value";
-        QTest::newRow("empty size") << QStringList{"A"} << QStringList{""} << "not a valid integer";
-        QTest::newRow("hexadecimal") << QStringList{"A"} << QStringList{"0x10"} << "not a valid integer";
-        QTest::newRow("exponent") << QStringList{"A"} << QStringList{"1e3"} << "not a valid integer";
-        QTest::newRow("sign alone") << QStringList{"A"} << QStringList{"-"} << "not a valid integer";
-        QTest::newRow("too large") << QStringList{"A"} << QStringList{"99999999999"} << "not a valid integer";
-        QTest::newRow("fraction") << QStringList{"A"} << QStringList{"4.0"} << "not a valid integer";
-        QTest::newRow("no names") << QStringList{} << QStringList{} << "no fields defined";
-        QTest::newRow("size zero") << QStringList{"A"} << QStringList{"0000"} << "Invalid field size";
-        QTest::newRow("negative size") << QStringList{"A"} << QStringList{"-4"} << "Invalid field size";
-        QTest::newRow("duplicate name") << QStringList{"A", "B", "a"} << QStringList{"1", "2", "3"}
-                                        << "Duplicate field name";
-        QTest::newRow("lists differ") << QStringList{"A", "B"} << QStringList{"1"} << "differ in number";
+        QTest::newRow("size not a number")
+            << QStringList { "A" } << QStringList { "4x" } << "'4x' is not a valid integer value";
+        QTest::newRow("empty size") << QStringList { "A" } << QStringList { "" } << "not a valid integer";
+        QTest::newRow("hexadecimal") << QStringList { "A" } << QStringList { "0x10" }
+                                     << "not a valid integer";
+        QTest::newRow("exponent") << QStringList { "A" } << QStringList { "1e3" } << "not a valid integer";
+        QTest::newRow("sign alone") << QStringList { "A" } << QStringList { "-" } << "not a valid integer";
+        QTest::newRow("too large") << QStringList { "A" } << QStringList { "99999999999" }
+                                   << "not a valid integer";
+        QTest::newRow("fraction") << QStringList { "A" } << QStringList { "4.0" } << "not a valid integer";
+        QTest::newRow("no names") << QStringList {} << QStringList {} << "no fields defined";
+        QTest::newRow("size zero") << QStringList { "A" } << QStringList { "0000" } << "Invalid field size";
+        QTest::newRow("negative size") << QStringList { "A" } << QStringList { "-4" } << "Invalid field size";
+        QTest::newRow("duplicate name")
+            << QStringList { "A", "B", "a" } << QStringList { "1", "2", "3" } << "Duplicate field name";
+        QTest::newRow("lists differ")
+            << QStringList { "A", "B" } << QStringList { "1" } << "differ in number";
     }
 
     void defineStringFieldsFailures()
@@ -352,13 +379,13 @@ private Q_SLOTS:
     void defineStringFieldsOnOpenDataset()
     {
         ClientDataSet ds;
-        store::DefineStringFields(ds, {"A"}, {"5"});
+        store::DefineStringFields(ds, { "A" }, { "5" });
         ds.append();
         ds.setFieldValue(0, QStringLiteral("kept"));
         ds.post();
-        QVERIFY_THROWS_EXCEPTION(DataSetError, store::DefineStringFields(ds, {"B"}, {"3"}));
+        QVERIFY_THROWS_EXCEPTION(DataSetError, store::DefineStringFields(ds, { "B" }, { "3" }));
         QVERIFY(ds.active());
-        QCOMPARE(ds.fieldNames(), QStringList({"A"}));
+        QCOMPARE(ds.fieldNames(), QStringList({ "A" }));
         QCOMPARE(ds.value(0, 0), QStringLiteral("kept"));
     }
 
@@ -377,7 +404,7 @@ private Q_SLOTS:
         QFETCH(QString, size);
         QFETCH(int, bytes);
         ClientDataSet ds;
-        store::DefineStringFields(ds, {"F"}, {size});
+        store::DefineStringFields(ds, { "F" }, { size });
         QCOMPARE(ds.fieldSize(0), bytes);
     }
 };

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: MIT
+// ClientDataSet's rows: appending, inserting, posting and deleting them, and
+// the compact store of their values.
+#include "ClientDataSet.h"
+
+#include "DataSetError.h"
+#include "Gbk.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+
+// --- row changes -----------------------------------------------------------
+
+void ClientDataSet::append()
+{
+    requireActive();
+    checkBrowseMode();
+    insertEmptyRows(m_rows, 1);
+    m_modified = false;
+    setState(State::Insert);
+    setCurrent(m_rows - 1);
+    m_bof = m_eof = false;
+}
+
+void ClientDataSet::insert()
+{
+    requireActive();
+    checkBrowseMode();
+    const int row = m_current < 0 ? 0 : m_current;
+    // The row that was current moves down; keep the cursor off it until the new
+    // row is current, so that currentRowChanged reports the new row.
+    insertEmptyRows(row, 1);
+    m_modified = false;
+    setState(State::Insert);
+    m_current = -1;
+    setCurrent(row);
+    m_bof = m_eof = false;
+}
+
+void ClientDataSet::edit()
+{
+    requireActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        return;
+    if (m_rows == 0)
+        fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    const auto begin = m_cells.begin() + qsizetype(m_current) * fieldCount();
+    m_editBackup.assign(begin, begin + fieldCount());
+    m_modified = false;
+    setState(State::Edit);
+}
+
+void ClientDataSet::post()
+{
+    requireActive();
+    if (m_state == State::Browse)
+        return;
+    m_editBackup.clear();
+    m_modified = false;
+    setState(State::Browse);
+    compactIfWasteful();
+}
+
+void ClientDataSet::cancel()
+{
+    requireActive();
+    if (m_state == State::Insert) {
+        const int row = m_current;
+        m_modified = false;
+        m_state = State::Browse; // before the removal, so views see a browsing dataset
+        eraseRows(row, 1);
+        m_current = -1;
+        setCurrent(m_rows == 0 ? -1 : std::min(row, m_rows - 1));
+        Q_EMIT stateChanged(m_state);
+    } else if (m_state == State::Edit) {
+        const int fields = fieldCount();
+        const auto target = m_cells.begin() + qsizetype(m_current) * fields;
+        for (int f = 0; f < fields; ++f) {
+            m_garbage += target[f].length;
+            m_garbage -= m_editBackup[f].length;
+        }
+        std::copy(m_editBackup.begin(), m_editBackup.end(), target);
+        m_editBackup.clear();
+        m_modified = false;
+        setState(State::Browse);
+        if (m_current < m_announcedRows)
+            Q_EMIT dataChanged(index(m_current, 0), index(m_current, fields - 1));
+    }
+}
+
+void ClientDataSet::deleteCurrent()
+{
+    requireActive();
+    if (m_rows == 0)
+        fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    const int row = m_current;
+    const bool wasLast = row == m_rows - 1;
+    m_editBackup.clear();
+    m_modified = false;
+    m_state = State::Browse;
+    eraseRows(row, 1);
+    m_current = -1;
+    setCurrent(m_rows == 0 ? -1 : std::min(row, m_rows - 1));
+    m_eof = wasLast || m_rows == 0;
+    m_bof = m_rows == 0;
+    Q_EMIT stateChanged(m_state);
+    compactIfWasteful();
+}
+
+void ClientDataSet::insertEmptyRows(int row, int count)
+{
+    const int fields = fieldCount();
+    const bool atEnd = row == m_rows;
+    // In a bulk append, rows added at the end wait for one announcement.
+    const bool announce = !(atEnd && m_bulkDepth > 0);
+    if (announce) {
+        announcePendingRows();
+        beginInsertRows({}, row, row + count - 1);
+    }
+    m_cells.insert(m_cells.begin() + qsizetype(row) * fields, qsizetype(count) * fields, Cell {});
+    m_rows += count;
+    if (announce) {
+        m_announcedRows += count;
+        endInsertRows();
+    }
+}
+
+void ClientDataSet::eraseRows(int row, int count)
+{
+    announcePendingRows();
+    const int fields = fieldCount();
+    beginRemoveRows({}, row, row + count - 1);
+    const auto begin = m_cells.begin() + qsizetype(row) * fields;
+    const auto end = begin + qsizetype(count) * fields;
+    for (auto it = begin; it != end; ++it)
+        m_garbage += it->length;
+    m_cells.erase(begin, end);
+    m_rows -= count;
+    m_announcedRows -= count;
+    endRemoveRows();
+}
+
+void ClientDataSet::beginBulkAppend()
+{
+    ++m_bulkDepth;
+}
+
+void ClientDataSet::endBulkAppend()
+{
+    if (m_bulkDepth > 0 && --m_bulkDepth == 0)
+        announcePendingRows();
+}
+
+void ClientDataSet::announcePendingRows()
+{
+    if (m_announcedRows >= m_rows)
+        return;
+    beginInsertRows({}, m_announcedRows, m_rows - 1);
+    m_announcedRows = m_rows;
+    endInsertRows();
+}
+
+// --- values ----------------------------------------------------------------
+
+QStringView ClientDataSet::cellText(int row, int field) const
+{
+    const Cell &cell = m_cells[size_t(row) * size_t(fieldCount()) + size_t(field)];
+    return QStringView(m_text).mid(cell.offset, cell.length);
+}
+
+void ClientDataSet::writeCell(int row, int field, const QString &value)
+{
+    const QString fitted = FitTextField(value, m_defs[field].size);
+    Cell &cell = m_cells[size_t(row) * size_t(fieldCount()) + size_t(field)];
+    if (QStringView(m_text).mid(cell.offset, cell.length) == fitted)
+        return;
+    if (m_text.size() + fitted.size() > std::numeric_limits<quint32>::max())
+        fail(QStringLiteral("Dataset too large"));
+    m_garbage += cell.length;
+    cell.offset = quint32(m_text.size());
+    cell.length = quint32(fitted.size());
+    m_text.append(fitted);
+}
+
+void ClientDataSet::compactIfWasteful()
+{
+    // Rewritten values leave their old text behind; reclaim it once it is most
+    // of the store. Only in Browse: an edit's backup cells still point into it.
+    if (m_state != State::Browse || m_garbage < 65536 || m_garbage * 2 < m_text.size())
+        return;
+    QString text;
+    text.reserve(m_text.size() - m_garbage);
+    for (Cell &cell : m_cells) {
+        const quint32 offset = quint32(text.size());
+        text.append(QStringView(m_text).mid(cell.offset, cell.length));
+        cell.offset = offset;
+    }
+    m_text = std::move(text);
+    m_garbage = 0;
+}
+
+QString ClientDataSet::fieldValue(int index) const
+{
+    requireActive();
+    requireField(index);
+    if (m_current < 0)
+        return QString();
+    return cellText(m_current, index).toString();
+}
+
+QString ClientDataSet::fieldByName(const QString &name) const
+{
+    return fieldValue(fieldByNameIndex(name));
+}
+
+void ClientDataSet::setFieldValue(int index, const QString &value)
+{
+    requireWritable();
+    requireField(index);
+    writeCell(m_current, index, value);
+    m_modified = true;
+    if (m_current < m_announcedRows)
+        Q_EMIT dataChanged(this->index(m_current, index), this->index(m_current, index));
+}
+
+void ClientDataSet::setFieldByName(const QString &name, const QString &value)
+{
+    setFieldValue(fieldByNameIndex(name), value);
+}
+
+QString ClientDataSet::value(int row, int field) const
+{
+    requireActive();
+    requireField(field);
+    if (row < 0 || row >= m_rows)
+        fail(QStringLiteral("Record %1 out of range").arg(row));
+    return cellText(row, field).toString();
+}
+
+} // namespace platform
