@@ -9,9 +9,10 @@ namespace {
 
 std::unique_ptr<ComponentFactory> DefaultFactory()
 {
-    // A COM factory for the registered SAP GUI controls belongs here on Windows
-    // (#ifdef Q_OS_WIN: use it when the Logon and Functions controls are
-    // registered, else fall through). Everywhere else: SOAP-RFC.
+#ifdef _WIN32
+    // The COM transport to the SAP GUI's Logon and Functions controls goes
+    // here: chosen when both controls are registered, else SOAP-RFC below.
+#endif
     return soap::CreateSoapFactory();
 }
 

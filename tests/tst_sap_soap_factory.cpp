@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// The program-wide component factory: SOAP-RFC by default, replaceable by a
+// test's own, and back to the default on nullptr.
+#include <QTest>
+
+#include "sap/SapComponents.h"
+#include "sap/soap/SoapComponents.h"
+
+namespace {
+
+class CountingFactory final : public sap::ComponentFactory
+{
+public:
+    explicit CountingFactory(int &created) : m_created(created) {}
+    std::unique_ptr<sap::LogonControl> createLogonControl() override
+    {
+        ++m_created;
+        return sap::soap::SoapFactory().createLogonControl();
+    }
+    std::unique_ptr<sap::FunctionsControl> createFunctionsControl() override { return nullptr; }
+
+private:
+    int &m_created;
+};
+
+} // namespace
+
+class TestSoapFactory : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaultIsSoap();
+    void installedFactoryIsUsedUntilRemoved();
+};
+
+void TestSoapFactory::defaultIsSoap()
+{
+    auto logon = sap::Components().createLogonControl();
+    QVERIFY(dynamic_cast<sap::soap::SoapLogonControl *>(logon.get()));
+    auto connection = logon->newConnection();
+    QVERIFY(dynamic_cast<sap::soap::SoapConnection *>(connection.get()));
+    // Without an application server there is nothing to log on to.
+    QVERIFY(!connection->logon(0, true));
+    auto functions = sap::Components().createFunctionsControl();
+    QVERIFY(dynamic_cast<sap::soap::SoapFunctionsControl *>(functions.get()));
+    functions->setConnection(connection);
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, functions->add(u"RFC_PING"));
+    sap::Components().forgetMetadata();
+}
+
+void TestSoapFactory::installedFactoryIsUsedUntilRemoved()
+{
+    int created = 0;
+    auto previous = sap::SetComponentFactory(std::make_unique<CountingFactory>(created));
+    QVERIFY(previous);
+    sap::Components().createLogonControl();
+    sap::Components().forgetMetadata();   // a factory without a cache need not implement it
+    QCOMPARE(created, 1);
+
+    auto mine = sap::SetComponentFactory(nullptr);
+    QVERIFY(dynamic_cast<CountingFactory *>(mine.get()));
+    auto logon = sap::Components().createLogonControl();
+    QCOMPARE(created, 1);
+    QVERIFY(dynamic_cast<sap::soap::SoapLogonControl *>(logon.get()));
+}
+
+QTEST_GUILESS_MAIN(TestSoapFactory)
+#include "tst_sap_soap_factory.moc"
