@@ -17,19 +17,31 @@ inline const QString NullMarker = QStringLiteral("@NULL_");
 // name -> 'name' with every single quote doubled.
 QString QuoteLiteral(const QString &name);
 
+// The field's value in the first row the condition selects, exactly as
+// delivered. NullMarker when the call failed ("接口调用失败." shown) or found
+// no row ("接口不存在." shown); LogonFailedText, with no box, when the logon
+// failed. An error while the Functions control is created reaches the caller.
 QString ReadTableValue(const QString &table, const QString &condition, const QString &field);
+// TFTIT-STEXT, V_FDIR-AREA and TLIBT-AREAT of the name.
 QString GetFunctionText(const QString &functionName);
 QString GetFunctionGroup(const QString &functionName);
 QString GetGroupText(const QString &groupName);
 
 // FUNCNAME = '<name>' AND PARAMTYPE = '<kind>'
 QString ParameterCondition(const QString &functionName, QChar kind);
+// One row per FUPARAREF line: characters 1-30 the name, 31.. the reference
+// type. Failures are shown as notices; the rows appended before stay.
 void LoadImportParams(platform::ClientDataSet &dataset, const QString &condition);
 void LoadExportParams(platform::ClientDataSet &dataset, const QString &condition);
 void LoadTableParams(platform::ClientDataSet &dataset, const QString &condition);
 
+// The structure's DD03L components (COMPTYPE S left out) in position order,
+// one row each under the parameter's name; true when at least one was read.
+// No notices: a failure answers false.
 bool LoadImportStructure(platform::ClientDataSet &dataset, const QString &structure, const QString &parameter);
 bool LoadExportStructure(platform::ClientDataSet &dataset, const QString &structure, const QString &parameter);
+// Defines the page dataset's text fields from the components (names, INTLEN
+// bytes) and opens it empty; false, dataset untouched, when none was read.
 bool LoadTableFields(platform::ClientDataSet &dataset, const QString &structure);
 
 } // namespace sap

@@ -12,7 +12,11 @@ class ClientDataSet;
 namespace sap {
 
 // Executes the function once with the workbench's values and writes the
-// results back: exports, export structure components, table pages.
+// results back: exports, export structure components, table pages. The
+// component rows of a structure parameter are the rows of the component
+// dataset that name it, numbered from 1 in dataset order. Failures show
+// "SAP系统登录失败,请检查网络连接是否正确." or "接口调用失败."; an error while the
+// Functions control is created reaches the caller.
 void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
                   platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames);
 
