@@ -38,8 +38,10 @@ void LoadTableParams(platform::ClientDataSet &dataset, const QString &condition)
 // The structure's DD03L components (COMPTYPE S left out) in position order,
 // one row each under the parameter's name; true when at least one was read.
 // No notices: a failure answers false.
-bool LoadImportStructure(platform::ClientDataSet &dataset, const QString &structure, const QString &parameter);
-bool LoadExportStructure(platform::ClientDataSet &dataset, const QString &structure, const QString &parameter);
+bool LoadImportStructure(
+    platform::ClientDataSet &dataset, const QString &structure, const QString &parameter);
+bool LoadExportStructure(
+    platform::ClientDataSet &dataset, const QString &structure, const QString &parameter);
 // Defines the page dataset's text fields from the components (names, INTLEN
 // bytes) and opens it empty; false, dataset untouched, when none was read.
 bool LoadTableFields(platform::ClientDataSet &dataset, const QString &structure);

@@ -28,21 +28,20 @@ QStringList SortedComponentLines(const QString &structure, const QStringList &fi
 {
     QStringList lines;
     const ReadResult result = RemoteTableRead(QStringLiteral("DD03L"), ComponentCondition(structure), fields,
-                                              [&](const QString &line) { lines << line; });
+        [&](const QString &line) { lines << line; });
     if (result.outcome != ReadOutcome::Read)
         return {};
-    std::stable_sort(lines.begin(), lines.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(lines.begin(), lines.end(),
+        [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     return lines;
 }
 
-template<typename AppendComponent>
+template <typename AppendComponent>
 bool LoadStructure(const QString &structure, AppendComponent appendComponent)
 {
     try {
-        const QStringList lines =
-            SortedComponentLines(structure, {QStringLiteral("POSITION"), QStringLiteral("FIELDNAME")});
+        const QStringList lines
+            = SortedComponentLines(structure, { QStringLiteral("POSITION"), QStringLiteral("FIELDNAME") });
         for (const QString &line : lines)
             appendComponent(line.mid(PositionWidth));
         return !lines.isEmpty();
@@ -56,14 +55,14 @@ bool LoadStructure(const QString &structure, AppendComponent appendComponent)
 bool LoadImportStructure(platform::ClientDataSet &dataset, const QString &structure, const QString &parameter)
 {
     return LoadStructure(structure, [&](const QString &component) {
-        store::AppendImportStructRow(dataset, {parameter, component, QString()});
+        store::AppendImportStructRow(dataset, { parameter, component, QString() });
     });
 }
 
 bool LoadExportStructure(platform::ClientDataSet &dataset, const QString &structure, const QString &parameter)
 {
     return LoadStructure(structure, [&](const QString &component) {
-        store::AppendExportStructRow(dataset, {parameter, component, QString()});
+        store::AppendExportStructRow(dataset, { parameter, component, QString() });
     });
 }
 
@@ -71,7 +70,7 @@ bool LoadTableFields(platform::ClientDataSet &dataset, const QString &structure)
 {
     try {
         const QStringList lines = SortedComponentLines(
-            structure, {QStringLiteral("POSITION"), QStringLiteral("INTLEN"), QStringLiteral("FIELDNAME")});
+            structure, { QStringLiteral("POSITION"), QStringLiteral("INTLEN"), QStringLiteral("FIELDNAME") });
         if (lines.isEmpty())
             return false;
         QStringList names;

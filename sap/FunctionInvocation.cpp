@@ -25,7 +25,7 @@ bool IsStructure(const QString &value)
 
 // Calls visit(row, n) for each component row of the structure parameter, in
 // dataset order, n counting from 1 within that parameter.
-template<typename Visit>
+template <typename Visit>
 void ForEachComponent(platform::ClientDataSet &components, const QString &parameter, Visit visit)
 {
     const int rows = components.recordCount();
@@ -154,7 +154,7 @@ void ReadTables(Function &function, const store::TableFrameList &frames)
 } // namespace
 
 void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
-                  platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames)
+    platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames)
 {
     const auto *workbench = store::FormMain();
     if (!SapLogon(workbench ? workbench->CurrentProfile() : QString())) {

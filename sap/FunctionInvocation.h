@@ -18,6 +18,6 @@ namespace sap {
 // "SAP系统登录失败,请检查网络连接是否正确." or "接口调用失败."; an error while the
 // Functions control is created reaches the caller.
 void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
-                  platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames);
+    platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames);
 
 } // namespace sap

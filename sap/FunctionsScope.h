@@ -15,7 +15,8 @@ namespace sap {
 class FunctionsScope final
 {
 public:
-    FunctionsScope() : m_control(Components().createFunctionsControl())
+    FunctionsScope()
+        : m_control(Components().createFunctionsControl())
     {
         if (!m_control)
             throw SapError("no functions control");

@@ -15,11 +15,10 @@ namespace {
 // A FUPARAREF line holds PARAMETER (30 characters) and then STRUCTURE.
 constexpr qsizetype ParameterWidth = 30;
 
-template<typename AppendLine>
-void LoadParams(const QString &condition, AppendLine appendLine)
+template <typename AppendLine> void LoadParams(const QString &condition, AppendLine appendLine)
 {
     RemoteTableRead(
-        QStringLiteral("FUPARAREF"), condition, {QStringLiteral("PARAMETER"), QStringLiteral("STRUCTURE")},
+        QStringLiteral("FUPARAREF"), condition, { QStringLiteral("PARAMETER"), QStringLiteral("STRUCTURE") },
         [&](const QString &line) { appendLine(line.left(ParameterWidth), line.mid(ParameterWidth)); },
         [](const ReadResult &result) {
             switch (result.outcome) {
@@ -47,21 +46,21 @@ QString ParameterCondition(const QString &functionName, QChar kind)
 void LoadImportParams(platform::ClientDataSet &dataset, const QString &condition)
 {
     LoadParams(condition, [&](const QString &name, const QString &type) {
-        store::AppendImportRow(dataset, {name, QString(), type});
+        store::AppendImportRow(dataset, { name, QString(), type });
     });
 }
 
 void LoadExportParams(platform::ClientDataSet &dataset, const QString &condition)
 {
     LoadParams(condition, [&](const QString &name, const QString &type) {
-        store::AppendExportRow(dataset, {name, QString(), type});
+        store::AppendExportRow(dataset, { name, QString(), type });
     });
 }
 
 void LoadTableParams(platform::ClientDataSet &dataset, const QString &condition)
 {
     LoadParams(condition, [&](const QString &name, const QString &type) {
-        store::AppendTableParamRow(dataset, {name, type});
+        store::AppendTableParamRow(dataset, { name, type });
     });
 }
 

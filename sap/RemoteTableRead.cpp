@@ -62,7 +62,7 @@ QString QuoteLiteral(const QString &name)
 QStringList ConditionRows(const QString &condition)
 {
     if (condition.size() <= OptionsRowLength)
-        return {condition};
+        return { condition };
     QStringList rows;
     QString row;
     for (const QString &token : ConditionTokens(condition)) {
@@ -83,7 +83,7 @@ QStringList ConditionRows(const QString &condition)
 }
 
 ReadResult RemoteTableRead(const QString &table, const QString &condition, const QStringList &fields,
-                           const LineSink &eachLine, const ReadReport &report)
+    const LineSink &eachLine, const ReadReport &report)
 {
     ReadResult result;
     if (!SapLogon(CurrentProfile())) {
@@ -131,7 +131,7 @@ QString ReadTableValue(const QString &table, const QString &condition, const QSt
     QString value = NullMarker;
     bool found = false;
     RemoteTableRead(
-        table, condition, {field},
+        table, condition, { field },
         [&](const QString &line) {
             if (!found) {
                 value = line;
@@ -160,19 +160,19 @@ QString ReadTableValue(const QString &table, const QString &condition, const QSt
 QString GetFunctionText(const QString &functionName)
 {
     return ReadTableValue(QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = ") + QuoteLiteral(functionName),
-                          QStringLiteral("STEXT"));
+        QStringLiteral("STEXT"));
 }
 
 QString GetFunctionGroup(const QString &functionName)
 {
-    return ReadTableValue(QStringLiteral("V_FDIR"), QStringLiteral("FUNCNAME = ") + QuoteLiteral(functionName),
-                          QStringLiteral("AREA"));
+    return ReadTableValue(QStringLiteral("V_FDIR"),
+        QStringLiteral("FUNCNAME = ") + QuoteLiteral(functionName), QStringLiteral("AREA"));
 }
 
 QString GetGroupText(const QString &groupName)
 {
     return ReadTableValue(QStringLiteral("TLIBT"), QStringLiteral("AREA = ") + QuoteLiteral(groupName),
-                          QStringLiteral("AREAT"));
+        QStringLiteral("AREAT"));
 }
 
 } // namespace sap

@@ -12,10 +12,10 @@
 namespace sap {
 
 enum class ReadOutcome {
-    LogonFailed,   // no read took place
-    CallFailed,    // the call reported failure; no line was read
-    Read,          // the call succeeded; rowCount lines were handed over
-    Error,         // an error was raised once the Functions control existed
+    LogonFailed, // no read took place
+    CallFailed, // the call reported failure; no line was read
+    Read, // the call succeeded; rowCount lines were handed over
+    Error, // an error was raised once the Functions control existed
 };
 
 struct ReadResult
@@ -38,6 +38,6 @@ QStringList ConditionRows(const QString &condition);
 // reaches the caller. Every later error, one raised by eachLine included,
 // becomes ReadOutcome::Error.
 ReadResult RemoteTableRead(const QString &table, const QString &condition, const QStringList &fields,
-                           const LineSink &eachLine, const ReadReport &report = {});
+    const LineSink &eachLine, const ReadReport &report = {});
 
 } // namespace sap

@@ -47,7 +47,7 @@ void NewLogonState()
 }
 
 bool LogonWithValues(const QString &system, const QString &client, const QString &server,
-                     const QString &systemNumber, const QString &user, const QString &password)
+    const QString &systemNumber, const QString &user, const QString &password)
 {
     const auto number = SystemNumber(systemNumber);
     if (!number)
@@ -71,20 +71,20 @@ bool SapLogon(const QString &description)
         auto *workbench = store::FormMain();
         if (!workbench)
             return false;
-        const QStringList row = store::QueryFirstRow(workbench->ADOQuery_tmp(), ProfileStatement,
-                                                     QVariantList{description});
+        const QStringList row
+            = store::QueryFirstRow(workbench->ADOQuery_tmp(), ProfileStatement, QVariantList { description });
         if (row.size() < 6)
             return false;
         // Columns: SYSTEM, IP, NO, CLIENT, USERNAME, PASSWD.
-        return LogonWithValues(row.at(0), row.at(3), row.at(1), row.at(2), row.at(4),
-                               store::UnprotectPassword(row.at(5)));
+        return LogonWithValues(
+            row.at(0), row.at(3), row.at(1), row.at(2), row.at(4), store::UnprotectPassword(row.at(5)));
     } catch (...) {
         return false;
     }
 }
 
 bool SapLogonWith(const QString &system, const QString &client, const QString &server,
-                  const QString &systemNumber, const QString &user, const QString &password)
+    const QString &systemNumber, const QString &user, const QString &password)
 {
     try {
         NewLogonState();
@@ -95,7 +95,7 @@ bool SapLogonWith(const QString &system, const QString &client, const QString &s
 }
 
 bool SapTestConnection(const QString &system, const QString &client, const QString &server,
-                       const QString &systemNumber, const QString &user, const QString &password)
+    const QString &systemNumber, const QString &user, const QString &password)
 {
     if (!SapLogonWith(system, client, server, systemNumber, user, password))
         return false;

@@ -32,9 +32,9 @@ QString Notice(const QString &text)
 // The operations of one RFC_READ_TABLE up to and including the call.
 QStringList ReadCalls(const QString &table, const QStringList &conditionRows, const QStringList &fields)
 {
-    QStringList calls{QStringLiteral("createFunctions"), QStringLiteral("setConnection"),
-                      QStringLiteral("add(RFC_READ_TABLE)"), QStringLiteral("setExport(QUERY_TABLE,%1)").arg(table),
-                      QStringLiteral("table(OPTIONS)")};
+    QStringList calls { QStringLiteral("createFunctions"), QStringLiteral("setConnection"),
+        QStringLiteral("add(RFC_READ_TABLE)"), QStringLiteral("setExport(QUERY_TABLE,%1)").arg(table),
+        QStringLiteral("table(OPTIONS)") };
     for (int i = 0; i < conditionRows.size(); ++i)
         calls << QStringLiteral("table(OPTIONS).addRow")
               << QStringLiteral("table(OPTIONS).setCell(%1,1,%2)").arg(i + 1).arg(conditionRows.at(i));
@@ -49,7 +49,7 @@ QStringList ReadCalls(const QString &table, const QStringList &conditionRows, co
 // The reads of DATA after a successful call.
 QStringList DataCalls(int rows)
 {
-    QStringList calls{QStringLiteral("table(DATA)"), QStringLiteral("table(DATA).rowCount")};
+    QStringList calls { QStringLiteral("table(DATA)"), QStringLiteral("table(DATA).rowCount") };
     for (int row = 1; row <= rows; ++row)
         calls << QStringLiteral("table(DATA).value(%1,1)").arg(row);
     return calls;
@@ -156,7 +156,7 @@ void TestSapDictionary::init()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     m_db->addProfile(Profile, QStringLiteral("sap.example.test"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
+        QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
     m_workbench = std::make_unique<TestWorkbench>(m_db->connectionString());
     m_workbench->setCurrentProfile(Profile);
     m_fake = std::make_unique<FakeSapComponents>();
@@ -232,22 +232,23 @@ void TestSapDictionary::conditionRows_data()
 
     const QString fits72 = QStringLiteral("FUNCNAME = '") + QString(58, u'A') + QStringLiteral("'");
     QCOMPARE(fits72.size(), 71);
-    QTest::newRow("short") << QStringLiteral("FUNCNAME = 'X'") << QStringList{QStringLiteral("FUNCNAME = 'X'")};
-    QTest::newRow("72 characters stay one row") << fits72 + u' ' << QStringList{fits72 + u' '};
+    QTest::newRow("short") << QStringLiteral("FUNCNAME = 'X'")
+                           << QStringList { QStringLiteral("FUNCNAME = 'X'") };
+    QTest::newRow("72 characters stay one row") << fits72 + u' ' << QStringList { fits72 + u' ' };
     QTest::newRow("long name splits before AND")
         << sap::ParameterCondition(QString(50, u'N'), u'I')
-        << QStringList{QStringLiteral("FUNCNAME = '") + QString(50, u'N') + QStringLiteral("' AND"),
-                       QStringLiteral(" PARAMTYPE = 'I'")};
+        << QStringList { QStringLiteral("FUNCNAME = '") + QString(50, u'N') + QStringLiteral("' AND"),
+               QStringLiteral(" PARAMTYPE = 'I'") };
     // A literal with blanks and doubled quotes stays whole in one row.
     const QString literal = QStringLiteral("'A B '' C") + QString(40, u'D') + u'\'';
     QTest::newRow("literal never split")
         << QStringLiteral("TABNAME = 'X' AND FIELDNAME = ") + literal + QStringLiteral(" AND COMPTYPE <> 'S'")
-        << QStringList{QStringLiteral("TABNAME = 'X' AND FIELDNAME ="),
-                       u' ' + literal + QStringLiteral(" AND COMPTYPE <> 'S'")};
+        << QStringList { QStringLiteral("TABNAME = 'X' AND FIELDNAME ="),
+               u' ' + literal + QStringLiteral(" AND COMPTYPE <> 'S'") };
     const QString huge = u'\'' + QString(80, u'H') + u'\'';
     QTest::newRow("a literal wider than a row gets a row of its own")
         << QStringLiteral("AREA = ") + huge + QStringLiteral(" AND X = 'Y'")
-        << QStringList{QStringLiteral("AREA ="), u' ' + huge, QStringLiteral(" AND X = 'Y'")};
+        << QStringList { QStringLiteral("AREA ="), u' ' + huge, QStringLiteral(" AND X = 'Y'") };
 }
 
 void TestSapDictionary::conditionRows()
@@ -271,11 +272,12 @@ void TestSapDictionary::conditionRows()
 void TestSapDictionary::readsValueInOrder()
 {
     fake().setReadTable(QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = 'STFC_CONNECTION'"),
-                        {QStringLiteral("RFC-Test:  CONNECTION Test")});
-    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), QStringLiteral("RFC-Test:  CONNECTION Test"));
+        { QStringLiteral("RFC-Test:  CONNECTION Test") });
+    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")),
+        QStringLiteral("RFC-Test:  CONNECTION Test"));
 
-    QStringList expected = ReadCalls(QStringLiteral("TFTIT"), {QStringLiteral("FUNCNAME = 'STFC_CONNECTION'")},
-                                     {QStringLiteral("STEXT")});
+    QStringList expected = ReadCalls(QStringLiteral("TFTIT"),
+        { QStringLiteral("FUNCNAME = 'STFC_CONNECTION'") }, { QStringLiteral("STEXT") });
     expected << DataCalls(1) << Release << Logoff << ReleaseLogon;
     QCOMPARE(afterLogon(), expected);
     QVERIFY(fake().calls.contains(QStringLiteral("setApplicationServer(sap.example.test)")));
@@ -287,7 +289,7 @@ void TestSapDictionary::readsValueInOrder()
 void TestSapDictionary::firstLineWinsUntrimmed()
 {
     fake().setReadTable(QStringLiteral("TLIBT"), QStringLiteral("AREA = 'STFC'"),
-                        {QStringLiteral("  Group text  "), QStringLiteral("Gruppentext")});
+        { QStringLiteral("  Group text  "), QStringLiteral("Gruppentext") });
     QCOMPARE(sap::GetGroupText(QStringLiteral("STFC")), QStringLiteral("  Group text  "));
     // Every delivered line is read, in order.
     QVERIFY(afterLogon().contains(QStringLiteral("table(DATA).value(2,1)")));
@@ -297,21 +299,22 @@ void TestSapDictionary::firstLineWinsUntrimmed()
 void TestSapDictionary::notFoundNoticeBeforeRelease()
 {
     QCOMPARE(sap::GetFunctionText(QStringLiteral("NO_SUCH_MODULE")), sap::NullMarker);
-    QCOMPARE(m_notices->notices, QStringList{sap::NotFoundText});
-    QStringList expected = ReadCalls(QStringLiteral("TFTIT"), {QStringLiteral("FUNCNAME = 'NO_SUCH_MODULE'")},
-                                     {QStringLiteral("STEXT")});
+    QCOMPARE(m_notices->notices, QStringList { sap::NotFoundText });
+    QStringList expected = ReadCalls(QStringLiteral("TFTIT"),
+        { QStringLiteral("FUNCNAME = 'NO_SUCH_MODULE'") }, { QStringLiteral("STEXT") });
     expected << DataCalls(0) << Notice(sap::NotFoundText) << Release << Logoff << ReleaseLogon;
     QCOMPARE(afterLogon(), expected);
 }
 
 void TestSapDictionary::callFailureNoticeBeforeRelease()
 {
-    fake().setReadTable(QStringLiteral("V_FDIR"), QStringLiteral("FUNCNAME = 'X'"), {QStringLiteral("STFC")});
+    fake().setReadTable(
+        QStringLiteral("V_FDIR"), QStringLiteral("FUNCNAME = 'X'"), { QStringLiteral("STFC") });
     fake().callResult = false;
     QCOMPARE(sap::GetFunctionGroup(QStringLiteral("X")), sap::NullMarker);
-    QCOMPARE(m_notices->notices, QStringList{sap::CallFailedText});
-    QStringList expected =
-        ReadCalls(QStringLiteral("V_FDIR"), {QStringLiteral("FUNCNAME = 'X'")}, {QStringLiteral("AREA")});
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+    QStringList expected = ReadCalls(
+        QStringLiteral("V_FDIR"), { QStringLiteral("FUNCNAME = 'X'") }, { QStringLiteral("AREA") });
     // No line is read after a failed call.
     expected << Notice(sap::CallFailedText) << Release << Logoff << ReleaseLogon;
     QCOMPARE(afterLogon(), expected);
@@ -332,8 +335,9 @@ void TestSapDictionary::logonFailureReturnsText()
 void TestSapDictionary::noDefaultProfileIsLogonFailure()
 {
     m_workbench->setCurrentProfile(QString());
-    QCOMPARE(sap::ReadTableValue(QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = 'X'"), QStringLiteral("STEXT")),
-             sap::LogonFailedText);
+    QCOMPARE(sap::ReadTableValue(
+                 QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = 'X'"), QStringLiteral("STEXT")),
+        sap::LogonFailedText);
     QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
     QCOMPARE(m_notices->notices, QStringList());
 }
@@ -360,15 +364,16 @@ void TestSapDictionary::readErrorAtStep()
     QFETCH(QString, step);
     QFETCH(int, occurrence);
     fake().setReadTable(QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = 'STFC_CONNECTION'"),
-                        {QStringLiteral("first"), QStringLiteral("second")});
+        { QStringLiteral("first"), QStringLiteral("second") });
     fake().failAt(step, occurrence);
 
     QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::NullMarker);
-    QCOMPARE(m_notices->notices, QStringList{sap::CallFailedText});
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
     const QStringList calls = afterLogon();
     QVERIFY(calls.size() >= 5);
     QVERIFY2(calls.at(calls.size() - 5).startsWith(step), qPrintable(calls.join(u'\n')));
-    QCOMPARE(calls.mid(calls.size() - 4), (QStringList{Notice(sap::CallFailedText), Release, Logoff, ReleaseLogon}));
+    QCOMPARE(calls.mid(calls.size() - 4),
+        (QStringList { Notice(sap::CallFailedText), Release, Logoff, ReleaseLogon }));
 }
 
 void TestSapDictionary::controlCreationErrorReachesCaller()
@@ -376,12 +381,12 @@ void TestSapDictionary::controlCreationErrorReachesCaller()
     fake().failAt(QStringLiteral("createFunctions"));
     QVERIFY_THROWS_EXCEPTION(sap::SapError, sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")));
     QCOMPARE(m_notices->notices, QStringList());
-    QCOMPARE(afterLogon(), QStringList{QStringLiteral("createFunctions")});
+    QCOMPARE(afterLogon(), QStringList { QStringLiteral("createFunctions") });
 }
 
 void TestSapDictionary::attributeLookups_data()
 {
-    QTest::addColumn<int>("lookup");   // 0 text, 1 group, 2 group text
+    QTest::addColumn<int>("lookup"); // 0 text, 1 group, 2 group text
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("condition");
@@ -393,8 +398,9 @@ void TestSapDictionary::attributeLookups_data()
                            << QStringLiteral("FUNCNAME = 'STFC_CONNECTION'") << QStringLiteral("AREA");
     QTest::newRow("group text") << 2 << QStringLiteral("STFC") << QStringLiteral("TLIBT")
                                 << QStringLiteral("AREA = 'STFC'") << QStringLiteral("AREAT");
-    QTest::newRow("quote in a function name") << 0 << QStringLiteral("Z'X") << QStringLiteral("TFTIT")
-                                              << QStringLiteral("FUNCNAME = 'Z''X'") << QStringLiteral("STEXT");
+    QTest::newRow("quote in a function name")
+        << 0 << QStringLiteral("Z'X") << QStringLiteral("TFTIT") << QStringLiteral("FUNCNAME = 'Z''X'")
+        << QStringLiteral("STEXT");
     QTest::newRow("quote in a group name") << 2 << QStringLiteral("'G'") << QStringLiteral("TLIBT")
                                            << QStringLiteral("AREA = '''G'''") << QStringLiteral("AREAT");
 }
@@ -406,13 +412,13 @@ void TestSapDictionary::attributeLookups()
     QFETCH(QString, table);
     QFETCH(QString, condition);
     QFETCH(QString, field);
-    fake().setReadTable(table, condition, {QStringLiteral("found")});
+    fake().setReadTable(table, condition, { QStringLiteral("found") });
 
-    const QString value = lookup == 0   ? sap::GetFunctionText(name)
-                          : lookup == 1 ? sap::GetFunctionGroup(name)
-                                        : sap::GetGroupText(name);
+    const QString value = lookup == 0 ? sap::GetFunctionText(name)
+        : lookup == 1                 ? sap::GetFunctionGroup(name)
+                                      : sap::GetGroupText(name);
     QCOMPARE(value, QStringLiteral("found"));
-    const QStringList expected = ReadCalls(table, {condition}, {field});
+    const QStringList expected = ReadCalls(table, { condition }, { field });
     QCOMPARE(afterLogon().mid(0, expected.size()), expected);
 }
 
@@ -434,54 +440,54 @@ void TestSapDictionary::parameterLines()
     QCOMPARE(name30.size(), 30);
     // Delivered order is kept: no sorting.
     fake().setReadTable(QStringLiteral("FUPARAREF"), condition,
-                        {QStringLiteral("ZETA                          RFCTEST"), name30 + QStringLiteral("CHAR10"),
-                         QStringLiteral("NO_TYPE"), name30, QStringLiteral("PADDED                        ")});
+        { QStringLiteral("ZETA                          RFCTEST"), name30 + QStringLiteral("CHAR10"),
+            QStringLiteral("NO_TYPE"), name30, QStringLiteral("PADDED                        ") });
 
-    const QList<QPair<QString, QString>> expected{{QStringLiteral("ZETA"), QStringLiteral("RFCTEST")},
-                                                  {name30, QStringLiteral("CHAR10")},
-                                                  {QStringLiteral("NO_TYPE"), QString()},
-                                                  {name30, QString()},
-                                                  {QStringLiteral("PADDED"), QString()}};
+    const QList<QPair<QString, QString>> expected { { QStringLiteral("ZETA"), QStringLiteral("RFCTEST") },
+        { name30, QStringLiteral("CHAR10") }, { QStringLiteral("NO_TYPE"), QString() }, { name30, QString() },
+        { QStringLiteral("PADDED"), QString() } };
     QList<QStringList> rows;
     std::unique_ptr<ClientDataSet> dataset;
     if (kind == u'I') {
         dataset = OpenDataSet(WorkbenchDataSet::Imp);
         sap::LoadImportParams(*dataset, condition);
         for (const auto &[name, type] : expected)
-            rows << QStringList{name, QString(), type};
+            rows << QStringList { name, QString(), type };
     } else if (kind == u'E') {
         dataset = OpenDataSet(WorkbenchDataSet::Exp);
         sap::LoadExportParams(*dataset, condition);
         for (const auto &[name, type] : expected)
-            rows << QStringList{name, QString(), type};
+            rows << QStringList { name, QString(), type };
     } else {
         dataset = OpenDataSet(WorkbenchDataSet::Tab);
         sap::LoadTableParams(*dataset, condition);
         for (const auto &[name, type] : expected)
-            rows << QStringList{name, type};
+            rows << QStringList { name, type };
     }
     QCOMPARE(Rows(*dataset), rows);
     QCOMPARE(m_notices->notices, QStringList());
-    QStringList calls = ReadCalls(QStringLiteral("FUPARAREF"), {condition},
-                                  {QStringLiteral("PARAMETER"), QStringLiteral("STRUCTURE")});
+    QStringList calls = ReadCalls(QStringLiteral("FUPARAREF"), { condition },
+        { QStringLiteral("PARAMETER"), QStringLiteral("STRUCTURE") });
     calls << DataCalls(5) << Release << Logoff << ReleaseLogon;
     QCOMPARE(afterLogon(), calls);
 }
 
 void TestSapDictionary::parameterLoadFailures_data()
 {
-    QTest::addColumn<QString>("failure");   // logon, call, empty, error
+    QTest::addColumn<QString>("failure"); // logon, call, empty, error
     QTest::addColumn<QChar>("kind");
     QTest::addColumn<QStringList>("notices");
     QTest::addColumn<int>("rowsKept");
 
-    for (const QChar kind : {u'I', u'E', u'T'}) {
+    for (const QChar kind : { u'I', u'E', u'T' }) {
         const char k = char(kind.unicode());
-        QTest::addRow("logon fails %c", k) << QStringLiteral("logon") << kind << QStringList{sap::LogonFailedText} << 0;
-        QTest::addRow("call fails %c", k) << QStringLiteral("call") << kind << QStringList{sap::CallFailedText} << 0;
+        QTest::addRow("logon fails %c", k)
+            << QStringLiteral("logon") << kind << QStringList { sap::LogonFailedText } << 0;
+        QTest::addRow("call fails %c", k)
+            << QStringLiteral("call") << kind << QStringList { sap::CallFailedText } << 0;
         QTest::addRow("no parameters %c", k) << QStringLiteral("empty") << kind << QStringList() << 0;
-        QTest::addRow("error on line 2 %c", k) << QStringLiteral("error") << kind << QStringList{sap::CallFailedText}
-                                               << 1;
+        QTest::addRow("error on line 2 %c", k)
+            << QStringLiteral("error") << kind << QStringList { sap::CallFailedText } << 1;
     }
 }
 
@@ -495,7 +501,7 @@ void TestSapDictionary::parameterLoadFailures()
     const QString condition = sap::ParameterCondition(QStringLiteral("Z_KOV"), kind);
     if (failure != u"empty")
         fake().setReadTable(QStringLiteral("FUPARAREF"), condition,
-                            {QStringLiteral("FIRST"), QStringLiteral("SECOND"), QStringLiteral("THIRD")});
+            { QStringLiteral("FIRST"), QStringLiteral("SECOND"), QStringLiteral("THIRD") });
     if (failure == u"logon")
         fake().logonResult = false;
     else if (failure == u"call")
@@ -503,9 +509,9 @@ void TestSapDictionary::parameterLoadFailures()
     else if (failure == u"error")
         fake().failAt(QStringLiteral("table(DATA).value"), 2);
 
-    auto dataset = OpenDataSet(kind == u'I'   ? WorkbenchDataSet::Imp
-                               : kind == u'E' ? WorkbenchDataSet::Exp
-                                              : WorkbenchDataSet::Tab);
+    auto dataset = OpenDataSet(kind == u'I' ? WorkbenchDataSet::Imp
+            : kind == u'E'                  ? WorkbenchDataSet::Exp
+                                            : WorkbenchDataSet::Tab);
     if (kind == u'I')
         sap::LoadImportParams(*dataset, condition);
     else if (kind == u'E')
@@ -531,7 +537,7 @@ void TestSapDictionary::parameterLoadFailures()
 void TestSapDictionary::parameterLoadIntoClosedDataSet()
 {
     const QString condition = sap::ParameterCondition(QStringLiteral("Z_KOV"), u'I');
-    fake().setReadTable(QStringLiteral("FUPARAREF"), condition, {QStringLiteral("FIRST")});
+    fake().setReadTable(QStringLiteral("FUPARAREF"), condition, { QStringLiteral("FIRST") });
     ClientDataSet dataset;
     store::DeclareWorkbenchFields(dataset, WorkbenchDataSet::Imp);
     sap::LoadImportParams(dataset, condition);
@@ -548,11 +554,11 @@ void TestSapDictionary::longConditionSplitsOptions()
     QVERIFY(condition.size() > 72);
     const QStringList rows = sap::ConditionRows(condition);
     QCOMPARE(rows.size(), 2);
-    fake().setReadTable(QStringLiteral("FUPARAREF"), condition, {QStringLiteral("IT_IN")});
+    fake().setReadTable(QStringLiteral("FUPARAREF"), condition, { QStringLiteral("IT_IN") });
 
     auto dataset = OpenDataSet(WorkbenchDataSet::Tab);
     sap::LoadTableParams(*dataset, condition);
-    QCOMPARE(Rows(*dataset), (QList<QStringList>{{QStringLiteral("IT_IN"), QString()}}));
+    QCOMPARE(Rows(*dataset), (QList<QStringList> { { QStringLiteral("IT_IN"), QString() } }));
     const QStringList calls = afterLogon();
     QCOMPARE(calls.mid(0, 9), ReadCalls(QStringLiteral("FUPARAREF"), rows, {}).mid(0, 9));
     for (const QString &line : calls.filter(QStringLiteral("table(OPTIONS).setCell")))
@@ -573,20 +579,22 @@ void TestSapDictionary::structureInPositionOrder()
     QFETCH(bool, exports);
     const QString condition = QStringLiteral("TABNAME = 'ZKOV_ADDRESS' AND COMPTYPE <> 'S'");
     fake().setReadTable(QStringLiteral("DD03L"), condition,
-                        {QStringLiteral("0003CITY"), QStringLiteral("0010ZIP"), QStringLiteral("0001NAME  "),
-                         QStringLiteral("0002STREET")});
+        { QStringLiteral("0003CITY"), QStringLiteral("0010ZIP"), QStringLiteral("0001NAME  "),
+            QStringLiteral("0002STREET") });
 
     auto dataset = OpenDataSet(exports ? WorkbenchDataSet::Exps : WorkbenchDataSet::Imps);
-    const bool found = exports ? sap::LoadExportStructure(*dataset, QStringLiteral("ZKOV_ADDRESS"), QStringLiteral("ES"))
-                               : sap::LoadImportStructure(*dataset, QStringLiteral("ZKOV_ADDRESS"), QStringLiteral("IS"));
+    const bool found = exports
+        ? sap::LoadExportStructure(*dataset, QStringLiteral("ZKOV_ADDRESS"), QStringLiteral("ES"))
+        : sap::LoadImportStructure(*dataset, QStringLiteral("ZKOV_ADDRESS"), QStringLiteral("IS"));
     QVERIFY(found);
     const QString parameter = exports ? QStringLiteral("ES") : QStringLiteral("IS");
-    QCOMPARE(Rows(*dataset), (QList<QStringList>{{parameter, QStringLiteral("NAME"), QString()},
-                                                 {parameter, QStringLiteral("STREET"), QString()},
-                                                 {parameter, QStringLiteral("CITY"), QString()},
-                                                 {parameter, QStringLiteral("ZIP"), QString()}}));
-    QStringList calls = ReadCalls(QStringLiteral("DD03L"), {condition},
-                                  {QStringLiteral("POSITION"), QStringLiteral("FIELDNAME")});
+    QCOMPARE(Rows(*dataset),
+        (QList<QStringList> { { parameter, QStringLiteral("NAME"), QString() },
+            { parameter, QStringLiteral("STREET"), QString() },
+            { parameter, QStringLiteral("CITY"), QString() },
+            { parameter, QStringLiteral("ZIP"), QString() } }));
+    QStringList calls = ReadCalls(
+        QStringLiteral("DD03L"), { condition }, { QStringLiteral("POSITION"), QStringLiteral("FIELDNAME") });
     calls << DataCalls(4) << Release << Logoff << ReleaseLogon;
     QCOMPARE(afterLogon(), calls);
     QCOMPARE(m_notices->notices, QStringList());
@@ -596,7 +604,7 @@ void TestSapDictionary::structureSortIgnoresCase()
 {
     // Compared case-sensitively "0001B" would come first.
     fake().setReadTable(QStringLiteral("DD03L"), QStringLiteral("TABNAME = 'ZKOV_MIXED' AND COMPTYPE <> 'S'"),
-                        {QStringLiteral("0001B"), QStringLiteral("0001a")});
+        { QStringLiteral("0001B"), QStringLiteral("0001a") });
     auto dataset = OpenDataSet(WorkbenchDataSet::Imps);
     QVERIFY(sap::LoadImportStructure(*dataset, QStringLiteral("ZKOV_MIXED"), QStringLiteral("P")));
     QCOMPARE(dataset->value(0, 1), QStringLiteral("a"));
@@ -607,7 +615,7 @@ void TestSapDictionary::structureFailures_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<bool>("exports");
-    for (const bool exports : {false, true}) {
+    for (const bool exports : { false, true }) {
         const char *side = exports ? "export" : "import";
         QTest::addRow("logon fails (%s)", side) << QStringLiteral("logon") << exports;
         QTest::addRow("call fails (%s)", side) << QStringLiteral("call") << exports;
@@ -621,8 +629,9 @@ void TestSapDictionary::structureFailures()
     QFETCH(QString, failure);
     QFETCH(bool, exports);
     if (failure != u"empty")
-        fake().setReadTable(QStringLiteral("DD03L"), QStringLiteral("TABNAME = 'ZKOV_PAIR' AND COMPTYPE <> 'S'"),
-                            {QStringLiteral("0001KEY"), QStringLiteral("0002TEXT")});
+        fake().setReadTable(QStringLiteral("DD03L"),
+            QStringLiteral("TABNAME = 'ZKOV_PAIR' AND COMPTYPE <> 'S'"),
+            { QStringLiteral("0001KEY"), QStringLiteral("0002TEXT") });
     if (failure == u"logon")
         fake().logonResult = false;
     else if (failure == u"call")
@@ -631,8 +640,9 @@ void TestSapDictionary::structureFailures()
         fake().failAt(QStringLiteral("table(DATA).value(2,1)"));
 
     auto dataset = OpenDataSet(exports ? WorkbenchDataSet::Exps : WorkbenchDataSet::Imps);
-    const bool found = exports ? sap::LoadExportStructure(*dataset, QStringLiteral("ZKOV_PAIR"), QStringLiteral("P"))
-                               : sap::LoadImportStructure(*dataset, QStringLiteral("ZKOV_PAIR"), QStringLiteral("P"));
+    const bool found = exports
+        ? sap::LoadExportStructure(*dataset, QStringLiteral("ZKOV_PAIR"), QStringLiteral("P"))
+        : sap::LoadImportStructure(*dataset, QStringLiteral("ZKOV_PAIR"), QStringLiteral("P"));
     QVERIFY(!found);
     QCOMPARE(dataset->recordCount(), 0);
     QCOMPARE(m_notices->notices, QStringList());
@@ -642,14 +652,15 @@ void TestSapDictionary::structureFailures()
 void TestSapDictionary::twoParametersOfOneType()
 {
     fake().setReadTable(QStringLiteral("DD03L"), QStringLiteral("TABNAME = 'ZKOV_PAIR' AND COMPTYPE <> 'S'"),
-                        {QStringLiteral("0002TEXT"), QStringLiteral("0001KEY")});
+        { QStringLiteral("0002TEXT"), QStringLiteral("0001KEY") });
     auto dataset = OpenDataSet(WorkbenchDataSet::Imps);
     QVERIFY(sap::LoadImportStructure(*dataset, QStringLiteral("ZKOV_PAIR"), QStringLiteral("IS_FIRST")));
     QVERIFY(sap::LoadImportStructure(*dataset, QStringLiteral("ZKOV_PAIR"), QStringLiteral("IS_SECOND")));
-    QCOMPARE(Rows(*dataset), (QList<QStringList>{{QStringLiteral("IS_FIRST"), QStringLiteral("KEY"), QString()},
-                                                 {QStringLiteral("IS_FIRST"), QStringLiteral("TEXT"), QString()},
-                                                 {QStringLiteral("IS_SECOND"), QStringLiteral("KEY"), QString()},
-                                                 {QStringLiteral("IS_SECOND"), QStringLiteral("TEXT"), QString()}}));
+    QCOMPARE(Rows(*dataset),
+        (QList<QStringList> { { QStringLiteral("IS_FIRST"), QStringLiteral("KEY"), QString() },
+            { QStringLiteral("IS_FIRST"), QStringLiteral("TEXT"), QString() },
+            { QStringLiteral("IS_SECOND"), QStringLiteral("KEY"), QString() },
+            { QStringLiteral("IS_SECOND"), QStringLiteral("TEXT"), QString() } }));
     QCOMPARE(fake().calls.count(Logoff), 2);
 }
 
@@ -658,14 +669,14 @@ void TestSapDictionary::tableFields()
     const QString condition = QStringLiteral("TABNAME = 'ZKOV_LEN' AND COMPTYPE <> 'S'");
     // Stored in reverse position order, as sapsim keeps ZKOV_LEN.
     fake().setReadTable(QStringLiteral("DD03L"), condition,
-                        {QStringLiteral("0002000025BLOB"), QStringLiteral("0001000004CODE")});
+        { QStringLiteral("0002000025BLOB"), QStringLiteral("0001000004CODE") });
     ClientDataSet page;
     QVERIFY(sap::LoadTableFields(page, QStringLiteral("ZKOV_LEN")));
     QVERIFY(page.active());
     QCOMPARE(page.recordCount(), 0);
     QCOMPARE(FieldLayout(page), QStringLiteral("CODE:4,BLOB:25"));
-    QStringList calls = ReadCalls(QStringLiteral("DD03L"), {condition},
-                                  {QStringLiteral("POSITION"), QStringLiteral("INTLEN"), QStringLiteral("FIELDNAME")});
+    QStringList calls = ReadCalls(QStringLiteral("DD03L"), { condition },
+        { QStringLiteral("POSITION"), QStringLiteral("INTLEN"), QStringLiteral("FIELDNAME") });
     calls << DataCalls(2) << Release << Logoff << ReleaseLogon;
     QCOMPARE(afterLogon(), calls);
     QCOMPARE(m_notices->notices, QStringList());
@@ -674,11 +685,11 @@ void TestSapDictionary::tableFields()
 void TestSapDictionary::tableFieldNamesWithoutPadding()
 {
     fake().setReadTable(QStringLiteral("DD03L"), QStringLiteral("TABNAME = 'RFCTEST' AND COMPTYPE <> 'S'"),
-                        {QStringLiteral("0001000016RFCFLOAT                      "),
-                         QStringLiteral("0002000002RFCCHAR1                      ")});
+        { QStringLiteral("0001000016RFCFLOAT                      "),
+            QStringLiteral("0002000002RFCCHAR1                      ") });
     ClientDataSet page;
     QVERIFY(sap::LoadTableFields(page, QStringLiteral("RFCTEST")));
-    QCOMPARE(page.fieldNames(), (QStringList{QStringLiteral("RFCFLOAT"), QStringLiteral("RFCCHAR1")}));
+    QCOMPARE(page.fieldNames(), (QStringList { QStringLiteral("RFCFLOAT"), QStringLiteral("RFCCHAR1") }));
 }
 
 void TestSapDictionary::tableFieldFailures_data()
@@ -697,12 +708,12 @@ void TestSapDictionary::tableFieldFailures()
 {
     QFETCH(QString, failure);
     QFETCH(bool, keepsDefinitions);
-    QStringList lines{QStringLiteral("0001000004CODE"), QStringLiteral("0002000025BLOB")};
+    QStringList lines { QStringLiteral("0001000004CODE"), QStringLiteral("0002000025BLOB") };
     if (failure == u"bad length")
         lines[1] = QStringLiteral("00020000X5BLOB");
     if (failure != u"empty")
-        fake().setReadTable(QStringLiteral("DD03L"), QStringLiteral("TABNAME = 'ZKOV_LEN' AND COMPTYPE <> 'S'"),
-                            lines);
+        fake().setReadTable(
+            QStringLiteral("DD03L"), QStringLiteral("TABNAME = 'ZKOV_LEN' AND COMPTYPE <> 'S'"), lines);
     if (failure == u"logon")
         fake().logonResult = false;
     else if (failure == u"call")
@@ -711,7 +722,7 @@ void TestSapDictionary::tableFieldFailures()
         fake().failAt(QStringLiteral("table(DATA).value(1,1)"));
 
     ClientDataSet page;
-    page.setFieldDefs({{QStringLiteral("OLD"), 3}});
+    page.setFieldDefs({ { QStringLiteral("OLD"), 3 } });
     if (failure == u"open")
         page.createDataSet();
 

@@ -26,7 +26,9 @@ const QString Marker = store::StructureMarker;
 class Page final : public store::TableFrame
 {
 public:
-    explicit Page(QString name) : m_name(std::move(name)) {}
+    explicit Page(QString name)
+        : m_name(std::move(name))
+    { }
     QString tableName() const override { return m_name; }
     ClientDataSet &ClientDataSet_Fra() override { return m_dataset; }
 
@@ -45,11 +47,9 @@ struct Described
 
     explicit Described(const QString &name)
     {
-        const std::pair<ClientDataSet *, WorkbenchDataSet> kinds[] = {{&imp, WorkbenchDataSet::Imp},
-                                                                      {&imps, WorkbenchDataSet::Imps},
-                                                                      {&exp, WorkbenchDataSet::Exp},
-                                                                      {&exps, WorkbenchDataSet::Exps},
-                                                                      {&tab, WorkbenchDataSet::Tab}};
+        const std::pair<ClientDataSet *, WorkbenchDataSet> kinds[] = { { &imp, WorkbenchDataSet::Imp },
+            { &imps, WorkbenchDataSet::Imps }, { &exp, WorkbenchDataSet::Exp },
+            { &exps, WorkbenchDataSet::Exps }, { &tab, WorkbenchDataSet::Tab } };
         for (const auto &[dataset, kind] : kinds) {
             store::DeclareWorkbenchFields(*dataset, kind);
             dataset->createDataSet();
@@ -94,8 +94,8 @@ struct Described
         }
         QFAIL(qPrintable(QStringLiteral("no row %1").arg(name)));
     }
-    static void setComponent(ClientDataSet &dataset, const QString &parameter, const QString &component,
-                             const QString &value)
+    static void setComponent(
+        ClientDataSet &dataset, const QString &parameter, const QString &component, const QString &value)
     {
         for (int row = 0; row < dataset.recordCount(); ++row) {
             if (dataset.value(row, 0) == parameter && dataset.value(row, 1) == component) {
@@ -116,7 +116,8 @@ struct Described
         }
         return QStringLiteral("<missing>");
     }
-    static QString componentOf(const ClientDataSet &dataset, const QString &parameter, const QString &component)
+    static QString componentOf(
+        const ClientDataSet &dataset, const QString &parameter, const QString &component)
     {
         for (int row = 0; row < dataset.recordCount(); ++row) {
             if (dataset.value(row, 0) == parameter && dataset.value(row, 1) == component)
@@ -208,8 +209,8 @@ private Q_SLOTS:
     void dictionaryReadFault();
 
 private:
-    void useProfile(const QString &server, const QString &systemNumber, const QString &client,
-                    const QString &password);
+    void useProfile(
+        const QString &server, const QString &systemNumber, const QString &client, const QString &password);
 
     SapSimProcess m_sim;
     std::unique_ptr<TestDatabase> m_db;
@@ -244,12 +245,12 @@ void TestSapEndToEnd::cleanup()
     m_db.reset();
 }
 
-void TestSapEndToEnd::useProfile(const QString &server, const QString &systemNumber, const QString &client,
-                                 const QString &password)
+void TestSapEndToEnd::useProfile(
+    const QString &server, const QString &systemNumber, const QString &client, const QString &password)
 {
     QVERIFY(m_db->exec(QStringLiteral("delete from sapconfig")));
-    m_db->addProfile(Profile, server, systemNumber, client, SapSimProcess::user(), store::ProtectPassword(password),
-                     true);
+    m_db->addProfile(
+        Profile, server, systemNumber, client, SapSimProcess::user(), store::ProtectPassword(password), true);
     m_workbench->setCurrentProfile(Profile);
 }
 
@@ -257,17 +258,27 @@ void TestSapEndToEnd::useProfile(const QString &server, const QString &systemNum
 
 void TestSapEndToEnd::logon_data()
 {
-    QTest::addColumn<QString>("server");     // "sim" or "closed"
+    QTest::addColumn<QString>("server"); // "sim" or "closed"
     QTest::addColumn<QString>("systemNumber");
     QTest::addColumn<QString>("client");
     QTest::addColumn<bool>("wrongPassword");
     QTest::addColumn<bool>("expected");
 
-    QTest::newRow("good") << "sim" << "00" << "001" << false << true;
-    QTest::newRow("wrong password") << "sim" << "00" << "001" << true << false;
-    QTest::newRow("unknown client") << "sim" << "00" << "999" << false << false;
-    QTest::newRow("closed port") << "closed" << "00" << "001" << false << false;
-    QTest::newRow("system number not numeric") << "sim" << "x0" << "001" << false << false;
+    QTest::newRow("good") << "sim"
+                          << "00"
+                          << "001" << false << true;
+    QTest::newRow("wrong password") << "sim"
+                                    << "00"
+                                    << "001" << true << false;
+    QTest::newRow("unknown client") << "sim"
+                                    << "00"
+                                    << "999" << false << false;
+    QTest::newRow("closed port") << "closed"
+                                 << "00"
+                                 << "001" << false << false;
+    QTest::newRow("system number not numeric") << "sim"
+                                               << "x0"
+                                               << "001" << false << false;
 }
 
 void TestSapEndToEnd::logon()
@@ -284,35 +295,36 @@ void TestSapEndToEnd::logon()
         QVERIFY(closed.start());
         url = closed.url();
     }
-    useProfile(url, systemNumber, client, wrongPassword ? QStringLiteral("wrong") : SapSimProcess::password());
+    useProfile(
+        url, systemNumber, client, wrongPassword ? QStringLiteral("wrong") : SapSimProcess::password());
     QCOMPARE(sap::SapLogon(Profile), expected);
     if (expected)
         sap::SapLogoff();
     else
-        sap::SapLogonControl.reset();   // the caller leaves it; the next logon would replace it
+        sap::SapLogonControl.reset(); // the caller leaves it; the next logon would replace it
     QCOMPARE(m_notices->notices, QStringList());
 }
 
 void TestSapEndToEnd::testConnection()
 {
-    QVERIFY(sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), m_sim.url(), QStringLiteral("00"),
-                                   SapSimProcess::user(), SapSimProcess::password()));
+    QVERIFY(sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), m_sim.url(),
+        QStringLiteral("00"), SapSimProcess::user(), SapSimProcess::password()));
     QVERIFY(!sap::SapLogonControl);
-    QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), m_sim.url(), QStringLiteral("00"),
-                                    SapSimProcess::user(), QStringLiteral("wrong")));
+    QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), m_sim.url(),
+        QStringLiteral("00"), SapSimProcess::user(), QStringLiteral("wrong")));
     sap::SapLogonControl.reset();
 }
 
 void TestSapEndToEnd::testConnectionRefusedRead()
 {
     SapSimProcess denying;
-    QVERIFY(denying.start({QStringLiteral("--deny-table"), QStringLiteral("T001")}));
+    QVERIFY(denying.start({ QStringLiteral("--deny-table"), QStringLiteral("T001") }));
     // The logon itself succeeds; the read of T001 is refused.
-    QVERIFY(sap::SapLogonWith(QStringLiteral("NPL"), SapSimProcess::client(), denying.url(), QStringLiteral("00"),
-                              SapSimProcess::user(), SapSimProcess::password()));
+    QVERIFY(sap::SapLogonWith(QStringLiteral("NPL"), SapSimProcess::client(), denying.url(),
+        QStringLiteral("00"), SapSimProcess::user(), SapSimProcess::password()));
     sap::SapLogoff();
     QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), denying.url(),
-                                    QStringLiteral("00"), SapSimProcess::user(), SapSimProcess::password()));
+        QStringLiteral("00"), SapSimProcess::user(), SapSimProcess::password()));
     QVERIFY(!sap::SapLogonControl);
 }
 
@@ -321,17 +333,20 @@ void TestSapEndToEnd::testConnectionRefusedRead()
 void TestSapEndToEnd::attributes_data()
 {
     QTest::addColumn<QString>("function");
-    QTest::addColumn<QStringList>("texts");    // any of them: the first row delivered counts
+    QTest::addColumn<QStringList>("texts"); // any of them: the first row delivered counts
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("groupText");
 
-    QTest::newRow("STFC_CONNECTION") << "STFC_CONNECTION" << QStringList{"RFC test: connection with echo"} << "STFC"
+    QTest::newRow("STFC_CONNECTION") << "STFC_CONNECTION" << QStringList { "RFC test: connection with echo" }
+                                     << "STFC"
                                      << "RFC test modules";
     QTest::newRow("STFC_STRUCTURE") << "STFC_STRUCTURE"
-                                    << QStringList{"Inhomogene Struktur", "Inhomogeneous structure"} << "STFC"
+                                    << QStringList { "Inhomogene Struktur", "Inhomogeneous structure" }
+                                    << "STFC"
                                     << "RFC test modules";
-    QTest::newRow("Z_KOV_CHINESE") << "Z_KOV_CHINESE" << QStringList{"中文测试函数", "Kovalin: Chinese texts"}
-                                   << "ZKOV_CN" << "科瓦林测试组";
+    QTest::newRow("Z_KOV_CHINESE") << "Z_KOV_CHINESE"
+                                   << QStringList { "中文测试函数", "Kovalin: Chinese texts" } << "ZKOV_CN"
+                                   << "科瓦林测试组";
 }
 
 void TestSapEndToEnd::attributes()
@@ -355,7 +370,7 @@ void TestSapEndToEnd::attributes()
 
 void TestSapEndToEnd::notFound_data()
 {
-    QTest::addColumn<int>("lookup");     // 0 text, 2 group text
+    QTest::addColumn<int>("lookup"); // 0 text, 2 group text
     QTest::addColumn<QString>("name");
     QTest::newRow("lower case") << 0 << "stfc_connection";
     QTest::newRow("unknown") << 0 << "Z_KOV_DOES_NOT_EXIST";
@@ -372,7 +387,7 @@ void TestSapEndToEnd::notFound()
     const QString value = lookup == 0 ? sap::GetFunctionText(name) : sap::GetGroupText(name);
     QCOMPARE(value, sap::NullMarker);
     // Not found, and not a failed call: the quote reached the server doubled.
-    QCOMPARE(m_notices->notices, QStringList{sap::NotFoundText});
+    QCOMPARE(m_notices->notices, QStringList { sap::NotFoundText });
 }
 
 void TestSapEndToEnd::logonFailureText()
@@ -385,7 +400,7 @@ void TestSapEndToEnd::logonFailureText()
     imp.createDataSet();
     sap::LoadImportParams(imp, sap::ParameterCondition(QStringLiteral("STFC_CONNECTION"), u'I'));
     QCOMPARE(imp.recordCount(), 0);
-    QCOMPARE(m_notices->notices, QStringList{sap::LogonFailedText});
+    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText });
     sap::SapLogonControl.reset();
 }
 
@@ -395,32 +410,34 @@ void TestSapEndToEnd::parameterCatalog()
 {
     const Described d(QStringLiteral("STFC_STRUCTURE"));
     QCOMPARE(m_notices->notices, QStringList());
-    QCOMPARE(Rows(d.imp), (QList<QStringList>{{"IMPORTSTRUCT", Marker, "RFCTEST"}}));
-    QCOMPARE(Rows(d.exp), (QList<QStringList>{{"ECHOSTRUCT", Marker, "RFCTEST"}, {"RESPTEXT", "", "SY-LISEL"}}));
-    QCOMPARE(Rows(d.tab), (QList<QStringList>{{"RFCTABLE", "RFCTEST"}}));
-    const QStringList rfcTest{"RFCFLOAT", "RFCCHAR1", "RFCINT2", "RFCINT1", "RFCCHAR4", "RFCINT4",
-                              "RFCHEX3",  "RFCCHAR2", "RFCTIME", "RFCDATE", "RFCDATA1", "RFCDATA2"};
+    QCOMPARE(Rows(d.imp), (QList<QStringList> { { "IMPORTSTRUCT", Marker, "RFCTEST" } }));
+    QCOMPARE(Rows(d.exp),
+        (QList<QStringList> { { "ECHOSTRUCT", Marker, "RFCTEST" }, { "RESPTEXT", "", "SY-LISEL" } }));
+    QCOMPARE(Rows(d.tab), (QList<QStringList> { { "RFCTABLE", "RFCTEST" } }));
+    const QStringList rfcTest { "RFCFLOAT", "RFCCHAR1", "RFCINT2", "RFCINT1", "RFCCHAR4", "RFCINT4",
+        "RFCHEX3", "RFCCHAR2", "RFCTIME", "RFCDATE", "RFCDATA1", "RFCDATA2" };
     QCOMPARE(Column(d.imps, 1), rfcTest);
     QCOMPARE(Column(d.imps, 0), QStringList(rfcTest.size(), QStringLiteral("IMPORTSTRUCT")));
     QCOMPARE(Column(d.exps, 1), rfcTest);
     QCOMPARE(d.page(QStringLiteral("RFCTABLE"))->ClientDataSet_Fra().fieldNames(), rfcTest);
 
     const Described two(QStringLiteral("Z_KOV_TWO_STRUCTS"));
-    QCOMPARE(Rows(two.imp), (QList<QStringList>{{"IS_FIRST", Marker, "ZKOV_PAIR"}, {"IS_SECOND", Marker, "ZKOV_PAIR"}}));
-    QCOMPARE(Rows(two.imps), (QList<QStringList>{{"IS_FIRST", "KEY", ""},
-                                                 {"IS_FIRST", "TEXT", ""},
-                                                 {"IS_SECOND", "KEY", ""},
-                                                 {"IS_SECOND", "TEXT", ""}}));
-    QCOMPARE(Rows(two.exp), (QList<QStringList>{{"ES_RESULT", Marker, "ZKOV_PAIR"}, {"EV_COUNT", "", "SYST-TABIX"}}));
-    QCOMPARE(Rows(two.tab), (QList<QStringList>{{"IT_IN", "ZKOV_PAIR"}, {"ET_OUT", "ZKOV_PAIR"}}));
+    QCOMPARE(Rows(two.imp),
+        (QList<QStringList> { { "IS_FIRST", Marker, "ZKOV_PAIR" }, { "IS_SECOND", Marker, "ZKOV_PAIR" } }));
+    QCOMPARE(Rows(two.imps),
+        (QList<QStringList> { { "IS_FIRST", "KEY", "" }, { "IS_FIRST", "TEXT", "" },
+            { "IS_SECOND", "KEY", "" }, { "IS_SECOND", "TEXT", "" } }));
+    QCOMPARE(Rows(two.exp),
+        (QList<QStringList> { { "ES_RESULT", Marker, "ZKOV_PAIR" }, { "EV_COUNT", "", "SYST-TABIX" } }));
+    QCOMPARE(Rows(two.tab), (QList<QStringList> { { "IT_IN", "ZKOV_PAIR" }, { "ET_OUT", "ZKOV_PAIR" } }));
     QCOMPARE(m_notices->notices, QStringList());
 }
 
 void TestSapEndToEnd::longParameterName()
 {
     const Described d(QStringLiteral("Z_KOV_LONG_NAME"));
-    QCOMPARE(Rows(d.imp), (QList<QStringList>{{"I_A_PARAMETER_NAME_OF_30_CHARS", "", "SYST-UNAME"}}));
-    QCOMPARE(Rows(d.exp), (QList<QStringList>{{"E_RESULT", "", "SY-LISEL"}}));
+    QCOMPARE(Rows(d.imp), (QList<QStringList> { { "I_A_PARAMETER_NAME_OF_30_CHARS", "", "SYST-UNAME" } }));
+    QCOMPARE(Rows(d.exp), (QList<QStringList> { { "E_RESULT", "", "SY-LISEL" } }));
     QCOMPARE(m_notices->notices, QStringList());
 }
 
@@ -448,10 +465,11 @@ void TestSapEndToEnd::longConditionReachesServer()
     QCOMPARE(m_notices->notices, QStringList());
 
     // A long condition that selects rows.
-    const QString long2 = QStringLiteral("FUNCNAME = 'Z_KOV_TWO_STRUCTS' AND PARAMTYPE = 'I' AND PARAMETER <> 'NONE_OF_THEM'");
+    const QString long2 = QStringLiteral(
+        "FUNCNAME = 'Z_KOV_TWO_STRUCTS' AND PARAMTYPE = 'I' AND PARAMETER <> 'NONE_OF_THEM'");
     QVERIFY(long2.size() > 72);
     sap::LoadImportParams(imp, long2);
-    QCOMPARE(Column(imp, 0), (QStringList{"IS_FIRST", "IS_SECOND"}));
+    QCOMPARE(Column(imp, 0), (QStringList { "IS_FIRST", "IS_SECOND" }));
     QCOMPARE(m_notices->notices, QStringList());
 }
 
@@ -459,9 +477,9 @@ void TestSapEndToEnd::fieldCatalog_data()
 {
     QTest::addColumn<QString>("structure");
     QTest::addColumn<QStringList>("components");
-    QTest::newRow("ZKOV_PAIR") << "ZKOV_PAIR" << QStringList{"KEY", "TEXT"};
-    QTest::newRow("include row left out") << "ZKOV_ADDRESS" << QStringList{"NAME", "CITY", "COUNTRY"};
-    QTest::newRow("reverse-stored rows in position order") << "ZKOV_LEN" << QStringList{"CODE", "BLOB"};
+    QTest::newRow("ZKOV_PAIR") << "ZKOV_PAIR" << QStringList { "KEY", "TEXT" };
+    QTest::newRow("include row left out") << "ZKOV_ADDRESS" << QStringList { "NAME", "CITY", "COUNTRY" };
+    QTest::newRow("reverse-stored rows in position order") << "ZKOV_LEN" << QStringList { "CODE", "BLOB" };
     QTest::newRow("data element: none") << "SY-LISEL" << QStringList();
     QTest::newRow("quote in the type") << "ZKOV'PAIR" << QStringList();
 }
@@ -481,10 +499,10 @@ void TestSapEndToEnd::fieldCatalog()
 void TestSapEndToEnd::tableFieldsLengths()
 {
     const Described d(QStringLiteral("Z_KOV_LENGTHS"));
-    QCOMPARE(Rows(d.tab), (QList<QStringList>{{"T_ROWS", "ZKOV_LEN"}}));
+    QCOMPARE(Rows(d.tab), (QList<QStringList> { { "T_ROWS", "ZKOV_LEN" } }));
     const ClientDataSet &page = d.page(QStringLiteral("T_ROWS"))->ClientDataSet_Fra();
     QVERIFY(page.active());
-    QCOMPARE(page.fieldNames(), (QStringList{"CODE", "BLOB"}));
+    QCOMPARE(page.fieldNames(), (QStringList { "CODE", "BLOB" }));
     QCOMPARE(page.fieldSize(0), 4);
     QCOMPARE(page.fieldSize(1), 25);
 }
@@ -497,7 +515,7 @@ void TestSapEndToEnd::tableFieldsOfRfcTest()
     for (int field = 0; field < page.fieldCount(); ++field)
         sizes << page.fieldSize(field);
     // Internal lengths of a Unicode system, in bytes.
-    QCOMPARE(sizes, (QList<int>{8, 2, 2, 1, 8, 4, 3, 4, 12, 16, 100, 100}));
+    QCOMPARE(sizes, (QList<int> { 8, 2, 2, 1, 8, 4, 3, 4, 12, 16, 100, 100 }));
     ClientDataSet none;
     QVERIFY(!sap::LoadTableFields(none, QStringLiteral("SY-LISEL")));
     QVERIFY(!none.active());
@@ -508,7 +526,7 @@ void TestSapEndToEnd::tableFieldsOfRfcTest()
 void TestSapEndToEnd::stfcConnection()
 {
     Described d(QStringLiteral("STFC_CONNECTION"));
-    QCOMPARE(Column(d.imp, 0), QStringList{"REQUTEXT"});
+    QCOMPARE(Column(d.imp, 0), QStringList { "REQUTEXT" });
     Described::setValue(d.imp, QStringLiteral("REQUTEXT"), QStringLiteral("Hello 你好"));
     d.call(QStringLiteral("STFC_CONNECTION"));
     QCOMPARE(m_notices->notices, QStringList());
@@ -526,13 +544,14 @@ void TestSapEndToEnd::stfcConnection()
 void TestSapEndToEnd::stfcStructure()
 {
     Described d(QStringLiteral("STFC_STRUCTURE"));
-    const QList<QPair<QString, QString>> typed{
-        {"RFCCHAR1", "A"}, {"RFCINT2", "7"}, {"RFCCHAR4", "ABCD"}, {"RFCINT4", "42"}, {"RFCDATA1", "data one"}};
+    const QList<QPair<QString, QString>> typed { { "RFCCHAR1", "A" }, { "RFCINT2", "7" },
+        { "RFCCHAR4", "ABCD" }, { "RFCINT4", "42" }, { "RFCDATA1", "data one" } };
     for (const auto &[component, value] : typed)
         Described::setComponent(d.imps, QStringLiteral("IMPORTSTRUCT"), component, value);
     ClientDataSet &table = d.page(QStringLiteral("RFCTABLE"))->ClientDataSet_Fra();
-    AppendPageRow(table, {QString(), QStringLiteral("R"), QString(), QString(), QStringLiteral("ROW1"),
-                          QStringLiteral("5")});
+    AppendPageRow(table,
+        { QString(), QStringLiteral("R"), QString(), QString(), QStringLiteral("ROW1"),
+            QStringLiteral("5") });
 
     d.call(QStringLiteral("STFC_STRUCTURE"));
     QCOMPARE(m_notices->notices, QStringList());
@@ -548,7 +567,7 @@ void TestSapEndToEnd::stfcStructure()
     QCOMPARE(table.value(1, 5), QStringLiteral("43"));
     // The import side is only read.
     QCOMPARE(Described::componentOf(d.imps, QStringLiteral("IMPORTSTRUCT"), QStringLiteral("RFCCHAR4")),
-             QStringLiteral("ABCD"));
+        QStringLiteral("ABCD"));
 }
 
 void TestSapEndToEnd::twoStructures()
@@ -557,22 +576,24 @@ void TestSapEndToEnd::twoStructures()
     Described::setComponent(d.imps, QStringLiteral("IS_FIRST"), QStringLiteral("KEY"), QStringLiteral("k1"));
     Described::setComponent(d.imps, QStringLiteral("IS_FIRST"), QStringLiteral("TEXT"), QStringLiteral("t1"));
     Described::setComponent(d.imps, QStringLiteral("IS_SECOND"), QStringLiteral("KEY"), QStringLiteral("k2"));
-    Described::setComponent(d.imps, QStringLiteral("IS_SECOND"), QStringLiteral("TEXT"), QStringLiteral("t2"));
+    Described::setComponent(
+        d.imps, QStringLiteral("IS_SECOND"), QStringLiteral("TEXT"), QStringLiteral("t2"));
     ClientDataSet &in = d.page(QStringLiteral("IT_IN"))->ClientDataSet_Fra();
     ClientDataSet &out = d.page(QStringLiteral("ET_OUT"))->ClientDataSet_Fra();
-    AppendPageRow(in, {QStringLiteral("a"), QStringLiteral("first row")});
-    AppendPageRow(in, {QStringLiteral("b"), QStringLiteral("second row")});
-    AppendPageRow(out, {QStringLiteral("typed"), QStringLiteral("goes")});
+    AppendPageRow(in, { QStringLiteral("a"), QStringLiteral("first row") });
+    AppendPageRow(in, { QStringLiteral("b"), QStringLiteral("second row") });
+    AppendPageRow(out, { QStringLiteral("typed"), QStringLiteral("goes") });
 
     d.call(QStringLiteral("Z_KOV_TWO_STRUCTS"));
     QCOMPARE(m_notices->notices, QStringList());
     // Each structure parameter sent its own components.
-    QCOMPARE(Described::componentOf(d.exps, QStringLiteral("ES_RESULT"), QStringLiteral("KEY")), QStringLiteral("k2"));
+    QCOMPARE(Described::componentOf(d.exps, QStringLiteral("ES_RESULT"), QStringLiteral("KEY")),
+        QStringLiteral("k2"));
     QCOMPARE(Described::componentOf(d.exps, QStringLiteral("ES_RESULT"), QStringLiteral("TEXT")),
-             QStringLiteral("t1"));
+        QStringLiteral("t1"));
     QCOMPARE(Described::valueOf(d.exp, QStringLiteral("EV_COUNT")).toInt(), 2);
-    QCOMPARE(Rows(out), (QList<QStringList>{{"b", "second row"}, {"a", "first row"}}));
-    QCOMPARE(Rows(in), (QList<QStringList>{{"a", "first row"}, {"b", "second row"}}));
+    QCOMPARE(Rows(out), (QList<QStringList> { { "b", "second row" }, { "a", "first row" } }));
+    QCOMPARE(Rows(in), (QList<QStringList> { { "a", "first row" }, { "b", "second row" } }));
 }
 
 void TestSapEndToEnd::executionFaults_data()
@@ -588,28 +609,28 @@ void TestSapEndToEnd::executionFaults()
 {
     QFETCH(QString, fault);
     SapSimProcess faulty;
-    QVERIFY(faulty.start({QStringLiteral("--fault"), fault, QStringLiteral("--fault-on"),
-                          QStringLiteral("STFC_CONNECTION")}));
+    QVERIFY(faulty.start({ QStringLiteral("--fault"), fault, QStringLiteral("--fault-on"),
+        QStringLiteral("STFC_CONNECTION") }));
     useProfile(faulty.url(), QStringLiteral("00"), SapSimProcess::client(), SapSimProcess::password());
     Described d(QStringLiteral("STFC_CONNECTION"));
-    QCOMPARE(Column(d.exp, 0), (QStringList{"ECHOTEXT", "RESPTEXT"}));
+    QCOMPARE(Column(d.exp, 0), (QStringList { "ECHOTEXT", "RESPTEXT" }));
     Described::setValue(d.imp, QStringLiteral("REQUTEXT"), QStringLiteral("hello"));
     d.call(QStringLiteral("STFC_CONNECTION"));
-    QCOMPARE(m_notices->notices, QStringList{sap::CallFailedText});
-    QCOMPARE(Column(d.exp, 1), (QStringList{QString(), QString()}));
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+    QCOMPARE(Column(d.exp, 1), (QStringList { QString(), QString() }));
 }
 
 void TestSapEndToEnd::dictionaryReadFault()
 {
     SapSimProcess faulty;
-    QVERIFY(faulty.start({QStringLiteral("--fault"), QStringLiteral("malformed"), QStringLiteral("--fault-on"),
-                          QStringLiteral("RFC_READ_TABLE")}));
+    QVERIFY(faulty.start({ QStringLiteral("--fault"), QStringLiteral("malformed"),
+        QStringLiteral("--fault-on"), QStringLiteral("RFC_READ_TABLE") }));
     useProfile(faulty.url(), QStringLiteral("00"), SapSimProcess::client(), SapSimProcess::password());
     QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::NullMarker);
-    QCOMPARE(m_notices->notices, QStringList{sap::CallFailedText});
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
     ClientDataSet page;
     QVERIFY(!sap::LoadTableFields(page, QStringLiteral("RFCTEST")));
-    QCOMPARE(m_notices->notices, QStringList{sap::CallFailedText});
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
 }
 
 QTEST_MAIN(TestSapEndToEnd)

@@ -33,7 +33,8 @@ QString Notice(const QString &text)
 class TestFrame final : public store::TableFrame
 {
 public:
-    TestFrame(QString name, const QList<platform::FieldDef> &fields) : m_name(std::move(name))
+    TestFrame(QString name, const QList<platform::FieldDef> &fields)
+        : m_name(std::move(name))
     {
         m_dataset.setFieldDefs(fields);
         if (!fields.isEmpty())
@@ -133,56 +134,59 @@ void TestSapInvocation::init()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     m_db->addProfile(Profile, QStringLiteral("sap.example.test"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
+        QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
     m_workbench = std::make_unique<TestWorkbench>(m_db->connectionString());
     m_workbench->setCurrentProfile(Profile);
     m_fake = std::make_unique<FakeSapComponents>();
     m_notices = std::make_unique<ScriptedNotices>();
     m_fake->recordNotices(*m_notices);
 
-    for (ClientDataSet *dataset : {&m_imp, &m_imps, &m_exp, &m_exps}) {
+    for (ClientDataSet *dataset : { &m_imp, &m_imps, &m_exp, &m_exps }) {
         dataset->close();
         dataset->createDataSet();
     }
-    Fill(m_imp, {{QStringLiteral("I_TEXT"), QStringLiteral("hello"), QStringLiteral("CHAR10")},
-                 {QStringLiteral("I_EMPTY"), QString(), QStringLiteral("CHAR10")},
-                 {QString(), QStringLiteral("no name"), QString()},
-                 {QStringLiteral("IS_FIRST"), Marker, QStringLiteral("ZKOV_PAIR")},
-                 {QStringLiteral("IS_SECOND"), Marker, QStringLiteral("ZKOV_PAIR")},
-                 {QStringLiteral("I_NOT_MARKER"), Marker + QStringLiteral("体"), QString()}});
-    Fill(m_imps, {{QStringLiteral("IS_FIRST"), QStringLiteral("KEY"), QStringLiteral("k1")},
-                  {QStringLiteral("IS_FIRST"), QStringLiteral("TEXT"), QString()},
-                  {QStringLiteral("IS_SECOND"), QStringLiteral("KEY"), QString()},
-                  {QStringLiteral("IS_SECOND"), QStringLiteral("TEXT"), QStringLiteral("t2")}});
-    Fill(m_exp, {{QStringLiteral("E_TEXT"), QStringLiteral("old"), QString()},
-                 {QStringLiteral("ES_RESULT"), Marker, QStringLiteral("ZKOV_PAIR")},
-                 {QStringLiteral("E_LONG"), QString(), QString()}});
-    Fill(m_exps, {{QStringLiteral("ES_RESULT"), QStringLiteral("KEY"), QStringLiteral("x")},
-                  {QStringLiteral("ES_RESULT"), QStringLiteral("TEXT"), QStringLiteral("y")}});
+    Fill(m_imp,
+        { { QStringLiteral("I_TEXT"), QStringLiteral("hello"), QStringLiteral("CHAR10") },
+            { QStringLiteral("I_EMPTY"), QString(), QStringLiteral("CHAR10") },
+            { QString(), QStringLiteral("no name"), QString() },
+            { QStringLiteral("IS_FIRST"), Marker, QStringLiteral("ZKOV_PAIR") },
+            { QStringLiteral("IS_SECOND"), Marker, QStringLiteral("ZKOV_PAIR") },
+            { QStringLiteral("I_NOT_MARKER"), Marker + QStringLiteral("体"), QString() } });
+    Fill(m_imps,
+        { { QStringLiteral("IS_FIRST"), QStringLiteral("KEY"), QStringLiteral("k1") },
+            { QStringLiteral("IS_FIRST"), QStringLiteral("TEXT"), QString() },
+            { QStringLiteral("IS_SECOND"), QStringLiteral("KEY"), QString() },
+            { QStringLiteral("IS_SECOND"), QStringLiteral("TEXT"), QStringLiteral("t2") } });
+    Fill(m_exp,
+        { { QStringLiteral("E_TEXT"), QStringLiteral("old"), QString() },
+            { QStringLiteral("ES_RESULT"), Marker, QStringLiteral("ZKOV_PAIR") },
+            { QStringLiteral("E_LONG"), QString(), QString() } });
+    Fill(m_exps,
+        { { QStringLiteral("ES_RESULT"), QStringLiteral("KEY"), QStringLiteral("x") },
+            { QStringLiteral("ES_RESULT"), QStringLiteral("TEXT"), QStringLiteral("y") } });
 
     m_pages.clear();
     m_frames.clear();
-    const QList<platform::FieldDef> pair{{QStringLiteral("CODE"), 4}, {QStringLiteral("TEXT"), 10}};
+    const QList<platform::FieldDef> pair { { QStringLiteral("CODE"), 4 }, { QStringLiteral("TEXT"), 10 } };
     m_pages.push_back(std::make_unique<TestFrame>(QStringLiteral("IT_IN"), pair));
-    m_pages.push_back(std::make_unique<TestFrame>(QStringLiteral("EMPTY_PAGE"),
-                                                  QList<platform::FieldDef>{{QStringLiteral("F"), 5}}));
+    m_pages.push_back(std::make_unique<TestFrame>(
+        QStringLiteral("EMPTY_PAGE"), QList<platform::FieldDef> { { QStringLiteral("F"), 5 } }));
     m_pages.push_back(std::make_unique<TestFrame>(QStringLiteral("ET_OUT"), pair));
     for (auto &page : m_pages)
         m_frames << page.get();
     Fill(m_pages[0]->ClientDataSet_Fra(),
-         {{QStringLiteral("A"), QStringLiteral("alpha")}, {QString(), QStringLiteral("only2")}, {}});
-    Fill(m_pages[2]->ClientDataSet_Fra(), {{QStringLiteral("X")}});
+        { { QStringLiteral("A"), QStringLiteral("alpha") }, { QString(), QStringLiteral("only2") }, {} });
+    Fill(m_pages[2]->ClientDataSet_Fra(), { { QStringLiteral("X") } });
 
     // What the module answers.
     fake().exportValues.insert(QStringLiteral("E_TEXT"), Value(u"new"));
     // 30 Chinese characters are 60 GBK bytes: expValue keeps 50 of them.
     fake().exportValues.insert(QStringLiteral("E_LONG"), Value(QString(30, u'中').toStdU16String()));
-    fake().structureValues.insert(QStringLiteral("ES_RESULT"), {Value(u"K")});
-    fake().returnedTables.insert(QStringLiteral("IT_IN"), {{Value(u"R1"), Value(u"ret")}});
-    fake().returnedTables.insert(QStringLiteral("ET_OUT"), {{Value(u"O1"), Value(u"one"), Value(u"extra")},
-                                                            {Value(), Value(u"two")},
-                                                            {Value(u"O3XYZ"), Value()},
-                                                            {}});
+    fake().structureValues.insert(QStringLiteral("ES_RESULT"), { Value(u"K") });
+    fake().returnedTables.insert(QStringLiteral("IT_IN"), { { Value(u"R1"), Value(u"ret") } });
+    fake().returnedTables.insert(QStringLiteral("ET_OUT"),
+        { { Value(u"O1"), Value(u"one"), Value(u"extra") }, { Value(), Value(u"two") },
+            { Value(u"O3XYZ"), Value() }, {} });
 }
 
 void TestSapInvocation::cleanup()
@@ -214,7 +218,7 @@ void TestSapInvocation::sendsAndReadsBackInOrder()
     const QStringList componentsBefore = Lines(m_imps);
     call();
 
-    const QStringList expected{
+    const QStringList expected {
         QStringLiteral("createFunctions"),
         QStringLiteral("setConnection"),
         QStringLiteral("add(Z_KOV_TWO_STRUCTS)"),
@@ -268,15 +272,15 @@ void TestSapInvocation::sendsAndReadsBackInOrder()
     QVERIFY(fake().connectionSet == sap::SapConnection.get());
     QCOMPARE(m_notices->notices, QStringList());
 
-    QCOMPARE(Column(m_exp, 1), (QStringList{QStringLiteral("new"), Marker, QString(25, u'中')}));
+    QCOMPARE(Column(m_exp, 1), (QStringList { QStringLiteral("new"), Marker, QString(25, u'中') }));
     // Every component row is overwritten; a null component reads as empty.
-    QCOMPARE(Column(m_exps, 2), (QStringList{QStringLiteral("K"), QString()}));
-    QCOMPARE(Lines(m_pages[0]->ClientDataSet_Fra()), QStringList{QStringLiteral("R1|ret")});
+    QCOMPARE(Column(m_exps, 2), (QStringList { QStringLiteral("K"), QString() }));
+    QCOMPARE(Lines(m_pages[0]->ClientDataSet_Fra()), QStringList { QStringLiteral("R1|ret") });
     QCOMPARE(Lines(m_pages[1]->ClientDataSet_Fra()), QStringList());
     // Cut to the field's size; a returned empty row is a row.
     QCOMPARE(Lines(m_pages[2]->ClientDataSet_Fra()),
-             (QStringList{QStringLiteral("O1|one"), QStringLiteral("|two"), QStringLiteral("O3XY|"),
-                          QStringLiteral("|")}));
+        (QStringList { QStringLiteral("O1|one"), QStringLiteral("|two"), QStringLiteral("O3XY|"),
+            QStringLiteral("|") }));
     // The import side is only read.
     QCOMPARE(Lines(m_imp), importsBefore);
     QCOMPARE(Lines(m_imps), componentsBefore);
@@ -299,7 +303,7 @@ void TestSapInvocation::noDefaultProfile()
     m_workbench->setCurrentProfile(QString());
     const QStringList exportsBefore = Lines(m_exp);
     call();
-    QCOMPARE(m_notices->notices, QStringList{sap::LogonFailedText});
+    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText });
     QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
     QCOMPARE(Lines(m_exp), exportsBefore);
 }
@@ -311,8 +315,8 @@ void TestSapInvocation::logonFails()
     const QStringList componentsBefore = Lines(m_exps);
     const QStringList pageBefore = Lines(m_pages[0]->ClientDataSet_Fra());
     call();
-    QCOMPARE(m_notices->notices, QStringList{sap::LogonFailedText});
-    QCOMPARE(afterLogon(), QStringList{Notice(sap::LogonFailedText)});
+    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText });
+    QCOMPARE(afterLogon(), QStringList { Notice(sap::LogonFailedText) });
     QCOMPARE(Lines(m_exp), exportsBefore);
     QCOMPARE(Lines(m_exps), componentsBefore);
     QCOMPARE(Lines(m_pages[0]->ClientDataSet_Fra()), pageBefore);
@@ -320,7 +324,7 @@ void TestSapInvocation::logonFails()
 
 void TestSapInvocation::failureAtStep_data()
 {
-    QTest::addColumn<QString>("failAt");        // empty: the call reports false
+    QTest::addColumn<QString>("failAt"); // empty: the call reports false
     QTest::addColumn<int>("occurrence");
     QTest::addColumn<bool>("called");
     QTest::addColumn<QStringList>("exportValues");
@@ -328,16 +332,17 @@ void TestSapInvocation::failureAtStep_data()
     QTest::addColumn<QStringList>("firstPage");
     QTest::addColumn<QStringList>("lastPage");
 
-    const QStringList exportsBefore{QStringLiteral("old"), Marker, QString()};
-    const QStringList exportsAfter{QStringLiteral("new"), Marker, QString(25, u'中')};
-    const QStringList componentsBefore{QStringLiteral("x"), QStringLiteral("y")};
-    const QStringList firstBefore{QStringLiteral("A|alpha"), QStringLiteral("|only2"), QStringLiteral("|")};
-    const QStringList firstAfter{QStringLiteral("R1|ret")};
-    const QStringList lastBefore{QStringLiteral("X|")};
+    const QStringList exportsBefore { QStringLiteral("old"), Marker, QString() };
+    const QStringList exportsAfter { QStringLiteral("new"), Marker, QString(25, u'中') };
+    const QStringList componentsBefore { QStringLiteral("x"), QStringLiteral("y") };
+    const QStringList firstBefore { QStringLiteral("A|alpha"), QStringLiteral("|only2"),
+        QStringLiteral("|") };
+    const QStringList firstAfter { QStringLiteral("R1|ret") };
+    const QStringList lastBefore { QStringLiteral("X|") };
 
     // Steps 4 to 7: nothing changes; before step 7 the function is not called.
-    QTest::newRow("call reports false") << QString() << 1 << true << exportsBefore << componentsBefore
-                                        << firstBefore << lastBefore;
+    QTest::newRow("call reports false")
+        << QString() << 1 << true << exportsBefore << componentsBefore << firstBefore << lastBefore;
     QTest::newRow("setting the connection") << QStringLiteral("setConnection") << 1 << false << exportsBefore
                                             << componentsBefore << firstBefore << lastBefore;
     QTest::newRow("adding the function") << QStringLiteral("add(") << 1 << false << exportsBefore
@@ -352,26 +357,28 @@ void TestSapInvocation::failureAtStep_data()
         << componentsBefore << firstBefore << lastBefore;
     QTest::newRow("FillTables, a cell") << QStringLiteral("table(IT_IN).setCell(2,2") << 1 << false
                                         << exportsBefore << componentsBefore << firstBefore << lastBefore;
-    QTest::newRow("FillTables, a later page") << QStringLiteral("table(ET_OUT)") << 1 << false << exportsBefore
-                                              << componentsBefore << firstBefore << lastBefore;
+    QTest::newRow("FillTables, a later page")
+        << QStringLiteral("table(ET_OUT)") << 1 << false << exportsBefore << componentsBefore << firstBefore
+        << lastBefore;
     QTest::newRow("error in the call") << QStringLiteral("call") << 1 << true << exportsBefore
                                        << componentsBefore << firstBefore << lastBefore;
     // Step 8: what earlier read steps wrote stays; the failing step stops at its row.
-    QTest::newRow("ReadExports, second value")
-        << QStringLiteral("import(E_LONG)") << 1 << true
-        << QStringList{QStringLiteral("new"), Marker, QString()} << componentsBefore << firstBefore << lastBefore;
+    QTest::newRow("ReadExports, second value") << QStringLiteral("import(E_LONG)") << 1 << true
+                                               << QStringList { QStringLiteral("new"), Marker, QString() }
+                                               << componentsBefore << firstBefore << lastBefore;
     QTest::newRow("ReadExportStructures, getting the structure")
         << QStringLiteral("importStructure(ES_RESULT)") << 1 << true << exportsAfter << componentsBefore
         << firstBefore << lastBefore;
     QTest::newRow("ReadExportStructures, second component")
         << QStringLiteral("importStructure(ES_RESULT).value(2)") << 1 << true << exportsAfter
-        << QStringList{QStringLiteral("K"), QStringLiteral("y")} << firstBefore << lastBefore;
+        << QStringList { QStringLiteral("K"), QStringLiteral("y") } << firstBefore << lastBefore;
     QTest::newRow("ReadTables, row count of the first page")
         << QStringLiteral("table(IT_IN).rowCount") << 1 << true << exportsAfter
-        << QStringList{QStringLiteral("K"), QString()} << QStringList() << lastBefore;
+        << QStringList { QStringLiteral("K"), QString() } << QStringList() << lastBefore;
     QTest::newRow("ReadTables, a cell of the last page")
         << QStringLiteral("table(ET_OUT).value(2,2)") << 1 << true << exportsAfter
-        << QStringList{QStringLiteral("K"), QString()} << firstAfter << QStringList{QStringLiteral("O1|one")};
+        << QStringList { QStringLiteral("K"), QString() } << firstAfter
+        << QStringList { QStringLiteral("O1|one") };
 }
 
 void TestSapInvocation::failureAtStep()
@@ -391,13 +398,13 @@ void TestSapInvocation::failureAtStep()
 
     call();
 
-    QCOMPARE(m_notices->notices, QStringList{sap::CallFailedText});
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
     const QStringList calls = afterLogon();
     QCOMPARE(calls.contains(QStringLiteral("call")), called);
     // The notice is closed before the control is released and the logon ended.
-    QCOMPARE(calls.mid(calls.size() - 4), (QStringList{Notice(sap::CallFailedText),
-                                                       QStringLiteral("release functions"), QStringLiteral("logoff"),
-                                                       QStringLiteral("release logon")}));
+    QCOMPARE(calls.mid(calls.size() - 4),
+        (QStringList { Notice(sap::CallFailedText), QStringLiteral("release functions"),
+            QStringLiteral("logoff"), QStringLiteral("release logon") }));
     if (!failAt.isEmpty())
         QVERIFY2(calls.at(calls.size() - 5).startsWith(failAt), qPrintable(calls.join(u'\n')));
     QCOMPARE(Column(m_exp, 1), exportValues);
@@ -410,17 +417,17 @@ void TestSapInvocation::failureAtStep()
 void TestSapInvocation::pageNeverCreated()
 {
     // A page whose field catalog failed keeps its dataset closed.
-    m_pages.push_back(std::make_unique<TestFrame>(QStringLiteral("T_CLOSED"), QList<platform::FieldDef>{}));
+    m_pages.push_back(std::make_unique<TestFrame>(QStringLiteral("T_CLOSED"), QList<platform::FieldDef> {}));
     m_frames << m_pages.back().get();
     call();
-    QCOMPARE(m_notices->notices, QStringList{sap::CallFailedText});
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
     const QStringList calls = afterLogon();
     QVERIFY(!calls.contains(QStringLiteral("call")));
     QVERIFY(!calls.contains(QStringLiteral("table(T_CLOSED)")));
-    QCOMPARE(calls.mid(calls.size() - 4), (QStringList{Notice(sap::CallFailedText),
-                                                       QStringLiteral("release functions"), QStringLiteral("logoff"),
-                                                       QStringLiteral("release logon")}));
-    QCOMPARE(Column(m_exp, 1), (QStringList{QStringLiteral("old"), Marker, QString()}));
+    QCOMPARE(calls.mid(calls.size() - 4),
+        (QStringList { Notice(sap::CallFailedText), QStringLiteral("release functions"),
+            QStringLiteral("logoff"), QStringLiteral("release logon") }));
+    QCOMPARE(Column(m_exp, 1), (QStringList { QStringLiteral("old"), Marker, QString() }));
 }
 
 void TestSapInvocation::controlCreationErrorReachesCaller()
@@ -428,7 +435,7 @@ void TestSapInvocation::controlCreationErrorReachesCaller()
     fake().failAt(QStringLiteral("createFunctions"));
     QVERIFY_THROWS_EXCEPTION(sap::SapError, call());
     QCOMPARE(m_notices->notices, QStringList());
-    QCOMPARE(afterLogon(), QStringList{QStringLiteral("createFunctions")});
+    QCOMPARE(afterLogon(), QStringList { QStringLiteral("createFunctions") });
 }
 
 void TestSapInvocation::singleStructureUsesAllItsRows()
@@ -437,15 +444,17 @@ void TestSapInvocation::singleStructureUsesAllItsRows()
     m_imp.createDataSet();
     m_imps.close();
     m_imps.createDataSet();
-    Fill(m_imp, {{QStringLiteral("IMPORTSTRUCT"), Marker, QStringLiteral("RFCTEST")}});
-    Fill(m_imps, {{QStringLiteral("IMPORTSTRUCT"), QStringLiteral("RFCFLOAT"), QStringLiteral("1.5")},
-                  {QStringLiteral("IMPORTSTRUCT"), QStringLiteral("RFCCHAR1"), QString()},
-                  {QStringLiteral("IMPORTSTRUCT"), QStringLiteral("RFCINT2"), QStringLiteral("7")}});
+    Fill(m_imp, { { QStringLiteral("IMPORTSTRUCT"), Marker, QStringLiteral("RFCTEST") } });
+    Fill(m_imps,
+        { { QStringLiteral("IMPORTSTRUCT"), QStringLiteral("RFCFLOAT"), QStringLiteral("1.5") },
+            { QStringLiteral("IMPORTSTRUCT"), QStringLiteral("RFCCHAR1"), QString() },
+            { QStringLiteral("IMPORTSTRUCT"), QStringLiteral("RFCINT2"), QStringLiteral("7") } });
     call();
     const QStringList sent = afterLogon().filter(QStringLiteral("exportStructure"));
-    QCOMPARE(sent, (QStringList{QStringLiteral("exportStructure(IMPORTSTRUCT)"),
-                                QStringLiteral("exportStructure(IMPORTSTRUCT).setValue(1,1.5)"),
-                                QStringLiteral("exportStructure(IMPORTSTRUCT).setValue(3,7)")}));
+    QCOMPARE(sent,
+        (QStringList { QStringLiteral("exportStructure(IMPORTSTRUCT)"),
+            QStringLiteral("exportStructure(IMPORTSTRUCT).setValue(1,1.5)"),
+            QStringLiteral("exportStructure(IMPORTSTRUCT).setValue(3,7)") }));
     QVERIFY(afterLogon().filter(QStringLiteral("setExport(IMPORTSTRUCT")).isEmpty());
 }
 
@@ -455,7 +464,7 @@ void TestSapInvocation::returnedRowsAnnouncedOnce()
     QAbstractItemModelTester tester(&out, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QList<QList<Value>> rows;
     for (int row = 0; row < 2000; ++row)
-        rows.append({Value(QString::number(row).toStdU16String()), Value(u"v")});
+        rows.append({ Value(QString::number(row).toStdU16String()), Value(u"v") });
     fake().returnedTables.insert(QStringLiteral("ET_OUT"), rows);
     fake().recordReads = false;
 
@@ -476,8 +485,8 @@ void TestSapInvocation::repeatedExecutionSendsReturnedRows()
     call();
     const QStringList sent = afterLogon().mid(0, afterLogon().indexOf(QStringLiteral("call")));
     QCOMPARE(sent.filter(QStringLiteral("table(IT_IN).setCell")),
-             (QStringList{QStringLiteral("table(IT_IN).setCell(1,1,R1)"),
-                          QStringLiteral("table(IT_IN).setCell(1,2,ret)")}));
+        (QStringList { QStringLiteral("table(IT_IN).setCell(1,1,R1)"),
+            QStringLiteral("table(IT_IN).setCell(1,2,ret)") }));
     // The returned empty row of ET_OUT goes back as an empty row.
     QCOMPARE(sent.count(QStringLiteral("table(ET_OUT).addRow")), 4);
 }

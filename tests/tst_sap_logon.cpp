@@ -62,16 +62,10 @@ const QString Secret = QStringLiteral("s3cret!pw");
 
 QStringList ProfileCalls(const QString &server, int systemNumber)
 {
-    return {QStringLiteral("createLogon"),
-            QStringLiteral("newConnection"),
-            QStringLiteral("setSystem(NPL)"),
-            QStringLiteral("setClient(001)"),
-            QStringLiteral("setApplicationServer(%1)").arg(server),
-            QStringLiteral("setSystemNumber(%1)").arg(systemNumber),
-            QStringLiteral("setUser(DEVELOPER)"),
-            QStringLiteral("setPassword"),
-            QStringLiteral("setEnabled(false)"),
-            QStringLiteral("logon(0,true)")};
+    return { QStringLiteral("createLogon"), QStringLiteral("newConnection"), QStringLiteral("setSystem(NPL)"),
+        QStringLiteral("setClient(001)"), QStringLiteral("setApplicationServer(%1)").arg(server),
+        QStringLiteral("setSystemNumber(%1)").arg(systemNumber), QStringLiteral("setUser(DEVELOPER)"),
+        QStringLiteral("setPassword"), QStringLiteral("setEnabled(false)"), QStringLiteral("logon(0,true)") };
 }
 } // namespace
 
@@ -114,7 +108,7 @@ QStringList TestSapLogon::afterLogon() const
 void TestSapLogon::logonAppliesProfileInOrder()
 {
     m_db->addProfile(Profile, QStringLiteral("sap.example.test"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("DEVELOPER"), store::ProtectPassword(Secret), true);
+        QStringLiteral("DEVELOPER"), store::ProtectPassword(Secret), true);
 
     QVERIFY(sap::SapLogon(Profile));
     QCOMPARE(fake().calls, ProfileCalls(QStringLiteral("sap.example.test"), 0));
@@ -125,7 +119,7 @@ void TestSapLogon::logonAppliesProfileInOrder()
 void TestSapLogon::logonUnprotectsPassword()
 {
     m_db->addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("DEVELOPER"), store::ProtectPassword(Secret), true);
+        QStringLiteral("DEVELOPER"), store::ProtectPassword(Secret), true);
     QVERIFY(sap::SapLogon(Profile));
     QVERIFY2(fake().password == Secret, "the stored password was not unprotected");
     // Nothing among the recorded operations carries the password.
@@ -136,14 +130,14 @@ void TestSapLogon::logonUnprotectsPassword()
 void TestSapLogon::logonUsesClearStoredPassword()
 {
     m_db->addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("DEVELOPER"), Secret, true);
+        QStringLiteral("DEVELOPER"), Secret, true);
     QVERIFY(sap::SapLogon(Profile));
     QVERIFY2(fake().password == Secret, "a password stored in clear must be used unchanged");
 }
 
 void TestSapLogon::systemNumber_data()
 {
-    QTest::addColumn<QVariant>("stored");   // null QVariant: the column is NULL
+    QTest::addColumn<QVariant>("stored"); // null QVariant: the column is NULL
     QTest::addColumn<bool>("logsOn");
     QTest::addColumn<int>("number");
 
@@ -169,33 +163,35 @@ void TestSapLogon::systemNumber()
     QFETCH(bool, logsOn);
     QFETCH(int, number);
 
-    QVERIFY(m_db->exec(QStringLiteral("insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],"
-                                      "[depict],[decheck]) values ('NPL','h',?,'001','DEVELOPER','pw',?,'X')"),
-                       {stored.isValid() ? stored : QVariant(QMetaType::fromType<QString>()), Profile}));
+    QVERIFY(
+        m_db->exec(QStringLiteral("insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],"
+                                  "[depict],[decheck]) values ('NPL','h',?,'001','DEVELOPER','pw',?,'X')"),
+            { stored.isValid() ? stored : QVariant(QMetaType::fromType<QString>()), Profile }));
 
     QCOMPARE(sap::SapLogon(Profile), logsOn);
     if (logsOn) {
         QVERIFY(fake().calls.contains(QStringLiteral("setSystemNumber(%1)").arg(number)));
     } else {
         // The number is converted before any value is set: nothing reaches the connection.
-        QCOMPARE(fake().calls, (QStringList{QStringLiteral("createLogon"), QStringLiteral("newConnection")}));
+        QCOMPARE(
+            fake().calls, (QStringList { QStringLiteral("createLogon"), QStringLiteral("newConnection") }));
     }
 }
 
 void TestSapLogon::unknownProfileAttemptsNoLogon()
 {
-    m_db->addProfile(QStringLiteral("OTHER"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
+    m_db->addProfile(QStringLiteral("OTHER"), QStringLiteral("h"), QStringLiteral("00"),
+        QStringLiteral("001"), QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
     QVERIFY(!sap::SapLogon(Profile));
-    QCOMPARE(fake().calls, (QStringList{QStringLiteral("createLogon"), QStringLiteral("newConnection")}));
+    QCOMPARE(fake().calls, (QStringList { QStringLiteral("createLogon"), QStringLiteral("newConnection") }));
 }
 
 void TestSapLogon::descriptionIsBoundNotPasted()
 {
-    m_db->addProfile(QStringLiteral("OTHER"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
-    m_db->addProfile(QStringLiteral("it's"), QStringLiteral("quoted"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("DEVELOPER"), QStringLiteral("pw"), false);
+    m_db->addProfile(QStringLiteral("OTHER"), QStringLiteral("h"), QStringLiteral("00"),
+        QStringLiteral("001"), QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
+    m_db->addProfile(QStringLiteral("it's"), QStringLiteral("quoted"), QStringLiteral("00"),
+        QStringLiteral("001"), QStringLiteral("DEVELOPER"), QStringLiteral("pw"), false);
     QVERIFY(!sap::SapLogon(QStringLiteral("x' or '1'='1")));
     QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
     fake().calls.clear();
@@ -206,9 +202,9 @@ void TestSapLogon::descriptionIsBoundNotPasted()
 void TestSapLogon::firstOfTwoProfilesCounts()
 {
     m_db->addProfile(Profile, QStringLiteral("first"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("DEVELOPER"), QStringLiteral("pw"), false);
+        QStringLiteral("DEVELOPER"), QStringLiteral("pw"), false);
     m_db->addProfile(Profile, QStringLiteral("second"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
+        QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
     QVERIFY(sap::SapLogon(Profile));
     QVERIFY(fake().calls.contains(QStringLiteral("setApplicationServer(first)")));
     QVERIFY(!fake().calls.contains(QStringLiteral("setApplicationServer(second)")));
@@ -217,7 +213,7 @@ void TestSapLogon::firstOfTwoProfilesCounts()
 void TestSapLogon::rejectedLogonIsFalse()
 {
     m_db->addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
+        QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
     fake().logonResult = false;
     QVERIFY(!sap::SapLogon(Profile));
     QCOMPARE(fake().calls, ProfileCalls(QStringLiteral("h"), 0));
@@ -260,7 +256,7 @@ void TestSapLogon::logonErrorAtStep()
 {
     QFETCH(QString, step);
     m_db->addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
+        QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
     fake().failAt(step);
 
     QVERIFY(!sap::SapLogon(Profile));
@@ -272,7 +268,7 @@ void TestSapLogon::logonErrorAtStep()
     fake().calls.clear();
     fake().failAt(step);
     QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("h"),
-                               QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
+        QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
     QCOMPARE(fake().calls.last(), step);
 }
 
@@ -280,7 +276,7 @@ void TestSapLogon::logonStateAfterFailureStays()
 {
     fake().logonResult = false;
     QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("h"),
-                               QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
+        QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
     // The caller does not log off; control and connection stay until the next logon.
     QVERIFY(sap::SapLogonControl);
     QVERIFY(sap::SapConnection);
@@ -288,7 +284,7 @@ void TestSapLogon::logonStateAfterFailureStays()
 
     fake().logonResult = true;
     QVERIFY(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("h"),
-                              QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
+        QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
     // The new control took the old one's place.
     QCOMPARE(fake().calls.count(QStringLiteral("release logon")), 1);
     QCOMPARE(fake().calls.count(QStringLiteral("logoff")), 0);
@@ -297,7 +293,7 @@ void TestSapLogon::logonStateAfterFailureStays()
 void TestSapLogon::logonWithSetsValues()
 {
     QVERIFY(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("10.0.0.1"),
-                              QStringLiteral("00"), QStringLiteral("DEVELOPER"), Secret));
+        QStringLiteral("00"), QStringLiteral("DEVELOPER"), Secret));
     QCOMPARE(fake().calls, ProfileCalls(QStringLiteral("10.0.0.1"), 0));
     QVERIFY(fake().password == Secret);
 }
@@ -305,10 +301,10 @@ void TestSapLogon::logonWithSetsValues()
 void TestSapLogon::logoffThenReleases()
 {
     QVERIFY(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("h"),
-                              QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
+        QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
     const auto connection = sap::SapConnection;
     sap::SapLogoff();
-    QCOMPARE(afterLogon(), (QStringList{QStringLiteral("logoff"), QStringLiteral("release logon")}));
+    QCOMPARE(afterLogon(), (QStringList { QStringLiteral("logoff"), QStringLiteral("release logon") }));
     QVERIFY(!sap::SapLogonControl);
     // The connection reference stays until the next logon replaces it.
     QCOMPARE(sap::SapConnection, connection);
@@ -317,22 +313,22 @@ void TestSapLogon::logoffThenReleases()
 void TestSapLogon::logoffSurvivesFailingLogoff()
 {
     QVERIFY(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("h"),
-                              QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
+        QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
     fake().failAt(QStringLiteral("logoff"));
     sap::SapLogoff();
-    QCOMPARE(afterLogon(), (QStringList{QStringLiteral("logoff"), QStringLiteral("release logon")}));
+    QCOMPARE(afterLogon(), (QStringList { QStringLiteral("logoff"), QStringLiteral("release logon") }));
     QVERIFY(!sap::SapLogonControl);
 }
 
 void TestSapLogon::testConnectionReadsT001()
 {
     QVERIFY(sap::SapTestConnection(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("h"),
-                                   QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
-    QCOMPARE(afterLogon(), (QStringList{QStringLiteral("createFunctions"), QStringLiteral("setConnection"),
-                                        QStringLiteral("add(RFC_READ_TABLE)"),
-                                        QStringLiteral("setExport(QUERY_TABLE,T001)"), QStringLiteral("call"),
-                                        QStringLiteral("release functions"), QStringLiteral("logoff"),
-                                        QStringLiteral("release logon")}));
+        QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
+    QCOMPARE(afterLogon(),
+        (QStringList { QStringLiteral("createFunctions"), QStringLiteral("setConnection"),
+            QStringLiteral("add(RFC_READ_TABLE)"), QStringLiteral("setExport(QUERY_TABLE,T001)"),
+            QStringLiteral("call"), QStringLiteral("release functions"), QStringLiteral("logoff"),
+            QStringLiteral("release logon") }));
     QVERIFY(fake().connectionSet == sap::SapConnection.get());
 }
 
@@ -340,31 +336,33 @@ void TestSapLogon::testConnectionLogonFails()
 {
     fake().logonResult = false;
     QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("h"),
-                                    QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
+        QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
     QCOMPARE(afterLogon(), QStringList());
 }
 
 void TestSapLogon::testConnectionFailure_data()
 {
-    QTest::addColumn<QString>("failAt");      // empty: the call reports false
-    QTest::addColumn<QStringList>("tail");     // the operations after the logon
+    QTest::addColumn<QString>("failAt"); // empty: the call reports false
+    QTest::addColumn<QStringList>("tail"); // the operations after the logon
 
     const QString create = QStringLiteral("createFunctions");
     const QString connect = QStringLiteral("setConnection");
     const QString add = QStringLiteral("add(RFC_READ_TABLE)");
     const QString query = QStringLiteral("setExport(QUERY_TABLE,T001)");
     const QString call = QStringLiteral("call");
-    const QStringList end{QStringLiteral("release functions"), QStringLiteral("logoff"),
-                          QStringLiteral("release logon")};
+    const QStringList end { QStringLiteral("release functions"), QStringLiteral("logoff"),
+        QStringLiteral("release logon") };
 
-    QTest::newRow("call reports false") << QString() << (QStringList{create, connect, add, query, call} + end);
-    QTest::newRow("error in call") << call << (QStringList{create, connect, add, query, call} + end);
-    QTest::newRow("error setting QUERY_TABLE") << query << (QStringList{create, connect, add, query} + end);
-    QTest::newRow("error adding the function") << add << (QStringList{create, connect, add} + end);
-    QTest::newRow("error setting the connection") << connect << (QStringList{create, connect} + end);
+    QTest::newRow("call reports false")
+        << QString() << (QStringList { create, connect, add, query, call } + end);
+    QTest::newRow("error in call") << call << (QStringList { create, connect, add, query, call } + end);
+    QTest::newRow("error setting QUERY_TABLE")
+        << query << (QStringList { create, connect, add, query } + end);
+    QTest::newRow("error adding the function") << add << (QStringList { create, connect, add } + end);
+    QTest::newRow("error setting the connection") << connect << (QStringList { create, connect } + end);
     // No control to release, but the logon is still ended.
     QTest::newRow("error creating the control")
-        << create << QStringList{create, QStringLiteral("logoff"), QStringLiteral("release logon")};
+        << create << QStringList { create, QStringLiteral("logoff"), QStringLiteral("release logon") };
 }
 
 void TestSapLogon::testConnectionFailure()
@@ -377,7 +375,7 @@ void TestSapLogon::testConnectionFailure()
         fake().failAt(failAt);
 
     QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("h"),
-                                    QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
+        QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
     QCOMPARE(afterLogon(), tail);
     QVERIFY(!sap::SapLogonControl);
 }

@@ -24,7 +24,10 @@ QString Flag(bool flag)
 class FakeTable final : public sap::Table
 {
 public:
-    FakeTable(Script script, QString name) : m_script(std::move(script)), m_name(std::move(name)) {}
+    FakeTable(Script script, QString name)
+        : m_script(std::move(script))
+        , m_name(std::move(name))
+    { }
 
     void addRow() override
     {
@@ -33,8 +36,8 @@ public:
     }
     void setCell(int row, int column, const Value &value) override
     {
-        m_script->step(prefix() + QStringLiteral("setCell(%1,%2,%3)").arg(row).arg(column)
-                       .arg(FakeSapComponents::show(value)));
+        m_script->step(prefix()
+            + QStringLiteral("setCell(%1,%2,%3)").arg(row).arg(column).arg(FakeSapComponents::show(value)));
         if (row < 1 || row > m_rows.size() || column < 1)
             throw sap::SapError("cell out of range");
         auto &cells = m_rows[row - 1];
@@ -71,9 +74,10 @@ class FakeStructure final : public sap::Structure
 {
 public:
     FakeStructure(Script script, QString kind, QString name)
-        : m_script(std::move(script)), m_kind(std::move(kind)), m_name(std::move(name))
-    {
-    }
+        : m_script(std::move(script))
+        , m_kind(std::move(kind))
+        , m_name(std::move(name))
+    { }
 
     Value value(int n) override
     {
@@ -86,7 +90,8 @@ public:
     }
     void setValue(int n, const Value &value) override
     {
-        m_script->step(prefix() + QStringLiteral("setValue(%1,%2)").arg(n).arg(FakeSapComponents::show(value)));
+        m_script->step(
+            prefix() + QStringLiteral("setValue(%1,%2)").arg(n).arg(FakeSapComponents::show(value)));
         if (n < 1)
             throw sap::SapError("component out of range");
     }
@@ -102,7 +107,10 @@ private:
 class FakeFunction final : public sap::Function
 {
 public:
-    FakeFunction(Script script, QString name) : m_script(std::move(script)), m_name(std::move(name)) {}
+    FakeFunction(Script script, QString name)
+        : m_script(std::move(script))
+        , m_name(std::move(name))
+    { }
 
     void setExport(const Text &name, const Value &value) override
     {
@@ -166,7 +174,7 @@ private:
         const QString table = Q(m_exports.value(QStringLiteral("QUERY_TABLE")).toText());
         QList<QList<Value>> data;
         for (const QString &line : m_script->readTableLines.value(table + u'|' + condition))
-            data.append(QList<Value>{Value(line.toStdU16String())});
+            data.append(QList<Value> { Value(line.toStdU16String()) });
         tableNamed(QStringLiteral("DATA")).rows() = data;
     }
 
@@ -180,7 +188,9 @@ private:
 class FakeFunctionsControl final : public sap::FunctionsControl
 {
 public:
-    explicit FakeFunctionsControl(Script script) : m_script(std::move(script)) {}
+    explicit FakeFunctionsControl(Script script)
+        : m_script(std::move(script))
+    { }
     ~FakeFunctionsControl() override { m_script->calls << QStringLiteral("release functions"); }
 
     void setConnection(std::shared_ptr<sap::Connection> connection) override
@@ -207,10 +217,18 @@ private:
 class FakeConnection final : public sap::Connection
 {
 public:
-    explicit FakeConnection(Script script) : m_script(std::move(script)) {}
+    explicit FakeConnection(Script script)
+        : m_script(std::move(script))
+    { }
 
-    void setSystem(const Text &system) override { m_script->step(QStringLiteral("setSystem(%1)").arg(Q(system))); }
-    void setClient(const Text &client) override { m_script->step(QStringLiteral("setClient(%1)").arg(Q(client))); }
+    void setSystem(const Text &system) override
+    {
+        m_script->step(QStringLiteral("setSystem(%1)").arg(Q(system)));
+    }
+    void setClient(const Text &client) override
+    {
+        m_script->step(QStringLiteral("setClient(%1)").arg(Q(client)));
+    }
     void setApplicationServer(const Text &server) override
     {
         m_script->step(QStringLiteral("setApplicationServer(%1)").arg(Q(server)));
@@ -239,7 +257,9 @@ private:
 class FakeLogonControl final : public sap::LogonControl
 {
 public:
-    explicit FakeLogonControl(Script script) : m_script(std::move(script)) {}
+    explicit FakeLogonControl(Script script)
+        : m_script(std::move(script))
+    { }
     ~FakeLogonControl() override { m_script->calls << QStringLiteral("release logon"); }
 
     std::shared_ptr<sap::Connection> newConnection() override
@@ -259,7 +279,9 @@ private:
 class FakeFactory final : public sap::ComponentFactory
 {
 public:
-    explicit FakeFactory(Script script) : m_script(std::move(script)) {}
+    explicit FakeFactory(Script script)
+        : m_script(std::move(script))
+    { }
 
     std::unique_ptr<sap::LogonControl> createLogonControl() override
     {
@@ -303,10 +325,9 @@ bool FakeSapScript::nextCallResult()
 }
 
 FakeSapComponents::FakeSapComponents()
-    : m_script(std::make_shared<FakeSapScript>()),
-      m_previous(sap::SetComponentFactory(std::make_unique<FakeFactory>(m_script)))
-{
-}
+    : m_script(std::make_shared<FakeSapScript>())
+    , m_previous(sap::SetComponentFactory(std::make_unique<FakeFactory>(m_script)))
+{ }
 
 FakeSapComponents::~FakeSapComponents()
 {
@@ -315,9 +336,8 @@ FakeSapComponents::~FakeSapComponents()
 
 void FakeSapComponents::recordNotices(ScriptedNotices &notices)
 {
-    notices.onNotice = [script = m_script](const QString &text) {
-        script->calls << QStringLiteral("notice(") + text + u')';
-    };
+    notices.onNotice = [script = m_script](
+                           const QString &text) { script->calls << QStringLiteral("notice(") + text + u')'; };
 }
 
 QString FakeSapComponents::show(const sap::Value &value)
