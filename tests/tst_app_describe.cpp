@@ -276,6 +276,46 @@ private Q_SLOTS:
         QCOMPARE(logMessages(b->log()), (QStringList{"准备连接[" + function + "]", "已连接[" + function + "]"}));
     }
 
+    void aPageFrameLoadsItsColumns_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("columns");     // empty: the read found nothing
+        QTest::newRow("lengths 4 and 25") << "ZKOV_LEN" << list("CODE 4; BLOB 25");
+        QTest::newRow("include row left out") << "ZKOV_ADDRESS" << list("NAME 60; CITY 50; COUNTRY 6");
+        QTest::newRow("data element") << "SY-LISEL" << QStringList();
+        QTest::newRow("unknown type") << "ZKOV_NO_SUCH_TYPE" << QStringList();
+    }
+
+    void aPageFrameLoadsItsColumns()
+    {
+        QFETCH(QString, type);
+        QFETCH(QStringList, columns);
+        const auto b = bench();
+        TFrameGrid frame(QStringLiteral("T_ROWS"), nullptr);
+        QCOMPARE(frame.objectName(), QStringLiteral("T_ROWS"));
+        QCOMPARE(frame.tableName(), QStringLiteral("T_ROWS"));
+        QVERIFY(!frame.ClientDataSet_Fra().active());
+        QCOMPARE(frame.ClientDataSet_Fra().fieldCount(), 0);
+        QVERIFY(!frame.DBNavigator2().isActive());
+
+        frame.LoadTableColumns(type);
+        QStringList loaded;
+        for (const platform::FieldDef &def : frame.ClientDataSet_Fra().fieldDefs())
+            loaded << def.name + u' ' + QString::number(def.size);
+        QCOMPARE(loaded, columns);
+        QCOMPARE(frame.ClientDataSet_Fra().active(), !columns.isEmpty());
+        QCOMPARE(frame.DBNavigator2().isActive(), !columns.isEmpty());
+        QCOMPARE(frame.DBGrid_Fra().model()->columnCount(), int(columns.size()));
+        if (!columns.isEmpty()) {
+            // Every column titled by its field's name.
+            for (int i = 0; i < columns.size(); ++i)
+                QCOMPARE(frame.DBGrid_Fra().model()->headerData(i, Qt::Horizontal).toString() + u' '
+                             + QString::number(frame.ClientDataSet_Fra().fieldDefs().at(i).size),
+                         columns.at(i));
+        }
+        QCOMPARE(b->boxes.notices, QStringList());
+    }
+
     void aSecondDescriptionReplacesEverything()
     {
         const auto b = bench();
