@@ -111,7 +111,7 @@ private Q_SLOTS:
     void roundTrips();
 
 private:
-    Logon good() const { return Logon{m_sim.url()}; }
+    Logon good() const { return Logon { m_sim.url() }; }
     SapSimProcess m_sim;
 };
 
@@ -135,11 +135,12 @@ void TestSoapEndToEnd::logon_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("expected");
 
-    QTest::newRow("right values") << SapSimProcess::client() << SapSimProcess::user() << SapSimProcess::password()
-                                  << true;
+    QTest::newRow("right values") << SapSimProcess::client() << SapSimProcess::user()
+                                  << SapSimProcess::password() << true;
     QTest::newRow("wrong password") << SapSimProcess::client() << SapSimProcess::user() << "wrong" << false;
     QTest::newRow("empty password") << SapSimProcess::client() << SapSimProcess::user() << "" << false;
-    QTest::newRow("unknown user") << SapSimProcess::client() << "NOBODY" << SapSimProcess::password() << false;
+    QTest::newRow("unknown user") << SapSimProcess::client() << "NOBODY" << SapSimProcess::password()
+                                  << false;
     QTest::newRow("unknown client") << "999" << SapSimProcess::user() << SapSimProcess::password() << false;
 }
 
@@ -166,32 +167,32 @@ void TestSoapEndToEnd::logonToClosedPort()
     QVERIFY(closed.start());
     const QString url = closed.url();
     closed.stop();
-    const Session session(Logon{url});
+    const Session session(Logon { url });
     QVERIFY(!session.loggedOn);
 }
 
 void TestSoapEndToEnd::logonToInactiveService()
 {
     SapSimProcess inactive;
-    QVERIFY(inactive.start({QStringLiteral("--fault"), QStringLiteral("inactive")}));
-    const Session session(Logon{inactive.url()});
+    QVERIFY(inactive.start({ QStringLiteral("--fault"), QStringLiteral("inactive") }));
+    const Session session(Logon { inactive.url() });
     QVERIFY(!session.loggedOn);
 }
 
 void TestSoapEndToEnd::logonWithTlsToPlainServer()
 {
     // HTTPS is never quietly given up for plain HTTP.
-    const Session session(Logon{QStringLiteral("https://127.0.0.1:%1").arg(m_sim.port())});
+    const Session session(Logon { QStringLiteral("https://127.0.0.1:%1").arg(m_sim.port()) });
     QVERIFY(!session.loggedOn);
 }
 
 void TestSoapEndToEnd::logonTimesOut()
 {
     SapSimProcess slow;
-    QVERIFY(slow.start({QStringLiteral("--delay-ms"), QStringLiteral("5000")}));
+    QVERIFY(slow.start({ QStringLiteral("--delay-ms"), QStringLiteral("5000") }));
     const TimeoutsGuard guard;
-    sap::soap::SetTimeouts({2000ms, 300ms});
-    const Session session(Logon{slow.url()});
+    sap::soap::SetTimeouts({ 2000ms, 300ms });
+    const Session session(Logon { slow.url() });
     QVERIFY(!session.loggedOn);
 }
 
@@ -220,8 +221,8 @@ void TestSoapEndToEnd::stfcStructureRoundTrip()
 
     // RFCTEST: RFCFLOAT, RFCCHAR1, RFCINT2, RFCINT1, RFCCHAR4, RFCINT4, RFCHEX3,
     // RFCCHAR2, RFCTIME, RFCDATE, RFCDATA1, RFCDATA2, as the workbench shows them.
-    const QStringList values{"314", "A", "-7", "200", "ABCD", "123456", "0A0B0C", "ZZ", "201501", "20020204",
-                             "中文数据", "second"};
+    const QStringList values { "314", "A", "-7", "200", "ABCD", "123456", "0A0B0C", "ZZ", "201501",
+        "20020204", "中文数据", "second" };
     auto &imports = function.exportStructure(u"IMPORTSTRUCT");
     for (int n = 1; n <= values.size(); ++n)
         imports.setValue(n, sap::Value(T(values[n - 1])));
@@ -288,7 +289,7 @@ void TestSoapEndToEnd::readTableDataLines()
         QVERIFY2(!line.mid(3).trimmed().isEmpty() && line.size() <= 28, qPrintable(line));
     }
     clients.sort();
-    QCOMPARE(clients, (QStringList{"000", "001"}));
+    QCOMPARE(clients, (QStringList { "000", "001" }));
     // The layout comes back in FIELDS.
     QCOMPARE(fields.rowCount(), 2);
     QCOMPARE(Q(fields.value(2, 1)), u"MTEXT");
@@ -303,9 +304,18 @@ void TestSoapEndToEnd::readTableExceptions_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("exception");
 
-    QTest::newRow("unknown table") << "ZZ_NO_TABLE" << "" << "" << "TABLE_NOT_AVAILABLE";
-    QTest::newRow("unknown field") << "T000" << "NO_FIELD" << "" << "FIELD_NOT_VALID";
-    QTest::newRow("bad condition") << "T000" << "" << "MANDT === '000'" << "OPTION_NOT_VALID";
+    QTest::newRow("unknown table") << "ZZ_NO_TABLE"
+                                   << ""
+                                   << ""
+                                   << "TABLE_NOT_AVAILABLE";
+    QTest::newRow("unknown field") << "T000"
+                                   << "NO_FIELD"
+                                   << ""
+                                   << "FIELD_NOT_VALID";
+    QTest::newRow("bad condition") << "T000"
+                                   << ""
+                                   << "MANDT === '000'"
+                                   << "OPTION_NOT_VALID";
 }
 
 void TestSoapEndToEnd::readTableExceptions()
@@ -335,8 +345,8 @@ void TestSoapEndToEnd::readTableExceptions()
 void TestSoapEndToEnd::readRefusedForTable()
 {
     SapSimProcess denying;
-    QVERIFY(denying.start({QStringLiteral("--deny-table"), QStringLiteral("T001")}));
-    const Session session(Logon{denying.url()});
+    QVERIFY(denying.start({ QStringLiteral("--deny-table"), QStringLiteral("T001") }));
+    const Session session(Logon { denying.url() });
     QVERIFY(session.loggedOn);
     auto functions = session.functions();
     auto &function = functions->add(u"RFC_READ_TABLE");
@@ -451,14 +461,14 @@ void TestSoapEndToEnd::foreignConnection()
     class OtherConnection final : public sap::Connection
     {
     public:
-        void setSystem(const sap::Text &) override {}
-        void setClient(const sap::Text &) override {}
-        void setApplicationServer(const sap::Text &) override {}
-        void setSystemNumber(std::int32_t) override {}
-        void setUser(const sap::Text &) override {}
-        void setPassword(const sap::Text &) override {}
+        void setSystem(const sap::Text &) override { }
+        void setClient(const sap::Text &) override { }
+        void setApplicationServer(const sap::Text &) override { }
+        void setSystemNumber(std::int32_t) override { }
+        void setUser(const sap::Text &) override { }
+        void setPassword(const sap::Text &) override { }
         bool logon(std::intptr_t, bool) override { return true; }
-        void logoff() override {}
+        void logoff() override { }
     };
     auto functions = sap::soap::CreateSoapFactory()->createFunctionsControl();
     QVERIFY_THROWS_EXCEPTION(sap::SapError, functions->setConnection(std::make_shared<OtherConnection>()));
@@ -484,9 +494,9 @@ void TestSoapEndToEnd::injectedFaults()
     QFETCH(QString, fault);
     QFETCH(bool, throws);
     SapSimProcess faulty;
-    QVERIFY(faulty.start({QStringLiteral("--fault"), fault, QStringLiteral("--fault-on"),
-                          QStringLiteral("STFC_CONNECTION")}));
-    const Session session(Logon{faulty.url()});
+    QVERIFY(faulty.start({ QStringLiteral("--fault"), fault, QStringLiteral("--fault-on"),
+        QStringLiteral("STFC_CONNECTION") }));
+    const Session session(Logon { faulty.url() });
     QVERIFY(session.loggedOn);
     auto functions = session.functions();
     auto &function = functions->add(u"STFC_CONNECTION");
@@ -511,13 +521,13 @@ void TestSoapEndToEnd::callTimesOut()
 {
     SapSimProcess slow;
     // Every answer comes late; the logon and the interface read wait for theirs.
-    QVERIFY(slow.start({QStringLiteral("--delay-ms"), QStringLiteral("1000")}));
+    QVERIFY(slow.start({ QStringLiteral("--delay-ms"), QStringLiteral("1000") }));
     const TimeoutsGuard guard;
-    const Session session(Logon{slow.url()});
+    const Session session(Logon { slow.url() });
     QVERIFY(session.loggedOn);
     auto functions = session.functions();
     auto &function = functions->add(u"STFC_CONNECTION");
-    sap::soap::SetTimeouts({2000ms, 250ms});
+    sap::soap::SetTimeouts({ 2000ms, 250ms });
     QVERIFY_THROWS_EXCEPTION(sap::SapError, function.call());
     // With time enough, the same function object calls fine.
     sap::soap::SetTimeouts(guard.saved);

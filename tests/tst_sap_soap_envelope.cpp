@@ -14,7 +14,8 @@ using namespace sap::soap;
 
 namespace {
 
-std::shared_ptr<const StructureInfo> Line(const QString &name, std::initializer_list<std::pair<const char *, char>> fields)
+std::shared_ptr<const StructureInfo> Line(
+    const QString &name, std::initializer_list<std::pair<const char *, char>> fields)
 {
     auto line = std::make_shared<StructureInfo>();
     line->name = name;
@@ -29,7 +30,7 @@ std::shared_ptr<const StructureInfo> Line(const QString &name, std::initializer_
 }
 
 ParameterInfo Parameter(ParameterClass kind, const char *name, char exid = 'C',
-                        std::shared_ptr<const StructureInfo> line = nullptr)
+    std::shared_ptr<const StructureInfo> line = nullptr)
 {
     ParameterInfo parameter;
     parameter.kind = kind;
@@ -45,29 +46,24 @@ ParameterInfo Parameter(ParameterClass kind, const char *name, char exid = 'C',
 // A module like STFC_STRUCTURE, with a namespaced table and an elementary one.
 std::shared_ptr<FunctionInfo> TestFunction(const char *name = "Z_TEST")
 {
-    const auto rfctest = Line(QStringLiteral("RFCTEST"), {{"RFCFLOAT", 'F'}, {"RFCCHAR1", 'C'}, {"RFCINT2", 's'},
-                                                          {"RFCINT1", 'b'}, {"RFCCHAR4", 'C'}, {"RFCINT4", 'I'},
-                                                          {"RFCHEX3", 'X'}, {"RFCCHAR2", 'C'}, {"RFCTIME", 'T'},
-                                                          {"RFCDATE", 'D'}, {"RFCDATA1", 'C'}, {"RFCDATA2", 'C'}});
-    const auto bic = Line(QStringLiteral("/BIC/LINE"), {{"/BIC/KEY", 'C'}, {"AMOUNT", 'P'}});
+    const auto rfctest = Line(QStringLiteral("RFCTEST"),
+        { { "RFCFLOAT", 'F' }, { "RFCCHAR1", 'C' }, { "RFCINT2", 's' }, { "RFCINT1", 'b' },
+            { "RFCCHAR4", 'C' }, { "RFCINT4", 'I' }, { "RFCHEX3", 'X' }, { "RFCCHAR2", 'C' },
+            { "RFCTIME", 'T' }, { "RFCDATE", 'D' }, { "RFCDATA1", 'C' }, { "RFCDATA2", 'C' } });
+    const auto bic = Line(QStringLiteral("/BIC/LINE"), { { "/BIC/KEY", 'C' }, { "AMOUNT", 'P' } });
     auto elementary = std::make_shared<StructureInfo>();
     elementary->elementary = true;
-    elementary->fields.append(FieldInfo{QString(), QString(), u'D', 16, 0});
+    elementary->fields.append(FieldInfo { QString(), QString(), u'D', 16, 0 });
 
     auto function = std::make_shared<FunctionInfo>();
     function->name = QString::fromLatin1(name);
     using enum ParameterClass;
-    function->parameters = {Parameter(Import, "TEXT"),
-                            Parameter(Import, "COUNT", 'I'),
-                            Parameter(Import, "DAY", 'D'),
-                            Parameter(Import, "IMPORTSTRUCT", 'u', rfctest),
-                            Parameter(Export, "ECHOSTRUCT", 'u', rfctest),
-                            Parameter(Export, "RESPTEXT"),
-                            Parameter(Export, "TOTAL", 'P'),
-                            Parameter(Changing, "COUNTER", 'I'),
-                            Parameter(Table, "RFCTABLE", 'h', rfctest),
-                            Parameter(Table, "/BIC/ROWS", 'h', bic),
-                            Parameter(Table, "DAYS", 'D', elementary)};
+    function->parameters
+        = { Parameter(Import, "TEXT"), Parameter(Import, "COUNT", 'I'), Parameter(Import, "DAY", 'D'),
+              Parameter(Import, "IMPORTSTRUCT", 'u', rfctest), Parameter(Export, "ECHOSTRUCT", 'u', rfctest),
+              Parameter(Export, "RESPTEXT"), Parameter(Export, "TOTAL", 'P'),
+              Parameter(Changing, "COUNTER", 'I'), Parameter(Table, "RFCTABLE", 'h', rfctest),
+              Parameter(Table, "/BIC/ROWS", 'h', bic), Parameter(Table, "DAYS", 'D', elementary) };
     function->index();
     return function;
 }
@@ -96,7 +92,7 @@ QStringList Flatten(const QByteArray &xml)
             text += reader.text();
             break;
         case QXmlStreamReader::EndElement:
-            if (path.size() > 3)   // below Envelope/Body/function
+            if (path.size() > 3) // below Envelope/Body/function
                 entries.append(path.mid(3).join(u'/') + (text.isEmpty() ? QString() : u'=' + text));
             path.removeLast();
             text.clear();
@@ -105,21 +101,21 @@ QStringList Flatten(const QByteArray &xml)
             break;
         }
     }
-    return reader.hasError() ? QStringList{QStringLiteral("XML error: ") + reader.errorString()} : entries;
+    return reader.hasError() ? QStringList { QStringLiteral("XML error: ") + reader.errorString() } : entries;
 }
 
 QByteArray Envelope(const QByteArray &body, const QByteArray &soapPrefix = "soap-env")
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?><" + soapPrefix + ":Envelope xmlns:" + soapPrefix
-        + "=\"http://schemas.xmlsoap.org/soap/envelope/\"><" + soapPrefix + ":Body>" + body + "</" + soapPrefix
-        + ":Body></" + soapPrefix + ":Envelope>";
+        + "=\"http://schemas.xmlsoap.org/soap/envelope/\"><" + soapPrefix + ":Body>" + body + "</"
+        + soapPrefix + ":Body></" + soapPrefix + ":Envelope>";
 }
 
 QByteArray Response(const QByteArray &content, const QByteArray &prefix = "rfc", const char *name = "Z_TEST")
 {
     return Envelope("<" + prefix + ":" + name + ".Response xmlns:" + prefix
-                    + "=\"urn:sap-com:document:sap:rfc:functions\">" + content + "</" + prefix + ":" + name
-                    + ".Response>");
+        + "=\"urn:sap-com:document:sap:rfc:functions\">" + content + "</" + prefix + ":" + name
+        + ".Response>");
 }
 
 QString Cell(const FunctionData &data, int parameter, int row, int column)
@@ -185,7 +181,7 @@ void TestSoapEnvelope::requestCarriesSetValuesAndEveryTable()
     const QByteArray request = function.request();
     QVERIFY(request.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     QVERIFY(request.contains("中文 &amp; &lt;text>") || request.contains("中文 &amp; &lt;text&gt;"));
-    const QStringList expected{
+    const QStringList expected {
         "TEXT=中文 & <text>",
         "COUNT=42",
         "DAY=2002-02-04",
@@ -232,7 +228,7 @@ void TestSoapEnvelope::requestOfUntouchedFunction()
     const auto info = TestFunction();
     const FunctionData data = MakeFunctionData(*info);
     // Nothing set: no value, no structure, but every table as an empty element.
-    QCOMPARE(Flatten(BuildRequest(*info, data)), (QStringList{"RFCTABLE", "_-BIC_-ROWS", "DAYS"}));
+    QCOMPARE(Flatten(BuildRequest(*info, data)), (QStringList { "RFCTABLE", "_-BIC_-ROWS", "DAYS" }));
 }
 
 void TestSoapEnvelope::componentsRefuseBadValuesAndPositions()
@@ -240,13 +236,13 @@ void TestSoapEnvelope::componentsRefuseBadValuesAndPositions()
     SoapFunction function(nullptr, TestFunction());
     QVERIFY_THROWS_EXCEPTION(sap::SapError, function.setExport(u"COUNT", sap::Value(u"abc")));
     QVERIFY_THROWS_EXCEPTION(sap::SapError, function.setExport(u"NO_SUCH", sap::Value(u"1")));
-    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.setExport(u"RESPTEXT", sap::Value(u"1")));   // an export
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.setExport(u"RESPTEXT", sap::Value(u"1"))); // an export
     QVERIFY_THROWS_EXCEPTION(sap::SapError, function.setExport(u"IMPORTSTRUCT", sap::Value(u"1")));
-    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.import(u"TEXT"));   // an import
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.import(u"TEXT")); // an import
     QVERIFY_THROWS_EXCEPTION(sap::SapError, function.exportStructure(u"ECHOSTRUCT"));
     QVERIFY_THROWS_EXCEPTION(sap::SapError, function.importStructure(u"IMPORTSTRUCT"));
     QVERIFY_THROWS_EXCEPTION(sap::SapError, function.table(u"TEXT"));
-    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.call());   // no connection
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.call()); // no connection
 
     auto &structure = function.exportStructure(u"IMPORTSTRUCT");
     QVERIFY_THROWS_EXCEPTION(sap::SapError, structure.value(0));
@@ -254,15 +250,16 @@ void TestSoapEnvelope::componentsRefuseBadValuesAndPositions()
     QVERIFY_THROWS_EXCEPTION(sap::SapError, structure.setValue(6, sap::Value(u"1.5")));
     QVERIFY_THROWS_EXCEPTION(sap::SapError, structure.setValue(10, sap::Value(u"2002-2-4")));
     QVERIFY(structure.value(6).isNull());
-    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.importStructure(u"ECHOSTRUCT").setValue(1, sap::Value(u"1")));
+    QVERIFY_THROWS_EXCEPTION(
+        sap::SapError, function.importStructure(u"ECHOSTRUCT").setValue(1, sap::Value(u"1")));
 
     auto &table = function.table(u"RFCTABLE");
-    QVERIFY_THROWS_EXCEPTION(sap::SapError, table.setCell(1, 1, sap::Value(u"1")));   // no row yet
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, table.setCell(1, 1, sap::Value(u"1"))); // no row yet
     table.addRow();
     QVERIFY_THROWS_EXCEPTION(sap::SapError, table.setCell(1, 13, sap::Value(u"1")));
     QVERIFY_THROWS_EXCEPTION(sap::SapError, table.setCell(0, 1, sap::Value(u"1")));
     QVERIFY_THROWS_EXCEPTION(sap::SapError, table.value(2, 1));
-    QVERIFY_THROWS_EXCEPTION(sap::SapError, table.setCell(1, 4, sap::Value(u"256")));   // INT1
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, table.setCell(1, 4, sap::Value(u"256"))); // INT1
 
     // Names are found whatever their case, as the controls found them.
     function.setExport(u"text", sap::Value(u"ok"));
@@ -274,18 +271,21 @@ void TestSoapEnvelope::responseWithPrefixes_data()
     QTest::addColumn<QByteArray>("answer");
     const QByteArray content = "<RESPTEXT>SAP R/3</RESPTEXT>";
     QTest::newRow("rfc and soap-env") << Response(content);
-    QTest::newRow("n0 and SOAP-ENV") << Envelope("<n0:Z_TEST.Response xmlns:n0=\"urn:sap-com:document:sap:rfc:functions\">"
-                                                 + content + "</n0:Z_TEST.Response>", "SOAP-ENV");
+    QTest::newRow("n0 and SOAP-ENV") << Envelope(
+        "<n0:Z_TEST.Response xmlns:n0=\"urn:sap-com:document:sap:rfc:functions\">" + content
+            + "</n0:Z_TEST.Response>",
+        "SOAP-ENV");
     QTest::newRow("urn prefix") << Response(content, "urn");
     QTest::newRow("default namespaces")
         << QByteArray("<Envelope xmlns=\"http://schemas.xmlsoap.org/soap/envelope/\"><Header/><Body>"
                       "<Z_TEST.Response xmlns=\"urn:sap-com:document:sap:rfc:functions\">"
                       "<RESPTEXT xmlns=\"\">SAP R/3</RESPTEXT></Z_TEST.Response></Body></Envelope>");
-    QTest::newRow("whitespace and comments")
-        << QByteArray("<?xml version=\"1.0\"?>\n<!-- answer -->\n<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
-                      "  <s:Header><x:Trace xmlns:x=\"urn:x\">1</x:Trace></s:Header>\n  <s:Body>\n"
-                      "    <r:Z_TEST.Response xmlns:r=\"urn:sap-com:document:sap:rfc:functions\">\n"
-                      "      <RESPTEXT>SAP R/3</RESPTEXT>\n    </r:Z_TEST.Response>\n  </s:Body>\n</s:Envelope>\n");
+    QTest::newRow("whitespace and comments") << QByteArray(
+        "<?xml version=\"1.0\"?>\n<!-- answer -->\n<s:Envelope "
+        "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
+        "  <s:Header><x:Trace xmlns:x=\"urn:x\">1</x:Trace></s:Header>\n  <s:Body>\n"
+        "    <r:Z_TEST.Response xmlns:r=\"urn:sap-com:document:sap:rfc:functions\">\n"
+        "      <RESPTEXT>SAP R/3</RESPTEXT>\n    </r:Z_TEST.Response>\n  </s:Body>\n</s:Envelope>\n");
 }
 
 void TestSoapEnvelope::responseWithPrefixes()
@@ -302,7 +302,8 @@ void TestSoapEnvelope::responseValuesAreConverted()
     const auto info = TestFunction();
     FunctionData data = MakeFunctionData(*info);
     const QByteArray answer = Response(
-        "<ECHOSTRUCT><RFCFLOAT>-3.14E2</RFCFLOAT><RFCCHAR1>A</RFCCHAR1><RFCINT2>-7</RFCINT2><RFCINT1>255</RFCINT1>"
+        "<ECHOSTRUCT><RFCFLOAT>-3.14E2</RFCFLOAT><RFCCHAR1>A</RFCCHAR1><RFCINT2>-7</RFCINT2><RFCINT1>255</"
+        "RFCINT1>"
         "<RFCHEX3>8fLz</RFCHEX3><RFCTIME>20:15:01</RFCTIME><RFCDATE>0000-00-00</RFCDATE>"
         "<RFCDATA1> lead &amp; &#38;amp; &#x4E2D;&#25991;</RFCDATA1><RFCDATA2></RFCDATA2></ECHOSTRUCT>"
         "<TOTAL>-1.23</TOTAL><COUNTER>8</COUNTER><RESPTEXT>中文</RESPTEXT>");
@@ -312,12 +313,12 @@ void TestSoapEnvelope::responseValuesAreConverted()
     QCOMPARE(Cell(data, echo, 0, 1), u"A");
     QCOMPARE(Cell(data, echo, 0, 2), u"-7");
     QCOMPARE(Cell(data, echo, 0, 3), u"255");
-    QVERIFY(Cell(data, echo, 0, 4).isEmpty());   // absent
+    QVERIFY(Cell(data, echo, 0, 4).isEmpty()); // absent
     QCOMPARE(Cell(data, echo, 0, 6), u"F1F2F3");
     QCOMPARE(Cell(data, echo, 0, 8), u"201501");
     QCOMPARE(Cell(data, echo, 0, 9), u"00000000");
     QCOMPARE(Cell(data, echo, 0, 10), u" lead & &amp; 中文");
-    QVERIFY(Cell(data, echo, 0, 11).isEmpty());   // empty element
+    QVERIFY(Cell(data, echo, 0, 11).isEmpty()); // empty element
     QCOMPARE(*data[Index(*info, "TOTAL")].scalar, u"-1.23");
     QCOMPARE(*data[Index(*info, "COUNTER")].scalar, u"8");
     QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar, u"中文");
@@ -327,10 +328,10 @@ void TestSoapEnvelope::tablesOfNoneOneAndManyRows()
 {
     const auto info = TestFunction();
     FunctionData data = MakeFunctionData(*info);
-    const QByteArray answer = Response(
-        "<RFCTABLE/>"
-        "<_-BIC_-ROWS><item><_-BIC_-KEY>K1</_-BIC_-KEY><AMOUNT>2.50</AMOUNT></item></_-BIC_-ROWS>"
-        "<DAYS><item>2002-02-04</item><item/><item>1999-12-31</item></DAYS>");
+    const QByteArray answer
+        = Response("<RFCTABLE/>"
+                   "<_-BIC_-ROWS><item><_-BIC_-KEY>K1</_-BIC_-KEY><AMOUNT>2.50</AMOUNT></item></_-BIC_-ROWS>"
+                   "<DAYS><item>2002-02-04</item><item/><item>1999-12-31</item></DAYS>");
     QVERIFY(!ParseAnswer(answer, *info, data).has_value());
     QCOMPARE(data[Index(*info, "RFCTABLE")].rows.rowCount(), 0);
     const int bic = Index(*info, "/BIC/ROWS");
@@ -367,12 +368,12 @@ void TestSoapEnvelope::fieldsAndParametersInAnyOrder()
 {
     const auto info = TestFunction();
     FunctionData data = MakeFunctionData(*info);
-    const QByteArray answer = Response(
-        "<UNKNOWN_PARAMETER><item><X>1</X></item></UNKNOWN_PARAMETER>"
-        "<RFCTABLE><item><RFCDATE>2002-02-04</RFCDATE><RFCCHAR1>B</RFCCHAR1><EXTRA>ignored</EXTRA>"
-        "<RFCFLOAT>1.5E0</RFCFLOAT></item>"
-        "<item><RFCFLOAT>2E0</RFCFLOAT><RFCCHAR1>C</RFCCHAR1></item></RFCTABLE>"
-        "<RESPTEXT>last</RESPTEXT>");
+    const QByteArray answer
+        = Response("<UNKNOWN_PARAMETER><item><X>1</X></item></UNKNOWN_PARAMETER>"
+                   "<RFCTABLE><item><RFCDATE>2002-02-04</RFCDATE><RFCCHAR1>B</RFCCHAR1><EXTRA>ignored</EXTRA>"
+                   "<RFCFLOAT>1.5E0</RFCFLOAT></item>"
+                   "<item><RFCFLOAT>2E0</RFCFLOAT><RFCCHAR1>C</RFCCHAR1></item></RFCTABLE>"
+                   "<RESPTEXT>last</RESPTEXT>");
     QVERIFY(!ParseAnswer(answer, *info, data).has_value());
     const int table = Index(*info, "RFCTABLE");
     QCOMPARE(data[table].rows.rowCount(), 2);
@@ -395,20 +396,31 @@ void TestSoapEnvelope::faults_data()
         "<soap-env:Fault><faultcode>soap-env:Client</faultcode><faultstring>TABLE_NOT_AVAILABLE</faultstring>"
         "<detail><rfc:Z_TEST.Exception xmlns:rfc=\"urn:sap-com:document:sap:rfc:functions\">"
         "<Name>TABLE_NOT_AVAILABLE</Name><Text>Table T999 is not available</Text></rfc:Z_TEST.Exception>"
-        "</detail></soap-env:Fault>") << "TABLE_NOT_AVAILABLE" << "Table T999 is not available";
+        "</detail></soap-env:Fault>")
+                                    << "TABLE_NOT_AVAILABLE"
+                                    << "Table T999 is not available";
     QTest::newRow("exception deep under detail, with a message") << Envelope(
-        "<SOAP-ENV:Fault xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><faultcode>SOAP-ENV:Client</faultcode>"
+        "<SOAP-ENV:Fault "
+        "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><faultcode>SOAP-ENV:Client</faultcode>"
         "<faultstring>FU_NOT_FOUND</faultstring><detail><wrap><n0:RFC_GET_FUNCTION_INTERFACE.Exception "
         "xmlns:n0=\"urn:sap-com:document:sap:rfc:functions\"><Name>FU_NOT_FOUND</Name><Message><ID>FL</ID>"
-        "<Number>046</Number><Text>Function Z_NONE not found</Text></Message></n0:RFC_GET_FUNCTION_INTERFACE.Exception>"
-        "</wrap></detail></SOAP-ENV:Fault>", "SOAP-ENV") << "FU_NOT_FOUND" << "Function Z_NONE not found";
+        "<Number>046</Number><Text>Function Z_NONE not "
+        "found</Text></Message></n0:RFC_GET_FUNCTION_INTERFACE.Exception>"
+        "</wrap></detail></SOAP-ENV:Fault>",
+        "SOAP-ENV") << "FU_NOT_FOUND"
+                                                                 << "Function Z_NONE not found";
     QTest::newRow("system failure") << Envelope(
         "<soap-env:Fault><faultcode>soap-env:Server</faultcode><faultstring>Error</faultstring><detail>"
-        "<rfc:Error xmlns:rfc=\"urn:sap-com:document:sap:rfc:functions\"><message>CALL_FUNCTION_NOT_REMOTE</message>"
-        "</rfc:Error></detail></soap-env:Fault>") << "" << "CALL_FUNCTION_NOT_REMOTE";
-    QTest::newRow("only a faultstring") << Envelope(
-        "<soap-env:Fault><faultcode>soap-env:Server</faultcode><faultstring>short dump</faultstring></soap-env:Fault>")
-        << "" << "";
+        "<rfc:Error "
+        "xmlns:rfc=\"urn:sap-com:document:sap:rfc:functions\"><message>CALL_FUNCTION_NOT_REMOTE</message>"
+        "</rfc:Error></detail></soap-env:Fault>")
+                                    << ""
+                                    << "CALL_FUNCTION_NOT_REMOTE";
+    QTest::newRow("only a faultstring")
+        << Envelope("<soap-env:Fault><faultcode>soap-env:Server</faultcode><faultstring>short "
+                    "dump</faultstring></soap-env:Fault>")
+        << ""
+        << "";
 }
 
 void TestSoapEnvelope::faults()
@@ -433,8 +445,8 @@ void TestSoapEnvelope::faultLeavesValuesAlone()
     data[Index(*info, "RESPTEXT")].scalar = QStringLiteral("before");
     const int table = Index(*info, "RFCTABLE");
     data[table].rows.appendRow();
-    const auto fault = ParseAnswer(
-        Envelope("<soap-env:Fault><faultcode>soap-env:Client</faultcode><faultstring>X</faultstring></soap-env:Fault>"),
+    const auto fault = ParseAnswer(Envelope("<soap-env:Fault><faultcode>soap-env:Client</"
+                                            "faultcode><faultstring>X</faultstring></soap-env:Fault>"),
         *info, data);
     QVERIFY(fault.has_value());
     QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar, u"before");
@@ -444,10 +456,12 @@ void TestSoapEnvelope::faultLeavesValuesAlone()
 void TestSoapEnvelope::brokenAnswers_data()
 {
     QTest::addColumn<QByteArray>("answer");
-    const QByteArray good = Response("<RESPTEXT>ok</RESPTEXT><RFCTABLE><item><RFCCHAR1>A</RFCCHAR1></item></RFCTABLE>");
+    const QByteArray good
+        = Response("<RESPTEXT>ok</RESPTEXT><RFCTABLE><item><RFCCHAR1>A</RFCCHAR1></item></RFCTABLE>");
 
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("HTML logon page") << QByteArray("<html><head><title>Logon failed</title></head><body>401</body></html>");
+    QTest::newRow("HTML logon page") << QByteArray(
+        "<html><head><title>Logon failed</title></head><body>401</body></html>");
     QTest::newRow("plain text") << QByteArray("Internal Server Error");
     QTest::newRow("cut inside a table") << good.left(good.indexOf("<RFCCHAR1>") + 12);
     QTest::newRow("cut before the end of the envelope") << good.left(good.size() - 5);
@@ -459,9 +473,11 @@ void TestSoapEnvelope::brokenAnswers_data()
         << Envelope("<x:Z_TEST.Response xmlns:x=\"urn:other\"><RESPTEXT>ok</RESPTEXT></x:Z_TEST.Response>");
     QTest::newRow("envelope in the wrong namespace")
         << QByteArray("<e:Envelope xmlns:e=\"urn:other\"><e:Body/></e:Envelope>");
-    QTest::newRow("no body") << QByteArray("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"/>");
+    QTest::newRow("no body") << QByteArray(
+        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"/>");
     QTest::newRow("empty body") << Envelope("");
-    QTest::newRow("a date the type rejects") << Response("<ECHOSTRUCT><RFCDATE>2002/02/04</RFCDATE></ECHOSTRUCT>");
+    QTest::newRow("a date the type rejects")
+        << Response("<ECHOSTRUCT><RFCDATE>2002/02/04</RFCDATE></ECHOSTRUCT>");
     QTest::newRow("an integer the type rejects") << Response("<COUNTER>many</COUNTER>");
     QTest::newRow("undefined entity") << Response("<RESPTEXT>&nbsp;</RESPTEXT>");
 }

@@ -11,7 +11,9 @@ namespace {
 class CountingFactory final : public sap::ComponentFactory
 {
 public:
-    explicit CountingFactory(int &created) : m_created(created) {}
+    explicit CountingFactory(int &created)
+        : m_created(created)
+    { }
     std::unique_ptr<sap::LogonControl> createLogonControl() override
     {
         ++m_created;
@@ -55,7 +57,7 @@ void TestSoapFactory::installedFactoryIsUsedUntilRemoved()
     auto previous = sap::SetComponentFactory(std::make_unique<CountingFactory>(created));
     QVERIFY(previous);
     sap::Components().createLogonControl();
-    sap::Components().forgetMetadata();   // a factory without a cache need not implement it
+    sap::Components().forgetMetadata(); // a factory without a cache need not implement it
     QCOMPARE(created, 1);
 
     auto mine = sap::SetComponentFactory(nullptr);

@@ -56,8 +56,10 @@ void TestSoapValues::endpoint_data()
                                      << "https://10.1.2.3:44399/sap/bc/soap/rfc?sap-client=001";
     QTest::newRow("host with blanks") << "  sap01 " << 12 << " 001 "
                                       << "https://sap01:44312/sap/bc/soap/rfc?sap-client=001";
-    QTest::newRow("IPv6 host") << "::1" << 0 << "001" << "https://[::1]:44300/sap/bc/soap/rfc?sap-client=001";
-    QTest::newRow("no client") << "sap01" << 0 << "" << "https://sap01:44300/sap/bc/soap/rfc";
+    QTest::newRow("IPv6 host") << "::1" << 0 << "001"
+                               << "https://[::1]:44300/sap/bc/soap/rfc?sap-client=001";
+    QTest::newRow("no client") << "sap01" << 0 << ""
+                               << "https://sap01:44300/sap/bc/soap/rfc";
 
     // A URL: taken as written; the system number does not matter.
     QTest::newRow("http URL without path") << "http://127.0.0.1:8000" << 0 << "001"
@@ -70,11 +72,12 @@ void TestSoapValues::endpoint_data()
                                              << "https://sap01.example.com/sap/bc/soap/rfc?sap-client=001";
     QTest::newRow("URL in capitals") << "HTTPS://SAP01:44301" << 0 << "001"
                                      << "https://sap01:44301/sap/bc/soap/rfc?sap-client=001";
-    QTest::newRow("URL's own client replaced") << "http://h:8000/sap/bc/soap/rfc?sap-client=999&sap-language=EN"
-                                               << 0 << "001"
-                                               << "http://h:8000/sap/bc/soap/rfc?sap-language=EN&sap-client=001";
-    QTest::newRow("URL keeps its client when none given") << "http://h:8000/sap/bc/soap/rfc?sap-client=999" << 0
-                                                          << "" << "http://h:8000/sap/bc/soap/rfc?sap-client=999";
+    QTest::newRow("URL's own client replaced")
+        << "http://h:8000/sap/bc/soap/rfc?sap-client=999&sap-language=EN" << 0 << "001"
+        << "http://h:8000/sap/bc/soap/rfc?sap-language=EN&sap-client=001";
+    QTest::newRow("URL keeps its client when none given")
+        << "http://h:8000/sap/bc/soap/rfc?sap-client=999" << 0 << ""
+        << "http://h:8000/sap/bc/soap/rfc?sap-client=999";
 }
 
 void TestSoapValues::endpoint()
@@ -117,37 +120,65 @@ void TestSoapValues::toWire_data()
     QTest::addColumn<QString>("wire");
 
     // Dates and times
-    QTest::newRow("DATS") << QChar(u'D') << "20020204" << "2002-02-04";
-    QTest::newRow("DATS initial") << QChar(u'D') << "00000000" << "0000-00-00";
-    QTest::newRow("DATS typed with dashes") << QChar(u'D') << "2002-02-04" << "2002-02-04";
-    QTest::newRow("TIMS") << QChar(u'T') << "201501" << "20:15:01";
-    QTest::newRow("TIMS initial") << QChar(u'T') << "000000" << "00:00:00";
-    QTest::newRow("TIMS typed with colons") << QChar(u'T') << "20:15:01" << "20:15:01";
+    QTest::newRow("DATS") << QChar(u'D') << "20020204"
+                          << "2002-02-04";
+    QTest::newRow("DATS initial") << QChar(u'D') << "00000000"
+                                  << "0000-00-00";
+    QTest::newRow("DATS typed with dashes") << QChar(u'D') << "2002-02-04"
+                                            << "2002-02-04";
+    QTest::newRow("TIMS") << QChar(u'T') << "201501"
+                          << "20:15:01";
+    QTest::newRow("TIMS initial") << QChar(u'T') << "000000"
+                                  << "00:00:00";
+    QTest::newRow("TIMS typed with colons") << QChar(u'T') << "20:15:01"
+                                            << "20:15:01";
     // Raw bytes
-    QTest::newRow("RAW") << QChar(u'X') << "ABCDEF" << "q83v";
-    QTest::newRow("RAW lower case") << QChar(u'X') << "f1f2f3" << "8fLz";
-    QTest::newRow("XSTRING") << QChar(u'y') << "00FF" << "AP8=";
+    QTest::newRow("RAW") << QChar(u'X') << "ABCDEF"
+                         << "q83v";
+    QTest::newRow("RAW lower case") << QChar(u'X') << "f1f2f3"
+                                    << "8fLz";
+    QTest::newRow("XSTRING") << QChar(u'y') << "00FF"
+                             << "AP8=";
     // Numbers
-    QTest::newRow("FLTP 314") << QChar(u'F') << "314" << "3.14E2";
-    QTest::newRow("FLTP -314") << QChar(u'F') << "-314" << "-3.14E2";
-    QTest::newRow("FLTP 3.14") << QChar(u'F') << "3.14" << "3.14E0";
-    QTest::newRow("FLTP small") << QChar(u'F') << "0.00015" << "1.5E-4";
-    QTest::newRow("FLTP zero") << QChar(u'F') << "0" << "0E0";
-    QTest::newRow("FLTP with exponent") << QChar(u'F') << "-3.14E+02" << "-3.14E2";
-    QTest::newRow("INT4") << QChar(u'I') << "-123" << "-123";
-    QTest::newRow("INT4 plus sign") << QChar(u'I') << "+42" << "42";
-    QTest::newRow("INT4 maximum") << QChar(u'I') << "2147483647" << "2147483647";
-    QTest::newRow("INT2 minimum") << QChar(u's') << "-32768" << "-32768";
-    QTest::newRow("INT1 maximum") << QChar(u'b') << "255" << "255";
-    QTest::newRow("INT8") << QChar(u'8') << "-9000000000" << "-9000000000";
-    QTest::newRow("packed") << QChar(u'P') << "-1.23" << "-1.23";
-    QTest::newRow("packed, sign last") << QChar(u'P') << "1.23-" << "-1.23";
-    QTest::newRow("packed integer") << QChar(u'P') << "17" << "17";
-    QTest::newRow("NUMC") << QChar(u'N') << "001234" << "001234";
+    QTest::newRow("FLTP 314") << QChar(u'F') << "314"
+                              << "3.14E2";
+    QTest::newRow("FLTP -314") << QChar(u'F') << "-314"
+                               << "-3.14E2";
+    QTest::newRow("FLTP 3.14") << QChar(u'F') << "3.14"
+                               << "3.14E0";
+    QTest::newRow("FLTP small") << QChar(u'F') << "0.00015"
+                                << "1.5E-4";
+    QTest::newRow("FLTP zero") << QChar(u'F') << "0"
+                               << "0E0";
+    QTest::newRow("FLTP with exponent") << QChar(u'F') << "-3.14E+02"
+                                        << "-3.14E2";
+    QTest::newRow("INT4") << QChar(u'I') << "-123"
+                          << "-123";
+    QTest::newRow("INT4 plus sign") << QChar(u'I') << "+42"
+                                    << "42";
+    QTest::newRow("INT4 maximum") << QChar(u'I') << "2147483647"
+                                  << "2147483647";
+    QTest::newRow("INT2 minimum") << QChar(u's') << "-32768"
+                                  << "-32768";
+    QTest::newRow("INT1 maximum") << QChar(u'b') << "255"
+                                  << "255";
+    QTest::newRow("INT8") << QChar(u'8') << "-9000000000"
+                          << "-9000000000";
+    QTest::newRow("packed") << QChar(u'P') << "-1.23"
+                            << "-1.23";
+    QTest::newRow("packed, sign last") << QChar(u'P') << "1.23-"
+                                       << "-1.23";
+    QTest::newRow("packed integer") << QChar(u'P') << "17"
+                                    << "17";
+    QTest::newRow("NUMC") << QChar(u'N') << "001234"
+                          << "001234";
     // Texts
-    QTest::newRow("CHAR keeps leading blanks") << QChar(u'C') << " Hi  " << " Hi";
-    QTest::newRow("CHAR Chinese") << QChar(u'C') << "中文 text" << "中文 text";
-    QTest::newRow("STRING keeps every blank") << QChar(u'g') << " x  " << " x  ";
+    QTest::newRow("CHAR keeps leading blanks") << QChar(u'C') << " Hi  "
+                                               << " Hi";
+    QTest::newRow("CHAR Chinese") << QChar(u'C') << "中文 text"
+                                  << "中文 text";
+    QTest::newRow("STRING keeps every blank") << QChar(u'g') << " x  "
+                                              << " x  ";
 }
 
 void TestSoapValues::toWire()
@@ -164,24 +195,42 @@ void TestSoapValues::fromWire_data()
     QTest::addColumn<QString>("wire");
     QTest::addColumn<QString>("display");
 
-    QTest::newRow("DATS") << QChar(u'D') << "2002-02-04" << "20020204";
-    QTest::newRow("DATS initial") << QChar(u'D') << "0000-00-00" << "00000000";
-    QTest::newRow("DATS compact") << QChar(u'D') << "20020204" << "20020204";
-    QTest::newRow("TIMS") << QChar(u'T') << "20:15:01" << "201501";
-    QTest::newRow("TIMS initial") << QChar(u'T') << "00:00:00" << "000000";
-    QTest::newRow("RAW") << QChar(u'X') << "q83v" << "ABCDEF";
-    QTest::newRow("RAW F1F2F3") << QChar(u'X') << "8fLz" << "F1F2F3";
-    QTest::newRow("FLTP -3.14E2") << QChar(u'F') << "-3.14E2" << "-314";
-    QTest::newRow("FLTP 3.14E0") << QChar(u'F') << "3.14E0" << "3.14";
-    QTest::newRow("FLTP 1.5E-3") << QChar(u'F') << "1.5E-3" << "0.0015";
-    QTest::newRow("FLTP 0E0") << QChar(u'F') << "0E0" << "0";
-    QTest::newRow("FLTP plain") << QChar(u'F') << "2.5" << "2.5";
-    QTest::newRow("INT4") << QChar(u'I') << "-123" << "-123";
-    QTest::newRow("INT4 with blanks") << QChar(u'I') << " 42 " << "42";
-    QTest::newRow("packed") << QChar(u'P') << "-1.23" << "-1.23";
-    QTest::newRow("NUMC") << QChar(u'N') << "000042" << "000042";
-    QTest::newRow("CHAR leading blanks") << QChar(u'C') << "  Hi" << "  Hi";
-    QTest::newRow("empty") << QChar(u'D') << "" << "";
+    QTest::newRow("DATS") << QChar(u'D') << "2002-02-04"
+                          << "20020204";
+    QTest::newRow("DATS initial") << QChar(u'D') << "0000-00-00"
+                                  << "00000000";
+    QTest::newRow("DATS compact") << QChar(u'D') << "20020204"
+                                  << "20020204";
+    QTest::newRow("TIMS") << QChar(u'T') << "20:15:01"
+                          << "201501";
+    QTest::newRow("TIMS initial") << QChar(u'T') << "00:00:00"
+                                  << "000000";
+    QTest::newRow("RAW") << QChar(u'X') << "q83v"
+                         << "ABCDEF";
+    QTest::newRow("RAW F1F2F3") << QChar(u'X') << "8fLz"
+                                << "F1F2F3";
+    QTest::newRow("FLTP -3.14E2") << QChar(u'F') << "-3.14E2"
+                                  << "-314";
+    QTest::newRow("FLTP 3.14E0") << QChar(u'F') << "3.14E0"
+                                 << "3.14";
+    QTest::newRow("FLTP 1.5E-3") << QChar(u'F') << "1.5E-3"
+                                 << "0.0015";
+    QTest::newRow("FLTP 0E0") << QChar(u'F') << "0E0"
+                              << "0";
+    QTest::newRow("FLTP plain") << QChar(u'F') << "2.5"
+                                << "2.5";
+    QTest::newRow("INT4") << QChar(u'I') << "-123"
+                          << "-123";
+    QTest::newRow("INT4 with blanks") << QChar(u'I') << " 42 "
+                                      << "42";
+    QTest::newRow("packed") << QChar(u'P') << "-1.23"
+                            << "-1.23";
+    QTest::newRow("NUMC") << QChar(u'N') << "000042"
+                          << "000042";
+    QTest::newRow("CHAR leading blanks") << QChar(u'C') << "  Hi"
+                                         << "  Hi";
+    QTest::newRow("empty") << QChar(u'D') << ""
+                           << "";
 }
 
 void TestSoapValues::fromWire()
@@ -314,7 +363,8 @@ void TestSoapValues::rowBuilderOrdersCells()
 
     // Out of order, and a cell given twice (the last one counts).
     builder.start(3);
-    for (auto [column, text] : {std::pair{2, u"c"}, std::pair{0, u"a"}, std::pair{1, u"old"}, std::pair{1, u"b"}}) {
+    for (auto [column, text] :
+        { std::pair { 2, u"c" }, std::pair { 0, u"a" }, std::pair { 1, u"old" }, std::pair { 1, u"b" } }) {
         builder.beginCell(column);
         builder.text() += QStringView(text);
         builder.endCell(column);

@@ -17,7 +17,10 @@ namespace {
 class AnswerParser
 {
 public:
-    AnswerParser(QIODevice &device, const FunctionInfo &info) : m_xml(&device), m_info(info) {}
+    AnswerParser(QIODevice &device, const FunctionInfo &info)
+        : m_xml(&device)
+        , m_info(info)
+    { }
 
     std::optional<Fault> parse(FunctionData &data);
 
@@ -98,7 +101,7 @@ std::optional<Fault> AnswerParser::readBody(FunctionData &received)
     if (isSoap(u"Fault")) {
         fault = readFault();
     } else if (m_xml.namespaceUri() == QStringView(RfcNamespace) && m_xml.name().endsWith(u".Response")
-               && m_xml.name().chopped(9).compare(m_info.wireName, Qt::CaseInsensitive) == 0) {
+        && m_xml.name().chopped(9).compare(m_info.wireName, Qt::CaseInsensitive) == 0) {
         readResponse(received);
     } else {
         checkReader();

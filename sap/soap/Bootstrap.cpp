@@ -49,8 +49,8 @@ ParameterInfo TableOf(const char *name, std::shared_ptr<const StructureInfo> lin
     return parameter;
 }
 
-std::shared_ptr<const FunctionInfo> Function(const char *name, std::initializer_list<ParameterInfo> parameters,
-                                             std::initializer_list<const char *> exceptions)
+std::shared_ptr<const FunctionInfo> Function(const char *name,
+    std::initializer_list<ParameterInfo> parameters, std::initializer_list<const char *> exceptions)
 {
     auto function = std::make_shared<FunctionInfo>();
     function->name = QString::fromLatin1(name);
@@ -69,47 +69,31 @@ std::shared_ptr<const FunctionInfo> MakePing()
 
 std::shared_ptr<const FunctionInfo> MakeFunctionInterface()
 {
-    const auto funint = Structure("RFC_FUNINT", {{"PARAMCLASS", 'C', 2},
-                                                 {"PARAMETER", 'C', 60},
-                                                 {"TABNAME", 'C', 60},
-                                                 {"FIELDNAME", 'C', 60},
-                                                 {"EXID", 'C', 2},
-                                                 {"POSITION", 'I', 4},
-                                                 {"OFFSET", 'I', 4},
-                                                 {"INTLENGTH", 'I', 4},
-                                                 {"DECIMALS", 'I', 4},
-                                                 {"DEFAULT", 'C', 42},
-                                                 {"PARAMTEXT", 'C', 158},
-                                                 {"OPTIONAL", 'C', 2}});
+    const auto funint = Structure("RFC_FUNINT",
+        { { "PARAMCLASS", 'C', 2 }, { "PARAMETER", 'C', 60 }, { "TABNAME", 'C', 60 },
+            { "FIELDNAME", 'C', 60 }, { "EXID", 'C', 2 }, { "POSITION", 'I', 4 }, { "OFFSET", 'I', 4 },
+            { "INTLENGTH", 'I', 4 }, { "DECIMALS", 'I', 4 }, { "DEFAULT", 'C', 42 },
+            { "PARAMTEXT", 'C', 158 }, { "OPTIONAL", 'C', 2 } });
     using enum ParameterClass;
     return Function("RFC_GET_FUNCTION_INTERFACE",
-                    {Scalar(Import, "FUNCNAME", 'C', 60),
-                     Scalar(Import, "LANGUAGE", 'C', 2, true),
-                     Scalar(Import, "NONE_UNICODE_LENGTH", 'C', 2, true),
-                     Scalar(Export, "REMOTE_BASXML_SUPPORTED", 'C', 2),
-                     Scalar(Export, "REMOTE_CALL", 'C', 2),
-                     Scalar(Export, "UPDATE_TASK", 'C', 2),
-                     TableOf("PARAMS", funint)},
-                    {"FU_NOT_FOUND", "NAMETAB_FAULT"});
+        { Scalar(Import, "FUNCNAME", 'C', 60), Scalar(Import, "LANGUAGE", 'C', 2, true),
+            Scalar(Import, "NONE_UNICODE_LENGTH", 'C', 2, true),
+            Scalar(Export, "REMOTE_BASXML_SUPPORTED", 'C', 2), Scalar(Export, "REMOTE_CALL", 'C', 2),
+            Scalar(Export, "UPDATE_TASK", 'C', 2), TableOf("PARAMS", funint) },
+        { "FU_NOT_FOUND", "NAMETAB_FAULT" });
 }
 
 std::shared_ptr<const FunctionInfo> MakeStructureDefinition()
 {
-    const auto fields = Structure("RFC_FIELDS", {{"TABNAME", 'C', 60},
-                                                 {"FIELDNAME", 'C', 60},
-                                                 {"POSITION", 'I', 4},
-                                                 {"OFFSET", 'I', 4},
-                                                 {"INTLENGTH", 'I', 4},
-                                                 {"DECIMALS", 'I', 4},
-                                                 {"EXID", 'C', 2}});
+    const auto fields = Structure("RFC_FIELDS",
+        { { "TABNAME", 'C', 60 }, { "FIELDNAME", 'C', 60 }, { "POSITION", 'I', 4 }, { "OFFSET", 'I', 4 },
+            { "INTLENGTH", 'I', 4 }, { "DECIMALS", 'I', 4 }, { "EXID", 'C', 2 } });
     using enum ParameterClass;
     // UCLEN is left to the system's default: it is never set.
     return Function("RFC_GET_STRUCTURE_DEFINITION",
-                    {Scalar(Import, "TABNAME", 'C', 60),
-                     Scalar(Import, "UCLEN", 'X', 1, true),
-                     Scalar(Export, "TABLENGTH", 'I', 4),
-                     TableOf("FIELDS", fields)},
-                    {"TABLE_NOT_ACTIVE"});
+        { Scalar(Import, "TABNAME", 'C', 60), Scalar(Import, "UCLEN", 'X', 1, true),
+            Scalar(Export, "TABLENGTH", 'I', 4), TableOf("FIELDS", fields) },
+        { "TABLE_NOT_ACTIVE" });
 }
 
 } // namespace

@@ -17,16 +17,18 @@ namespace sap::soap {
 class CellRows
 {
 public:
-    explicit CellRows(int columns = 0) : m_columns(columns) {}
+    explicit CellRows(int columns = 0)
+        : m_columns(columns)
+    { }
 
     int columns() const { return m_columns; }
     int rowCount() const { return int(m_text.size()); }
     void clear();
     void reserve(std::size_t rows);
 
-    void appendRow();                                       // all cells empty
-    void set(int row, int column, QStringView value);       // 0-based
-    QStringView cell(int row, int column) const;            // empty = null
+    void appendRow(); // all cells empty
+    void set(int row, int column, QStringView value); // 0-based
+    QStringView cell(int row, int column) const; // empty = null
     // Appends a row whose cells stand side by side in text and end at ends[c].
     void appendRow(QStringView text, const std::uint32_t *ends);
 

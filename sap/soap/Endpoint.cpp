@@ -11,7 +11,8 @@ namespace {
 
 bool IsWebAddress(const QString &server)
 {
-    return server.startsWith(u"http://", Qt::CaseInsensitive) || server.startsWith(u"https://", Qt::CaseInsensitive);
+    return server.startsWith(u"http://", Qt::CaseInsensitive)
+        || server.startsWith(u"https://", Qt::CaseInsensitive);
 }
 
 } // namespace

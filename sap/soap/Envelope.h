@@ -37,10 +37,10 @@ QByteArray BuildRequest(const FunctionInfo &info, const FunctionData &data);
 
 struct Fault
 {
-    QString code;            // faultcode
-    QString text;            // faultstring
-    QString exceptionName;   // <FUNC.Exception><Name>, for ABAP exceptions
-    QString message;         // the exception's text or the system failure's message
+    QString code; // faultcode
+    QString text; // faultstring
+    QString exceptionName; // <FUNC.Exception><Name>, for ABAP exceptions
+    QString message; // the exception's text or the system failure's message
 };
 
 // Reads an answer envelope. A response replaces the received parameters of

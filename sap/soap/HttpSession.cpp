@@ -14,7 +14,7 @@ namespace sap::soap {
 
 namespace {
 
-std::atomic<std::uint64_t> Requests{0};
+std::atomic<std::uint64_t> Requests { 0 };
 std::mutex TimeoutsMutex;
 Timeouts CurrentSettings;
 
@@ -92,7 +92,7 @@ struct HttpSession::Handle
     CURL *curl = nullptr;
     curl_slist *headers = nullptr;
     HttpAnswer answer;
-    std::array<char, CURL_ERROR_SIZE> error{};
+    std::array<char, CURL_ERROR_SIZE> error {};
 
     ~Handle()
     {
@@ -106,7 +106,7 @@ struct HttpSession::Handle
         auto &body = static_cast<Handle *>(self)->answer.body;
         const size_t bytes = size * count;
         if (body.size() + qsizetype(bytes) > MaxAnswerSize)
-            return 0;   // libcurl ends the transfer with a write error
+            return 0; // libcurl ends the transfer with a write error
         body.append(data, qsizetype(bytes));
         return bytes;
     }
@@ -138,7 +138,8 @@ struct HttpSession::Handle
 };
 
 HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, const std::string &password)
-    : m_handle(std::make_unique<Handle>()), m_endpoint(endpoint)
+    : m_handle(std::make_unique<Handle>())
+    , m_endpoint(endpoint)
 {
     InitialiseCurl();
     CURL *curl = curl_easy_init();
@@ -147,7 +148,8 @@ HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, const st
     m_handle->curl = curl;
     const QByteArray url = endpoint.toString(QUrl::FullyEncoded).toUtf8();
     m_handle->headers = curl_slist_append(m_handle->headers, "Content-Type: text/xml; charset=UTF-8");
-    m_handle->headers = curl_slist_append(m_handle->headers, "SOAPAction: \"urn:sap-com:document:sap:rfc:functions\"");
+    m_handle->headers
+        = curl_slist_append(m_handle->headers, "SOAPAction: \"urn:sap-com:document:sap:rfc:functions\"");
     m_handle->headers = curl_slist_append(m_handle->headers, "Expect:");
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());

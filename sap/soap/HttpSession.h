@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-
 // One blocking libcurl easy handle: POSTs SOAP requests to one endpoint with
 // HTTP Basic authentication, keeping its connection alive between requests.
 namespace sap::soap {

@@ -29,8 +29,20 @@ QHash<QString, SystemMetadata> &Cache()
 }
 
 // Columns of RFC_FUNINT and RFC_FIELDS, as the bootstrap interfaces declare them.
-enum FunIntColumn { ParamClass, Parameter, TabName, FieldName, Exid, Position, Offset, IntLength, Decimals,
-                    Default, ParamText, Optional };
+enum FunIntColumn {
+    ParamClass,
+    Parameter,
+    TabName,
+    FieldName,
+    Exid,
+    Position,
+    Offset,
+    IntLength,
+    Decimals,
+    Default,
+    ParamText,
+    Optional
+};
 enum FieldsColumn { FTabName, FFieldName, FPosition, FOffset, FIntLength, FDecimals, FExid };
 
 [[noreturn]] void Refused(const char *what, const QString &name, const CallOutcome &outcome)
@@ -41,7 +53,8 @@ enum FieldsColumn { FTabName, FFieldName, FPosition, FOffset, FIntLength, FDecim
     throw SapError(text);
 }
 
-std::shared_ptr<const StructureInfo> StructureOf(HttpSession &session, SystemMetadata &system, const QString &name)
+std::shared_ptr<const StructureInfo> StructureOf(
+    HttpSession &session, SystemMetadata &system, const QString &name)
 {
     if (const auto cached = system.structures.value(name))
         return cached;
@@ -53,7 +66,11 @@ std::shared_ptr<const StructureInfo> StructureOf(HttpSession &session, SystemMet
         Refused("no structure definition for", name, outcome);
 
     const CellRows &rows = data[std::size_t(definition->find(QStringLiteral("FIELDS")))].rows;
-    struct Entry { int position; FieldInfo field; };
+    struct Entry
+    {
+        int position;
+        FieldInfo field;
+    };
     std::vector<Entry> entries;
     for (int r = 0; r < rows.rowCount(); ++r) {
         FieldInfo field;
@@ -65,12 +82,12 @@ std::shared_ptr<const StructureInfo> StructureOf(HttpSession &session, SystemMet
         field.exid = exid.isEmpty() ? QChar(u'C') : exid.front();
         field.intLength = rows.cell(r, FIntLength).toInt();
         field.decimals = rows.cell(r, FDecimals).toInt();
-        entries.push_back({rows.cell(r, FPosition).toInt(), field});
+        entries.push_back({ rows.cell(r, FPosition).toInt(), field });
     }
     if (entries.empty())
         throw SapError("structure " + name.toStdString() + " has no fields");
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry &a, const Entry &b) { return a.position < b.position; });
+        [](const Entry &a, const Entry &b) { return a.position < b.position; });
 
     auto structure = std::make_shared<StructureInfo>();
     structure->name = name;
@@ -95,8 +112,8 @@ bool IsStructureType(QChar exid)
     return exid == u'u' || exid == u'v' || exid == u' ' || exid.isNull();
 }
 
-ParameterInfo ParameterFrom(HttpSession &session, SystemMetadata &system, const CellRows &rows, int r,
-                            ParameterClass kind)
+ParameterInfo ParameterFrom(
+    HttpSession &session, SystemMetadata &system, const CellRows &rows, int r, ParameterClass kind)
 {
     ParameterInfo parameter;
     parameter.kind = kind;
@@ -132,8 +149,8 @@ ParameterInfo ParameterFrom(HttpSession &session, SystemMetadata &system, const 
 
 } // namespace
 
-std::shared_ptr<const FunctionInfo> InterfaceOf(HttpSession &session, const QString &cacheKey,
-                                                const QString &functionName)
+std::shared_ptr<const FunctionInfo> InterfaceOf(
+    HttpSession &session, const QString &cacheKey, const QString &functionName)
 {
     if (auto known = BootstrapInterface(functionName))
         return known;
@@ -176,7 +193,7 @@ std::shared_ptr<const FunctionInfo> InterfaceOf(HttpSession &session, const QStr
             function->exceptions.append(name);
             break;
         default:
-            break;   // resumable exceptions and whatever a later release adds
+            break; // resumable exceptions and whatever a later release adds
         }
     }
     function->index();

@@ -30,7 +30,8 @@ CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData 
     case 401:
     case 403:
         // A logon page or a closed service: HTML at best, never read as XML.
-        outcome.fault = Fault{QStringLiteral("HTTP"), QString::number(answer.status), QString(), QString()};
+        outcome.fault
+            = Fault { QStringLiteral("HTTP"), QString::number(answer.status), QString(), QString() };
         break;
     case 500:
         if (IsXml(answer.contentType)) {
@@ -44,7 +45,7 @@ CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData 
         }
         if (!outcome.fault) {
             // A server error without a readable fault: a system failure all the same.
-            outcome.fault = Fault{QStringLiteral("HTTP"), QStringLiteral("500"), QString(), QString()};
+            outcome.fault = Fault { QStringLiteral("HTTP"), QStringLiteral("500"), QString(), QString() };
         }
         break;
     default:

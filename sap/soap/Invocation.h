@@ -17,7 +17,7 @@ struct CallOutcome
 {
     bool succeeded = false;
     long status = 0;
-    std::optional<Fault> fault;   // what the system said when it refused
+    std::optional<Fault> fault; // what the system said when it refused
 };
 
 // One round trip. 200 with the function's response: succeeded, data updated.
@@ -29,8 +29,8 @@ CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData 
 // The interface of a function module, from the process-wide cache of the
 // system (cacheKey) or read from it. Throws sap::SapError when the function
 // does not exist or its interface cannot be read.
-std::shared_ptr<const FunctionInfo> InterfaceOf(HttpSession &session, const QString &cacheKey,
-                                                const QString &functionName);
+std::shared_ptr<const FunctionInfo> InterfaceOf(
+    HttpSession &session, const QString &cacheKey, const QString &functionName);
 void ForgetCachedInterfaces();
 
 } // namespace sap::soap

@@ -19,8 +19,8 @@ struct FieldInfo
 {
     QString name;
     QString wireName;
-    QChar exid = u'C';      // ABAP type letter
-    int intLength = 0;      // bytes
+    QChar exid = u'C'; // ABAP type letter
+    int intLength = 0; // bytes
     int decimals = 0;
 };
 
@@ -47,9 +47,9 @@ struct ParameterInfo
     Shape shape = Shape::Scalar;
     QString name;
     QString wireName;
-    QString typeName;       // TABNAME, or TABNAME-FIELDNAME for a field reference
-    FieldInfo type;         // scalars: the value's ABAP type
-    std::shared_ptr<const StructureInfo> structure;   // structures and tables
+    QString typeName; // TABNAME, or TABNAME-FIELDNAME for a field reference
+    FieldInfo type; // scalars: the value's ABAP type
+    std::shared_ptr<const StructureInfo> structure; // structures and tables
     bool optional = false;
 
     bool sent() const { return kind != ParameterClass::Export; }

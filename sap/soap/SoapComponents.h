@@ -62,9 +62,10 @@ class SoapStructure final : public Structure
 {
 public:
     SoapStructure(const ParameterInfo &parameter, ParameterData &data, bool writable)
-        : m_parameter(parameter), m_data(data), m_writable(writable)
-    {
-    }
+        : m_parameter(parameter)
+        , m_data(data)
+        , m_writable(writable)
+    { }
     Value value(int n) override;
     void setValue(int n, const Value &value) override;
 
@@ -79,7 +80,10 @@ private:
 class SoapTable final : public Table
 {
 public:
-    SoapTable(const ParameterInfo &parameter, ParameterData &data) : m_parameter(parameter), m_data(data) {}
+    SoapTable(const ParameterInfo &parameter, ParameterData &data)
+        : m_parameter(parameter)
+        , m_data(data)
+    { }
     void addRow() override;
     void setCell(int row, int column, const Value &value) override;
     int rowCount() override;
@@ -144,7 +148,10 @@ private:
 class SoapFactory final : public ComponentFactory
 {
 public:
-    std::unique_ptr<LogonControl> createLogonControl() override { return std::make_unique<SoapLogonControl>(); }
+    std::unique_ptr<LogonControl> createLogonControl() override
+    {
+        return std::make_unique<SoapLogonControl>();
+    }
     std::unique_ptr<FunctionsControl> createFunctionsControl() override
     {
         return std::make_unique<SoapFunctionsControl>();

@@ -13,8 +13,7 @@ namespace sap::soap {
 
 namespace {
 
-template<typename Container>
-void Wipe(Container &secret)
+template <typename Container> void Wipe(Container &secret)
 {
     std::fill(secret.begin(), secret.end(), typename Container::value_type());
 }
@@ -39,8 +38,8 @@ bool SoapConnection::logon(std::intptr_t, bool)
     m_session.reset();
     m_cacheKey.clear();
     try {
-        const QUrl endpoint = SoapEndpoint(QString::fromStdU16String(m_server), m_systemNumber,
-                                           QString::fromStdU16String(m_client));
+        const QUrl endpoint = SoapEndpoint(
+            QString::fromStdU16String(m_server), m_systemNumber, QString::fromStdU16String(m_client));
         const std::string user = QString::fromStdU16String(m_user).toStdString();
         QByteArray utf8 = QString::fromStdU16String(m_password).toUtf8();
         std::string password(utf8.constData(), std::size_t(utf8.size()));

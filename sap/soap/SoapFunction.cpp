@@ -52,7 +52,7 @@ void SoapStructure::setValue(int n, const Value &value)
     if (!m_writable)
         Fail("structure " + m_parameter.name.toStdString() + " is not sent to the function");
     const QString text = ToQString(value.toText());
-    ToWire(m_parameter.structure->fields[c].exid, text);   // refuses what the type cannot take
+    ToWire(m_parameter.structure->fields[c].exid, text); // refuses what the type cannot take
     m_data.rows.set(0, c, text);
 }
 
@@ -86,8 +86,11 @@ Value SoapTable::value(int row, int column)
     return ToValue(m_data.rows.cell(row - 1, column - 1));
 }
 
-SoapFunction::SoapFunction(std::shared_ptr<SoapConnection> connection, std::shared_ptr<const FunctionInfo> info)
-    : m_connection(std::move(connection)), m_info(std::move(info)), m_data(MakeFunctionData(*m_info))
+SoapFunction::SoapFunction(
+    std::shared_ptr<SoapConnection> connection, std::shared_ptr<const FunctionInfo> info)
+    : m_connection(std::move(connection))
+    , m_info(std::move(info))
+    , m_data(MakeFunctionData(*m_info))
 {
     m_structures.resize(m_data.size());
     m_tables.resize(m_data.size());
@@ -99,8 +102,7 @@ int SoapFunction::parameter(const Text &name) const
 {
     const int index = m_info->find(ToQString(name));
     if (index < 0) {
-        Fail("function " + m_info->name.toStdString() + " has no parameter "
-             + ToQString(name).toStdString());
+        Fail("function " + m_info->name.toStdString() + " has no parameter " + ToQString(name).toStdString());
     }
     return index;
 }

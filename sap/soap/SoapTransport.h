@@ -20,8 +20,8 @@ std::uint64_t RequestCount();
 
 struct Timeouts
 {
-    std::chrono::milliseconds connect{10000};   // establishing TCP and TLS
-    std::chrono::milliseconds total{120000};    // one whole request and its answer
+    std::chrono::milliseconds connect { 10000 }; // establishing TCP and TLS
+    std::chrono::milliseconds total { 120000 }; // one whole request and its answer
 };
 // Apply to every request from now on. Returns the previous values.
 Timeouts SetTimeouts(Timeouts timeouts);

@@ -32,7 +32,8 @@ bool AllDigits(QStringView text)
 }
 
 // "YYYYMMDD" or "YYYY-MM-DD" -> the eight digits; "HHMMSS" or "HH:MM:SS" likewise.
-std::optional<QString> CompactDigits(QStringView text, int digits, QChar separator, std::initializer_list<int> at)
+std::optional<QString> CompactDigits(
+    QStringView text, int digits, QChar separator, std::initializer_list<int> at)
 {
     if (text.size() == digits)
         return AllDigits(text) ? std::optional<QString>(text.toString()) : std::nullopt;
@@ -167,13 +168,8 @@ QString Integer(QChar exid, QStringView text)
 
 bool IsVerbatim(QChar exid)
 {
-    switch (exid.unicode()) {
-    case u'D': case u'T': case u'X': case u'y': case u'F': case u'P': case u'a': case u'e':
-    case u'I': case u's': case u'b': case u'8':
-        return false;
-    default:
-        return true;
-    }
+    // The types listed are written differently on the wire than the workbench shows them.
+    return !QStringView(u"DTXyFPaeIsb8").contains(exid);
 }
 
 QString ToWire(QChar exid, QStringView display)
@@ -195,18 +191,19 @@ QString ToWire(QChar exid, QStringView display)
         return digits.toString();
     }
     case u'D': {
-        const auto digits = CompactDigits(display.trimmed(), 8, u'-', {4, 7});
+        const auto digits = CompactDigits(display.trimmed(), 8, u'-', { 4, 7 });
         if (!digits)
             Reject(exid, "no date YYYYMMDD");
-        return Separated(*digits, u'-', {4, 6});
+        return Separated(*digits, u'-', { 4, 6 });
     }
     case u'T': {
-        const auto digits = CompactDigits(display.trimmed(), 6, u':', {2, 5});
+        const auto digits = CompactDigits(display.trimmed(), 6, u':', { 2, 5 });
         if (!digits)
             Reject(exid, "no time HHMMSS");
-        return Separated(*digits, u':', {2, 4});
+        return Separated(*digits, u':', { 2, 4 });
     }
-    case u'X': case u'y': {
+    case u'X':
+    case u'y': {
         const QByteArray hex = display.trimmed().toLatin1();
         for (char c : hex) {
             if (!std::isxdigit(static_cast<unsigned char>(c)))
@@ -230,7 +227,9 @@ QString ToWire(QChar exid, QStringView display)
             power.remove(0, 1);
         return text.left(e + 1) + (negative ? QStringLiteral("-") : QString()) + power;
     }
-    case u'P': case u'a': case u'e': {
+    case u'P':
+    case u'a':
+    case u'e': {
         const auto number = ParseDecimal(display, exid != u'P');
         if (!number)
             Reject(exid, "no decimal number");
@@ -249,20 +248,21 @@ QString FromWire(QChar exid, QStringView wire)
         return Integer(exid, wire);
     switch (exid.unicode()) {
     case u'D': {
-        const auto digits = CompactDigits(wire.trimmed(), 8, u'-', {4, 7});
+        const auto digits = CompactDigits(wire.trimmed(), 8, u'-', { 4, 7 });
         if (!digits)
             Reject(exid, "no date YYYY-MM-DD");
         return *digits;
     }
     case u'T': {
-        const auto digits = CompactDigits(wire.trimmed(), 6, u':', {2, 5});
+        const auto digits = CompactDigits(wire.trimmed(), 6, u':', { 2, 5 });
         if (!digits)
             Reject(exid, "no time HH:MM:SS");
         return *digits;
     }
-    case u'X': case u'y': {
-        auto decoded = QByteArray::fromBase64Encoding(wire.trimmed().toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
+    case u'X':
+    case u'y': {
+        auto decoded = QByteArray::fromBase64Encoding(
+            wire.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             Reject(exid, "no base64 text");
         return QString::fromLatin1(decoded.decoded.toHex().toUpper());
@@ -273,7 +273,9 @@ QString FromWire(QChar exid, QStringView wire)
             Reject(exid, "no floating point number");
         return QString::number(*number, 'g', QLocale::FloatingPointShortest);
     }
-    case u'P': case u'a': case u'e': {
+    case u'P':
+    case u'a':
+    case u'e': {
         const auto number = ParseDecimal(wire, exid != u'P');
         if (!number)
             Reject(exid, "no decimal number");
