@@ -66,7 +66,7 @@ TFormConfig::~TFormConfig() = default;
 bool TFormConfig::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    if (m_activation.isUserActivation(event, this))
         FormActivate();
     return handled;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "UserActivation.h"
+
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -75,4 +77,5 @@ private:
     platform::AdoQuery *ADOQuery_cfg = nullptr;
 
     QString m_editMode;
+    dialogs::UserActivation m_activation;
 };

@@ -137,7 +137,7 @@ void TFormRFCFuncList::buildLayout()
 bool TFormRFCFuncList::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    if (m_activation.isUserActivation(event, this))
         FormActivate();
     return handled;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "UserActivation.h"
+
 #include <optional>
 
 class QStyledItemDelegate;
@@ -54,4 +56,5 @@ private:
     platform::DataSource *DataSource_RFCLIST = nullptr;
     platform::AdoQuery *ADOQuery_RFCLIST = nullptr;
     QStyledItemDelegate *m_delegate = nullptr;
+    dialogs::UserActivation m_activation;
 };

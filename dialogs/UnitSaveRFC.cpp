@@ -53,7 +53,7 @@ TFormSaverfc::~TFormSaverfc() = default;
 bool TFormSaverfc::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    if (m_activation.isUserActivation(event, this))
         FormActivate();
     return handled;
 }

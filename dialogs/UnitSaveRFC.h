@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include "UserActivation.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -29,4 +31,5 @@ private:
     QLineEdit *Edit_name = nullptr;
     QLineEdit *Edit_info = nullptr;
     QPushButton *Button1 = nullptr;
+    dialogs::UserActivation m_activation;
 };

@@ -70,6 +70,22 @@ public:
         return activate();
     }
 
+    // Every notice opens a modal window that takes the focus, and the focus
+    // comes back to the dialog when it closes, as on a desktop.
+    void showNoticesAsBoxes()
+    {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.resize(120, 60);
+        notices.onNotice = [this](const QString &) {
+            box.show();
+            box.activateWindow();
+            boxWasActive = QTest::qWaitForWindowActive(&box) && boxWasActive;
+            box.hide();
+            form->activateWindow();
+            boxWasActive = QTest::qWaitForWindowActive(form.get()) && boxWasActive;
+        };
+    }
+
     template <typename T = QWidget> T *child(const char *name) const
     {
         auto *widget = form->findChild<T *>(QLatin1String(name));
@@ -161,6 +177,8 @@ public:
     TestWorkbench workbench;
     ScriptedNotices notices;
     QWidget other;
+    QWidget box;
+    bool boxWasActive = true;
     std::unique_ptr<TFormConfig> form = std::make_unique<TFormConfig>();
 
     QList<int> sleeps;

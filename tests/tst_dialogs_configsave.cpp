@@ -62,6 +62,7 @@ private Q_SLOTS:
     void failedWriteLosesNothing_data();
     void failedWriteLosesNothing();
     void failedDeleteLosesNothing();
+    void focusBackFromABoxRereadsNothing();
     void withoutDatabase_data();
     void withoutDatabase();
     void vanishedDatabaseFile();
@@ -285,6 +286,42 @@ void TestConfigSave::failedDeleteLosesNothing()
     QCOMPARE(f->entries(), (QStringList { "DEV", "QAS" }));
     QCOMPARE(f->selectedEntry(), QStringLiteral("QAS"));
     QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("QAS"));
+}
+
+void TestConfigSave::focusBackFromABoxRereadsNothing()
+{
+    f->addProfile(QStringLiteral("DEV"), QStringLiteral("Secret1"), true);
+    f->addProfile(QStringLiteral("QAS"), QStringLiteral("Other2"), false);
+    f->workbench.setCurrentProfile(QStringLiteral("DEV"));
+    QVERIFY(f->db.exec(QStringLiteral("create trigger refuse_insert before insert on sapconfig "
+                                      "when new.depict = 'BAD' begin select raise(abort, 'refused'); end")));
+    f->showNoticesAsBoxes();
+    QVERIFY(f->activate());
+
+    // A refused save keeps what was typed and the mode.
+    QVERIFY(f->click("Button_add"));
+    QVERIFY(f->type("Edit_depict", QStringLiteral("BAD")));
+    QVERIFY(f->type("Edit_user", QStringLiteral("TYPED")));
+    QVERIFY(f->click("Button_save"));
+    QCOMPARE(f->notices.notices, QStringList { "参数添加失败." });
+    QCOMPARE(f->form->EditMode(), QStringLiteral("A"));
+    QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("BAD"));
+    QCOMPARE(f->field("Edit_user")->text(), QStringLiteral("TYPED"));
+
+    // A delete removes the selected entry, not the one a re-read would select.
+    QVERIFY(f->click("Button_close"));
+    QVERIFY(f->clickEntry(1));
+    QVERIFY(f->click("Button_del"));
+    QCOMPARE(f->notices.notices.last(), QStringLiteral("参数删除成功."));
+    QCOMPARE(f->entries(), QStringList { "DEV" });
+    QVERIFY(f->selectedEntry().isNull());
+    QVERIFY(f->field("Edit_depict")->text().isEmpty());
+    QVERIFY(f->boxWasActive);
+
+    // Coming back from another window still re-reads.
+    QVERIFY(f->reactivate());
+    QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("DEV"));
+    QCOMPARE(f->selectedEntry(), QStringLiteral("DEV"));
 }
 
 void TestConfigSave::withoutDatabase_data()

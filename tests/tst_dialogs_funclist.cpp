@@ -51,6 +51,7 @@ private Q_SLOTS:
     void deleteAsksFirst();
     void deleteTakesExactlyTheCurrentRow();
     void refusedDeleteKeepsTheRow();
+    void focusBackFromABoxKeepsTheRow();
 
 private:
     platform::DataGrid *grid() const
@@ -462,6 +463,32 @@ void TestFunctionList::refusedDeleteKeepsTheRow()
     QCOMPARE(shownNames(), (QStringList { "RFC_PING", "Z_KEEP" }));
     QCOMPARE(grid()->currentIndex().row(), 1);
     QVERIFY(m_notices->errors.isEmpty());
+}
+
+void TestFunctionList::focusBackFromABoxKeepsTheRow()
+{
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    addFunction(QStringLiteral("STFC_CONNECTION"), QStringLiteral("echo"));
+    addFunction(QStringLiteral("RFC_READ_TABLE"), QStringLiteral("read"));
+    // The notice is a modal window; closing it gives the list the focus back.
+    QWidget box;
+    box.setWindowModality(Qt::ApplicationModal);
+    bool boxWasActive = false;
+    m_notices->onNotice = [&](const QString &) {
+        box.show();
+        box.activateWindow();
+        boxWasActive = QTest::qWaitForWindowActive(&box);
+        box.hide();
+        m_form->activateWindow();
+        boxWasActive = QTest::qWaitForWindowActive(m_form.get()) && boxWasActive;
+    };
+    QVERIFY(activate());
+    makeCurrentRow(1);
+    QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
+    QCOMPARE(m_notices->notices, QStringList { "删除成功." });
+    QVERIFY(boxWasActive);
+    QCOMPARE(shownNames(), (QStringList { "RFC_PING", "RFC_READ_TABLE" }));
+    QCOMPARE(grid()->currentIndex().row(), 1);
 }
 
 QTEST_MAIN(TestFunctionList)
