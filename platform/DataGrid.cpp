@@ -81,6 +81,18 @@ public:
         }
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
+
+    // The view submits its model whenever the current row changes or an
+    // editor closes. A dataset posts or cancels its row itself when the grid
+    // moves its cursor, and a row the user has just inserted must stay in
+    // Insert while the grid follows it there; other models (a live query)
+    // get the submit as usual.
+    bool submit() override
+    {
+        if (qobject_cast<ClientDataSet *>(sourceModel()))
+            return true;
+        return QIdentityProxyModel::submit();
+    }
 };
 
 } // namespace

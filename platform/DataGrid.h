@@ -48,6 +48,8 @@ private:
 // the current cell moves the dataset's current row, and the grid's current row
 // follows the dataset's cursor (after the event loop has run, so that a long
 // series of appends costs the grid nothing per row). Rows have one fixed height.
+// A cell edit puts a ClientDataSet row into Edit; the row is posted when the
+// cursor leaves it (or by the navigator), not when the editor closes.
 class DataGrid final : public QTableView
 {
     Q_OBJECT

@@ -225,7 +225,10 @@ private Q_SLOTS:
         QCOMPARE(editor->text(), kept);
         QTest::keyClick(editor, Qt::Key_Return); // commits once the event loop runs
         QTRY_COMPARE(ds.value(1, field), kept);
-        QCOMPARE(ds.state(), ClientDataSet::State::Browse); // the grid's submit posted the row
+        QCOMPARE(ds.state(), ClientDataSet::State::Edit); // posted when the cursor leaves the row
+        grid.setCurrentIndex(grid.model()->index(0, field));
+        QCOMPARE(ds.state(), ClientDataSet::State::Browse);
+        QCOMPARE(ds.value(1, field), kept);
     }
 
     void pasteIsCutToWhatFits()

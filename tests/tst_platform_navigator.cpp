@@ -214,6 +214,29 @@ private Q_SLOTS:
         QVERIFY(!grid.isEditing());
     }
 
+    void untouchedInsertedRowGoesWhenTheUserMovesOn()
+    {
+        ClientDataSet ds;
+        openWithRows(ds, { "A", "B", "C" });
+        DataSource source;
+        source.setDataSet(&ds);
+        DataGrid grid;
+        grid.setDataSource(&source);
+        DataNavigator navigator(nullptr);
+        navigator.setDataSource(&source);
+        navigator.setGrid(&grid);
+
+        grid.setCurrentIndex(grid.model()->index(1, 0));
+        navigator.insertRecord(); // A, new, B, C
+        QTRY_COMPARE(grid.currentIndex().row(), 1);
+        QCOMPARE(ds.state(), ClientDataSet::State::Insert); // following it there posts nothing
+        grid.setCurrentIndex(grid.model()->index(3, 0)); // C, as the grid numbers it now
+        QCOMPARE(names(ds), QStringList({ "A", "B", "C" }));
+        QCOMPARE(ds.fieldValue(0), QStringLiteral("C"));
+        QCOMPARE(grid.currentIndex().row(), 2);
+        QCOMPARE(grid.model()->rowCount(), 3);
+    }
+
     void anotherModelThroughTheGrid()
     {
         ScriptedNotices notices;
