@@ -9,7 +9,8 @@
 #include "platform/DataSource.h"
 #include "sap/DictionaryReads.h"
 
-TFrameGrid::TFrameGrid(const QString &name, QWidget *parent) : QFrame(parent)
+TFrameGrid::TFrameGrid(const QString &name, QWidget *parent)
+    : QFrame(parent)
 {
     setObjectName(name);
 

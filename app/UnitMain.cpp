@@ -20,13 +20,13 @@
 namespace {
 const QString DesignCaption = QStringLiteral("KOVALIN");
 const QString NoDefaultCaption = QStringLiteral("Kovalin [ 尚未配置默认服务器 ]");
-const QString DefaultProfileStatement =
-    QStringLiteral("SELECT [depict],[id],[ip] from sapconfig where decheck = 'X'");
+const QString DefaultProfileStatement
+    = QStringLiteral("SELECT [depict],[id],[ip] from sapconfig where decheck = 'X'");
 } // namespace
 
 TFormMain::TFormMain(const QString &folder, QWidget *parent)
-    : QMainWindow(parent),
-      m_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
+    : QMainWindow(parent)
+    , m_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(DesignCaption);
@@ -59,7 +59,8 @@ void TFormMain::FormCreate()
     m_currentProfile.clear();
     const QString path = QDir(m_folder).filePath(store::DatabaseFileName());
     if (QFileInfo(path).isFile()) {
-        m_dbConnectionString = store::ConnectionStringFor(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+        m_dbConnectionString
+            = store::ConnectionStringFor(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
     } else {
         store::ShowNotice(QStringLiteral("配置文件不存在."));
         m_dbConnectionString.clear();
@@ -71,12 +72,12 @@ void TFormMain::RefreshCaption()
 {
     const QStringList row = store::QueryFirstRow(*m_adoQueryTmp, DefaultProfileStatement);
     if (row.isEmpty()) {
-        setWindowTitle(NoDefaultCaption);   // CurrentProfile keeps what it held
+        setWindowTitle(NoDefaultCaption); // CurrentProfile keeps what it held
         return;
     }
     // description, id, application server
     setWindowTitle(QStringLiteral("Kovalin [") + row.value(0) + QStringLiteral(" ][ ") + row.value(2)
-                   + QStringLiteral(" ] "));
+        + QStringLiteral(" ] "));
     m_currentProfile = row.value(0);
 }
 
@@ -98,8 +99,7 @@ void TFormMain::CreateForms()
         prepare(*(m_formAbout = std::make_unique<TFormAbout>()));
 }
 
-template<typename Form>
-Form &TFormMain::showForm(std::unique_ptr<Form> &form)
+template <typename Form> Form &TFormMain::showForm(std::unique_ptr<Form> &form)
 {
     if (!form) {
         form = std::make_unique<Form>();

@@ -138,8 +138,7 @@ private:
 
     void FormCreate();
     void expandStructures(bool imports);
-    template<typename Form>
-    Form &showForm(std::unique_ptr<Form> &form);
+    template <typename Form> Form &showForm(std::unique_ptr<Form> &form);
 
     Controls m_ui;
     platform::AdoQuery *m_adoQueryTmp = nullptr;

@@ -16,7 +16,7 @@
 void TFormMain::ButtonTestClick()
 {
     store::Guarded([this] {
-        const QString name = m_ui.Edit_frcname->text();   // used exactly as typed
+        const QString name = m_ui.Edit_frcname->text(); // used exactly as typed
         if (name.isEmpty())
             return;
         // Interfaces may have changed on the server since the last description.
@@ -28,7 +28,7 @@ void TFormMain::ButtonTestClick()
 
         const QString text = sap::GetFunctionText(name);
         if (text == sap::NullMarker)
-            return;     // not found: the grids and pages keep the previous function
+            return; // not found: the grids and pages keep the previous function
         m_ui.Edit_func->setText(name);
         m_ui.Edit_txt->setText(text);
         m_ui.Edit_group->setText(sap::GetFunctionGroup(name));
@@ -100,7 +100,7 @@ void TFormMain::expandStructures(bool imports)
 void TFormMain::ButtonCALLClick()
 {
     store::Guarded([this] {
-        const QString name = m_ui.Edit_func->text();   // the described function, not the entry field
+        const QString name = m_ui.Edit_func->text(); // the described function, not the entry field
         if (name.isEmpty())
             return;
         m_ui.PageControl_->setCurrentWidget(m_ui.TabSheet_attr);
@@ -108,7 +108,7 @@ void TFormMain::ButtonCALLClick()
         platform::WaitCursor wait;
         store::AppendLog(*m_ui.Memo_log, QStringLiteral("开始执行[") + name + QStringLiteral("]"));
         sap::CallFunction(*m_ui.ClientDataSet_imp, *m_ui.ClientDataSet_imps, *m_ui.ClientDataSet_exp,
-                          *m_ui.ClientDataSet_exps, name, m_tableFrames);
+            *m_ui.ClientDataSet_exps, name, m_tableFrames);
         store::AppendLog(*m_ui.Memo_log, QStringLiteral("结束执行[") + name + QStringLiteral("]"));
     });
 }

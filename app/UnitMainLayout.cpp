@@ -25,8 +25,7 @@
 
 namespace {
 
-template<typename Widget>
-Widget *named(Widget *widget, const char *name)
+template <typename Widget> Widget *named(Widget *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -90,16 +89,16 @@ void TFormMain::buildDataSets()
         const char *sourceName;
     };
     const Declared declared[] = {
-        {m_ui.ClientDataSet_imp, m_ui.DataSource_imp, store::WorkbenchDataSet::Imp, "ClientDataSet_imp",
-         "DataSource_imp"},
-        {m_ui.ClientDataSet_imps, m_ui.DataSource_imps, store::WorkbenchDataSet::Imps, "ClientDataSet_imps",
-         "DataSource_imps"},
-        {m_ui.ClientDataSet_exp, m_ui.DataSource_exp, store::WorkbenchDataSet::Exp, "ClientDataSet_exp",
-         "DataSource_exp"},
-        {m_ui.ClientDataSet_exps, m_ui.DataSource_exps, store::WorkbenchDataSet::Exps, "ClientDataSet_exps",
-         "DataSource_exps"},
-        {m_ui.ClientDataSet_tab, m_ui.DataSource_tab, store::WorkbenchDataSet::Tab, "ClientDataSet_tab",
-         "DataSource_tab"},
+        { m_ui.ClientDataSet_imp, m_ui.DataSource_imp, store::WorkbenchDataSet::Imp, "ClientDataSet_imp",
+            "DataSource_imp" },
+        { m_ui.ClientDataSet_imps, m_ui.DataSource_imps, store::WorkbenchDataSet::Imps, "ClientDataSet_imps",
+            "DataSource_imps" },
+        { m_ui.ClientDataSet_exp, m_ui.DataSource_exp, store::WorkbenchDataSet::Exp, "ClientDataSet_exp",
+            "DataSource_exp" },
+        { m_ui.ClientDataSet_exps, m_ui.DataSource_exps, store::WorkbenchDataSet::Exps, "ClientDataSet_exps",
+            "DataSource_exps" },
+        { m_ui.ClientDataSet_tab, m_ui.DataSource_tab, store::WorkbenchDataSet::Tab, "ClientDataSet_tab",
+            "DataSource_tab" },
     };
     for (const auto &d : declared) {
         d.dataSet = named(new platform::ClientDataSet(this), d.dataSetName);
@@ -117,10 +116,10 @@ void TFormMain::buildToolBar()
     m_ui.ToolBar1->setFloatable(false);
     m_ui.ToolBar1->setIconSize(QSize(24, 24));
     m_ui.ToolBar1->toggleViewAction()->setEnabled(false);
-    m_ui.ToolButton_cfg = toolBarButton(m_ui.ToolBar1, "ToolButton_cfg", QStringLiteral("     配置    "),
-                                        app::ConfigIcon());
-    m_ui.ToolButton_about = toolBarButton(m_ui.ToolBar1, "ToolButton_about", QStringLiteral("关于"),
-                                          app::AboutIcon());
+    m_ui.ToolButton_cfg
+        = toolBarButton(m_ui.ToolBar1, "ToolButton_cfg", QStringLiteral("     配置    "), app::ConfigIcon());
+    m_ui.ToolButton_about
+        = toolBarButton(m_ui.ToolBar1, "ToolButton_about", QStringLiteral("关于"), app::AboutIcon());
     m_ui.ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton7"));
     m_ui.ToolButton8 = toolBarButton(m_ui.ToolBar1, "ToolButton8", QStringLiteral("帮助"), app::HelpIcon());
     addToolBar(Qt::TopToolBarArea, m_ui.ToolBar1);
@@ -213,13 +212,13 @@ QWidget *TFormMain::buildParameterPage(bool imports)
     auto *grid = named(new platform::DataGrid(splitter), imports ? "DBGrid_imp" : "DBGrid_exp");
     grid->setDataSource(imports ? m_ui.DataSource_imp : m_ui.DataSource_exp);
     if (imports)
-        grid->setColumns({{QStringLiteral("impField"), QStringLiteral("输入字段"), 149},
-                          {QStringLiteral("impType"), QStringLiteral("参照"), 94},
-                          {QStringLiteral("impValue"), QStringLiteral("值"), 112}});
+        grid->setColumns({ { QStringLiteral("impField"), QStringLiteral("输入字段"), 149 },
+            { QStringLiteral("impType"), QStringLiteral("参照"), 94 },
+            { QStringLiteral("impValue"), QStringLiteral("值"), 112 } });
     else
-        grid->setColumns({{QStringLiteral("expField"), QStringLiteral("输出字段"), 148},
-                          {QStringLiteral("expType"), QStringLiteral("参照"), 97},
-                          {QStringLiteral("expValue"), QStringLiteral("值"), 122}});
+        grid->setColumns({ { QStringLiteral("expField"), QStringLiteral("输出字段"), 148 },
+            { QStringLiteral("expType"), QStringLiteral("参照"), 97 },
+            { QStringLiteral("expValue"), QStringLiteral("值"), 122 } });
 
     // The structure grid sits under a narrow strip whose one button is never
     // shown: expanding the structures is a step of describing.
@@ -234,9 +233,9 @@ QWidget *TFormMain::buildParameterPage(bool imports)
     auto *structures = named(new platform::DataGrid(right), imports ? "DBGrid_imps" : "DBGrid_exps");
     structures->setDataSource(imports ? m_ui.DataSource_imps : m_ui.DataSource_exps);
     const QString prefix = imports ? QStringLiteral("imps") : QStringLiteral("exps");
-    structures->setColumns({{prefix + QStringLiteral("Field"), QStringLiteral("字段"), 120},
-                            {prefix + QStringLiteral("Stru"), QStringLiteral("结构"), 122},
-                            {prefix + QStringLiteral("StruValue"), QStringLiteral("值"), 106}});
+    structures->setColumns({ { prefix + QStringLiteral("Field"), QStringLiteral("字段"), 120 },
+        { prefix + QStringLiteral("Stru"), QStringLiteral("结构"), 122 },
+        { prefix + QStringLiteral("StruValue"), QStringLiteral("值"), 106 } });
 
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -246,7 +245,7 @@ QWidget *TFormMain::buildParameterPage(bool imports)
 
     splitter->addWidget(grid);
     splitter->addWidget(right);
-    splitter->setSizes({420, 560});
+    splitter->setSizes({ 420, 560 });
 
     if (imports) {
         m_ui.DBGrid_imp = grid;
@@ -272,13 +271,13 @@ QWidget *TFormMain::buildTablesPage()
 
     m_ui.DBGrid_tab = named(new platform::DataGrid(splitter), "DBGrid_tab");
     m_ui.DBGrid_tab->setDataSource(m_ui.DataSource_tab);
-    m_ui.DBGrid_tab->setColumns({{QStringLiteral("TableName"), QStringLiteral("表"), 89},
-                                 {QStringLiteral("TableType"), QStringLiteral("参照"), 114}});
+    m_ui.DBGrid_tab->setColumns({ { QStringLiteral("TableName"), QStringLiteral("表"), 89 },
+        { QStringLiteral("TableType"), QStringLiteral("参照"), 114 } });
     m_ui.PageControl_tab = named(new QTabWidget(splitter), "PageControl_tab");
 
     splitter->addWidget(m_ui.DBGrid_tab);
     splitter->addWidget(m_ui.PageControl_tab);
-    splitter->setSizes({260, 720});
+    splitter->setSizes({ 260, 720 });
 
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -296,8 +295,10 @@ void TFormMain::connectHandlers()
     connect(m_ui.ButtonCALL, &QPushButton::clicked, this, &TFormMain::ButtonCALLClick);
     connect(m_ui.Button1, &QPushButton::clicked, this, &TFormMain::Button1Click);
     // "Save PARM" and "Loading PARM" have no action.
-    connect(m_ui.Button_impk, &QToolButton::clicked, this, [this] { store::Guarded([this] { Button_impkClick(); }); });
-    connect(m_ui.Button_exps, &QToolButton::clicked, this, [this] { store::Guarded([this] { Button_expsClick(); }); });
+    connect(m_ui.Button_impk, &QToolButton::clicked, this,
+        [this] { store::Guarded([this] { Button_impkClick(); }); });
+    connect(m_ui.Button_exps, &QToolButton::clicked, this,
+        [this] { store::Guarded([this] { Button_expsClick(); }); });
     connect(m_ui.DBGrid_tab, &platform::DataGrid::keyReleased, this, &TFormMain::DBGrid_tabKeyUp);
     connect(m_ui.DBGrid_tab, &platform::DataGrid::mouseReleased, this, &TFormMain::DBGrid_tabMouseUp);
 }

@@ -3,9 +3,9 @@
 // driven through the window's controls: attributes, grids, component order,
 // table pages and their columns, the log, and the table-page coupling.
 #include <QLineEdit>
-#include <QPointer>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -16,14 +16,14 @@
 
 #include "app/UnitFgrid.h"
 #include "app/UnitMain.h"
+#include "dialogs/UnitSaveRFC.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataGrid.h"
 #include "platform/DataNavigator.h"
-#include "dialogs/UnitSaveRFC.h"
 #include "sap/DictionaryReads.h"
 #include "sap/SapLogon.h"
-#include "store/WorkbenchRows.h"
 #include "store/PasswordProtection.h"
+#include "store/WorkbenchRows.h"
 #include "support/SapSimProcess.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
@@ -55,11 +55,13 @@ QString componentsOf(const QString &parameter, const char *names)
     return rows.join(QStringLiteral("; "));
 }
 
-const char *const RfcTestFields = "RFCFLOAT; RFCCHAR1; RFCINT2; RFCINT1; RFCCHAR4; RFCINT4; RFCHEX3; RFCCHAR2; "
-                                  "RFCTIME; RFCDATE; RFCDATA1; RFCDATA2";
+const char *const RfcTestFields
+    = "RFCFLOAT; RFCCHAR1; RFCINT2; RFCINT1; RFCCHAR4; RFCINT4; RFCHEX3; RFCCHAR2; "
+      "RFCTIME; RFCDATE; RFCDATA1; RFCDATA2";
 // RFCTEST in a Unicode system: internal lengths in bytes.
-const char *const RfcTestColumns = "RFCFLOAT 8, RFCCHAR1 2, RFCINT2 2, RFCINT1 1, RFCCHAR4 8, RFCINT4 4, "
-                                   "RFCHEX3 3, RFCCHAR2 4, RFCTIME 12, RFCDATE 16, RFCDATA1 100, RFCDATA2 100";
+const char *const RfcTestColumns
+    = "RFCFLOAT 8, RFCCHAR1 2, RFCINT2 2, RFCINT1 1, RFCCHAR4 8, RFCINT4 4, "
+      "RFCHEX3 3, RFCCHAR2 4, RFCTIME 12, RFCDATE 16, RFCDATA1 100, RFCDATA2 100";
 
 // A workbench on a database copy whose default profile points at the simulator.
 struct Bench
@@ -71,11 +73,13 @@ struct Bench
     Bench(const QString &server, const QString &password)
     {
         db.addProfile(QStringLiteral("SIM"), server, QStringLiteral("00"), SapSimProcess::client(),
-                      SapSimProcess::user(), store::ProtectPassword(password), true);
+            SapSimProcess::user(), store::ProtectPassword(password), true);
         window = std::make_unique<TFormMain>(db.folder());
     }
-    template<typename T>
-    T *child(const char *name) const { return window->findChild<T *>(QLatin1String(name)); }
+    template <typename T> T *child(const char *name) const
+    {
+        return window->findChild<T *>(QLatin1String(name));
+    }
     QString field(const char *name) const { return child<QLineEdit>(name)->text(); }
     QPlainTextEdit &log() const { return *child<QPlainTextEdit>("Memo_log"); }
     platform::ClientDataSet &dataSet(const char *name) const { return *child<platform::ClientDataSet>(name); }
@@ -95,8 +99,8 @@ struct Bench
         QStringList rows;
         for (int row = 0; row < data.recordCount(); ++row) {
             data.moveTo(row);
-            rows << QStringList{data.fieldByName(p + QStringLiteral("Field")), data.fieldByName(p + QStringLiteral("Type")),
-                                data.fieldByName(p + QStringLiteral("Value"))}
+            rows << QStringList { data.fieldByName(p + QStringLiteral("Field")),
+                data.fieldByName(p + QStringLiteral("Type")), data.fieldByName(p + QStringLiteral("Value")) }
                         .join(u' ')
                         .trimmed();
         }
@@ -109,7 +113,8 @@ struct Bench
         platform::ClientDataSet &data = dataSet(dataSetName);
         QStringList rows;
         for (int row = 0; row < data.recordCount(); ++row)
-            rows << data.value(row, 0) + u'.' + data.value(row, 1) + (data.value(row, 2).isEmpty() ? QString() : QStringLiteral("=?"));
+            rows << data.value(row, 0) + u'.' + data.value(row, 1)
+                    + (data.value(row, 2).isEmpty() ? QString() : QStringLiteral("=?"));
         return rows;
     }
 
@@ -128,16 +133,17 @@ struct Bench
         QStringList shown;
         const store::TableFrameList &frames = window->TableFrames();
         if (frames.size() != tablePages().count())
-            return {QStringLiteral("%1 frames for %2 pages").arg(frames.size()).arg(tablePages().count())};
+            return { QStringLiteral("%1 frames for %2 pages").arg(frames.size()).arg(tablePages().count()) };
         for (int i = 0; i < tablePages().count(); ++i) {
             auto *frame = dynamic_cast<TFrameGrid *>(frames.at(i));
-            if (!frame || !tablePages().widget(i)->isAncestorOf(frame) || frame->objectName() != tablePages().tabText(i))
-                return {QStringLiteral("page %1 does not hold its frame").arg(i)};
+            if (!frame || !tablePages().widget(i)->isAncestorOf(frame)
+                || frame->objectName() != tablePages().tabText(i))
+                return { QStringLiteral("page %1 does not hold its frame").arg(i) };
             QStringList columns;
             for (const platform::FieldDef &def : frame->ClientDataSet_Fra().fieldDefs())
                 columns << def.name + u' ' + QString::number(def.size);
             if (!frame->ClientDataSet_Fra().active())
-                columns = QStringList{QStringLiteral("closed")};
+                columns = QStringList { QStringLiteral("closed") };
             shown << tablePages().tabText(i) + u'(' + columns.join(QStringLiteral(", ")) + u')';
         }
         return shown;
@@ -166,15 +172,12 @@ private Q_SLOTS:
         QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
     }
 
-    void cleanupTestCase()
-    {
-        m_sim.reset();
-    }
+    void cleanupTestCase() { m_sim.reset(); }
 
     void describes_data()
     {
         QTest::addColumn<QString>("function");
-        QTest::addColumn<QStringList>("attributes");   // text, group, group text
+        QTest::addColumn<QStringList>("attributes"); // text, group, group text
         QTest::addColumn<QStringList>("imports");
         QTest::addColumn<QStringList>("importComponents");
         QTest::addColumn<QStringList>("exports");
@@ -186,11 +189,11 @@ private Q_SLOTS:
         const QString structure = store::StructureMarker;
         QTest::newRow("STFC_STRUCTURE")
             << "STFC_STRUCTURE" << list("Inhomogene Struktur; STFC; RFC test modules")
-            << QStringList{"IMPORTSTRUCT RFCTEST " + structure}
+            << QStringList { "IMPORTSTRUCT RFCTEST " + structure }
             << list(componentsOf(QStringLiteral("IMPORTSTRUCT"), RfcTestFields).toUtf8())
-            << QStringList{"ECHOSTRUCT RFCTEST " + structure, "RESPTEXT SY-LISEL"}
+            << QStringList { "ECHOSTRUCT RFCTEST " + structure, "RESPTEXT SY-LISEL" }
             << list(componentsOf(QStringLiteral("ECHOSTRUCT"), RfcTestFields).toUtf8())
-            << list("RFCTABLE RFCTEST") << QStringList{QStringLiteral("RFCTABLE(%1)").arg(RfcTestColumns)}
+            << list("RFCTABLE RFCTEST") << QStringList { QStringLiteral("RFCTABLE(%1)").arg(RfcTestColumns) }
             << QStringList();
         QTest::newRow("parameter name of 30 characters")
             << "Z_KOV_LONG_NAME"
@@ -198,17 +201,19 @@ private Q_SLOTS:
             << list("I_A_PARAMETER_NAME_OF_30_CHARS SYST-UNAME") << QStringList() << list("E_RESULT SY-LISEL")
             << QStringList() << QStringList() << QStringList() << QStringList();
         QTest::newRow("two structures of one type")
-            << "Z_KOV_TWO_STRUCTS" << list("Kovalin: two structures of one type; ZKOV; Kovalin simulator test modules")
-            << QStringList{"IS_FIRST ZKOV_PAIR " + structure, "IS_SECOND ZKOV_PAIR " + structure}
+            << "Z_KOV_TWO_STRUCTS"
+            << list("Kovalin: two structures of one type; ZKOV; Kovalin simulator test modules")
+            << QStringList { "IS_FIRST ZKOV_PAIR " + structure, "IS_SECOND ZKOV_PAIR " + structure }
             << list("IS_FIRST.KEY; IS_FIRST.TEXT; IS_SECOND.KEY; IS_SECOND.TEXT")
-            << QStringList{"ES_RESULT ZKOV_PAIR " + structure, "EV_COUNT SYST-TABIX"}
+            << QStringList { "ES_RESULT ZKOV_PAIR " + structure, "EV_COUNT SYST-TABIX" }
             << list("ES_RESULT.KEY; ES_RESULT.TEXT") << list("IT_IN ZKOV_PAIR; ET_OUT ZKOV_PAIR")
             << list("IT_IN(KEY 20, TEXT 80); ET_OUT(KEY 20, TEXT 80)") << QStringList();
         QTest::newRow("structure with an include")
-            << "Z_KOV_INCLUDE" << list("Kovalin: structure with an include; ZKOV; Kovalin simulator test modules")
-            << QStringList{"IS_ADDRESS ZKOV_ADDRESS " + structure}
+            << "Z_KOV_INCLUDE"
+            << list("Kovalin: structure with an include; ZKOV; Kovalin simulator test modules")
+            << QStringList { "IS_ADDRESS ZKOV_ADDRESS " + structure }
             << list("IS_ADDRESS.NAME; IS_ADDRESS.CITY; IS_ADDRESS.COUNTRY")
-            << QStringList{"ES_ADDRESS ZKOV_ADDRESS " + structure}
+            << QStringList { "ES_ADDRESS ZKOV_ADDRESS " + structure }
             << list("ES_ADDRESS.NAME; ES_ADDRESS.CITY; ES_ADDRESS.COUNTRY") << QStringList() << QStringList()
             << QStringList();
         QTest::newRow("lengths 4 and 25, stored out of order")
@@ -216,24 +221,26 @@ private Q_SLOTS:
             << list("Kovalin: fields of internal length 4 and 25; ZKOV; Kovalin simulator test modules")
             << QStringList() << QStringList() << QStringList() << QStringList() << list("T_ROWS ZKOV_LEN")
             << list("T_ROWS(CODE 4, BLOB 25)") << QStringList();
-        QTest::newRow("Chinese texts") << "Z_KOV_CHINESE" << list("中文测试函数; ZKOV_CN; 科瓦林测试组")
-                                       << list("IV_TEXT SY-LISEL") << QStringList() << list("EV_TEXT SY-LISEL")
-                                       << QStringList() << QStringList() << QStringList() << QStringList();
+        QTest::newRow("Chinese texts")
+            << "Z_KOV_CHINESE" << list("中文测试函数; ZKOV_CN; 科瓦林测试组") << list("IV_TEXT SY-LISEL")
+            << QStringList() << list("EV_TEXT SY-LISEL") << QStringList() << QStringList() << QStringList()
+            << QStringList();
         // The group has no text: the group text lookup says so and answers the marker.
-        QTest::newRow("no parameters") << "Z_KOV_NO_PARAMS"
-                                       << QStringList{"Kovalin: no parameters", "ZKOV_EMPTY", sap::NullMarker}
-                                       << QStringList() << QStringList() << QStringList() << QStringList()
-                                       << QStringList() << QStringList() << QStringList{sap::NotFoundText};
-        QTest::newRow("several tables") << "RFC_READ_TABLE"
-                                        << list("External access to R/3 tables via RFC; SDTX; "
-                                                "Remote access to database tables")
-                                        << list("QUERY_TABLE DD02L-TABNAME; DELIMITER SONV-FLAG; NO_DATA SONV-FLAG; "
-                                                "ROWSKIPS SOID-ACCNT; ROWCOUNT SOID-ACCNT")
-                                        << QStringList() << QStringList() << QStringList()
-                                        << list("OPTIONS RFC_DB_OPT; FIELDS RFC_DB_FLD; DATA TAB512")
-                                        << list("OPTIONS(TEXT 144); FIELDS(FIELDNAME 60, OFFSET 12, LENGTH 12, "
-                                                "TYPE 2, FIELDTEXT 120); DATA(WA 1024)")
-                                        << QStringList();
+        QTest::newRow("no parameters")
+            << "Z_KOV_NO_PARAMS" << QStringList { "Kovalin: no parameters", "ZKOV_EMPTY", sap::NullMarker }
+            << QStringList() << QStringList() << QStringList() << QStringList() << QStringList()
+            << QStringList() << QStringList { sap::NotFoundText };
+        QTest::newRow("several tables")
+            << "RFC_READ_TABLE"
+            << list("External access to R/3 tables via RFC; SDTX; "
+                    "Remote access to database tables")
+            << list("QUERY_TABLE DD02L-TABNAME; DELIMITER SONV-FLAG; NO_DATA SONV-FLAG; "
+                    "ROWSKIPS SOID-ACCNT; ROWCOUNT SOID-ACCNT")
+            << QStringList() << QStringList() << QStringList()
+            << list("OPTIONS RFC_DB_OPT; FIELDS RFC_DB_FLD; DATA TAB512")
+            << list("OPTIONS(TEXT 144); FIELDS(FIELDNAME 60, OFFSET 12, LENGTH 12, "
+                    "TYPE 2, FIELDTEXT 120); DATA(WA 1024)")
+            << QStringList();
     }
 
     void describes()
@@ -255,7 +262,8 @@ private Q_SLOTS:
         QCOMPARE(b->boxes.notices, notices);
         QCOMPARE(b->boxes.errors, QStringList());
         QCOMPARE(b->field("Edit_func"), function);
-        QCOMPARE((QStringList{b->field("Edit_txt"), b->field("Edit_group"), b->field("Edit_gptxt")}), attributes);
+        QCOMPARE((QStringList { b->field("Edit_txt"), b->field("Edit_group"), b->field("Edit_gptxt") }),
+            attributes);
         QCOMPARE(b->child<QTabWidget>("PageControl_")->currentIndex(), 0);
         QCOMPARE(b->parameters("ClientDataSet_imp", "imp"), imports);
         QCOMPARE(b->components("ClientDataSet_imps"), importComponents);
@@ -273,13 +281,14 @@ private Q_SLOTS:
             QVERIFY(page->DBNavigator2().isActive());
             QCOMPARE(page->DBGrid_Fra().model()->columnCount(), page->ClientDataSet_Fra().fieldCount());
         }
-        QCOMPARE(logMessages(b->log()), (QStringList{"准备连接[" + function + "]", "已连接[" + function + "]"}));
+        QCOMPARE(logMessages(b->log()),
+            (QStringList { "准备连接[" + function + "]", "已连接[" + function + "]" }));
     }
 
     void aPageFrameLoadsItsColumns_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<QStringList>("columns");     // empty: the read found nothing
+        QTest::addColumn<QStringList>("columns"); // empty: the read found nothing
         QTest::newRow("lengths 4 and 25") << "ZKOV_LEN" << list("CODE 4; BLOB 25");
         QTest::newRow("include row left out") << "ZKOV_ADDRESS" << list("NAME 60; CITY 50; COUNTRY 6");
         QTest::newRow("data element") << "SY-LISEL" << QStringList();
@@ -310,8 +319,8 @@ private Q_SLOTS:
             // Every column titled by its field's name.
             for (int i = 0; i < columns.size(); ++i)
                 QCOMPARE(frame.DBGrid_Fra().model()->headerData(i, Qt::Horizontal).toString() + u' '
-                             + QString::number(frame.ClientDataSet_Fra().fieldDefs().at(i).size),
-                         columns.at(i));
+                        + QString::number(frame.ClientDataSet_Fra().fieldDefs().at(i).size),
+                    columns.at(i));
         }
         QCOMPARE(b->boxes.notices, QStringList());
     }
@@ -338,8 +347,8 @@ private Q_SLOTS:
         QCOMPARE(b->components("ClientDataSet_imps"), QStringList());
         QCOMPARE(b->parameters("ClientDataSet_exp", "exp"), QStringList());
         QCOMPARE(b->components("ClientDataSet_exps"), QStringList());
-        QCOMPARE(b->tableParameters(), QStringList{QStringLiteral("T_ROWS ZKOV_LEN")});
-        QCOMPARE(b->pages(), QStringList{QStringLiteral("T_ROWS(CODE 4, BLOB 25)")});
+        QCOMPARE(b->tableParameters(), QStringList { QStringLiteral("T_ROWS ZKOV_LEN") });
+        QCOMPARE(b->pages(), QStringList { QStringLiteral("T_ROWS(CODE 4, BLOB 25)") });
         QVERIFY(oldPage.isNull());
         QCOMPARE(b->window->TableFrames().first()->ClientDataSet_Fra().recordCount(), 0);
     }
@@ -364,18 +373,18 @@ private Q_SLOTS:
         b->log().clear();
 
         b->describe(name);
-        QCOMPARE(b->boxes.notices, QStringList{sap::NotFoundText});
-        for (const char *field : {"Edit_func", "Edit_txt", "Edit_group", "Edit_gptxt"})
+        QCOMPARE(b->boxes.notices, QStringList { sap::NotFoundText });
+        for (const char *field : { "Edit_func", "Edit_txt", "Edit_group", "Edit_gptxt" })
             QVERIFY2(b->field(field).isEmpty(), field);
         QCOMPARE(b->parameters("ClientDataSet_imp", "imp"), imports);
         QCOMPARE(b->pages(), pages);
         QCOMPARE(b->tablePages().widget(0), page);
-        QCOMPARE(logMessages(b->log()), QStringList{"准备连接[" + name + "]"});
+        QCOMPARE(logMessages(b->log()), QStringList { "准备连接[" + name + "]" });
 
         // Nothing is described any more: execution and "Save RFC" are refused.
         QTest::mouseClick(b->child<QPushButton>("ButtonCALL"), Qt::LeftButton);
         QTest::mouseClick(b->child<QPushButton>("Button1"), Qt::LeftButton);
-        QCOMPARE(logMessages(b->log()), QStringList{"准备连接[" + name + "]"});
+        QCOMPARE(logMessages(b->log()), QStringList { "准备连接[" + name + "]" });
         QVERIFY(!b->window->FormSaverfc() || !b->window->FormSaverfc()->isVisible());
     }
 
@@ -385,7 +394,7 @@ private Q_SLOTS:
         b->describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
 
         QCOMPARE(b->field("Edit_func"), QStringLiteral("Z_KOV_TWO_STRUCTS"));
-        for (const char *field : {"Edit_txt", "Edit_group", "Edit_gptxt"})
+        for (const char *field : { "Edit_txt", "Edit_group", "Edit_gptxt" })
             QCOMPARE(b->field(field), sap::LogonFailedText);
         // One box for each of the three parameter loads; the lookups show none.
         QCOMPARE(b->boxes.notices, QStringList(3, sap::LogonFailedText));
@@ -394,7 +403,8 @@ private Q_SLOTS:
         QCOMPARE(b->tablePages().count(), 0);
         QVERIFY(b->window->TableFrames().isEmpty());
         QCOMPARE(logMessages(b->log()),
-                 (QStringList{QStringLiteral("准备连接[Z_KOV_TWO_STRUCTS]"), QStringLiteral("已连接[Z_KOV_TWO_STRUCTS]")}));
+            (QStringList { QStringLiteral("准备连接[Z_KOV_TWO_STRUCTS]"),
+                QStringLiteral("已连接[Z_KOV_TWO_STRUCTS]") }));
     }
 
     void saveRfcOpensTheDialogAfterADescription()

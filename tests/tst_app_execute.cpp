@@ -64,14 +64,22 @@ private:
         explicit Bench(const QString &server, const QString &password = SapSimProcess::password())
         {
             db.addProfile(QStringLiteral("SIM"), server, QStringLiteral("00"), SapSimProcess::client(),
-                          SapSimProcess::user(), store::ProtectPassword(password), true);
+                SapSimProcess::user(), store::ProtectPassword(password), true);
             window = std::make_unique<TFormMain>(db.folder());
         }
-        template<typename T>
-        T *child(const char *name) const { return window->findChild<T *>(QLatin1String(name)); }
+        template <typename T> T *child(const char *name) const
+        {
+            return window->findChild<T *>(QLatin1String(name));
+        }
         QPlainTextEdit &log() const { return *child<QPlainTextEdit>("Memo_log"); }
-        platform::ClientDataSet &dataSet(const char *name) const { return *child<platform::ClientDataSet>(name); }
-        void press(const char *button) const { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+        platform::ClientDataSet &dataSet(const char *name) const
+        {
+            return *child<platform::ClientDataSet>(name);
+        }
+        void press(const char *button) const
+        {
+            QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+        }
         void describe(const QString &name) const
         {
             window->Edit_frcname().setText(name);
@@ -91,7 +99,8 @@ private:
                         return;
                 }
             }
-            QFAIL(qPrintable(QStringLiteral("no cell %1 / %2 in %3").arg(key, title, QLatin1String(gridName))));
+            QFAIL(
+                qPrintable(QStringLiteral("no cell %1 / %2 in %3").arg(key, title, QLatin1String(gridName))));
         }
         // A grid's cell as shown, by row and visual column.
         static QString valueOf(platform::DataGrid *grid, int row, int visualColumn)
@@ -151,10 +160,7 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
     }
 
-    void cleanupTestCase()
-    {
-        m_sim.reset();
-    }
+    void cleanupTestCase() { m_sim.reset(); }
 
     // ---- the frame around the call, with scripted components ----
 
@@ -163,7 +169,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("logonSucceeds");
         QTest::addColumn<QStringList>("notices");
         QTest::newRow("call made") << true << QStringList();
-        QTest::newRow("logon fails") << false << QStringList{sap::LogonFailedText};
+        QTest::newRow("logon fails") << false << QStringList { sap::LogonFailedText };
     }
 
     void executionIsFramedByLogEntriesAndTheWaitCursor()
@@ -184,7 +190,8 @@ private Q_SLOTS:
 
         QCOMPARE(bench.child<QTabWidget>("PageControl_")->currentIndex(), 0);
         QCOMPARE(logMessages(bench.log()),
-                 (QStringList{QStringLiteral("开始执行[Z_DESCRIBED]"), QStringLiteral("结束执行[Z_DESCRIBED]")}));
+            (QStringList {
+                QStringLiteral("开始执行[Z_DESCRIBED]"), QStringLiteral("结束执行[Z_DESCRIBED]") }));
         QCOMPARE(bench.boxes.notices, notices);
         QCOMPARE(waitingDuringNotice, !notices.isEmpty());
         QCOMPARE(bench.boxes.errors, QStringList());
@@ -204,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(bench.boxes.errors.size(), 1);
         QVERIFY(!bench.boxes.errors.first().isEmpty());
         // The attempt did not end: no end entry; the cursor is back all the same.
-        QCOMPARE(logMessages(bench.log()), QStringList{QStringLiteral("开始执行[Z_DESCRIBED]")});
+        QCOMPARE(logMessages(bench.log()), QStringList { QStringLiteral("开始执行[Z_DESCRIBED]") });
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(bench.window->isEnabled());
     }
@@ -227,20 +234,22 @@ private Q_SLOTS:
 
         QCOMPARE(bench.boxes.notices, QStringList());
         QCOMPARE(bench.valueOf("ClientDataSet_exp", QStringLiteral("ECHOTEXT"), 1), text);
-        QVERIFY(bench.valueOf("ClientDataSet_exp", QStringLiteral("RESPTEXT"), 1).startsWith(QStringLiteral("SAP")));
+        QVERIFY(bench.valueOf("ClientDataSet_exp", QStringLiteral("RESPTEXT"), 1)
+                    .startsWith(QStringLiteral("SAP")));
         QCOMPARE(bench.valueOf("ClientDataSet_imp", QStringLiteral("REQUTEXT"), 1), text);
-        QCOMPARE(logMessages(bench.log()).mid(2), (QStringList{QStringLiteral("开始执行[STFC_CONNECTION]"),
-                                                                QStringLiteral("结束执行[STFC_CONNECTION]")}));
+        QCOMPARE(logMessages(bench.log()).mid(2),
+            (QStringList {
+                QStringLiteral("开始执行[STFC_CONNECTION]"), QStringLiteral("结束执行[STFC_CONNECTION]") }));
     }
 
     void stfcStructureEchoesTheStructureAndAddsARow()
     {
         Bench bench(m_sim->url());
         bench.describe(QStringLiteral("STFC_STRUCTURE"));
-        const QList<QPair<QString, QString>> typed{
-            {"RFCFLOAT", "1.5"},   {"RFCCHAR1", "A"},       {"RFCINT2", "-7"},     {"RFCINT1", "3"},
-            {"RFCCHAR4", "ABCD"},  {"RFCINT4", "1000"},     {"RFCHEX3", "0A0B0C"}, {"RFCCHAR2", "BC"},
-            {"RFCTIME", "123456"}, {"RFCDATE", "20240506"}, {"RFCDATA1", "你好世界"}, {"RFCDATA2", "data two"}};
+        const QList<QPair<QString, QString>> typed { { "RFCFLOAT", "1.5" }, { "RFCCHAR1", "A" },
+            { "RFCINT2", "-7" }, { "RFCINT1", "3" }, { "RFCCHAR4", "ABCD" }, { "RFCINT4", "1000" },
+            { "RFCHEX3", "0A0B0C" }, { "RFCCHAR2", "BC" }, { "RFCTIME", "123456" }, { "RFCDATE", "20240506" },
+            { "RFCDATA1", "你好世界" }, { "RFCDATA2", "data two" } };
         platform::ClientDataSet &imps = bench.dataSet("ClientDataSet_imps");
         for (int i = 0; i < typed.size(); ++i) {
             QCOMPARE(imps.value(i, 1), typed[i].first);
@@ -249,7 +258,8 @@ private Q_SLOTS:
             imps.setFieldValue(2, typed[i].second);
             imps.post();
         }
-        const QStringList sent{"9.25", "Q", "1", "2", "WXYZ", "42", "", "KL", "010203", "19991231", "row one", ""};
+        const QStringList sent { "9.25", "Q", "1", "2", "WXYZ", "42", "", "KL", "010203", "19991231",
+            "row one", "" };
         bench.addRow(QStringLiteral("RFCTABLE"), sent);
         bench.press("ButtonCALL");
 
@@ -259,7 +269,8 @@ private Q_SLOTS:
         for (int i = 0; i < typed.size(); ++i)
             QCOMPARE(exps.value(i, 1) + u'=' + exps.value(i, 2), typed[i].first + u'=' + typed[i].second);
         QCOMPARE(bench.valueOf("ClientDataSet_exp", QStringLiteral("ECHOSTRUCT"), 1), store::StructureMarker);
-        QVERIFY(bench.valueOf("ClientDataSet_exp", QStringLiteral("RESPTEXT"), 1).startsWith(QStringLiteral("SAP")));
+        QVERIFY(bench.valueOf("ClientDataSet_exp", QStringLiteral("RESPTEXT"), 1)
+                    .startsWith(QStringLiteral("SAP")));
 
         // The row sent comes back (its empty raw field as the initial value, zeros), and one
         // more row, cut to the columns' sizes.
@@ -268,14 +279,14 @@ private Q_SLOTS:
         QStringList echoed = sent;
         echoed[6] = QStringLiteral("000");
         QCOMPARE(rows[0], echoed);
-        QCOMPARE(rows[1].mid(0, 8), (QStringList{"2.5", "X", "-6", "4", "NPL", "1001", "F1F", "YZ"}));
-        QCOMPARE(rows[1].mid(10), (QStringList{"你好世界", "data two"}));
+        QCOMPARE(rows[1].mid(0, 8), (QStringList { "2.5", "X", "-6", "4", "NPL", "1001", "F1F", "YZ" }));
+        QCOMPARE(rows[1].mid(10), (QStringList { "你好世界", "data two" }));
 
         // Sending the returned rows again: the RAW column is INTLEN (3) bytes wide, so the
         // returned hex "F1F2F3" was cut to "F1F", which is no hex value of whole bytes.
         bench.press("ButtonCALL");
-        QEXPECT_FAIL("", "RAW columns of a table page are sized in bytes but hold two hex digits per byte",
-                     Continue);
+        QEXPECT_FAIL(
+            "", "RAW columns of a table page are sized in bytes but hold two hex digits per byte", Continue);
         QCOMPARE(bench.boxes.notices, QStringList());
     }
 
@@ -284,24 +295,26 @@ private Q_SLOTS:
         Bench bench(m_sim->url());
         bench.describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
         bench.type("DBGrid_imps", QStringLiteral("IS_FIRST"), QStringLiteral("值"), QStringLiteral("K1"));
-        bench.addRow(QStringLiteral("IT_IN"), {QStringLiteral("A"), QStringLiteral("first")});
-        bench.addRow(QStringLiteral("IT_IN"), {QStringLiteral("B"), QStringLiteral("second")});
+        bench.addRow(QStringLiteral("IT_IN"), { QStringLiteral("A"), QStringLiteral("first") });
+        bench.addRow(QStringLiteral("IT_IN"), { QStringLiteral("B"), QStringLiteral("second") });
         bench.press("ButtonCALL");
-        const QList<QStringList> in{{"A", "first"}, {"B", "second"}};
-        const QList<QStringList> reversed{{"B", "second"}, {"A", "first"}};
+        const QList<QStringList> in { { "A", "first" }, { "B", "second" } };
+        const QList<QStringList> reversed { { "B", "second" }, { "A", "first" } };
         QCOMPARE(bench.rows(QStringLiteral("IT_IN")), in);
         QCOMPARE(bench.rows(QStringLiteral("ET_OUT")), reversed);
         QCOMPARE(bench.valueOf("ClientDataSet_exp", QStringLiteral("EV_COUNT"), 1), QStringLiteral("2"));
 
         // The returned rows become the next call's input: ET_OUT goes in and is
         // reversed again; nothing typed is lost on the import side.
-        bench.addRow(QStringLiteral("IT_IN"), {QStringLiteral("C"), QStringLiteral("third")});
+        bench.addRow(QStringLiteral("IT_IN"), { QStringLiteral("C"), QStringLiteral("third") });
         bench.press("ButtonCALL");
         QCOMPARE(bench.boxes.notices, QStringList());
-        QCOMPARE(bench.rows(QStringLiteral("ET_OUT")), (QList<QStringList>{{"C", "third"}, {"B", "second"}, {"A", "first"}}));
+        QCOMPARE(bench.rows(QStringLiteral("ET_OUT")),
+            (QList<QStringList> { { "C", "third" }, { "B", "second" }, { "A", "first" } }));
         QCOMPARE(bench.valueOf("ClientDataSet_exp", QStringLiteral("EV_COUNT"), 1), QStringLiteral("3"));
         QCOMPARE(bench.dataSet("ClientDataSet_imps").value(0, 2), QStringLiteral("K1"));
-        const QStringList pairs{QStringLiteral("开始执行[Z_KOV_TWO_STRUCTS]"), QStringLiteral("结束执行[Z_KOV_TWO_STRUCTS]")};
+        const QStringList pairs { QStringLiteral("开始执行[Z_KOV_TWO_STRUCTS]"),
+            QStringLiteral("结束执行[Z_KOV_TWO_STRUCTS]") };
         QCOMPARE(logMessages(bench.log()).mid(2), pairs + pairs);
     }
 
@@ -309,7 +322,7 @@ private Q_SLOTS:
     {
         Bench bench(m_sim->url());
         bench.describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
-        bench.addRow(QStringLiteral("ET_OUT"), {QStringLiteral("OLD"), QStringLiteral("row")});
+        bench.addRow(QStringLiteral("ET_OUT"), { QStringLiteral("OLD"), QStringLiteral("row") });
         bench.press("ButtonCALL");
         QCOMPARE(bench.boxes.notices, QStringList());
         QCOMPARE(bench.rows(QStringLiteral("ET_OUT")), QList<QStringList>());
@@ -323,12 +336,9 @@ private Q_SLOTS:
         bench.press("ButtonCALL");
         QCOMPARE(bench.boxes.notices, QStringList());
         QCOMPARE(bench.rows(QStringLiteral("COMPANYCODE_LIST")),
-                 (QList<QStringList>{{"0001", "SAP A.G."},
-                                     {"0005", "IDES AG NEW GL"},
-                                     {"0006", "IDES US INC New GL"},
-                                     {"0007", "IDES AG NEW GL 7"},
-                                     {"0008", "IDES US INC New GL 8"},
-                                     {"0MB1", "IS-B Musterbank Deutschl."}}));
+            (QList<QStringList> { { "0001", "SAP A.G." }, { "0005", "IDES AG NEW GL" },
+                { "0006", "IDES US INC New GL" }, { "0007", "IDES AG NEW GL 7" },
+                { "0008", "IDES US INC New GL 8" }, { "0MB1", "IS-B Musterbank Deutschl." } }));
         // The grid of the page shows them.
         QCOMPARE(bench.page(QStringLiteral("COMPANYCODE_LIST")).DBGrid_Fra().model()->rowCount(), 6);
     }
@@ -338,10 +348,11 @@ private Q_SLOTS:
         Bench good(m_sim->url());
         good.describe(QStringLiteral("STFC_CONNECTION"));
         // The same description, then the password changes on the profile.
-        good.db.exec(QStringLiteral("UPDATE sapconfig SET PASSWD = ?"), {store::ProtectPassword(QStringLiteral("wrong"))});
+        good.db.exec(QStringLiteral("UPDATE sapconfig SET PASSWD = ?"),
+            { store::ProtectPassword(QStringLiteral("wrong")) });
         good.type("DBGrid_imp", QStringLiteral("REQUTEXT"), QStringLiteral("值"), QStringLiteral("hello"));
         good.press("ButtonCALL");
-        QCOMPARE(good.boxes.notices, QStringList{sap::LogonFailedText});
+        QCOMPARE(good.boxes.notices, QStringList { sap::LogonFailedText });
         QCOMPARE(good.valueOf("ClientDataSet_exp", QStringLiteral("ECHOTEXT"), 1), QString());
         QCOMPARE(logMessages(good.log()).last(), QStringLiteral("结束执行[STFC_CONNECTION]"));
     }

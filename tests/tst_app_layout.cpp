@@ -18,8 +18,6 @@
 
 #include <memory>
 
-#include "support/ScriptedNotices.h"
-#include "support/TestDatabase.h"
 #include "app/HelpPage.h"
 #include "app/Program.h"
 #include "app/UnitAbout.h"
@@ -30,8 +28,10 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "support/ScriptedNotices.h"
+#include "support/TestDatabase.h"
 
-using Columns = QList<QStringList>;   // {field, title, width}
+using Columns = QList<QStringList>; // {field, title, width}
 
 // Receives the address the help button asks the desktop to open.
 class UrlCatcher final : public QObject
@@ -50,8 +50,7 @@ class TestAppLayout final : public QObject
     Q_OBJECT
 
 private:
-    template<typename T>
-    T *child(const char *name)
+    template <typename T> T *child(const char *name)
     {
         T *found = m_workbench->findChild<T *>(QLatin1String(name));
         if (!found)
@@ -92,10 +91,11 @@ private Q_SLOTS:
             else if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
                 shown << button->objectName() + u'=' + button->text();
         }
-        QCOMPARE(shown, (QStringList{QStringLiteral("ToolButton_cfg=     配置    "),
-                                     QStringLiteral("ToolButton_about=关于"), QStringLiteral("|"),
-                                     QStringLiteral("ToolButton8=帮助")}));
-        for (const char *name : {"ToolButton_cfg", "ToolButton_about", "ToolButton8"}) {
+        QCOMPARE(shown,
+            (QStringList { QStringLiteral("ToolButton_cfg=     配置    "),
+                QStringLiteral("ToolButton_about=关于"), QStringLiteral("|"),
+                QStringLiteral("ToolButton8=帮助") }));
+        for (const char *name : { "ToolButton_cfg", "ToolButton_about", "ToolButton8" }) {
             auto *button = child<QToolButton>(name);
             QVERIFY(!button->icon().isNull());
             QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
@@ -116,12 +116,12 @@ private Q_SLOTS:
         QCOMPARE(execute->text(), QStringLiteral("RFC执行"));
         QCOMPARE(&m_workbench->Edit_frcname(), entry);
         // Left to right, on one bar above the pages.
-        const QList<QWidget *> order{label, entry, list, describe, execute};
+        const QList<QWidget *> order { label, entry, list, describe, execute };
         for (int i = 1; i < order.size(); ++i)
             QVERIFY(order[i - 1]->mapTo(m_workbench.get(), QPoint()).x()
-                    < order[i]->mapTo(m_workbench.get(), QPoint()).x());
+                < order[i]->mapTo(m_workbench.get(), QPoint()).x());
         QVERIFY(entry->mapTo(m_workbench.get(), QPoint()).y()
-                < child<QTabWidget>("PageControl_")->mapTo(m_workbench.get(), QPoint()).y());
+            < child<QTabWidget>("PageControl_")->mapTo(m_workbench.get(), QPoint()).y());
     }
 
     void pages()
@@ -131,8 +131,9 @@ private Q_SLOTS:
         QStringList titles;
         for (int i = 0; i < pages->count(); ++i)
             titles << pages->tabText(i);
-        QCOMPARE(titles, (QStringList{QStringLiteral("Attributes"), QStringLiteral("Import"),
-                                      QStringLiteral("Export"), QStringLiteral("Tables")}));
+        QCOMPARE(titles,
+            (QStringList { QStringLiteral("Attributes"), QStringLiteral("Import"), QStringLiteral("Export"),
+                QStringLiteral("Tables") }));
         QCOMPARE(child<QTabWidget>("PageControl_tab")->count(), 0);
         QVERIFY(m_workbench->TableFrames().isEmpty());
     }
@@ -144,28 +145,31 @@ private Q_SLOTS:
         QCOMPARE(group->title(), QStringLiteral("Classification"));
         QStringList buttons;
         int lastX = -1;
-        for (const char *name : {"Button1", "Button_load", "Button_save"}) {
+        for (const char *name : { "Button1", "Button_load", "Button_save" }) {
             auto *button = child<QPushButton>(name);
             QVERIFY(button && group->isAncestorOf(button));
             QVERIFY(button->x() > lastX);
             lastX = button->x();
             buttons << button->text();
         }
-        QCOMPARE(buttons, (QStringList{QStringLiteral("Save RFC"), QStringLiteral("Save PARM"),
-                                       QStringLiteral("Loading PARM")}));
-        for (const char *name : {"Edit_group", "Edit_gptxt", "Edit_func", "Edit_txt"}) {
+        QCOMPARE(buttons,
+            (QStringList {
+                QStringLiteral("Save RFC"), QStringLiteral("Save PARM"), QStringLiteral("Loading PARM") }));
+        for (const char *name : { "Edit_group", "Edit_gptxt", "Edit_func", "Edit_txt" }) {
             auto *field = child<QLineEdit>(name);
             QVERIFY(field && group->isAncestorOf(field));
             QVERIFY(field->isReadOnly());
             QVERIFY(field->text().isEmpty());
-            QVERIFY(field->palette().color(QPalette::Base) != child<QLineEdit>("Edit_frcname")->palette().color(QPalette::Base));
+            QVERIFY(field->palette().color(QPalette::Base)
+                != child<QLineEdit>("Edit_frcname")->palette().color(QPalette::Base));
         }
         QVERIFY(child<QLineEdit>("Edit_gptxt")->x() > child<QLineEdit>("Edit_group")->x());
         QStringList labels;
-        for (const char *name : {"Label_group", "Label_func", "Label_txt"})
+        for (const char *name : { "Label_group", "Label_func", "Label_txt" })
             labels << child<QLabel>(name)->text();
-        QCOMPARE(labels, (QStringList{QStringLiteral("Function Group"), QStringLiteral("Function Name"),
-                                      QStringLiteral("Short Text")}));
+        QCOMPARE(labels,
+            (QStringList { QStringLiteral("Function Group"), QStringLiteral("Function Name"),
+                QStringLiteral("Short Text") }));
 
         auto *log = child<QPlainTextEdit>("Memo_log");
         QVERIFY(log);
@@ -186,26 +190,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("dataSet");
         QTest::addColumn<Columns>("columns");
-        QTest::addColumn<QString>("fields");     // the dataset's own field order, with sizes
+        QTest::addColumn<QString>("fields"); // the dataset's own field order, with sizes
 
-        QTest::newRow("imports") << "DBGrid_imp" << "ClientDataSet_imp"
-                                 << Columns{{"impField", "输入字段", "149"}, {"impType", "参照", "94"},
-                                            {"impValue", "值", "112"}}
+        QTest::newRow("imports") << "DBGrid_imp"
+                                 << "ClientDataSet_imp"
+                                 << Columns { { "impField", "输入字段", "149" }, { "impType", "参照", "94" },
+                                        { "impValue", "值", "112" } }
                                  << "impField 50, impValue 60, impType 50";
-        QTest::newRow("import structures") << "DBGrid_imps" << "ClientDataSet_imps"
-                                           << Columns{{"impsField", "字段", "120"}, {"impsStru", "结构", "122"},
-                                                      {"impsStruValue", "值", "106"}}
-                                           << "impsField 50, impsStru 50, impsStruValue 50";
-        QTest::newRow("exports") << "DBGrid_exp" << "ClientDataSet_exp"
-                                 << Columns{{"expField", "输出字段", "148"}, {"expType", "参照", "97"},
-                                            {"expValue", "值", "122"}}
+        QTest::newRow("import structures")
+            << "DBGrid_imps"
+            << "ClientDataSet_imps"
+            << Columns { { "impsField", "字段", "120" }, { "impsStru", "结构", "122" },
+                   { "impsStruValue", "值", "106" } }
+            << "impsField 50, impsStru 50, impsStruValue 50";
+        QTest::newRow("exports") << "DBGrid_exp"
+                                 << "ClientDataSet_exp"
+                                 << Columns { { "expField", "输出字段", "148" }, { "expType", "参照", "97" },
+                                        { "expValue", "值", "122" } }
                                  << "expField 50, expValue 50, expType 50";
-        QTest::newRow("export structures") << "DBGrid_exps" << "ClientDataSet_exps"
-                                           << Columns{{"expsField", "字段", "120"}, {"expsStru", "结构", "122"},
-                                                      {"expsStruValue", "值", "106"}}
-                                           << "expsField 50, expsStru 50, expsStruValue 50";
-        QTest::newRow("tables") << "DBGrid_tab" << "ClientDataSet_tab"
-                                << Columns{{"TableName", "表", "89"}, {"TableType", "参照", "114"}}
+        QTest::newRow("export structures")
+            << "DBGrid_exps"
+            << "ClientDataSet_exps"
+            << Columns { { "expsField", "字段", "120" }, { "expsStru", "结构", "122" },
+                   { "expsStruValue", "值", "106" } }
+            << "expsField 50, expsStru 50, expsStruValue 50";
+        QTest::newRow("tables") << "DBGrid_tab"
+                                << "ClientDataSet_tab"
+                                << Columns { { "TableName", "表", "89" }, { "TableType", "参照", "114" } }
                                 << "TableName 50, TableType 50";
     }
 
@@ -221,8 +232,8 @@ private Q_SLOTS:
         QVERIFY(view && data);
         QVERIFY(view->dataSource());
         QCOMPARE(view->dataSource()->dataSet(), data);
-        QCOMPARE(view->dataSource()->objectName(), QString(dataSet).replace(QStringLiteral("ClientDataSet"),
-                                                                            QStringLiteral("DataSource")));
+        QCOMPARE(view->dataSource()->objectName(),
+            QString(dataSet).replace(QStringLiteral("ClientDataSet"), QStringLiteral("DataSource")));
         QAbstractItemModelTester tester(data, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(data->active());
         QCOMPARE(data->recordCount(), 0);
@@ -235,17 +246,17 @@ private Q_SLOTS:
         // The columns as bound, and what the grid shows left to right (title, width).
         Columns bound, shown, expected;
         for (const platform::GridColumn &column : view->columns())
-            bound << QStringList{column.field, column.title, QString::number(column.width)};
+            bound << QStringList { column.field, column.title, QString::number(column.width) };
         QCOMPARE(bound, columns);
         QHeaderView *header = view->horizontalHeader();
         for (int visual = 0; visual < header->count(); ++visual) {
             const int logical = header->logicalIndex(visual);
             if (!header->isSectionHidden(logical))
-                shown << QStringList{view->model()->headerData(logical, Qt::Horizontal).toString(),
-                                     QString::number(view->columnWidth(logical))};
+                shown << QStringList { view->model()->headerData(logical, Qt::Horizontal).toString(),
+                    QString::number(view->columnWidth(logical)) };
         }
         for (const QStringList &column : columns)
-            expected << QStringList{column[1], column[2]};
+            expected << QStringList { column[1], column[2] };
         QCOMPARE(shown, expected);
     }
 
@@ -269,9 +280,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("dialogClass");
-        QTest::newRow("profiles") << "ToolButton_cfg" << "TFormConfig";
-        QTest::newRow("function list") << "SpeedButton_LIST" << "TFormRFCFuncList";
-        QTest::newRow("about") << "ToolButton_about" << "TFormAbout";
+        QTest::newRow("profiles") << "ToolButton_cfg"
+                                  << "TFormConfig";
+        QTest::newRow("function list") << "SpeedButton_LIST"
+                                       << "TFormRFCFuncList";
+        QTest::newRow("about") << "ToolButton_about"
+                               << "TFormAbout";
     }
 
     void toolButtonsShowTheirDialog()
@@ -328,7 +342,7 @@ private Q_SLOTS:
         QDesktopServices::setUrlHandler(page.scheme(), &catcher, "open");
         QTest::mouseClick(child<QToolButton>("ToolButton8"), Qt::LeftButton);
         QDesktopServices::unsetUrlHandler(page.scheme());
-        QCOMPARE(catcher.opened, QList<QUrl>{page});
+        QCOMPARE(catcher.opened, QList<QUrl> { page });
         QCOMPARE(m_boxes->notices, QStringList());
     }
 

@@ -11,8 +11,6 @@
 
 #include <memory>
 
-#include "support/ScriptedNotices.h"
-#include "support/TestDatabase.h"
 #include "app/Program.h"
 #include "app/UnitAbout.h"
 #include "app/UnitMain.h"
@@ -20,6 +18,8 @@
 #include "dialogs/UnitRFCFuncList.h"
 #include "dialogs/UnitSaveRFC.h"
 #include "store/LocalDatabase.h"
+#include "support/ScriptedNotices.h"
+#include "support/TestDatabase.h"
 
 namespace {
 
@@ -69,25 +69,25 @@ PreparedFolder prepare(Folder kind)
         db.exec(QStringLiteral("DROP TABLE sapconfig"));
         break;
     case Folder::NoDefault:
-        db.addProfile(QStringLiteral("DEV"), QStringLiteral("saphost"), QStringLiteral("00"), QStringLiteral("001"),
-                      QStringLiteral("USER"), QString(), false);
+        db.addProfile(QStringLiteral("DEV"), QStringLiteral("saphost"), QStringLiteral("00"),
+            QStringLiteral("001"), QStringLiteral("USER"), QString(), false);
         break;
     case Folder::OneDefault:
-        db.addProfile(QStringLiteral("QAS"), QStringLiteral("saphost"), QStringLiteral("00"), QStringLiteral("001"),
-                      QStringLiteral("USER"), QString(), false);
+        db.addProfile(QStringLiteral("QAS"), QStringLiteral("saphost"), QStringLiteral("00"),
+            QStringLiteral("001"), QStringLiteral("USER"), QString(), false);
         db.addProfile(QStringLiteral("生产系统"), QStringLiteral("prd.example"), QStringLiteral("01"),
-                      QStringLiteral("800"), QStringLiteral("USER"), QString(), true);
+            QStringLiteral("800"), QStringLiteral("USER"), QString(), true);
         break;
     case Folder::NullServer:
         db.exec(QStringLiteral("UPDATE sapconfig SET ip = NULL WHERE id = ?"),
-                {db.addProfile(QStringLiteral("DEV"), QStringLiteral("saphost"), QStringLiteral("00"),
-                               QStringLiteral("001"), QStringLiteral("USER"), QString(), true)});
+            { db.addProfile(QStringLiteral("DEV"), QStringLiteral("saphost"), QStringLiteral("00"),
+                QStringLiteral("001"), QStringLiteral("USER"), QString(), true) });
         break;
     case Folder::TwoDefaults:
-        db.addProfile(QStringLiteral("FIRST"), QStringLiteral("one"), QStringLiteral("00"), QStringLiteral("001"),
-                      QStringLiteral("USER"), QString(), true);
-        db.addProfile(QStringLiteral("SECOND"), QStringLiteral("two"), QStringLiteral("00"), QStringLiteral("001"),
-                      QStringLiteral("USER"), QString(), true);
+        db.addProfile(QStringLiteral("FIRST"), QStringLiteral("one"), QStringLiteral("00"),
+            QStringLiteral("001"), QStringLiteral("USER"), QString(), true);
+        db.addProfile(QStringLiteral("SECOND"), QStringLiteral("two"), QStringLiteral("00"),
+            QStringLiteral("001"), QStringLiteral("USER"), QString(), true);
         break;
     default:
         break;
@@ -116,20 +116,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QStringList>("notices");
-        QTest::addColumn<QString>("errorText");     // part of the one error box's text; null: no box
-        QTest::addColumn<bool>("connected");        // DbConnectionString names the file
+        QTest::addColumn<QString>("errorText"); // part of the one error box's text; null: no box
+        QTest::addColumn<bool>("connected"); // DbConnectionString names the file
 
-        QTest::newRow("no file") << Folder::NoFile << NoDefault << QString() << QStringList{Missing} << QString()
-                                 << false;
-        QTest::newRow("empty file") << Folder::EmptyFile << QStringLiteral("KOVALIN") << QString() << QStringList()
-                                    << QStringLiteral("sapconfig") << true;
+        QTest::newRow("no file") << Folder::NoFile << NoDefault << QString() << QStringList { Missing }
+                                 << QString() << false;
+        QTest::newRow("empty file") << Folder::EmptyFile << QStringLiteral("KOVALIN") << QString()
+                                    << QStringList() << QStringLiteral("sapconfig") << true;
         QTest::newRow("not a database") << Folder::NotADatabase << QStringLiteral("KOVALIN") << QString()
                                         << QStringList() << QStringLiteral("not a database") << true;
         QTest::newRow("no sapconfig table") << Folder::NoSapconfig << QStringLiteral("KOVALIN") << QString()
                                             << QStringList() << QStringLiteral("sapconfig") << true;
-        QTest::newRow("no default") << Folder::NoDefault << NoDefault << QString() << QStringList() << QString()
-                                    << true;
-        QTest::newRow("one default") << Folder::OneDefault << QStringLiteral("Kovalin [生产系统 ][ prd.example ] ")
+        QTest::newRow("no default") << Folder::NoDefault << NoDefault << QString() << QStringList()
+                                    << QString() << true;
+        QTest::newRow("one default") << Folder::OneDefault
+                                     << QStringLiteral("Kovalin [生产系统 ][ prd.example ] ")
                                      << QStringLiteral("生产系统") << QStringList() << QString() << true;
         QTest::newRow("null server") << Folder::NullServer << QStringLiteral("Kovalin [DEV ][ 0 ] ")
                                      << QStringLiteral("DEV") << QStringList() << QString() << true;
@@ -157,11 +158,12 @@ private Q_SLOTS:
             QCOMPARE(boxes.errors, QStringList());
         } else {
             QCOMPARE(boxes.errors.size(), 1);
-            QVERIFY2(boxes.errors.first().contains(errorText, Qt::CaseInsensitive), qPrintable(boxes.errors.first()));
+            QVERIFY2(boxes.errors.first().contains(errorText, Qt::CaseInsensitive),
+                qPrintable(boxes.errors.first()));
         }
-        const QString expected =
-            connected ? store::ConnectionStringFor(QDir(prepared.path()).filePath(store::DatabaseFileName()))
-                      : QString();
+        const QString expected = connected
+            ? store::ConnectionStringFor(QDir(prepared.path()).filePath(store::DatabaseFileName()))
+            : QString();
         QCOMPARE(workbench->DbConnectionString(), expected);
 
         // Whatever the caption rule met, the workbench opens and is the program-wide one.
@@ -170,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(workbench->size(), QSize(1008, 605));
         // The program never makes a database file where none was.
         QCOMPARE(QFile::exists(QDir(prepared.path()).filePath(store::DatabaseFileName())),
-                 folder != Folder::NoFile);
+            folder != Folder::NoFile);
     }
 
     void refreshCaptionFollowsTheDefault()
@@ -178,15 +180,15 @@ private Q_SLOTS:
         TestDatabase db;
         QVERIFY(db.isValid());
         const int dev = db.addProfile(QStringLiteral("DEV"), QStringLiteral("devhost"), QStringLiteral("00"),
-                                      QStringLiteral("001"), QStringLiteral("USER"), QString(), true);
+            QStringLiteral("001"), QStringLiteral("USER"), QString(), true);
         ScriptedNotices boxes;
         TFormMain workbench(db.folder());
         QCOMPARE(workbench.windowTitle(), QStringLiteral("Kovalin [DEV ][ devhost ] "));
 
         // A new default, as the profile dialog saves it.
         db.exec(QStringLiteral("UPDATE sapconfig SET decheck = ''"));
-        db.addProfile(QStringLiteral("PRD"), QStringLiteral("prdhost"), QStringLiteral("00"), QStringLiteral("001"),
-                      QStringLiteral("USER"), QString(), true);
+        db.addProfile(QStringLiteral("PRD"), QStringLiteral("prdhost"), QStringLiteral("00"),
+            QStringLiteral("001"), QStringLiteral("USER"), QString(), true);
         workbench.RefreshCaption();
         QCOMPARE(workbench.windowTitle(), QStringLiteral("Kovalin [PRD ][ prdhost ] "));
         QCOMPARE(workbench.CurrentProfile(), QStringLiteral("PRD"));
@@ -197,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(workbench.windowTitle(), NoDefault);
         QCOMPARE(workbench.CurrentProfile(), QStringLiteral("PRD"));
 
-        db.exec(QStringLiteral("UPDATE sapconfig SET decheck = 'X' WHERE id = ?"), {dev});
+        db.exec(QStringLiteral("UPDATE sapconfig SET decheck = 'X' WHERE id = ?"), { dev });
         workbench.RefreshCaption();
         QCOMPARE(workbench.windowTitle(), QStringLiteral("Kovalin [DEV ][ devhost ] "));
         QCOMPARE(boxes.notices, QStringList());
@@ -210,8 +212,8 @@ private Q_SLOTS:
         ScriptedNotices boxes;
         const auto workbench = app::StartWorkbench(db.folder());
         QVERIFY(workbench->isVisible());
-        const QList<QWidget *> dialogs{workbench->FormConfig(), workbench->FormRFCFuncList(),
-                                       workbench->FormSaverfc(), workbench->FormAbout()};
+        const QList<QWidget *> dialogs { workbench->FormConfig(), workbench->FormRFCFuncList(),
+            workbench->FormSaverfc(), workbench->FormAbout() };
         for (QWidget *dialog : dialogs) {
             QVERIFY(dialog);
             QVERIFY(dialog->isWindow());
@@ -220,7 +222,7 @@ private Q_SLOTS:
         int forms = 0;
         for (QWidget *top : QApplication::topLevelWidgets())
             forms += qobject_cast<TFormConfig *>(top) || qobject_cast<TFormRFCFuncList *>(top)
-                     || qobject_cast<TFormSaverfc *>(top) || qobject_cast<TFormAbout *>(top);
+                || qobject_cast<TFormSaverfc *>(top) || qobject_cast<TFormAbout *>(top);
         QCOMPARE(forms, 4);
         QCOMPARE(boxes.errors, QStringList());
     }

@@ -26,7 +26,7 @@ namespace {
 
 bool save(QWidget &widget, const QDir &folder, const QString &name)
 {
-    QTest::qWait(200);      // let the window settle before it is painted
+    QTest::qWait(200); // let the window settle before it is painted
     const QString path = folder.filePath(name);
     if (!widget.grab().save(path)) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
@@ -61,8 +61,8 @@ int main(int argc, char *argv[])
     if (!db.isValid())
         return 1;
     db.addProfile(QStringLiteral("SAPSIM"), sim.url(), QStringLiteral("00"), SapSimProcess::client(),
-                  SapSimProcess::user(), store::ProtectPassword(SapSimProcess::password()), true);
-    ScriptedNotices boxes;      // nothing should be shown; a box must not stop the run
+        SapSimProcess::user(), store::ProtectPassword(SapSimProcess::password()), true);
+    ScriptedNotices boxes; // nothing should be shown; a box must not stop the run
 
     const auto workbench = app::StartWorkbench(db.folder());
     if (!QTest::qWaitForWindowExposed(workbench.get()))
