@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Start-up cost: wall time from process start to the workbench shown and the
-// process ended, beside a bare Qt main window, run in turns in one run.
+// process ended, beside a bare Qt main window, run in turns in one run. A third
+// program, the bare window with one line of Chinese text, shows how much of the
+// difference is the first use of fonts.
 //
 //   bench_startup [runs]     (default 21; QT_QPA_PLATFORM is honoured)
 #include <QCoreApplication>
@@ -43,16 +45,21 @@ int main(int argc, char *argv[])
     const QDir here(QCoreApplication::applicationDirPath());
     const QString workbench = here.filePath(QStringLiteral("bench_child_workbench"));
     const QString bare = here.filePath(QStringLiteral("bench_child_bare"));
+    const QString label = here.filePath(QStringLiteral("bench_child_label"));
 
     runOnce(workbench); // warm the file cache for both
     runOnce(bare);
-    QList<double> workbenchTimes, bareTimes, ratios;
+    runOnce(label);
+    QList<double> workbenchTimes, bareTimes, labelTimes, ratios, labelRatios;
     for (int i = 0; i < runs; ++i) {
         const double w = runOnce(workbench);
         const double b = runOnce(bare);
+        const double l = runOnce(label);
         workbenchTimes << w;
         bareTimes << b;
+        labelTimes << l;
         ratios << w / b;
+        labelRatios << w / l;
     }
     std::printf("start-up to window shown and process ended, %d runs each (median, min, max in ms)\n", runs);
     std::printf("  workbench   %8.1f %8.1f %8.1f\n", median(workbenchTimes),
@@ -61,6 +68,10 @@ int main(int argc, char *argv[])
     std::printf("  bare Qt     %8.1f %8.1f %8.1f\n", median(bareTimes),
                 *std::min_element(bareTimes.begin(), bareTimes.end()),
                 *std::max_element(bareTimes.begin(), bareTimes.end()));
-    std::printf("  ratio (median of pairwise ratios) %.2f   goal <= 1.50\n", median(ratios));
+    std::printf("  bare + text %8.1f %8.1f %8.1f   (one label of Chinese text: font set-up)\n",
+                median(labelTimes), *std::min_element(labelTimes.begin(), labelTimes.end()),
+                *std::max_element(labelTimes.begin(), labelTimes.end()));
+    std::printf("  ratio workbench / bare Qt      %.2f   goal <= 1.50\n", median(ratios));
+    std::printf("  ratio workbench / bare + text  %.2f\n", median(labelRatios));
     return 0;
 }
