@@ -159,7 +159,6 @@ std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
 
     auto reply = std::make_shared<Reply>();
     reply->status = answer.status;
-    reply->close = header(request, "Connection").trimmed().compare("close", Qt::CaseInsensitive) == 0;
     const bool faulty = m_config.fault != FaultKind::None
                         && (everyRequest || m_config.faultOn.contains(answer.function));
     if (!faulty) {
@@ -227,6 +226,7 @@ void Server::send(QTcpSocket *socket, Reply &reply) const
 bool Server::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     std::shared_ptr<Reply> reply = respond(request);
+    reply->close = header(request, "Connection").trimmed().compare("close", Qt::CaseInsensitive) == 0;
     if (m_config.delayMs <= 0) {
         send(socket, *reply);
         return true;
