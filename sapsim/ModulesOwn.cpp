@@ -53,11 +53,13 @@ void kovBigTable(ModuleCall &call)
     const qsizetype rows = qMax<qsizetype>(0, call.scalar(u"IV_ROWS").toLongLong());
     TableValue &table = call.table(u"ET_ROWS");
     const qsizetype columns = table.type()->fields.size();
+    // Row 12, column 3 holds "0000012-03".
     table.setGenerator(rows, [columns](qsizetype index) {
+        const QString prefix = QString::number(index + 1).rightJustified(7, u'0') + u'-';
         Row row;
         row.reserve(columns);
         for (qsizetype column = 1; column <= columns; ++column)
-            row.append(QStringLiteral("%1-%2").arg(index + 1, 7, 10, QLatin1Char('0')).arg(column, 2, 10, QLatin1Char('0')));
+            row.append(prefix + QString::number(column).rightJustified(2, u'0'));
         return row;
     });
 }

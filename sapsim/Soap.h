@@ -3,8 +3,8 @@
 
 #include "sapsim/ModuleCall.h"
 
-#include <QBuffer>
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QXmlStreamWriter>
 
@@ -48,15 +48,18 @@ public:
 private:
     void writeParameter(const Parameter &p);
     void writeRecord(const Structure &type, const Row &row);
+    const QStringList &wireNames(const Structure &type);
     QByteArray take();
 
     std::unique_ptr<ModuleCall> m_call;
     QList<const Parameter *> m_outputs;
-    QBuffer m_buffer;
+    QHash<const Structure *, QStringList> m_wireNames;
+    QString m_text; // written as text and encoded per piece: cheaper than a device
     QXmlStreamWriter m_xml;
     qsizetype m_output = 0;
     qsizetype m_row = -1; // -1: the current table's start tag is not written yet
     bool m_done = false;
+    bool m_declared = false;
 };
 
 QByteArray abapFault(const QString &function, const AbapException &exception);

@@ -7,6 +7,8 @@ namespace sapsim {
 
 namespace {
 
+constexpr char Declaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+
 QString soapNamespace()
 {
     return QString::fromUtf16(SoapEnvelopeNamespace);
@@ -19,7 +21,6 @@ QString rfcNamespace()
 
 void startEnvelope(QXmlStreamWriter &xml)
 {
-    xml.writeStartDocument();
     xml.writeNamespace(soapNamespace(), QStringLiteral("soap-env"));
     xml.writeStartElement(soapNamespace(), QStringLiteral("Envelope"));
     xml.writeStartElement(soapNamespace(), QStringLiteral("Body"));
@@ -36,19 +37,17 @@ QByteArray fault(const QString &code, const QString &text, const std::function<v
     xml.writeStartElement(QStringLiteral("detail"));
     detail(xml);
     xml.writeEndDocument();
-    return body;
+    return Declaration + body;
 }
 
 } // namespace
 
-ResponseWriter::ResponseWriter(std::unique_ptr<ModuleCall> call) : m_call(std::move(call))
+ResponseWriter::ResponseWriter(std::unique_ptr<ModuleCall> call) : m_call(std::move(call)), m_xml(&m_text)
 {
     for (const Parameter &p : m_call->module().params) {
         if (p.decl.kind == ParamKind::Export || p.decl.kind == ParamKind::Changing || p.decl.kind == ParamKind::Tables)
             m_outputs.append(&p);
     }
-    m_buffer.open(QIODevice::WriteOnly);
-    m_xml.setDevice(&m_buffer);
     startEnvelope(m_xml);
     // The prefix is declared on the response element itself, as SAP writes it.
     m_xml.writeStartElement(QStringLiteral("rfc:") + wireName(m_call->module().decl.name) + QStringLiteral(".Response"));
@@ -57,12 +56,23 @@ ResponseWriter::ResponseWriter(std::unique_ptr<ModuleCall> call) : m_call(std::m
 
 ResponseWriter::~ResponseWriter() = default;
 
+const QStringList &ResponseWriter::wireNames(const Structure &type)
+{
+    auto found = m_wireNames.find(&type);
+    if (found == m_wireNames.end()) {
+        QStringList names;
+        for (const Field &field : type.fields)
+            names << wireName(field.name);
+        found = m_wireNames.insert(&type, names);
+    }
+    return *found;
+}
+
 void ResponseWriter::writeRecord(const Structure &type, const Row &row)
 {
-    for (qsizetype i = 0; i < type.fields.size(); ++i) {
-        const Field &field = type.fields.at(i);
-        m_xml.writeTextElement(wireName(field.name), toWire(field.type, row.at(i)));
-    }
+    const QStringList &names = wireNames(type);
+    for (qsizetype i = 0; i < type.fields.size(); ++i)
+        m_xml.writeTextElement(names.at(i), toWire(type.fields.at(i).type, row.at(i)));
 }
 
 void ResponseWriter::writeParameter(const Parameter &p)
@@ -79,15 +89,18 @@ void ResponseWriter::writeParameter(const Parameter &p)
 
 QByteArray ResponseWriter::take()
 {
-    QByteArray piece = m_buffer.data();
-    m_buffer.buffer().clear();
-    m_buffer.seek(0);
+    QByteArray piece = m_text.toUtf8();
+    m_text.resize(0); // keeps its capacity for the next piece
+    if (!m_declared) {
+        m_declared = true;
+        piece.prepend(Declaration);
+    }
     return piece;
 }
 
 QByteArray ResponseWriter::next(qsizetype budget)
 {
-    while (!m_done && m_buffer.size() < budget) {
+    while (!m_done && m_text.size() < budget) {
         if (m_output == m_outputs.size()) {
             m_xml.writeEndDocument();
             m_done = true;
@@ -110,7 +123,7 @@ QByteArray ResponseWriter::next(qsizetype budget)
             m_xml.writeStartElement(name);
             m_row = 0;
         }
-        while (m_row < table.size() && m_buffer.size() < budget) {
+        while (m_row < table.size() && m_text.size() < budget) {
             m_xml.writeStartElement(QStringLiteral("item"));
             writeRecord(*table.type(), table.row(m_row));
             m_xml.writeEndElement();

@@ -282,6 +282,7 @@ void TestSapsimServer::answersInWireFormat()
     QVERIFY(parseAnswer(received, answer));
     QCOMPARE(answer.status, 500);
     QVERIFY(answer.header("Content-Type").startsWith("text/xml"));
+    QVERIFY(answer.body.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap-env:Envelope"));
     QCOMPARE(firstText(answer.body, u"faultcode"), QStringLiteral("soap-env:Server"));
     QVERIFY(firstText(answer.body, u"message").contains(QStringLiteral("Z_KOV_NOPE")));
 
@@ -290,6 +291,7 @@ void TestSapsimServer::answersInWireFormat()
                                       QStringLiteral("<IMPORTSTRUCT><RFCINT4>41</RFCINT4></IMPORTSTRUCT>"))));
     QVERIFY(parseAnswer(received, answer));
     QCOMPARE(answer.status, 200);
+    QVERIFY(answer.body.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap-env:Envelope"));
     QCOMPARE(firstText(answer.body, u"RFCINT4"), QStringLiteral("41"));
     QCOMPARE(count(answer.body, u"RFCTABLE"), 1); // not sent: back empty
     QCOMPARE(count(answer.body, u"item"), 0);
