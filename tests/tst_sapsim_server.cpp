@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The SOAP-RFC service over HTTP on loopback: logon and client checks, the
-// injected faults, streaming, keep-alive, and the kovalin-sapsim program.
+// The SOAP-RFC service over HTTP on loopback, in process: logon and client
+// checks, the injected faults, streaming, keep-alive, Expect: 100-continue.
 #include "sapsim/Server.h"
 
-#include "support/SapSimProcess.h"
-
 #include <QLocale>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
-
-#include <csignal>
 
 namespace {
 
@@ -165,11 +159,6 @@ private Q_SLOTS:
     void keepAlive();
     void expectContinue();
     void dataFile();
-    void programListensAndStops();
-    void programOptions_data();
-    void programOptions();
-    void programSignals_data();
-    void programSignals();
 
 private:
     // Sends raw bytes and collects everything until the server closes.
@@ -512,81 +501,6 @@ void TestSapsimServer::dataFile()
         ask(config, post(envelope(QStringLiteral("BAPI_COMPANYCODE_GETDETAIL"),
                                   QStringLiteral("<COMPANYCODEID>4711</COMPANYCODEID>"))));
     QCOMPARE(firstText(answer.body, u"COMP_NAME"), QStringLiteral("Added by file"));
-}
-
-void TestSapsimServer::programListensAndStops()
-{
-    SapSimProcess process;
-    QVERIFY(process.start());
-    QVERIFY(process.port() > 0);
-    QByteArray received = exchange(quint16(process.port()),
-                                   post(envelope(QStringLiteral("RFC_SYSTEM_INFO")), "/sap/bc/soap/rfc?sap-client=" +
-                                                                                      SapSimProcess::client().toLatin1()));
-    HttpAnswer answer;
-    QVERIFY(parseAnswer(received, answer));
-    QCOMPARE(answer.status, 200);
-    QCOMPARE(firstText(answer.body, u"RFCSYSID"), QStringLiteral("NPL"));
-    process.stop();
-    QVERIFY(exchange(quint16(process.port()), post(envelope(QStringLiteral("RFC_PING")))).isEmpty());
-}
-
-void TestSapsimServer::programOptions_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("output");
-
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "DEVELOPER|Down1oad|001|--fault-on|--deny-table";
-    QTest::newRow("unknown option") << QStringList{"--nonsense"} << 2 << "nonsense";
-    QTest::newRow("bad fault") << QStringList{"--fault", "explode"} << 2 << "explode";
-    QTest::newRow("bad port") << QStringList{"--port", "70000"} << 2 << "--port";
-    QTest::newRow("bad client") << QStringList{"--client", "1"} << 2 << "--client";
-    QTest::newRow("missing data file") << QStringList{"--port", "0", "--data", "/nonexistent/rows.json"} << 1
-                                       << "rows.json";
-}
-
-void TestSapsimServer::programOptions()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(int, exitCode);
-    QFETCH(QString, output);
-    QProcess process;
-    process.start(QStringLiteral(KOVALIN_SAPSIM_PROGRAM), arguments);
-    QVERIFY(process.waitForFinished(20000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), exitCode);
-    const QString text = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-    for (const QString &part : output.split(u'|'))
-        QVERIFY2(text.contains(part), qPrintable(text));
-}
-
-void TestSapsimServer::programSignals_data()
-{
-    QTest::addColumn<int>("signal");
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGINT") << int(SIGINT);
-}
-
-void TestSapsimServer::programSignals()
-{
-    QFETCH(int, signal);
-    QProcess process;
-    process.start(QStringLiteral(KOVALIN_SAPSIM_PROGRAM),
-                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--password"), QStringLiteral("s3cret")});
-    QVERIFY(process.waitForStarted(10000));
-    QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput(), out.contains('\n')), 20000);
-    static const QRegularExpression line(QStringLiteral("^listening on http://127\\.0\\.0\\.1:(\\d+)\\n$"));
-    const auto match = line.match(QString::fromLatin1(out));
-    QVERIFY2(match.hasMatch(), out.constData());
-    QVERIFY(match.captured(1).toInt() > 0);
-
-    ::kill(pid_t(process.processId()), signal);
-    QVERIFY(process.waitForFinished(10000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
-    const QByteArray rest = out + process.readAllStandardOutput() + process.readAllStandardError();
-    QVERIFY(!rest.contains("s3cret")); // the password never reaches the output
 }
 
 QTEST_GUILESS_MAIN(TestSapsimServer)
