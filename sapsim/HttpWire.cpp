@@ -86,6 +86,11 @@ ChunkedSender::ChunkedSender(QTcpSocket *socket, std::unique_ptr<ResponseWriter>
 void ChunkedSender::pump()
 {
     while (m_writer && m_socket->bytesToWrite() < SocketBacklog) {
+        if (m_socket->state() != QAbstractSocket::ConnectedState) {
+            m_writer.reset(); // the client has gone: stop generating
+            deleteLater();
+            return;
+        }
         m_socket->write(chunk(m_writer->next()));
         if (m_writer->atEnd()) {
             m_socket->write("0\r\n\r\n");
