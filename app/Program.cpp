@@ -7,8 +7,9 @@ namespace app {
 
 std::unique_ptr<TFormMain> StartWorkbench(const QString &folder)
 {
+    // The dialogs are made when first shown, so start-up reads nothing but the
+    // default profile.
     auto workbench = std::make_unique<TFormMain>(folder);
-    workbench->CreateForms();
     workbench->show();
     return workbench;
 }

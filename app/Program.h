@@ -9,9 +9,10 @@ class TFormMain;
 
 namespace app {
 
-// The program's start: the workbench first (its creation reads the default
-// profile into the caption), then the dialogs, hidden, then the workbench is
-// shown. The returned window owns the dialogs; the program runs until it closes.
+// The program's start: the workbench is created (its creation reads the default
+// profile into the caption) and shown. Each dialog is created, once, the first
+// time its button shows it. The returned window owns the dialogs; the program
+// runs until it closes.
 std::unique_ptr<TFormMain> StartWorkbench(const QString &folder = {});
 
 } // namespace app

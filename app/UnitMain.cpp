@@ -81,28 +81,12 @@ void TFormMain::RefreshCaption()
     m_currentProfile = row.value(0);
 }
 
-void TFormMain::CreateForms()
-{
-    // Every dialog is a window of its own; none keeps the program running once
-    // the workbench has closed.
-    auto prepare = [](QWidget &form) {
-        form.setAttribute(Qt::WA_QuitOnClose, false);
-        form.hide();
-    };
-    if (!m_formConfig)
-        prepare(*(m_formConfig = std::make_unique<TFormConfig>()));
-    if (!m_formRFCFuncList)
-        prepare(*(m_formRFCFuncList = std::make_unique<TFormRFCFuncList>()));
-    if (!m_formSaverfc)
-        prepare(*(m_formSaverfc = std::make_unique<TFormSaverfc>()));
-    if (!m_formAbout)
-        prepare(*(m_formAbout = std::make_unique<TFormAbout>()));
-}
-
 template <typename Form> Form &TFormMain::showForm(std::unique_ptr<Form> &form)
 {
     if (!form) {
         form = std::make_unique<Form>();
+        // A dialog is a window of its own; none keeps the program running
+        // once the workbench has closed.
         form->setAttribute(Qt::WA_QuitOnClose, false);
     }
     form->show();

@@ -52,8 +52,7 @@ public:
     QLineEdit &Edit_frcname() override { return *m_ui.Edit_frcname; }
     void RefreshCaption() override;
 
-    // The other windows, each created once, hidden, in this order.
-    void CreateForms();
+    // The other windows, each created once, on first use; null until then.
     TFormConfig *FormConfig() const { return m_formConfig.get(); }
     TFormRFCFuncList *FormRFCFuncList() const { return m_formRFCFuncList.get(); }
     TFormSaverfc *FormSaverfc() const { return m_formSaverfc.get(); }

@@ -410,9 +410,8 @@ private Q_SLOTS:
     void saveRfcOpensTheDialogAfterADescription()
     {
         const auto b = bench();
-        b->window->CreateForms();
         b->describe(QStringLiteral("STFC_CONNECTION"));
-        QVERIFY(!b->window->FormSaverfc()->isVisible());
+        QVERIFY(!b->window->FormSaverfc());
         QTest::mouseClick(b->child<QPushButton>("Button1"), Qt::LeftButton);
         QTRY_VERIFY(b->window->FormSaverfc()->isVisible());
         b->window->FormSaverfc()->close();

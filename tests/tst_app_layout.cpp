@@ -299,9 +299,12 @@ private Q_SLOTS:
             return nullptr;
         };
         QWidget *before = dialog();
-        QVERIFY(before && !before->isVisible());
+        QVERIFY(!before || !before->isVisible());
         auto *tool = m_workbench->findChild<QToolButton *>(button);
         QTest::mouseClick(tool, Qt::LeftButton);
+        if (!before)
+            before = dialog(); // made by its first use
+        QVERIFY(before);
         QTRY_VERIFY(before->isVisible());
         // Closing only hides it; the button shows the same instance again, modeless.
         before->close();
@@ -316,8 +319,10 @@ private Q_SLOTS:
 
     void aboutBox()
     {
+        QTest::mouseClick(child<QToolButton>("ToolButton_about"), Qt::LeftButton);
         TFormAbout *about = m_workbench->FormAbout();
         QVERIFY(about);
+        QTRY_VERIFY(about->isVisible());
         QCOMPARE(about->windowTitle(), QStringLiteral("About"));
         QCOMPARE(about->size(), QSize(305, 172));
         const Qt::WindowFlags flags = about->windowFlags();
@@ -350,7 +355,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_workbench->Edit_func().text().isEmpty());
         child<QPushButton>("Button1")->click();
-        QVERIFY(!m_workbench->FormSaverfc()->isVisible());
+        QVERIFY(!m_workbench->FormSaverfc() || !m_workbench->FormSaverfc()->isVisible());
     }
 
     void executeDoesNothingWithoutADescription()

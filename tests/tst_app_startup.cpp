@@ -206,24 +206,37 @@ private Q_SLOTS:
         QCOMPARE(boxes.errors, QStringList());
     }
 
-    void dialogsAreCreatedHiddenOnce()
+    void dialogsAreCreatedOnceOnFirstUse()
     {
         TestDatabase db;
         ScriptedNotices boxes;
         const auto workbench = app::StartWorkbench(db.folder());
         QVERIFY(workbench->isVisible());
-        const QList<QWidget *> dialogs { workbench->FormConfig(), workbench->FormRFCFuncList(),
-            workbench->FormSaverfc(), workbench->FormAbout() };
-        for (QWidget *dialog : dialogs) {
-            QVERIFY(dialog);
-            QVERIFY(dialog->isWindow());
-            QVERIFY(!dialog->isVisible());
-        }
-        int forms = 0;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            forms += qobject_cast<TFormConfig *>(top) || qobject_cast<TFormRFCFuncList *>(top)
-                || qobject_cast<TFormSaverfc *>(top) || qobject_cast<TFormAbout *>(top);
-        QCOMPARE(forms, 4);
+        const auto forms = [] {
+            int count = 0;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                count += qobject_cast<TFormConfig *>(top) || qobject_cast<TFormRFCFuncList *>(top)
+                    || qobject_cast<TFormSaverfc *>(top) || qobject_cast<TFormAbout *>(top);
+            return count;
+        };
+        // Start-up makes none of them.
+        QCOMPARE(forms(), 0);
+
+        // Shown, closed (hidden) and shown again: always the same instance.
+        workbench->ToolButton_cfgClick();
+        TFormConfig *config = workbench->FormConfig();
+        QVERIFY(config && config->isWindow());
+        QTRY_VERIFY(config->isVisible());
+        config->close();
+        QVERIFY(!config->isVisible());
+        workbench->ToolButton_cfgClick();
+        QCOMPARE(workbench->FormConfig(), config);
+        QTRY_VERIFY(config->isVisible());
+        workbench->ToolButton_aboutClick();
+        QVERIFY(workbench->FormAbout());
+        QCOMPARE(forms(), 2);
+        config->close();
+        workbench->FormAbout()->close();
         QCOMPARE(boxes.errors, QStringList());
     }
 };
