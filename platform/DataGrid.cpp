@@ -2,7 +2,6 @@
 #include "DataGrid.h"
 
 #include "ClientDataSet.h"
-#include "DataSource.h"
 #include "Gbk.h"
 
 #include <QHash>
@@ -128,6 +127,7 @@ private:
 
 DataGrid::DataGrid(QWidget *parent)
     : QTableView(parent)
+    , m_link(this, [this](QAbstractItemModel *model) { attach(model); })
 {
     m_view = new TitledView(this);
     setModel(m_view);
@@ -157,19 +157,7 @@ DataGrid::~DataGrid() = default;
 
 void DataGrid::setDataSource(DataSource *source)
 {
-    if (m_source == source)
-        return;
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (source) {
-        connect(source, &DataSource::dataSetChanged, this, &DataGrid::attach);
-        connect(source, &QObject::destroyed, this, [this] {
-            m_source = nullptr;
-            attach(nullptr);
-        });
-    }
-    attach(source ? source->dataSet() : nullptr);
+    m_link.setDataSource(source);
 }
 
 QAbstractItemModel *DataGrid::dataSet() const

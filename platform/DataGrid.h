@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QValidator>
 
+#include "DataLink.h"
+
 class QIdentityProxyModel;
 
 namespace platform {
@@ -60,7 +62,7 @@ public:
     ~DataGrid() override;
 
     void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return m_source; }
+    DataSource *dataSource() const { return m_link.dataSource(); }
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
 
@@ -92,7 +94,7 @@ private:
     QString sourceFieldName(int column) const;
     int defaultWidth(int column) const;
 
-    DataSource *m_source = nullptr;
+    DataLink m_link;
     QList<GridColumn> m_columns;
     QIdentityProxyModel *m_view = nullptr; // titles over the bound model
     FieldDelegate *m_delegate = nullptr;

@@ -3,7 +3,6 @@
 
 #include "ClientDataSet.h"
 #include "DataGrid.h"
-#include "DataSource.h"
 
 #include <QAction>
 #include <QPainter>
@@ -48,6 +47,7 @@ QIcon glyphIcon(Glyph glyph)
 DataNavigator::DataNavigator(NavigatorPrompts prompts, QWidget *parent)
     : QToolBar(parent)
     , m_prompts(std::move(prompts))
+    , m_link(this, [this](QAbstractItemModel *model) { attach(model); })
 {
     setMovable(false);
     setFloatable(false);
@@ -70,19 +70,7 @@ DataNavigator::~DataNavigator() = default;
 
 void DataNavigator::setDataSource(DataSource *source)
 {
-    if (m_source == source)
-        return;
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (source) {
-        connect(source, &DataSource::dataSetChanged, this, &DataNavigator::attach);
-        connect(source, &QObject::destroyed, this, [this] {
-            m_source = nullptr;
-            attach(nullptr);
-        });
-    }
-    attach(source ? source->dataSet() : nullptr);
+    m_link.setDataSource(source);
 }
 
 void DataNavigator::setGrid(DataGrid *grid)

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "DataLink.h"
 #include "store/Notices.h"
 
 class QAction;
@@ -58,7 +59,7 @@ public:
     ~DataNavigator() override;
 
     void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return m_source; }
+    DataSource *dataSource() const { return m_link.dataSource(); }
     void setGrid(DataGrid *grid); // the grid whose current row it acts on
     bool isActive() const;
 
@@ -82,7 +83,7 @@ private:
 
     NavigatorPrompts m_prompts;
 
-    DataSource *m_source = nullptr;
+    DataLink m_link;
     QPointer<DataGrid> m_grid;
     QPointer<QAbstractItemModel> m_model;
     QPointer<ClientDataSet> m_dataSet;
