@@ -127,11 +127,14 @@ QString SystemError(const QString &what, int error)
     return what + QLatin1String(": ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool ReadAll(int fd, unsigned char *into, size_t size)
+// Moves all `size` bytes through a read(2) or write(2)-like call, going on
+// after short transfers and interrupted calls.
+template <typename Byte, typename Transfer>
+bool TransferAll(int fd, Byte *bytes, size_t size, Transfer transfer)
 {
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd, into + done, size - done);
+        const ssize_t n = transfer(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -141,18 +144,14 @@ bool ReadAll(int fd, unsigned char *into, size_t size)
     return true;
 }
 
+bool ReadAll(int fd, unsigned char *into, size_t size)
+{
+    return TransferAll(fd, into, size, ::read);
+}
+
 bool WriteAll(int fd, const unsigned char *from, size_t size)
 {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, from + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
+    return TransferAll(fd, from, size, ::write);
 }
 
 KeyState ReadKey(const QString &path, Key &key, QString *why = nullptr)
