@@ -16,16 +16,13 @@
 #include "dialogs/UnitConfig.h"
 #include "platform/Sleeper.h"
 #include "store/PasswordProtection.h"
-#include "support/ScriptedNotices.h"
-#include "support/TestDatabase.h"
-#include "support/TestWorkbench.h"
+#include "support/DialogFixture.h"
 
-class ConfigFixture final
+class ConfigFixture final : public DialogFixture<TFormConfig>
 {
 public:
     ConfigFixture()
-        : workbench(db.connectionString())
-        , m_previousSleeper(platform::SetSleeper([this](int milliseconds) {
+        : m_previousSleeper(platform::SetSleeper([this](int milliseconds) {
             sleeps << milliseconds;
             events << QStringLiteral("sleep");
             cursorWhileSleeping = QGuiApplication::overrideCursor() != nullptr;
@@ -36,7 +33,6 @@ public:
             defaultsAtRefresh = defaults();
         };
         other.setObjectName(QStringLiteral("OtherWindow"));
-        other.resize(200, 100);
     }
 
     ~ConfigFixture()
@@ -47,28 +43,6 @@ public:
 
     ConfigFixture(const ConfigFixture &) = delete;
     ConfigFixture &operator=(const ConfigFixture &) = delete;
-
-    // Shows the dialog and makes it the active window, which runs FormActivate.
-    [[nodiscard]] bool activate()
-    {
-        if (!form->isVisible()) {
-            form->show();
-            if (!QTest::qWaitForWindowExposed(form.get()))
-                return false;
-        }
-        form->activateWindow();
-        return QTest::qWaitForWindowActive(form.get());
-    }
-
-    // Leaves the dialog for another window of the program and comes back.
-    [[nodiscard]] bool reactivate()
-    {
-        other.show();
-        other.activateWindow();
-        if (!QTest::qWaitForWindowActive(&other))
-            return false;
-        return activate();
-    }
 
     // Every notice opens a modal window that takes the focus, and the focus
     // comes back to the dialog when it closes, as on a desktop.
@@ -173,13 +147,8 @@ public:
             QStringLiteral("DEVELOPER"), store::ProtectPassword(password), isDefault);
     }
 
-    TestDatabase db;
-    TestWorkbench workbench;
-    ScriptedNotices notices;
-    QWidget other;
     QWidget box;
     bool boxWasActive = true;
-    std::unique_ptr<TFormConfig> form = std::make_unique<TFormConfig>();
 
     QList<int> sleeps;
     QStringList events; // "sleep" and "refresh", in order

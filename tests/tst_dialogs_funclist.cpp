@@ -18,9 +18,7 @@
 #include "dialogs/UnitRFCFuncList.h"
 #include "platform/AdoQuery.h"
 #include "platform/DataGrid.h"
-#include "support/ScriptedNotices.h"
-#include "support/TestDatabase.h"
-#include "support/TestWorkbench.h"
+#include "support/DialogFixture.h"
 
 class TestFunctionList final : public QObject
 {
@@ -56,21 +54,21 @@ private Q_SLOTS:
 private:
     platform::DataGrid *grid() const
     {
-        return m_form->findChild<platform::DataGrid *>(QStringLiteral("DBGrid_rfclist"));
+        return f->form->findChild<platform::DataGrid *>(QStringLiteral("DBGrid_rfclist"));
     }
     QToolButton *button(const char *name) const
     {
-        return m_form->findChild<QToolButton *>(QLatin1String(name));
+        return f->form->findChild<QToolButton *>(QLatin1String(name));
     }
     [[nodiscard]] bool activate();
     [[nodiscard]] bool reactivate();
     void addFunction(const QVariant &name, const QVariant &info)
     {
-        m_db->exec(QStringLiteral("insert into FUNCLIST (FUNCNAME, FUNCINFO) values (?, ?)"), { name, info });
+        f->db.exec(QStringLiteral("insert into FUNCLIST (FUNCNAME, FUNCINFO) values (?, ?)"), { name, info });
     }
     QList<QVariantList> functions()
     {
-        return m_db->rows(QStringLiteral("select ID, FUNCNAME, FUNCINFO from FUNCLIST order by ID"));
+        return f->db.rows(QStringLiteral("select ID, FUNCNAME, FUNCINFO from FUNCLIST order by ID"));
     }
     int column(const QString &field) const;
     QModelIndex cell(int row, const QString &field) const
@@ -81,11 +79,9 @@ private:
     void makeCurrentRow(int row) { grid()->setCurrentIndex(cell(row, QStringLiteral("FUNCNAME"))); }
     bool typeDescription(int row, const QString &text);
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestWorkbench> m_workbench;
-    std::unique_ptr<ScriptedNotices> m_notices;
-    std::unique_ptr<TFormRFCFuncList> m_form;
-    std::unique_ptr<QWidget> m_other;
+    void checkModel();
+
+    std::unique_ptr<DialogFixture<TFormRFCFuncList>> f;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
 
@@ -96,40 +92,21 @@ void TestFunctionList::initTestCase()
 
 void TestFunctionList::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    m_workbench = std::make_unique<TestWorkbench>(m_db->connectionString());
-    m_workbench->Edit_frcname().setText(QStringLiteral("BEFORE"));
-    m_notices = std::make_unique<ScriptedNotices>();
-    m_form = std::make_unique<TFormRFCFuncList>();
-    m_other = std::make_unique<QWidget>();
-    m_other->resize(200, 100);
+    f = std::make_unique<DialogFixture<TFormRFCFuncList>>(QStringLiteral("BEFORE"));
+    QVERIFY(f->db.isValid());
 }
 
 void TestFunctionList::cleanup()
 {
     m_tester.reset();
-    m_form.reset();
-    m_other.reset();
-    m_notices.reset();
-    m_workbench.reset();
-    m_db.reset();
+    f.reset();
 }
 
 bool TestFunctionList::activate()
 {
-    if (!m_form->isVisible()) {
-        m_form->show();
-        if (!QTest::qWaitForWindowExposed(m_form.get()))
-            return false;
-    }
-    m_form->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_form.get()))
+    if (!f->activate())
         return false;
-    // Each activation opens a new record set: check the one shown now.
-    if (QAbstractItemModel *model = grid()->dataSet(); model && !m_tester)
-        m_tester = std::make_unique<QAbstractItemModelTester>(
-            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    checkModel();
     return true;
 }
 
@@ -137,9 +114,18 @@ bool TestFunctionList::reactivate()
 {
     // The record set being checked goes with this activation.
     m_tester.reset();
-    m_other->show();
-    m_other->activateWindow();
-    return QTest::qWaitForWindowActive(m_other.get()) && activate();
+    if (!f->reactivate())
+        return false;
+    checkModel();
+    return true;
+}
+
+// Each activation opens a new record set: check the one shown now.
+void TestFunctionList::checkModel()
+{
+    if (QAbstractItemModel *model = grid()->dataSet(); model && !m_tester)
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
 
 int TestFunctionList::column(const QString &field) const
@@ -173,10 +159,10 @@ bool TestFunctionList::typeDescription(int row, const QString &text)
 
 void TestFunctionList::layoutFollowsTheDesign()
 {
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("RFC 函数列表"));
-    QVERIFY(m_form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QVERIFY(m_form->findChild<platform::AdoQuery *>(QStringLiteral("ADOQuery_RFCLIST")));
-    QVERIFY(m_form->findChild<QObject *>(QStringLiteral("DataSource_RFCLIST")));
+    QCOMPARE(f->form->windowTitle(), QStringLiteral("RFC 函数列表"));
+    QVERIFY(f->form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(f->form->findChild<platform::AdoQuery *>(QStringLiteral("ADOQuery_RFCLIST")));
+    QVERIFY(f->form->findChild<QObject *>(QStringLiteral("DataSource_RFCLIST")));
 
     // The tool bar: choose, a separator, delete, save.
     auto *bar = button("ToolButton_choose")->parentWidget();
@@ -205,7 +191,7 @@ void TestFunctionList::layoutFollowsTheDesign()
     QCOMPARE(grid()->model()->headerData(name, Qt::Horizontal).toString(), QStringLiteral("函数名称"));
     QCOMPARE(grid()->model()->headerData(info, Qt::Horizontal).toString(), QStringLiteral("函数描述"));
 
-    QPointer<TFormRFCFuncList> form = m_form.get();
+    QPointer<TFormRFCFuncList> form = f->form.get();
     QVERIFY(form->close());
     QVERIFY(form && form->isHidden());
 }
@@ -245,14 +231,14 @@ void TestFunctionList::cellColours()
 
 void TestFunctionList::activationListsInSavingOrder()
 {
-    m_db->exec(QStringLiteral("insert into FUNCLIST (ID, FUNCNAME, FUNCINFO) values (7, 'LATER', '')"));
-    m_db->exec(QStringLiteral("insert into FUNCLIST (ID, FUNCNAME, FUNCINFO) values (3, 'EARLIER', '早')"));
-    m_db->exec(QStringLiteral("insert into FUNCLIST (ID, FUNCNAME, FUNCINFO) values (5, 'MIDDLE', NULL)"));
+    f->db.exec(QStringLiteral("insert into FUNCLIST (ID, FUNCNAME, FUNCINFO) values (7, 'LATER', '')"));
+    f->db.exec(QStringLiteral("insert into FUNCLIST (ID, FUNCNAME, FUNCINFO) values (3, 'EARLIER', '早')"));
+    f->db.exec(QStringLiteral("insert into FUNCLIST (ID, FUNCNAME, FUNCINFO) values (5, 'MIDDLE', NULL)"));
     QVERIFY(activate());
     QCOMPARE(shownNames(), (QStringList { "EARLIER", "MIDDLE", "LATER" }));
     QCOMPARE(cell(0, QStringLiteral("FUNCINFO")).data().toString(), QStringLiteral("早"));
     QCOMPARE(grid()->currentIndex(), cell(0, QStringLiteral("FUNCNAME")));
-    QVERIFY(m_notices->notices.isEmpty() && m_notices->errors.isEmpty());
+    QVERIFY(f->notices.notices.isEmpty() && f->notices.errors.isEmpty());
 }
 
 void TestFunctionList::emptyTableDoesNothing()
@@ -261,22 +247,22 @@ void TestFunctionList::emptyTableDoesNothing()
     QCOMPARE(grid()->model()->rowCount(), 0);
     for (const char *name : { "ToolButton_choose", "ToolButton_save", "ToolButton_del" })
         QTest::mouseClick(button(name), Qt::LeftButton);
-    QVERIFY(m_notices->notices.isEmpty() && m_notices->questions.isEmpty() && m_notices->errors.isEmpty());
-    QCOMPARE(m_workbench->Edit_frcname().text(), QStringLiteral("BEFORE"));
-    QVERIFY(m_form->isVisible());
+    QVERIFY(f->notices.notices.isEmpty() && f->notices.questions.isEmpty() && f->notices.errors.isEmpty());
+    QCOMPARE(f->workbench.Edit_frcname().text(), QStringLiteral("BEFORE"));
+    QVERIFY(f->form->isVisible());
 }
 
 void TestFunctionList::withoutDatabaseDoesNothing()
 {
     addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
-    m_workbench->setDbConnectionString(QString());
+    f->workbench.setDbConnectionString(QString());
     QVERIFY(activate());
     QVERIFY(!grid()->dataSet());
     QCOMPARE(grid()->model()->rowCount(), 0);
     for (const char *name : { "ToolButton_choose", "ToolButton_save", "ToolButton_del" })
         QTest::mouseClick(button(name), Qt::LeftButton);
-    QVERIFY(m_notices->notices.isEmpty() && m_notices->questions.isEmpty() && m_notices->errors.isEmpty());
-    QCOMPARE(m_workbench->Edit_frcname().text(), QStringLiteral("BEFORE"));
+    QVERIFY(f->notices.notices.isEmpty() && f->notices.questions.isEmpty() && f->notices.errors.isEmpty());
+    QCOMPARE(f->workbench.Edit_frcname().text(), QStringLiteral("BEFORE"));
 }
 
 // --- choosing ----------------------------------------------------------------
@@ -307,9 +293,9 @@ void TestFunctionList::chooseWritesTheExactName()
         makeCurrentRow(row);
         QTest::mouseClick(button("ToolButton_choose"), Qt::LeftButton);
     }
-    QCOMPARE(m_workbench->Edit_frcname().text(), names[row]);
-    QVERIFY(m_form->isHidden());
-    QVERIFY(m_notices->notices.isEmpty());
+    QCOMPARE(f->workbench.Edit_frcname().text(), names[row]);
+    QVERIFY(f->form->isHidden());
+    QVERIFY(f->notices.notices.isEmpty());
     QCOMPARE(functions().size(), 3);
 }
 
@@ -333,9 +319,9 @@ void TestFunctionList::emptyNameCannotBeUsed()
         QTest::mouseClick(button(button_), Qt::LeftButton);
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {},
         grid()->visualRect(cell(1, QStringLiteral("FUNCNAME"))).center());
-    QVERIFY(m_notices->notices.isEmpty() && m_notices->questions.isEmpty());
-    QCOMPARE(m_workbench->Edit_frcname().text(), QStringLiteral("BEFORE"));
-    QVERIFY(m_form->isVisible());
+    QVERIFY(f->notices.notices.isEmpty() && f->notices.questions.isEmpty());
+    QCOMPARE(f->workbench.Edit_frcname().text(), QStringLiteral("BEFORE"));
+    QVERIFY(f->form->isVisible());
     const auto rows = functions();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[1].value(2).toString(), QStringLiteral("nameless"));
@@ -352,7 +338,7 @@ void TestFunctionList::savePostsTheTypedDescription()
     QVERIFY(typeDescription(1, text));
     // The editor is still open when the button is pressed.
     QTest::mouseClick(button("ToolButton_save"), Qt::LeftButton);
-    QVERIFY(m_notices->notices.isEmpty());
+    QVERIFY(f->notices.notices.isEmpty());
     const auto rows = functions();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[1].value(2).toString(), text);
@@ -413,16 +399,16 @@ void TestFunctionList::deleteAsksFirst()
     addFunction(QStringLiteral("RFC_READ_TABLE"), QStringLiteral("read"));
     QVERIFY(activate());
     makeCurrentRow(1);
-    m_notices->answers = { answer };
+    f->notices.answers = { answer };
     QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
-    QCOMPARE(m_notices->questions, QStringList { "将删除[STFC_CONNECTION],继续吗?" });
+    QCOMPARE(f->notices.questions, QStringList { "将删除[STFC_CONNECTION],继续吗?" });
     if (!answer) {
-        QVERIFY(m_notices->notices.isEmpty());
+        QVERIFY(f->notices.notices.isEmpty());
         QCOMPARE(functions().size(), 3);
         QCOMPARE(shownNames(), (QStringList { "RFC_PING", "STFC_CONNECTION", "RFC_READ_TABLE" }));
         return;
     }
-    QCOMPARE(m_notices->notices, QStringList { "删除成功." });
+    QCOMPARE(f->notices.notices, QStringList { "删除成功." });
     QCOMPARE(shownNames(), (QStringList { "RFC_PING", "RFC_READ_TABLE" }));
     QCOMPARE(functions().size(), 2);
     // A neighbouring row becomes current.
@@ -438,8 +424,8 @@ void TestFunctionList::deleteTakesExactlyTheCurrentRow()
     QVERIFY(activate());
     makeCurrentRow(2);
     QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
-    QCOMPARE(m_notices->questions, QStringList { "将删除[Z_TWIN],继续吗?" });
-    QCOMPARE(m_notices->notices, QStringList { "删除成功." });
+    QCOMPARE(f->notices.questions, QStringList { "将删除[Z_TWIN],继续吗?" });
+    QCOMPARE(f->notices.notices, QStringList { "删除成功." });
     QCOMPARE(functions(), before.mid(0, 2));
     QCOMPARE(shownNames(), (QStringList { "Z_TWIN", "RFC_PING" }));
 
@@ -452,17 +438,17 @@ void TestFunctionList::refusedDeleteKeepsTheRow()
 {
     addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
     addFunction(QStringLiteral("Z_KEEP"), QStringLiteral("kept"));
-    QVERIFY(m_db->exec(
+    QVERIFY(f->db.exec(
         QStringLiteral("create trigger keep before delete on FUNCLIST when old.FUNCNAME = 'Z_KEEP' "
                        "begin select raise(abort, 'refused'); end")));
     QVERIFY(activate());
     makeCurrentRow(1);
     QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
-    QCOMPARE(m_notices->notices, QStringList { "删除失败." });
+    QCOMPARE(f->notices.notices, QStringList { "删除失败." });
     QCOMPARE(functions().size(), 2);
     QCOMPARE(shownNames(), (QStringList { "RFC_PING", "Z_KEEP" }));
     QCOMPARE(grid()->currentIndex().row(), 1);
-    QVERIFY(m_notices->errors.isEmpty());
+    QVERIFY(f->notices.errors.isEmpty());
 }
 
 void TestFunctionList::focusBackFromABoxKeepsTheRow()
@@ -474,18 +460,18 @@ void TestFunctionList::focusBackFromABoxKeepsTheRow()
     QWidget box;
     box.setWindowModality(Qt::ApplicationModal);
     bool boxWasActive = false;
-    m_notices->onNotice = [&](const QString &) {
+    f->notices.onNotice = [&](const QString &) {
         box.show();
         box.activateWindow();
         boxWasActive = QTest::qWaitForWindowActive(&box);
         box.hide();
-        m_form->activateWindow();
-        boxWasActive = QTest::qWaitForWindowActive(m_form.get()) && boxWasActive;
+        f->form->activateWindow();
+        boxWasActive = QTest::qWaitForWindowActive(f->form.get()) && boxWasActive;
     };
     QVERIFY(activate());
     makeCurrentRow(1);
     QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
-    QCOMPARE(m_notices->notices, QStringList { "删除成功." });
+    QCOMPARE(f->notices.notices, QStringList { "删除成功." });
     QVERIFY(boxWasActive);
     QCOMPARE(shownNames(), (QStringList { "RFC_PING", "RFC_READ_TABLE" }));
     QCOMPARE(grid()->currentIndex().row(), 1);

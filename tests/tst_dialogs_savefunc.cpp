@@ -14,9 +14,7 @@
 
 #include "dialogs/SystemColours.h"
 #include "dialogs/UnitSaveRFC.h"
-#include "support/ScriptedNotices.h"
-#include "support/TestDatabase.h"
-#include "support/TestWorkbench.h"
+#include "support/DialogFixture.h"
 
 class TestSaveFunction final : public QObject
 {
@@ -36,20 +34,16 @@ private Q_SLOTS:
     void failedSaveWritesNothing();
 
 private:
-    QLineEdit *edit(const char *name) const { return m_form->findChild<QLineEdit *>(QLatin1String(name)); }
-    QPushButton *saveButton() const { return m_form->findChild<QPushButton *>(QStringLiteral("Button1")); }
-    [[nodiscard]] bool activate();
-    [[nodiscard]] bool reactivate();
+    QLineEdit *edit(const char *name) const { return f->form->findChild<QLineEdit *>(QLatin1String(name)); }
+    QPushButton *saveButton() const { return f->form->findChild<QPushButton *>(QStringLiteral("Button1")); }
+    [[nodiscard]] bool activate() { return f->activate(); }
+    [[nodiscard]] bool reactivate() { return f->reactivate(); }
     QList<QVariantList> functions()
     {
-        return m_db->rows(QStringLiteral("select FUNCNAME, FUNCINFO from FUNCLIST order by ID"));
+        return f->db.rows(QStringLiteral("select FUNCNAME, FUNCINFO from FUNCLIST order by ID"));
     }
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestWorkbench> m_workbench;
-    std::unique_ptr<ScriptedNotices> m_notices;
-    std::unique_ptr<TFormSaverfc> m_form;
-    std::unique_ptr<QWidget> m_other;
+    std::unique_ptr<DialogFixture<TFormSaverfc>> f;
 };
 
 void TestSaveFunction::initTestCase()
@@ -59,45 +53,19 @@ void TestSaveFunction::initTestCase()
 
 void TestSaveFunction::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    m_workbench = std::make_unique<TestWorkbench>(m_db->connectionString());
-    m_workbench->Edit_frcname().setText(QStringLiteral("RFC_PING"));
-    m_notices = std::make_unique<ScriptedNotices>();
-    m_form = std::make_unique<TFormSaverfc>();
-    m_other = std::make_unique<QWidget>();
-    m_other->resize(200, 100);
+    f = std::make_unique<DialogFixture<TFormSaverfc>>(QStringLiteral("RFC_PING"));
+    QVERIFY(f->db.isValid());
 }
 
 void TestSaveFunction::cleanup()
 {
-    m_form.reset();
-    m_other.reset();
-    m_notices.reset();
-    m_workbench.reset();
-    m_db.reset();
-}
-
-bool TestSaveFunction::activate()
-{
-    m_form->show();
-    if (!QTest::qWaitForWindowExposed(m_form.get()))
-        return false;
-    m_form->activateWindow();
-    return QTest::qWaitForWindowActive(m_form.get());
-}
-
-bool TestSaveFunction::reactivate()
-{
-    m_other->show();
-    m_other->activateWindow();
-    return QTest::qWaitForWindowActive(m_other.get()) && activate();
+    f.reset();
 }
 
 void TestSaveFunction::layoutFollowsTheDesign()
 {
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("保存"));
-    const Qt::WindowFlags flags = m_form->windowFlags();
+    QCOMPARE(f->form->windowTitle(), QStringLiteral("保存"));
+    const Qt::WindowFlags flags = f->form->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -123,7 +91,7 @@ void TestSaveFunction::layoutFollowsTheDesign()
     QVERIFY(saveButton()->geometry().left() > edit("Edit_info")->geometry().right());
     QVERIFY(saveButton()->height() > edit("Edit_name")->height() + edit("Edit_info")->height());
 
-    QPointer<TFormSaverfc> form = m_form.get();
+    QPointer<TFormSaverfc> form = f->form.get();
     QVERIFY(form->close());
     QVERIFY(form && form->isHidden());
 }
@@ -133,7 +101,7 @@ void TestSaveFunction::activationTakesTheWorkbenchName()
     QVERIFY(activate());
     QCOMPARE(edit("Edit_name")->text(), QStringLiteral("RFC_PING"));
     // Changed in the workbench while the dialog is open, and back again.
-    m_workbench->Edit_frcname().setText(QStringLiteral("  STFC_CONNECTION "));
+    f->workbench.Edit_frcname().setText(QStringLiteral("  STFC_CONNECTION "));
     QCOMPARE(edit("Edit_name")->text(), QStringLiteral("RFC_PING"));
     QVERIFY(reactivate());
     QCOMPARE(edit("Edit_name")->text(), QStringLiteral("  STFC_CONNECTION "));
@@ -145,20 +113,20 @@ void TestSaveFunction::twoSavesGiveTwoRows()
     QVERIFY(activate());
     edit("Edit_info")->setText(QStringLiteral("连接测试"));
     QTest::mouseClick(saveButton(), Qt::LeftButton);
-    QCOMPARE(m_notices->notices, QStringList { "保存成功." });
-    QVERIFY(m_form->isHidden());
+    QCOMPARE(f->notices.notices, QStringList { "保存成功." });
+    QVERIFY(f->form->isHidden());
 
     // Shown again, the description of the last save is offered.
     QVERIFY(activate());
     QCOMPARE(edit("Edit_info")->text(), QStringLiteral("连接测试"));
     QTest::mouseClick(saveButton(), Qt::LeftButton);
-    QCOMPARE(m_notices->notices, (QStringList { "保存成功.", "保存成功." }));
-    QVERIFY(m_form->isHidden());
+    QCOMPARE(f->notices.notices, (QStringList { "保存成功.", "保存成功." }));
+    QVERIFY(f->form->isHidden());
 
     const QVariantList row { QStringLiteral("RFC_PING"), QStringLiteral("连接测试") };
     QCOMPARE(functions(), (QList<QVariantList> { row, row }));
     // Written through the workbench's own query component.
-    QCOMPARE(m_workbench->ADOQuery_tmp().connectionString(), m_db->connectionString());
+    QCOMPARE(f->workbench.ADOQuery_tmp().connectionString(), f->db.connectionString());
 }
 
 void TestSaveFunction::valuesAreStoredLiterally_data()
@@ -176,11 +144,11 @@ void TestSaveFunction::valuesAreStoredLiterally()
 {
     QFETCH(QString, name);
     QFETCH(QString, info);
-    m_workbench->Edit_frcname().setText(name);
+    f->workbench.Edit_frcname().setText(name);
     QVERIFY(activate());
     edit("Edit_info")->setText(info);
     QTest::mouseClick(saveButton(), Qt::LeftButton);
-    QCOMPARE(m_notices->notices, QStringList { "保存成功." });
+    QCOMPARE(f->notices.notices, QStringList { "保存成功." });
     const auto rows = functions();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].value(0).toString(), name);
@@ -200,16 +168,16 @@ void TestSaveFunction::failedSaveWritesNothing()
 {
     QFETCH(QString, fault);
     if (fault == QLatin1String("none"))
-        m_workbench->setDbConnectionString(QString());
+        f->workbench.setDbConnectionString(QString());
     else
-        QVERIFY(m_db->exec(QStringLiteral("create trigger refuse before insert on FUNCLIST "
+        QVERIFY(f->db.exec(QStringLiteral("create trigger refuse before insert on FUNCLIST "
                                           "begin select raise(abort, 'refused'); end")));
     QVERIFY(activate());
     edit("Edit_info")->setText(QStringLiteral("kept"));
     QTest::mouseClick(saveButton(), Qt::LeftButton);
-    QCOMPARE(m_notices->notices, QStringList { "保存失败." });
-    QVERIFY(m_notices->errors.isEmpty());
-    QVERIFY(m_form->isHidden());
+    QCOMPARE(f->notices.notices, QStringList { "保存失败." });
+    QVERIFY(f->notices.errors.isEmpty());
+    QVERIFY(f->form->isHidden());
     QVERIFY(functions().isEmpty());
     QCOMPARE(edit("Edit_info")->text(), QStringLiteral("kept"));
 }
