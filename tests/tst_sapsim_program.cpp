@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The kovalin-sapsim program: its "listening on" line, options, exit codes and
 // a clean end on SIGTERM and SIGINT.
+#include "support/RawExchange.h"
 #include "support/SapSimProcess.h"
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <csignal>
@@ -20,26 +20,7 @@ private Q_SLOTS:
     void programOptions();
     void programSignals_data();
     void programSignals();
-
-private:
-    // Sends raw bytes and collects everything until the server closes.
-    static QByteArray exchange(quint16 port, const QByteArray &request);
 };
-
-QByteArray TestSapsimProgram::exchange(quint16 port, const QByteArray &request)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(5000))
-        return QByteArray();
-    socket.write(request);
-    QByteArray received;
-    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
-    if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 20000))
-        qWarning("the server did not close the connection");
-    received += socket.readAll();
-    return received;
-}
 
 void TestSapsimProgram::programListensAndStops()
 {
@@ -55,12 +36,12 @@ void TestSapsimProgram::programListensAndStops()
                                + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Basic " + credentials
                                + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size())
                                + "\r\n\r\n" + body;
-    const QByteArray answer = exchange(quint16(process.port()), request);
+    const QByteArray answer = RawExchange(quint16(process.port()), request);
     QVERIFY2(answer.startsWith("HTTP/1.1 200 OK\r\n"), answer.left(200).constData());
     QVERIFY(answer.contains("<RFCSYSID>NPL</RFCSYSID>"));
 
     process.stop();
-    QVERIFY(exchange(quint16(process.port()), request).isEmpty());
+    QVERIFY(RawExchange(quint16(process.port()), request).isEmpty());
 }
 
 void TestSapsimProgram::programOptions_data()

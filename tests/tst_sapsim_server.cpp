@@ -2,6 +2,7 @@
 // The SOAP-RFC service over HTTP on loopback, in process: logon and client
 // checks, the injected faults, streaming, keep-alive, Expect: 100-continue.
 #include "sapsim/Server.h"
+#include "support/RawExchange.h"
 
 #include <QLocale>
 #include <QTcpSocket>
@@ -161,25 +162,8 @@ private Q_SLOTS:
     void dataFile();
 
 private:
-    // Sends raw bytes and collects everything until the server closes.
-    QByteArray exchange(quint16 port, const QByteArray &request);
     HttpAnswer ask(const sapsim::ServerConfig &config, const QByteArray &request);
 };
-
-QByteArray TestSapsimServer::exchange(quint16 port, const QByteArray &request)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(5000))
-        return QByteArray();
-    socket.write(request);
-    QByteArray received;
-    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
-    if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 20000))
-        qWarning("the server did not close the connection");
-    received += socket.readAll();
-    return received;
-}
 
 HttpAnswer TestSapsimServer::ask(const sapsim::ServerConfig &config, const QByteArray &request)
 {
@@ -190,7 +174,7 @@ HttpAnswer TestSapsimServer::ask(const sapsim::ServerConfig &config, const QByte
         qWarning("cannot start the server: %s", qPrintable(error));
         return answer; // status 0 fails the caller's checks
     }
-    QByteArray received = exchange(server.port(), request);
+    QByteArray received = RawExchange(server.port(), request);
     parseAnswer(received, answer);
     return answer;
 }
@@ -266,7 +250,7 @@ void TestSapsimServer::answersInWireFormat()
     QString error;
     QVERIFY2(server.start(0, &error), qPrintable(error));
 
-    QByteArray received = exchange(server.port(), post(envelope(QStringLiteral("Z_KOV_NOPE"))));
+    QByteArray received = RawExchange(server.port(), post(envelope(QStringLiteral("Z_KOV_NOPE"))));
     HttpAnswer answer;
     QVERIFY(parseAnswer(received, answer));
     QCOMPARE(answer.status, 500);
@@ -275,7 +259,7 @@ void TestSapsimServer::answersInWireFormat()
     QCOMPARE(firstText(answer.body, u"faultcode"), QStringLiteral("soap-env:Server"));
     QVERIFY(firstText(answer.body, u"message").contains(QStringLiteral("Z_KOV_NOPE")));
 
-    received = exchange(server.port(),
+    received = RawExchange(server.port(),
                         post(envelope(QStringLiteral("STFC_STRUCTURE"),
                                       QStringLiteral("<IMPORTSTRUCT><RFCINT4>41</RFCINT4></IMPORTSTRUCT>"))));
     QVERIFY(parseAnswer(received, answer));
@@ -285,7 +269,7 @@ void TestSapsimServer::answersInWireFormat()
     QCOMPARE(count(answer.body, u"RFCTABLE"), 1); // not sent: back empty
     QCOMPARE(count(answer.body, u"item"), 0);
 
-    received = exchange(server.port(),
+    received = RawExchange(server.port(),
                         post(envelope(QStringLiteral("STFC_STRUCTURE"),
                                       QStringLiteral("<IMPORTSTRUCT><RFCINT4>41</RFCINT4></IMPORTSTRUCT>"
                                                      "<RFCTABLE/>"))));
@@ -312,7 +296,7 @@ void TestSapsimServer::faults()
     sapsim::Server server(config);
     QString error;
     QVERIFY2(server.start(0, &error), qPrintable(error));
-    QByteArray received = exchange(
+    QByteArray received = RawExchange(
         server.port(), post(envelope(QStringLiteral("STFC_CONNECTION"), QStringLiteral("<REQUTEXT>hello</REQUTEXT>"))));
     HttpAnswer answer;
     const bool parsed = parseAnswer(received, answer);
@@ -352,13 +336,13 @@ void TestSapsimServer::faultOnlyForNamedFunctions()
     const struct { const char *function; int status; } cases[] = {
         {"RFC_PING", 200}, {"STFC_CONNECTION", 403}, {"RFC_READ_TABLE", 403}, {"RFC_SYSTEM_INFO", 200}};
     for (const auto &c : cases) {
-        QByteArray received = exchange(server.port(), post(envelope(QString::fromLatin1(c.function))));
+        QByteArray received = RawExchange(server.port(), post(envelope(QString::fromLatin1(c.function))));
         HttpAnswer answer;
         QVERIFY(parseAnswer(received, answer));
         QCOMPARE(answer.status, c.status);
     }
     // a wrong password is still refused before the fault is considered
-    QByteArray received = exchange(server.port(), post(envelope(QStringLiteral("STFC_CONNECTION")),
+    QByteArray received = RawExchange(server.port(), post(envelope(QStringLiteral("STFC_CONNECTION")),
                                                        "/sap/bc/soap/rfc", basic("DEVELOPER", "x")));
     HttpAnswer answer;
     QVERIFY(parseAnswer(received, answer));
@@ -402,7 +386,7 @@ void TestSapsimServer::deniedTable()
     QVERIFY2(server.start(0, &error), qPrintable(error));
 
     const auto read = [&](const char *table) {
-        QByteArray received = exchange(
+        QByteArray received = RawExchange(
             server.port(),
             post(envelope(QStringLiteral("RFC_READ_TABLE"),
                           QStringLiteral("<QUERY_TABLE>%1</QUERY_TABLE><DATA/>").arg(QLatin1String(table)))));
