@@ -9,10 +9,8 @@
 #include "sap/RemoteTableRead.h"
 #include "sap/SapLogon.h"
 #include "store/WorkbenchRows.h"
-#include "support/FakeSapComponents.h"
-#include "support/ScriptedNotices.h"
-#include "support/TestDatabase.h"
-#include "support/TestWorkbench.h"
+#include "support/DataSetContents.h"
+#include "support/FakeSapFixture.h"
 
 using platform::ClientDataSet;
 using store::WorkbenchDataSet;
@@ -61,18 +59,6 @@ std::unique_ptr<ClientDataSet> OpenDataSet(WorkbenchDataSet kind)
     store::DeclareWorkbenchFields(*dataset, kind);
     dataset->createDataSet();
     return dataset;
-}
-
-QList<QStringList> Rows(const ClientDataSet &dataset)
-{
-    QList<QStringList> rows;
-    for (int row = 0; row < dataset.recordCount(); ++row) {
-        QStringList values;
-        for (int field = 0; field < dataset.fieldCount(); ++field)
-            values << dataset.value(row, field);
-        rows << values;
-    }
-    return rows;
 }
 
 QString FieldLayout(const ClientDataSet &dataset)
@@ -136,13 +122,9 @@ private Q_SLOTS:
     void tableFieldFailures();
 
 private:
-    FakeSapScript &fake() const { return m_fake->script(); }
-    QStringList afterLogon() const;
+    FakeSapScript &fake() const { return f->fake.script(); }
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestWorkbench> m_workbench;
-    std::unique_ptr<FakeSapComponents> m_fake;
-    std::unique_ptr<ScriptedNotices> m_notices;
+    std::unique_ptr<FakeSapFixture> f;
 };
 
 void TestSapDictionary::initTestCase()
@@ -153,33 +135,16 @@ void TestSapDictionary::initTestCase()
 
 void TestSapDictionary::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    m_db->addProfile(Profile, QStringLiteral("sap.example.test"), QStringLiteral("00"), QStringLiteral("001"),
-        QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
-    m_workbench = std::make_unique<TestWorkbench>(m_db->connectionString());
-    m_workbench->setCurrentProfile(Profile);
-    m_fake = std::make_unique<FakeSapComponents>();
-    m_notices = std::make_unique<ScriptedNotices>();
-    m_fake->recordNotices(*m_notices);
+    f = std::make_unique<FakeSapFixture>(Profile);
+    QVERIFY(f->db.isValid());
+    f->addDefaultProfile();
+    f->fake.recordNotices(f->notices);
 }
 
 void TestSapDictionary::cleanup()
 {
-    QCOMPARE(m_notices->errors, QStringList());
-    m_notices.reset();
-    sap::SapLogonControl.reset();
-    sap::SapConnection.reset();
-    m_fake.reset();
-    m_workbench.reset();
-    m_db.reset();
-}
-
-QStringList TestSapDictionary::afterLogon() const
-{
-    const QStringList &calls = fake().calls;
-    const qsizetype logon = calls.lastIndexOf(QStringLiteral("logon(0,true)"));
-    return logon < 0 ? QStringList() : calls.mid(logon + 1);
+    QCOMPARE(f->notices.errors, QStringList());
+    f.reset();
 }
 
 // --- Conditions --------------------------------------------------------------
@@ -279,10 +244,10 @@ void TestSapDictionary::readsValueInOrder()
     QStringList expected = ReadCalls(QStringLiteral("TFTIT"),
         { QStringLiteral("FUNCNAME = 'STFC_CONNECTION'") }, { QStringLiteral("STEXT") });
     expected << DataCalls(1) << Release << Logoff << ReleaseLogon;
-    QCOMPARE(afterLogon(), expected);
+    QCOMPARE(f->afterLastLogon(), expected);
     QVERIFY(fake().calls.contains(QStringLiteral("setApplicationServer(sap.example.test)")));
     QVERIFY(fake().connectionSet == sap::SapConnection.get());
-    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(f->notices.notices, QStringList());
     QVERIFY(!sap::SapLogonControl);
 }
 
@@ -292,18 +257,18 @@ void TestSapDictionary::firstLineWinsUntrimmed()
         { QStringLiteral("  Group text  "), QStringLiteral("Gruppentext") });
     QCOMPARE(sap::GetGroupText(QStringLiteral("STFC")), QStringLiteral("  Group text  "));
     // Every delivered line is read, in order.
-    QVERIFY(afterLogon().contains(QStringLiteral("table(DATA).value(2,1)")));
-    QCOMPARE(m_notices->notices, QStringList());
+    QVERIFY(f->afterLastLogon().contains(QStringLiteral("table(DATA).value(2,1)")));
+    QCOMPARE(f->notices.notices, QStringList());
 }
 
 void TestSapDictionary::notFoundNoticeBeforeRelease()
 {
     QCOMPARE(sap::GetFunctionText(QStringLiteral("NO_SUCH_MODULE")), sap::NullMarker);
-    QCOMPARE(m_notices->notices, QStringList { sap::NotFoundText });
+    QCOMPARE(f->notices.notices, QStringList { sap::NotFoundText });
     QStringList expected = ReadCalls(QStringLiteral("TFTIT"),
         { QStringLiteral("FUNCNAME = 'NO_SUCH_MODULE'") }, { QStringLiteral("STEXT") });
     expected << DataCalls(0) << Notice(sap::NotFoundText) << Release << Logoff << ReleaseLogon;
-    QCOMPARE(afterLogon(), expected);
+    QCOMPARE(f->afterLastLogon(), expected);
 }
 
 void TestSapDictionary::callFailureNoticeBeforeRelease()
@@ -312,12 +277,12 @@ void TestSapDictionary::callFailureNoticeBeforeRelease()
         QStringLiteral("V_FDIR"), QStringLiteral("FUNCNAME = 'X'"), { QStringLiteral("STFC") });
     fake().callResult = false;
     QCOMPARE(sap::GetFunctionGroup(QStringLiteral("X")), sap::NullMarker);
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+    QCOMPARE(f->notices.notices, QStringList { sap::CallFailedText });
     QStringList expected = ReadCalls(
         QStringLiteral("V_FDIR"), { QStringLiteral("FUNCNAME = 'X'") }, { QStringLiteral("AREA") });
     // No line is read after a failed call.
     expected << Notice(sap::CallFailedText) << Release << Logoff << ReleaseLogon;
-    QCOMPARE(afterLogon(), expected);
+    QCOMPARE(f->afterLastLogon(), expected);
 }
 
 void TestSapDictionary::logonFailureReturnsText()
@@ -326,7 +291,7 @@ void TestSapDictionary::logonFailureReturnsText()
     QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText);
     QCOMPARE(sap::GetFunctionGroup(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText);
     QCOMPARE(sap::GetGroupText(QStringLiteral("STFC")), sap::LogonFailedText);
-    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(f->notices.notices, QStringList());
     QCOMPARE(fake().calls.count(QStringLiteral("logon(0,true)")), 3);
     QVERIFY(!fake().calls.contains(QStringLiteral("createFunctions")));
     QVERIFY(!fake().calls.contains(Logoff));
@@ -334,12 +299,12 @@ void TestSapDictionary::logonFailureReturnsText()
 
 void TestSapDictionary::noDefaultProfileIsLogonFailure()
 {
-    m_workbench->setCurrentProfile(QString());
+    f->workbench->setCurrentProfile(QString());
     QCOMPARE(sap::ReadTableValue(
                  QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = 'X'"), QStringLiteral("STEXT")),
         sap::LogonFailedText);
     QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
-    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(f->notices.notices, QStringList());
 }
 
 void TestSapDictionary::readErrorAtStep_data()
@@ -368,8 +333,8 @@ void TestSapDictionary::readErrorAtStep()
     fake().failAt(step, occurrence);
 
     QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::NullMarker);
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
-    const QStringList calls = afterLogon();
+    QCOMPARE(f->notices.notices, QStringList { sap::CallFailedText });
+    const QStringList calls = f->afterLastLogon();
     QVERIFY(calls.size() >= 5);
     QVERIFY2(calls.at(calls.size() - 5).startsWith(step), qPrintable(calls.join(u'\n')));
     QCOMPARE(calls.mid(calls.size() - 4),
@@ -380,8 +345,8 @@ void TestSapDictionary::controlCreationErrorReachesCaller()
 {
     fake().failAt(QStringLiteral("createFunctions"));
     QVERIFY_THROWS_EXCEPTION(sap::SapError, sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")));
-    QCOMPARE(m_notices->notices, QStringList());
-    QCOMPARE(afterLogon(), QStringList { QStringLiteral("createFunctions") });
+    QCOMPARE(f->notices.notices, QStringList());
+    QCOMPARE(f->afterLastLogon(), QStringList { QStringLiteral("createFunctions") });
 }
 
 void TestSapDictionary::attributeLookups_data()
@@ -419,7 +384,7 @@ void TestSapDictionary::attributeLookups()
                                       : sap::GetGroupText(name);
     QCOMPARE(value, QStringLiteral("found"));
     const QStringList expected = ReadCalls(table, { condition }, { field });
-    QCOMPARE(afterLogon().mid(0, expected.size()), expected);
+    QCOMPARE(f->afterLastLogon().mid(0, expected.size()), expected);
 }
 
 // --- Parameter catalog -------------------------------------------------------
@@ -464,12 +429,12 @@ void TestSapDictionary::parameterLines()
         for (const auto &[name, type] : expected)
             rows << QStringList { name, type };
     }
-    QCOMPARE(Rows(*dataset), rows);
-    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(DataSetRows(*dataset), rows);
+    QCOMPARE(f->notices.notices, QStringList());
     QStringList calls = ReadCalls(QStringLiteral("FUPARAREF"), { condition },
         { QStringLiteral("PARAMETER"), QStringLiteral("STRUCTURE") });
     calls << DataCalls(5) << Release << Logoff << ReleaseLogon;
-    QCOMPARE(afterLogon(), calls);
+    QCOMPARE(f->afterLastLogon(), calls);
 }
 
 void TestSapDictionary::parameterLoadFailures_data()
@@ -519,7 +484,7 @@ void TestSapDictionary::parameterLoadFailures()
     else
         sap::LoadTableParams(*dataset, condition);
 
-    QCOMPARE(m_notices->notices, notices);
+    QCOMPARE(f->notices.notices, notices);
     QCOMPARE(dataset->recordCount(), rowsKept);
     if (rowsKept)
         QCOMPARE(dataset->value(0, 0), QStringLiteral("FIRST"));
@@ -542,7 +507,7 @@ void TestSapDictionary::parameterLoadIntoClosedDataSet()
     store::DeclareWorkbenchFields(dataset, WorkbenchDataSet::Imp);
     sap::LoadImportParams(dataset, condition);
     QVERIFY(!dataset.active());
-    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(f->notices.notices, QStringList());
     QVERIFY(fake().calls.contains(Logoff));
 }
 
@@ -558,8 +523,8 @@ void TestSapDictionary::longConditionSplitsOptions()
 
     auto dataset = OpenDataSet(WorkbenchDataSet::Tab);
     sap::LoadTableParams(*dataset, condition);
-    QCOMPARE(Rows(*dataset), (QList<QStringList> { { QStringLiteral("IT_IN"), QString() } }));
-    const QStringList calls = afterLogon();
+    QCOMPARE(DataSetRows(*dataset), (QList<QStringList> { { QStringLiteral("IT_IN"), QString() } }));
+    const QStringList calls = f->afterLastLogon();
     QCOMPARE(calls.mid(0, 9), ReadCalls(QStringLiteral("FUPARAREF"), rows, {}).mid(0, 9));
     for (const QString &line : calls.filter(QStringLiteral("table(OPTIONS).setCell")))
         QVERIFY(line.size() - QStringLiteral("table(OPTIONS).setCell(1,1,)").size() <= 72);
@@ -588,7 +553,7 @@ void TestSapDictionary::structureInPositionOrder()
         : sap::LoadImportStructure(*dataset, QStringLiteral("ZKOV_ADDRESS"), QStringLiteral("IS"));
     QVERIFY(found);
     const QString parameter = exports ? QStringLiteral("ES") : QStringLiteral("IS");
-    QCOMPARE(Rows(*dataset),
+    QCOMPARE(DataSetRows(*dataset),
         (QList<QStringList> { { parameter, QStringLiteral("NAME"), QString() },
             { parameter, QStringLiteral("STREET"), QString() },
             { parameter, QStringLiteral("CITY"), QString() },
@@ -596,8 +561,8 @@ void TestSapDictionary::structureInPositionOrder()
     QStringList calls = ReadCalls(
         QStringLiteral("DD03L"), { condition }, { QStringLiteral("POSITION"), QStringLiteral("FIELDNAME") });
     calls << DataCalls(4) << Release << Logoff << ReleaseLogon;
-    QCOMPARE(afterLogon(), calls);
-    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(f->afterLastLogon(), calls);
+    QCOMPARE(f->notices.notices, QStringList());
 }
 
 void TestSapDictionary::structureSortIgnoresCase()
@@ -645,7 +610,7 @@ void TestSapDictionary::structureFailures()
         : sap::LoadImportStructure(*dataset, QStringLiteral("ZKOV_PAIR"), QStringLiteral("P"));
     QVERIFY(!found);
     QCOMPARE(dataset->recordCount(), 0);
-    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(f->notices.notices, QStringList());
     QCOMPARE(fake().calls.contains(Logoff), failure != u"logon");
 }
 
@@ -656,7 +621,7 @@ void TestSapDictionary::twoParametersOfOneType()
     auto dataset = OpenDataSet(WorkbenchDataSet::Imps);
     QVERIFY(sap::LoadImportStructure(*dataset, QStringLiteral("ZKOV_PAIR"), QStringLiteral("IS_FIRST")));
     QVERIFY(sap::LoadImportStructure(*dataset, QStringLiteral("ZKOV_PAIR"), QStringLiteral("IS_SECOND")));
-    QCOMPARE(Rows(*dataset),
+    QCOMPARE(DataSetRows(*dataset),
         (QList<QStringList> { { QStringLiteral("IS_FIRST"), QStringLiteral("KEY"), QString() },
             { QStringLiteral("IS_FIRST"), QStringLiteral("TEXT"), QString() },
             { QStringLiteral("IS_SECOND"), QStringLiteral("KEY"), QString() },
@@ -678,8 +643,8 @@ void TestSapDictionary::tableFields()
     QStringList calls = ReadCalls(QStringLiteral("DD03L"), { condition },
         { QStringLiteral("POSITION"), QStringLiteral("INTLEN"), QStringLiteral("FIELDNAME") });
     calls << DataCalls(2) << Release << Logoff << ReleaseLogon;
-    QCOMPARE(afterLogon(), calls);
-    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(f->afterLastLogon(), calls);
+    QCOMPARE(f->notices.notices, QStringList());
 }
 
 void TestSapDictionary::tableFieldNamesWithoutPadding()
@@ -730,7 +695,7 @@ void TestSapDictionary::tableFieldFailures()
     QCOMPARE(page.active(), failure == u"open");
     if (keepsDefinitions)
         QCOMPARE(FieldLayout(page), QStringLiteral("OLD:3"));
-    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(f->notices.notices, QStringList());
 }
 
 QTEST_MAIN(TestSapDictionary)

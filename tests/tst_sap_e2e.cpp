@@ -7,10 +7,10 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Gbk.h"
 #include "sap/uSapBasic.h"
-#include "store/PasswordProtection.h"
 #include "store/TableFrame.h"
 #include "store/WorkbenchRows.h"
-#include "support/SapSimProcess.h"
+#include "support/DataSetContents.h"
+#include "support/SapSimProfile.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
 #include "support/TestWorkbench.h"
@@ -138,34 +138,6 @@ struct Described
     void call(const QString &name) { sap::CallFunction(imp, imps, exp, exps, name, frames); }
 };
 
-QList<QStringList> Rows(const ClientDataSet &dataset)
-{
-    QList<QStringList> rows;
-    for (int row = 0; row < dataset.recordCount(); ++row) {
-        QStringList values;
-        for (int field = 0; field < dataset.fieldCount(); ++field)
-            values << dataset.value(row, field);
-        rows << values;
-    }
-    return rows;
-}
-
-QStringList Column(const ClientDataSet &dataset, int field)
-{
-    QStringList values;
-    for (int row = 0; row < dataset.recordCount(); ++row)
-        values << dataset.value(row, field);
-    return values;
-}
-
-void AppendPageRow(ClientDataSet &page, const QStringList &values)
-{
-    page.append();
-    for (int field = 0; field < values.size(); ++field)
-        page.setFieldValue(field, values.at(field));
-    page.post();
-}
-
 } // namespace
 
 class TestSapEndToEnd : public QObject
@@ -249,8 +221,7 @@ void TestSapEndToEnd::useProfile(
     const QString &server, const QString &systemNumber, const QString &client, const QString &password)
 {
     QVERIFY(m_db->exec(QStringLiteral("delete from sapconfig")));
-    m_db->addProfile(
-        Profile, server, systemNumber, client, SapSimProcess::user(), store::ProtectPassword(password), true);
+    AddSapSimProfile(*m_db, Profile, server, password, systemNumber, client);
     m_workbench->setCurrentProfile(Profile);
 }
 
@@ -410,34 +381,36 @@ void TestSapEndToEnd::parameterCatalog()
 {
     const Described d(QStringLiteral("STFC_STRUCTURE"));
     QCOMPARE(m_notices->notices, QStringList());
-    QCOMPARE(Rows(d.imp), (QList<QStringList> { { "IMPORTSTRUCT", Marker, "RFCTEST" } }));
-    QCOMPARE(Rows(d.exp),
+    QCOMPARE(DataSetRows(d.imp), (QList<QStringList> { { "IMPORTSTRUCT", Marker, "RFCTEST" } }));
+    QCOMPARE(DataSetRows(d.exp),
         (QList<QStringList> { { "ECHOSTRUCT", Marker, "RFCTEST" }, { "RESPTEXT", "", "SY-LISEL" } }));
-    QCOMPARE(Rows(d.tab), (QList<QStringList> { { "RFCTABLE", "RFCTEST" } }));
+    QCOMPARE(DataSetRows(d.tab), (QList<QStringList> { { "RFCTABLE", "RFCTEST" } }));
     const QStringList rfcTest { "RFCFLOAT", "RFCCHAR1", "RFCINT2", "RFCINT1", "RFCCHAR4", "RFCINT4",
         "RFCHEX3", "RFCCHAR2", "RFCTIME", "RFCDATE", "RFCDATA1", "RFCDATA2" };
-    QCOMPARE(Column(d.imps, 1), rfcTest);
-    QCOMPARE(Column(d.imps, 0), QStringList(rfcTest.size(), QStringLiteral("IMPORTSTRUCT")));
-    QCOMPARE(Column(d.exps, 1), rfcTest);
+    QCOMPARE(DataSetColumn(d.imps, 1), rfcTest);
+    QCOMPARE(DataSetColumn(d.imps, 0), QStringList(rfcTest.size(), QStringLiteral("IMPORTSTRUCT")));
+    QCOMPARE(DataSetColumn(d.exps, 1), rfcTest);
     QCOMPARE(d.page(QStringLiteral("RFCTABLE"))->ClientDataSet_Fra().fieldNames(), rfcTest);
 
     const Described two(QStringLiteral("Z_KOV_TWO_STRUCTS"));
-    QCOMPARE(Rows(two.imp),
+    QCOMPARE(DataSetRows(two.imp),
         (QList<QStringList> { { "IS_FIRST", Marker, "ZKOV_PAIR" }, { "IS_SECOND", Marker, "ZKOV_PAIR" } }));
-    QCOMPARE(Rows(two.imps),
+    QCOMPARE(DataSetRows(two.imps),
         (QList<QStringList> { { "IS_FIRST", "KEY", "" }, { "IS_FIRST", "TEXT", "" },
             { "IS_SECOND", "KEY", "" }, { "IS_SECOND", "TEXT", "" } }));
-    QCOMPARE(Rows(two.exp),
+    QCOMPARE(DataSetRows(two.exp),
         (QList<QStringList> { { "ES_RESULT", Marker, "ZKOV_PAIR" }, { "EV_COUNT", "", "SYST-TABIX" } }));
-    QCOMPARE(Rows(two.tab), (QList<QStringList> { { "IT_IN", "ZKOV_PAIR" }, { "ET_OUT", "ZKOV_PAIR" } }));
+    QCOMPARE(
+        DataSetRows(two.tab), (QList<QStringList> { { "IT_IN", "ZKOV_PAIR" }, { "ET_OUT", "ZKOV_PAIR" } }));
     QCOMPARE(m_notices->notices, QStringList());
 }
 
 void TestSapEndToEnd::longParameterName()
 {
     const Described d(QStringLiteral("Z_KOV_LONG_NAME"));
-    QCOMPARE(Rows(d.imp), (QList<QStringList> { { "I_A_PARAMETER_NAME_OF_30_CHARS", "", "SYST-UNAME" } }));
-    QCOMPARE(Rows(d.exp), (QList<QStringList> { { "E_RESULT", "", "SY-LISEL" } }));
+    QCOMPARE(
+        DataSetRows(d.imp), (QList<QStringList> { { "I_A_PARAMETER_NAME_OF_30_CHARS", "", "SYST-UNAME" } }));
+    QCOMPARE(DataSetRows(d.exp), (QList<QStringList> { { "E_RESULT", "", "SY-LISEL" } }));
     QCOMPARE(m_notices->notices, QStringList());
 }
 
@@ -469,7 +442,7 @@ void TestSapEndToEnd::longConditionReachesServer()
         "FUNCNAME = 'Z_KOV_TWO_STRUCTS' AND PARAMTYPE = 'I' AND PARAMETER <> 'NONE_OF_THEM'");
     QVERIFY(long2.size() > 72);
     sap::LoadImportParams(imp, long2);
-    QCOMPARE(Column(imp, 0), (QStringList { "IS_FIRST", "IS_SECOND" }));
+    QCOMPARE(DataSetColumn(imp, 0), (QStringList { "IS_FIRST", "IS_SECOND" }));
     QCOMPARE(m_notices->notices, QStringList());
 }
 
@@ -492,14 +465,14 @@ void TestSapEndToEnd::fieldCatalog()
     store::DeclareWorkbenchFields(exps, WorkbenchDataSet::Exps);
     exps.createDataSet();
     QCOMPARE(sap::LoadExportStructure(exps, structure, QStringLiteral("ES")), !components.isEmpty());
-    QCOMPARE(Column(exps, 1), components);
+    QCOMPARE(DataSetColumn(exps, 1), components);
     QCOMPARE(m_notices->notices, QStringList());
 }
 
 void TestSapEndToEnd::tableFieldsLengths()
 {
     const Described d(QStringLiteral("Z_KOV_LENGTHS"));
-    QCOMPARE(Rows(d.tab), (QList<QStringList> { { "T_ROWS", "ZKOV_LEN" } }));
+    QCOMPARE(DataSetRows(d.tab), (QList<QStringList> { { "T_ROWS", "ZKOV_LEN" } }));
     const ClientDataSet &page = d.page(QStringLiteral("T_ROWS"))->ClientDataSet_Fra();
     QVERIFY(page.active());
     QCOMPARE(page.fieldNames(), (QStringList { "CODE", "BLOB" }));
@@ -526,7 +499,7 @@ void TestSapEndToEnd::tableFieldsOfRfcTest()
 void TestSapEndToEnd::stfcConnection()
 {
     Described d(QStringLiteral("STFC_CONNECTION"));
-    QCOMPARE(Column(d.imp, 0), QStringList { "REQUTEXT" });
+    QCOMPARE(DataSetColumn(d.imp, 0), QStringList { "REQUTEXT" });
     Described::setValue(d.imp, QStringLiteral("REQUTEXT"), QStringLiteral("Hello 你好"));
     d.call(QStringLiteral("STFC_CONNECTION"));
     QCOMPARE(m_notices->notices, QStringList());
@@ -549,7 +522,7 @@ void TestSapEndToEnd::stfcStructure()
     for (const auto &[component, value] : typed)
         Described::setComponent(d.imps, QStringLiteral("IMPORTSTRUCT"), component, value);
     ClientDataSet &table = d.page(QStringLiteral("RFCTABLE"))->ClientDataSet_Fra();
-    AppendPageRow(table,
+    AppendDataSetRow(table,
         { QString(), QStringLiteral("R"), QString(), QString(), QStringLiteral("ROW1"),
             QStringLiteral("5") });
 
@@ -580,9 +553,9 @@ void TestSapEndToEnd::twoStructures()
         d.imps, QStringLiteral("IS_SECOND"), QStringLiteral("TEXT"), QStringLiteral("t2"));
     ClientDataSet &in = d.page(QStringLiteral("IT_IN"))->ClientDataSet_Fra();
     ClientDataSet &out = d.page(QStringLiteral("ET_OUT"))->ClientDataSet_Fra();
-    AppendPageRow(in, { QStringLiteral("a"), QStringLiteral("first row") });
-    AppendPageRow(in, { QStringLiteral("b"), QStringLiteral("second row") });
-    AppendPageRow(out, { QStringLiteral("typed"), QStringLiteral("goes") });
+    AppendDataSetRow(in, { QStringLiteral("a"), QStringLiteral("first row") });
+    AppendDataSetRow(in, { QStringLiteral("b"), QStringLiteral("second row") });
+    AppendDataSetRow(out, { QStringLiteral("typed"), QStringLiteral("goes") });
 
     d.call(QStringLiteral("Z_KOV_TWO_STRUCTS"));
     QCOMPARE(m_notices->notices, QStringList());
@@ -592,8 +565,8 @@ void TestSapEndToEnd::twoStructures()
     QCOMPARE(Described::componentOf(d.exps, QStringLiteral("ES_RESULT"), QStringLiteral("TEXT")),
         QStringLiteral("t1"));
     QCOMPARE(Described::valueOf(d.exp, QStringLiteral("EV_COUNT")).toInt(), 2);
-    QCOMPARE(Rows(out), (QList<QStringList> { { "b", "second row" }, { "a", "first row" } }));
-    QCOMPARE(Rows(in), (QList<QStringList> { { "a", "first row" }, { "b", "second row" } }));
+    QCOMPARE(DataSetRows(out), (QList<QStringList> { { "b", "second row" }, { "a", "first row" } }));
+    QCOMPARE(DataSetRows(in), (QList<QStringList> { { "a", "first row" }, { "b", "second row" } }));
 }
 
 void TestSapEndToEnd::executionFaults_data()
@@ -613,11 +586,11 @@ void TestSapEndToEnd::executionFaults()
         QStringLiteral("STFC_CONNECTION") }));
     useProfile(faulty.url(), QStringLiteral("00"), SapSimProcess::client(), SapSimProcess::password());
     Described d(QStringLiteral("STFC_CONNECTION"));
-    QCOMPARE(Column(d.exp, 0), (QStringList { "ECHOTEXT", "RESPTEXT" }));
+    QCOMPARE(DataSetColumn(d.exp, 0), (QStringList { "ECHOTEXT", "RESPTEXT" }));
     Described::setValue(d.imp, QStringLiteral("REQUTEXT"), QStringLiteral("hello"));
     d.call(QStringLiteral("STFC_CONNECTION"));
     QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
-    QCOMPARE(Column(d.exp, 1), (QStringList { QString(), QString() }));
+    QCOMPARE(DataSetColumn(d.exp, 1), (QStringList { QString(), QString() }));
 }
 
 void TestSapEndToEnd::dictionaryReadFault()

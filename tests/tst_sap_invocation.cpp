@@ -10,10 +10,8 @@
 #include "sap/SapLogon.h"
 #include "store/TableFrame.h"
 #include "store/WorkbenchRows.h"
-#include "support/FakeSapComponents.h"
-#include "support/ScriptedNotices.h"
-#include "support/TestDatabase.h"
-#include "support/TestWorkbench.h"
+#include "support/DataSetContents.h"
+#include "support/FakeSapFixture.h"
 
 using platform::ClientDataSet;
 using sap::Value;
@@ -50,34 +48,17 @@ private:
 
 void Fill(ClientDataSet &dataset, const QList<QStringList> &rows)
 {
-    for (const QStringList &row : rows) {
-        dataset.append();
-        for (int field = 0; field < row.size(); ++field)
-            dataset.setFieldValue(field, row.at(field));
-        dataset.post();
-    }
+    for (const QStringList &row : rows)
+        AppendDataSetRow(dataset, row);
 }
 
 // The rows as "a|b|c" lines.
 QStringList Lines(const ClientDataSet &dataset)
 {
     QStringList lines;
-    for (int row = 0; row < dataset.recordCount(); ++row) {
-        QStringList values;
-        for (int field = 0; field < dataset.fieldCount(); ++field)
-            values << dataset.value(row, field);
+    for (const QStringList &values : DataSetRows(dataset))
         lines << values.join(u'|');
-    }
     return lines;
-}
-
-// One column of a dataset.
-QStringList Column(const ClientDataSet &dataset, int field)
-{
-    QStringList values;
-    for (int row = 0; row < dataset.recordCount(); ++row)
-        values << dataset.value(row, field);
-    return values;
 }
 
 } // namespace
@@ -104,14 +85,10 @@ private Q_SLOTS:
     void repeatedExecutionSendsReturnedRows();
 
 private:
-    FakeSapScript &fake() const { return m_fake->script(); }
+    FakeSapScript &fake() const { return f->fake.script(); }
     void call();
-    QStringList afterLogon() const;
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestWorkbench> m_workbench;
-    std::unique_ptr<FakeSapComponents> m_fake;
-    std::unique_ptr<ScriptedNotices> m_notices;
+    std::unique_ptr<FakeSapFixture> f;
 
     ClientDataSet m_imp, m_imps, m_exp, m_exps;
     std::vector<std::unique_ptr<TestFrame>> m_pages;
@@ -131,15 +108,10 @@ void TestSapInvocation::initTestCase()
 // The workbench of a described Z_KOV_TWO_STRUCTS-like module, with values typed.
 void TestSapInvocation::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    m_db->addProfile(Profile, QStringLiteral("sap.example.test"), QStringLiteral("00"), QStringLiteral("001"),
-        QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
-    m_workbench = std::make_unique<TestWorkbench>(m_db->connectionString());
-    m_workbench->setCurrentProfile(Profile);
-    m_fake = std::make_unique<FakeSapComponents>();
-    m_notices = std::make_unique<ScriptedNotices>();
-    m_fake->recordNotices(*m_notices);
+    f = std::make_unique<FakeSapFixture>(Profile);
+    QVERIFY(f->db.isValid());
+    f->addDefaultProfile();
+    f->fake.recordNotices(f->notices);
 
     for (ClientDataSet *dataset : { &m_imp, &m_imps, &m_exp, &m_exps }) {
         dataset->close();
@@ -191,25 +163,13 @@ void TestSapInvocation::init()
 
 void TestSapInvocation::cleanup()
 {
-    QCOMPARE(m_notices->errors, QStringList());
-    m_notices.reset();
-    sap::SapLogonControl.reset();
-    sap::SapConnection.reset();
-    m_fake.reset();
-    m_workbench.reset();
-    m_db.reset();
+    QCOMPARE(f->notices.errors, QStringList());
+    f.reset();
 }
 
 void TestSapInvocation::call()
 {
     sap::CallFunction(m_imp, m_imps, m_exp, m_exps, QStringLiteral("Z_KOV_TWO_STRUCTS"), m_frames);
-}
-
-QStringList TestSapInvocation::afterLogon() const
-{
-    const QStringList &calls = fake().calls;
-    const qsizetype logon = calls.lastIndexOf(QStringLiteral("logon(0,true)"));
-    return logon < 0 ? QStringList() : calls.mid(logon + 1);
 }
 
 void TestSapInvocation::sendsAndReadsBackInOrder()
@@ -268,13 +228,13 @@ void TestSapInvocation::sendsAndReadsBackInOrder()
         QStringLiteral("logoff"),
         QStringLiteral("release logon"),
     };
-    QCOMPARE(afterLogon(), expected);
+    QCOMPARE(f->afterLastLogon(), expected);
     QVERIFY(fake().connectionSet == sap::SapConnection.get());
-    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(f->notices.notices, QStringList());
 
-    QCOMPARE(Column(m_exp, 1), (QStringList { QStringLiteral("new"), Marker, QString(25, u'中') }));
+    QCOMPARE(DataSetColumn(m_exp, 1), (QStringList { QStringLiteral("new"), Marker, QString(25, u'中') }));
     // Every component row is overwritten; a null component reads as empty.
-    QCOMPARE(Column(m_exps, 2), (QStringList { QStringLiteral("K"), QString() }));
+    QCOMPARE(DataSetColumn(m_exps, 2), (QStringList { QStringLiteral("K"), QString() }));
     QCOMPARE(Lines(m_pages[0]->ClientDataSet_Fra()), QStringList { QStringLiteral("R1|ret") });
     QCOMPARE(Lines(m_pages[1]->ClientDataSet_Fra()), QStringList());
     // Cut to the field's size; a returned empty row is a row.
@@ -300,10 +260,10 @@ void TestSapInvocation::cursorsAfterReadBack()
 
 void TestSapInvocation::noDefaultProfile()
 {
-    m_workbench->setCurrentProfile(QString());
+    f->workbench->setCurrentProfile(QString());
     const QStringList exportsBefore = Lines(m_exp);
     call();
-    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText });
+    QCOMPARE(f->notices.notices, QStringList { sap::LogonFailedText });
     QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
     QCOMPARE(Lines(m_exp), exportsBefore);
 }
@@ -315,8 +275,8 @@ void TestSapInvocation::logonFails()
     const QStringList componentsBefore = Lines(m_exps);
     const QStringList pageBefore = Lines(m_pages[0]->ClientDataSet_Fra());
     call();
-    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText });
-    QCOMPARE(afterLogon(), QStringList { Notice(sap::LogonFailedText) });
+    QCOMPARE(f->notices.notices, QStringList { sap::LogonFailedText });
+    QCOMPARE(f->afterLastLogon(), QStringList { Notice(sap::LogonFailedText) });
     QCOMPARE(Lines(m_exp), exportsBefore);
     QCOMPARE(Lines(m_exps), componentsBefore);
     QCOMPARE(Lines(m_pages[0]->ClientDataSet_Fra()), pageBefore);
@@ -398,8 +358,8 @@ void TestSapInvocation::failureAtStep()
 
     call();
 
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
-    const QStringList calls = afterLogon();
+    QCOMPARE(f->notices.notices, QStringList { sap::CallFailedText });
+    const QStringList calls = f->afterLastLogon();
     QCOMPARE(calls.contains(QStringLiteral("call")), called);
     // The notice is closed before the control is released and the logon ended.
     QCOMPARE(calls.mid(calls.size() - 4),
@@ -407,8 +367,8 @@ void TestSapInvocation::failureAtStep()
             QStringLiteral("logoff"), QStringLiteral("release logon") }));
     if (!failAt.isEmpty())
         QVERIFY2(calls.at(calls.size() - 5).startsWith(failAt), qPrintable(calls.join(u'\n')));
-    QCOMPARE(Column(m_exp, 1), exportValues);
-    QCOMPARE(Column(m_exps, 2), componentValues);
+    QCOMPARE(DataSetColumn(m_exp, 1), exportValues);
+    QCOMPARE(DataSetColumn(m_exps, 2), componentValues);
     QCOMPARE(Lines(m_pages[0]->ClientDataSet_Fra()), firstPage);
     QCOMPARE(Lines(m_pages[2]->ClientDataSet_Fra()), lastPage);
     QCOMPARE(Lines(m_imp), importsBefore);
@@ -420,22 +380,22 @@ void TestSapInvocation::pageNeverCreated()
     m_pages.push_back(std::make_unique<TestFrame>(QStringLiteral("T_CLOSED"), QList<platform::FieldDef> {}));
     m_frames << m_pages.back().get();
     call();
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
-    const QStringList calls = afterLogon();
+    QCOMPARE(f->notices.notices, QStringList { sap::CallFailedText });
+    const QStringList calls = f->afterLastLogon();
     QVERIFY(!calls.contains(QStringLiteral("call")));
     QVERIFY(!calls.contains(QStringLiteral("table(T_CLOSED)")));
     QCOMPARE(calls.mid(calls.size() - 4),
         (QStringList { Notice(sap::CallFailedText), QStringLiteral("release functions"),
             QStringLiteral("logoff"), QStringLiteral("release logon") }));
-    QCOMPARE(Column(m_exp, 1), (QStringList { QStringLiteral("old"), Marker, QString() }));
+    QCOMPARE(DataSetColumn(m_exp, 1), (QStringList { QStringLiteral("old"), Marker, QString() }));
 }
 
 void TestSapInvocation::controlCreationErrorReachesCaller()
 {
     fake().failAt(QStringLiteral("createFunctions"));
     QVERIFY_THROWS_EXCEPTION(sap::SapError, call());
-    QCOMPARE(m_notices->notices, QStringList());
-    QCOMPARE(afterLogon(), QStringList { QStringLiteral("createFunctions") });
+    QCOMPARE(f->notices.notices, QStringList());
+    QCOMPARE(f->afterLastLogon(), QStringList { QStringLiteral("createFunctions") });
 }
 
 void TestSapInvocation::singleStructureUsesAllItsRows()
@@ -450,12 +410,12 @@ void TestSapInvocation::singleStructureUsesAllItsRows()
             { QStringLiteral("IMPORTSTRUCT"), QStringLiteral("RFCCHAR1"), QString() },
             { QStringLiteral("IMPORTSTRUCT"), QStringLiteral("RFCINT2"), QStringLiteral("7") } });
     call();
-    const QStringList sent = afterLogon().filter(QStringLiteral("exportStructure"));
+    const QStringList sent = f->afterLastLogon().filter(QStringLiteral("exportStructure"));
     QCOMPARE(sent,
         (QStringList { QStringLiteral("exportStructure(IMPORTSTRUCT)"),
             QStringLiteral("exportStructure(IMPORTSTRUCT).setValue(1,1.5)"),
             QStringLiteral("exportStructure(IMPORTSTRUCT).setValue(3,7)") }));
-    QVERIFY(afterLogon().filter(QStringLiteral("setExport(IMPORTSTRUCT")).isEmpty());
+    QVERIFY(f->afterLastLogon().filter(QStringLiteral("setExport(IMPORTSTRUCT")).isEmpty());
 }
 
 void TestSapInvocation::returnedRowsAnnouncedOnce()
@@ -471,7 +431,7 @@ void TestSapInvocation::returnedRowsAnnouncedOnce()
     int inserts = 0;
     connect(&out, &QAbstractItemModel::rowsInserted, this, [&] { ++inserts; });
     call();
-    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(f->notices.notices, QStringList());
     QCOMPARE(out.recordCount(), 2000);
     QCOMPARE(out.rowCount(), 2000);
     QCOMPARE(inserts, 1);
@@ -483,7 +443,7 @@ void TestSapInvocation::repeatedExecutionSendsReturnedRows()
     call();
     fake().calls.clear();
     call();
-    const QStringList sent = afterLogon().mid(0, afterLogon().indexOf(QStringLiteral("call")));
+    const QStringList sent = f->afterLastLogon().mid(0, f->afterLastLogon().indexOf(QStringLiteral("call")));
     QCOMPARE(sent.filter(QStringLiteral("table(IT_IN).setCell")),
         (QStringList { QStringLiteral("table(IT_IN).setCell(1,1,R1)"),
             QStringLiteral("table(IT_IN).setCell(1,2,ret)") }));

@@ -7,10 +7,7 @@
 #include "sap/SapLogon.h"
 #include "store/LocalDatabase.h"
 #include "store/PasswordProtection.h"
-#include "support/FakeSapComponents.h"
-#include "support/ScriptedNotices.h"
-#include "support/TestDatabase.h"
-#include "support/TestWorkbench.h"
+#include "support/FakeSapFixture.h"
 
 class TestSapLogon : public QObject
 {
@@ -48,11 +45,9 @@ private Q_SLOTS:
 private:
     QStringList afterLogon() const;
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestWorkbench> m_workbench;
-    std::unique_ptr<FakeSapComponents> m_fake;
-    FakeSapScript &fake() const { return m_fake->script(); }
-    std::unique_ptr<ScriptedNotices> m_notices;
+    FakeSapScript &fake() const { return f->fake.script(); }
+
+    std::unique_ptr<FakeSapFixture> f;
 };
 
 namespace {
@@ -77,25 +72,16 @@ void TestSapLogon::initTestCase()
 
 void TestSapLogon::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    m_workbench = std::make_unique<TestWorkbench>(m_db->connectionString());
-    m_workbench->setCurrentProfile(Profile);
-    m_fake = std::make_unique<FakeSapComponents>();
-    m_notices = std::make_unique<ScriptedNotices>();
+    f = std::make_unique<FakeSapFixture>(Profile);
+    QVERIFY(f->db.isValid());
 }
 
 void TestSapLogon::cleanup()
 {
     // None of these routines may show a box.
-    QCOMPARE(m_notices->notices, QStringList());
-    QCOMPARE(m_notices->errors, QStringList());
-    m_notices.reset();
-    sap::SapLogonControl.reset();
-    sap::SapConnection.reset();
-    m_fake.reset();
-    m_workbench.reset();
-    m_db.reset();
+    QCOMPARE(f->notices.notices, QStringList());
+    QCOMPARE(f->notices.errors, QStringList());
+    f.reset();
 }
 
 QStringList TestSapLogon::afterLogon() const
@@ -107,7 +93,7 @@ QStringList TestSapLogon::afterLogon() const
 
 void TestSapLogon::logonAppliesProfileInOrder()
 {
-    m_db->addProfile(Profile, QStringLiteral("sap.example.test"), QStringLiteral("00"), QStringLiteral("001"),
+    f->db.addProfile(Profile, QStringLiteral("sap.example.test"), QStringLiteral("00"), QStringLiteral("001"),
         QStringLiteral("DEVELOPER"), store::ProtectPassword(Secret), true);
 
     QVERIFY(sap::SapLogon(Profile));
@@ -118,7 +104,7 @@ void TestSapLogon::logonAppliesProfileInOrder()
 
 void TestSapLogon::logonUnprotectsPassword()
 {
-    m_db->addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
+    f->db.addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
         QStringLiteral("DEVELOPER"), store::ProtectPassword(Secret), true);
     QVERIFY(sap::SapLogon(Profile));
     QVERIFY2(fake().password == Secret, "the stored password was not unprotected");
@@ -129,7 +115,7 @@ void TestSapLogon::logonUnprotectsPassword()
 
 void TestSapLogon::logonUsesClearStoredPassword()
 {
-    m_db->addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
+    f->db.addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
         QStringLiteral("DEVELOPER"), Secret, true);
     QVERIFY(sap::SapLogon(Profile));
     QVERIFY2(fake().password == Secret, "a password stored in clear must be used unchanged");
@@ -164,7 +150,7 @@ void TestSapLogon::systemNumber()
     QFETCH(int, number);
 
     QVERIFY(
-        m_db->exec(QStringLiteral("insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],"
+        f->db.exec(QStringLiteral("insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],"
                                   "[depict],[decheck]) values ('NPL','h',?,'001','DEVELOPER','pw',?,'X')"),
             { stored.isValid() ? stored : QVariant(QMetaType::fromType<QString>()), Profile }));
 
@@ -180,7 +166,7 @@ void TestSapLogon::systemNumber()
 
 void TestSapLogon::unknownProfileAttemptsNoLogon()
 {
-    m_db->addProfile(QStringLiteral("OTHER"), QStringLiteral("h"), QStringLiteral("00"),
+    f->db.addProfile(QStringLiteral("OTHER"), QStringLiteral("h"), QStringLiteral("00"),
         QStringLiteral("001"), QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
     QVERIFY(!sap::SapLogon(Profile));
     QCOMPARE(fake().calls, (QStringList { QStringLiteral("createLogon"), QStringLiteral("newConnection") }));
@@ -188,9 +174,9 @@ void TestSapLogon::unknownProfileAttemptsNoLogon()
 
 void TestSapLogon::descriptionIsBoundNotPasted()
 {
-    m_db->addProfile(QStringLiteral("OTHER"), QStringLiteral("h"), QStringLiteral("00"),
+    f->db.addProfile(QStringLiteral("OTHER"), QStringLiteral("h"), QStringLiteral("00"),
         QStringLiteral("001"), QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
-    m_db->addProfile(QStringLiteral("it's"), QStringLiteral("quoted"), QStringLiteral("00"),
+    f->db.addProfile(QStringLiteral("it's"), QStringLiteral("quoted"), QStringLiteral("00"),
         QStringLiteral("001"), QStringLiteral("DEVELOPER"), QStringLiteral("pw"), false);
     QVERIFY(!sap::SapLogon(QStringLiteral("x' or '1'='1")));
     QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
@@ -201,9 +187,9 @@ void TestSapLogon::descriptionIsBoundNotPasted()
 
 void TestSapLogon::firstOfTwoProfilesCounts()
 {
-    m_db->addProfile(Profile, QStringLiteral("first"), QStringLiteral("00"), QStringLiteral("001"),
+    f->db.addProfile(Profile, QStringLiteral("first"), QStringLiteral("00"), QStringLiteral("001"),
         QStringLiteral("DEVELOPER"), QStringLiteral("pw"), false);
-    m_db->addProfile(Profile, QStringLiteral("second"), QStringLiteral("00"), QStringLiteral("001"),
+    f->db.addProfile(Profile, QStringLiteral("second"), QStringLiteral("00"), QStringLiteral("001"),
         QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
     QVERIFY(sap::SapLogon(Profile));
     QVERIFY(fake().calls.contains(QStringLiteral("setApplicationServer(first)")));
@@ -212,7 +198,7 @@ void TestSapLogon::firstOfTwoProfilesCounts()
 
 void TestSapLogon::rejectedLogonIsFalse()
 {
-    m_db->addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
+    f->db.addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
         QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
     fake().logonResult = false;
     QVERIFY(!sap::SapLogon(Profile));
@@ -235,9 +221,9 @@ void TestSapLogon::logonWithoutDatabase()
     QTemporaryDir empty;
     if (connectionString == u"missing")
         connectionString = store::ConnectionStringFor(empty.filePath(QStringLiteral("kovalindb.mdb")));
-    m_workbench->setDbConnectionString(connectionString);
+    f->workbench->setDbConnectionString(connectionString);
     if (!withWorkbench)
-        m_workbench.reset();
+        f->workbench.reset();
 
     QVERIFY(!sap::SapLogon(Profile));
     QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
@@ -255,7 +241,7 @@ void TestSapLogon::logonErrorAtStep_data()
 void TestSapLogon::logonErrorAtStep()
 {
     QFETCH(QString, step);
-    m_db->addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
+    f->db.addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
         QStringLiteral("DEVELOPER"), QStringLiteral("pw"), true);
     fake().failAt(step);
 
