@@ -22,22 +22,10 @@
 #include "platform/DataNavigator.h"
 #include "sap/DictionaryReads.h"
 #include "sap/SapLogon.h"
-#include "store/PasswordProtection.h"
 #include "store/WorkbenchRows.h"
-#include "support/SapSimProcess.h"
-#include "support/ScriptedNotices.h"
-#include "support/TestDatabase.h"
+#include "tst_app_workbenchfixture.h"
 
 namespace {
-
-QStringList logMessages(const QPlainTextEdit &log)
-{
-    QStringList messages;
-    for (const QString &line : log.toPlainText().split(u'\n'))
-        if (!line.isEmpty() && !line.startsWith(QStringLiteral("=================")))
-            messages << line;
-    return messages;
-}
 
 // "a; b; c" -> {"a", "b", "c"}; "" -> {}
 QStringList list(const char *items)
@@ -64,32 +52,12 @@ const char *const RfcTestColumns
       "RFCHEX3 3, RFCCHAR2 4, RFCTIME 12, RFCDATE 16, RFCDATA1 100, RFCDATA2 100";
 
 // A workbench on a database copy whose default profile points at the simulator.
-struct Bench
+struct Bench final : SimWorkbench
 {
-    TestDatabase db;
-    ScriptedNotices boxes;
-    std::unique_ptr<TFormMain> window;
+    using SimWorkbench::SimWorkbench;
 
-    Bench(const QString &server, const QString &password)
-    {
-        db.addProfile(QStringLiteral("SIM"), server, QStringLiteral("00"), SapSimProcess::client(),
-            SapSimProcess::user(), store::ProtectPassword(password), true);
-        window = std::make_unique<TFormMain>(db.folder());
-    }
-    template <typename T> T *child(const char *name) const
-    {
-        return window->findChild<T *>(QLatin1String(name));
-    }
     QString field(const char *name) const { return child<QLineEdit>(name)->text(); }
-    QPlainTextEdit &log() const { return *child<QPlainTextEdit>("Memo_log"); }
-    platform::ClientDataSet &dataSet(const char *name) const { return *child<platform::ClientDataSet>(name); }
     QTabWidget &tablePages() const { return *child<QTabWidget>("PageControl_tab"); }
-
-    void describe(const QString &name) const
-    {
-        window->Edit_frcname().setText(name);
-        QTest::mouseClick(child<QPushButton>("ButtonTest"), Qt::LeftButton);
-    }
 
     // The rows of a parameter dataset as "name type value", in grid order.
     QStringList parameters(const char *dataSetName, const char *prefix) const

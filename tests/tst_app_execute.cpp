@@ -24,22 +24,11 @@
 #include "sap/SapLogon.h"
 #include "store/PasswordProtection.h"
 #include "store/WorkbenchRows.h"
+#include "support/DataSetContents.h"
 #include "support/FakeSapComponents.h"
-#include "support/SapSimProcess.h"
-#include "support/ScriptedNotices.h"
-#include "support/TestDatabase.h"
+#include "tst_app_workbenchfixture.h"
 
 namespace {
-
-// The messages of the log pane's entries, in order (separator and empty lines left out).
-QStringList logMessages(const QPlainTextEdit &log)
-{
-    QStringList messages;
-    for (const QString &line : log.toPlainText().split(u'\n'))
-        if (!line.isEmpty() && !line.startsWith(QStringLiteral("=================")))
-            messages << line;
-    return messages;
-}
 
 bool showsWaitCursor()
 {
@@ -55,36 +44,10 @@ class TestAppExecute final : public QObject
 
 private:
     // A workbench on a database copy whose default profile points at the simulator.
-    struct Bench
+    struct Bench final : SimWorkbench
     {
-        TestDatabase db;
-        ScriptedNotices boxes;
-        std::unique_ptr<TFormMain> window;
+        using SimWorkbench::SimWorkbench;
 
-        explicit Bench(const QString &server, const QString &password = SapSimProcess::password())
-        {
-            db.addProfile(QStringLiteral("SIM"), server, QStringLiteral("00"), SapSimProcess::client(),
-                SapSimProcess::user(), store::ProtectPassword(password), true);
-            window = std::make_unique<TFormMain>(db.folder());
-        }
-        template <typename T> T *child(const char *name) const
-        {
-            return window->findChild<T *>(QLatin1String(name));
-        }
-        QPlainTextEdit &log() const { return *child<QPlainTextEdit>("Memo_log"); }
-        platform::ClientDataSet &dataSet(const char *name) const
-        {
-            return *child<platform::ClientDataSet>(name);
-        }
-        void press(const char *button) const
-        {
-            QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
-        }
-        void describe(const QString &name) const
-        {
-            window->Edit_frcname().setText(name);
-            press("ButtonTest");
-        }
         // Types a value into the cell of the grid's column titled `title`, in the row whose first
         // field is key, as the grid's editor would.
         void type(const char *gridName, const QString &key, const QString &title, const QString &value) const
@@ -122,23 +85,11 @@ private:
         // Appends a row to a table page and fills it, column by column.
         void addRow(const QString &pageName, const QStringList &cells) const
         {
-            platform::ClientDataSet &rows = page(pageName).ClientDataSet_Fra();
-            rows.append();
-            for (int i = 0; i < cells.size(); ++i)
-                rows.setFieldValue(i, cells.at(i));
-            rows.post();
+            AppendDataSetRow(page(pageName).ClientDataSet_Fra(), cells);
         }
         QList<QStringList> rows(const QString &pageName) const
         {
-            platform::ClientDataSet &data = page(pageName).ClientDataSet_Fra();
-            QList<QStringList> result;
-            for (int row = 0; row < data.recordCount(); ++row) {
-                QStringList cells;
-                for (int field = 0; field < data.fieldCount(); ++field)
-                    cells << data.value(row, field);
-                result << cells;
-            }
-            return result;
+            return DataSetRows(page(pageName).ClientDataSet_Fra());
         }
         // The value of the row whose first field is key, in the given field of the dataset.
         QString valueOf(const char *dataSetName, const QString &key, int field) const

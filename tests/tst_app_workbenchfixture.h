@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// What the workbench window's tests share: the window over a database copy
+// whose default profile logs on to a server (a kovalin-sapsim, or a host that
+// scripted components stand for), scripted boxes, and the window's controls
+// reached by their object names.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "app/UnitMain.h"
+#include "platform/ClientDataSet.h"
+#include "support/SapSimProfile.h"
+#include "support/ScriptedNotices.h"
+#include "support/TestDatabase.h"
+
+class SimWorkbench
+{
+public:
+    explicit SimWorkbench(const QString &server, const QString &password = SapSimProcess::password())
+    {
+        AddSapSimProfile(db, QStringLiteral("SIM"), server, password);
+        window = std::make_unique<TFormMain>(db.folder());
+    }
+    SimWorkbench(const SimWorkbench &) = delete;
+    SimWorkbench &operator=(const SimWorkbench &) = delete;
+
+    template <typename T> T *child(const char *name) const
+    {
+        return window->findChild<T *>(QLatin1String(name));
+    }
+    QPlainTextEdit &log() const { return *child<QPlainTextEdit>("Memo_log"); }
+    platform::ClientDataSet &dataSet(const char *name) const { return *child<platform::ClientDataSet>(name); }
+    void press(const char *button) const { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void describe(const QString &name) const
+    {
+        window->Edit_frcname().setText(name);
+        press("ButtonTest");
+    }
+
+    TestDatabase db;
+    ScriptedNotices boxes;
+    std::unique_ptr<TFormMain> window;
+};
+
+// The messages of the log pane's entries, in order (separator and empty lines left out).
+inline QStringList logMessages(const QPlainTextEdit &log)
+{
+    QStringList messages;
+    for (const QString &line : log.toPlainText().split(u'\n'))
+        if (!line.isEmpty() && !line.startsWith(QStringLiteral("=================")))
+            messages << line;
+    return messages;
+}
