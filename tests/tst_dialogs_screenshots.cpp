@@ -19,6 +19,7 @@
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
 #include "support/TestWorkbench.h"
+#include "support/WindowActivation.h"
 
 class TestDialogScreenshots final : public QObject
 {
@@ -98,10 +99,7 @@ void TestDialogScreenshots::dialogs()
         form = std::make_unique<TFormRFCFuncList>();
     else
         form = std::make_unique<TFormSaverfc>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(ActivateWindow(*form));
     if (auto *info = form->findChild<QLineEdit *>(QStringLiteral("Edit_info")))
         info->setText(QStringLiteral("回显文本"));
     QVERIFY(m_notices->errors.isEmpty());

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -10,27 +9,7 @@
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
 #include "support/TestWorkbench.h"
-
-// Shows a window and makes it the active one, which runs a dialog's activation
-// handler; false when the window system did not get there.
-[[nodiscard]] inline bool ActivateWindow(QWidget &window)
-{
-    if (!window.isVisible()) {
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            return false;
-    }
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-}
-
-// Leaves the window for another one of the program and comes back to it.
-[[nodiscard]] inline bool ReactivateWindow(QWidget &window, QWidget &other)
-{
-    other.show();
-    other.activateWindow();
-    return QTest::qWaitForWindowActive(&other) && ActivateWindow(window);
-}
+#include "support/WindowActivation.h"
 
 // One of the workbench's dialogs on a private database copy: a stand-in
 // workbench over the copy, scripted boxes, and another window of the program
