@@ -16,11 +16,11 @@ std::shared_ptr<const StructureInfo> Structure(const char *name, std::initialize
 {
     auto structure = std::make_shared<StructureInfo>();
     structure->name = QString::fromLatin1(name);
-    for (const auto &spec : fields) {
+    for (const auto &declared : fields) {
         FieldInfo field;
-        field.name = QString::fromLatin1(spec.name);
-        field.exid = QChar::fromLatin1(spec.exid);
-        field.intLength = spec.intLength;
+        field.name = QString::fromLatin1(declared.name);
+        field.exid = QChar::fromLatin1(declared.exid);
+        field.intLength = declared.intLength;
         structure->fields.append(field);
     }
     structure->index();
