@@ -6,7 +6,7 @@
 //   - the answer's size and the time to only receive it (plain HTTP POST),
 //   - the time of the transport's call alone: receiving and parsing the answer,
 //   - the time of the whole CallFunction: logon, call, read-back into the page,
-//   - their ratio, and the peak memory the read-back adds against the answer size,
+//   - their ratio, and the peak memory CallFunction adds against the answer size,
 //   - the time to scroll the filled page in a grid.
 //
 //   bench_call [rows]
@@ -16,6 +16,10 @@
 #include <QScrollBar>
 
 #include <curl/curl.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -74,6 +78,18 @@ void resetPeak()
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
+}
+
+// Hands what the allocator kept of freed memory back to the system, so that the
+// resident size counts only live data. Without it the baseline included the
+// freed rows of the previous run and of callOnly, which CallFunction then
+// reused without the resident size growing: its peak came out too small, and
+// varied with the allocator's state from run to run.
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 size_t countBytes(char *, size_t size, size_t count, void *total)
@@ -197,7 +213,11 @@ int main(int argc, char *argv[])
         const double p = callOnly(sim, rows, seen);
         parse << p;
 
+        // From an empty page, as in a first execution: the peak then holds both
+        // the transport's rows and the page's copy of them (a filled page is
+        // emptied before the copy, so it would only hide part of the cost).
         page.ClientDataSet_Fra().emptyDataSet();
+        releaseFreedMemory();
         const long before = statusKiB("VmRSS:");
         resetPeak();
         QElapsedTimer timer;
