@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 
 #include "sap/SapComponents.h"
+#include "sap/soap/AnswerBody.h"
 #include "sap/soap/Envelope.h"
 #include "sap/soap/Metadata.h"
 #include "sap/soap/SoapComponents.h"
@@ -120,7 +121,38 @@ QByteArray Response(const QByteArray &content, const QByteArray &prefix = "rfc",
 
 QString Cell(const FunctionData &data, int parameter, int row, int column)
 {
-    return data[std::size_t(parameter)].rows.cell(row, column).toString();
+    return data[std::size_t(parameter)].rows.text(row, column);
+}
+
+// Reads an answer as the transport does, while it arrives: through AnswerBody,
+// whose pull hands over the next piece bytes each time the parser runs dry.
+std::optional<Fault> ParseInPieces(
+    const QByteArray &answer, qsizetype piece, const FunctionInfo &info, FunctionData &data)
+{
+    qsizetype sent = 0;
+    AnswerBody body([&] {
+        const qsizetype count = std::min(piece, answer.size() - sent);
+        body.deliver(answer.constData() + sent, count);
+        sent += count;
+        return sent < answer.size();
+    });
+    body.restart();
+    return ParseAnswer(body, info, data);
+}
+
+// Every cell of every table and structure, and every scalar, as one list.
+QStringList Everything(const FunctionInfo &info, const FunctionData &data)
+{
+    QStringList values;
+    for (qsizetype p = 0; p < info.parameters.size(); ++p) {
+        const ParameterData &parameter = data[std::size_t(p)];
+        values << info.parameters[p].name + u'=' + parameter.scalar.value_or(QStringLiteral("(none)"));
+        for (int r = 0; r < parameter.rows.rowCount(); ++r) {
+            for (int c = 0; c < parameter.rows.columns(); ++c)
+                values << parameter.rows.text(r, c);
+        }
+    }
+    return values;
 }
 
 } // namespace
@@ -142,6 +174,9 @@ private Q_SLOTS:
     void tablesOfNoneOneAndManyRows();
     void missingTableAndValueBecomeEmpty();
     void fieldsAndParametersInAnyOrder();
+    void answerReadInPieces_data();
+    void answerReadInPieces();
+    void cellsKeepEveryCharacter();
 
     void faults_data();
     void faults();
@@ -386,6 +421,68 @@ void TestSoapEnvelope::fieldsAndParametersInAnyOrder()
     QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar, u"last");
 }
 
+void TestSoapEnvelope::answerReadInPieces_data()
+{
+    QTest::addColumn<int>("piece");
+    QTest::newRow("one byte at a time") << 1; // splits every tag, entity and UTF-8 sequence
+    QTest::newRow("seven bytes") << 7;
+    QTest::newRow("more than the whole answer") << (1 << 20);
+}
+
+void TestSoapEnvelope::answerReadInPieces()
+{
+    QFETCH(int, piece);
+    const auto info = TestFunction();
+    QByteArray rows;
+    for (int r = 0; r < 50; ++r) {
+        rows += "<item><RFCCHAR1>" + QByteArray::number(r % 10) + "</RFCCHAR1><RFCDATA1>Zeile "
+            + QByteArray::number(r) + (r % 3 ? " M\xc3\xbcller" : " \xe4\xb8\xad\xe6\x96\x87 &amp; more")
+            + "</RFCDATA1><RFCDATE>2002-02-04</RFCDATE></item>";
+    }
+    const QByteArray answer = Response("<ECHOSTRUCT><RFCCHAR1>A</RFCCHAR1></ECHOSTRUCT><RFCTABLE>" + rows
+        + "</RFCTABLE><RESPTEXT>\xe4\xb8\xad\xe6\x96\x87</RESPTEXT>");
+
+    FunctionData whole = MakeFunctionData(*info);
+    QVERIFY(!ParseAnswer(answer, *info, whole).has_value());
+    FunctionData pieces = MakeFunctionData(*info);
+    QVERIFY(!ParseInPieces(answer, piece, *info, pieces).has_value());
+    QCOMPARE(pieces[Index(*info, "RFCTABLE")].rows.rowCount(), 50);
+    QCOMPARE(Everything(*info, pieces), Everything(*info, whole));
+    QCOMPARE(Cell(pieces, Index(*info, "RFCTABLE"), 1, 10), u"Zeile 1 Müller");
+    QCOMPARE(Cell(pieces, Index(*info, "RFCTABLE"), 3, 10), u"Zeile 3 中文 & more");
+}
+
+void TestSoapEnvelope::cellsKeepEveryCharacter()
+{
+    // Rows are stored in Latin-1 when they can be; what comes out must be the
+    // characters that went in, above U+007F too.
+    const auto info = TestFunction();
+    FunctionData data = MakeFunctionData(*info);
+    const QStringList texts { QStringLiteral("plain"), QStringLiteral("M\u00fcller \u00e9\u00ff\u00a0"),
+        QStringLiteral("\u4e2d\u6587"), QStringLiteral("\u00fc and \u4e2d"), QStringLiteral("\U0001F600") };
+    QByteArray rows;
+    for (const QString &text : texts)
+        rows += "<item><RFCDATA1>" + text.toUtf8() + "</RFCDATA1><RFCDATA2>" + text.toUtf8()
+            + "!</RFCDATA2></item>";
+    QVERIFY(!ParseAnswer(Response("<RFCTABLE>" + rows + "</RFCTABLE>"), *info, data).has_value());
+
+    const int index = Index(*info, "RFCTABLE");
+    SoapTable table(info->parameters[index], data[std::size_t(index)]);
+    QCOMPARE(table.rowCount(), int(texts.size()));
+    for (int r = 0; r < int(texts.size()); ++r) {
+        QCOMPARE(QString::fromStdU16String(table.value(r + 1, 11).toText()), texts[r]);
+        QCOMPARE(QString::fromStdU16String(table.value(r + 1, 12).toText()), texts[r] + u'!');
+        QVERIFY(table.value(r + 1, 1).isNull());
+    }
+    // A cell written later turns its row from Latin-1 to UTF-16 and back.
+    table.setCell(1, 2, sap::Value(u"\u4e2d"));
+    QCOMPARE(QString::fromStdU16String(table.value(1, 2).toText()), u"\u4e2d");
+    QCOMPARE(QString::fromStdU16String(table.value(1, 11).toText()), u"plain");
+    table.setCell(1, 2, sap::Value(u"\u00e4"));
+    QCOMPARE(QString::fromStdU16String(table.value(1, 2).toText()), u"\u00e4");
+    QCOMPARE(QString::fromStdU16String(table.value(1, 12).toText()), u"plain!");
+}
+
 void TestSoapEnvelope::faults_data()
 {
     QTest::addColumn<QByteArray>("answer");
@@ -486,12 +583,18 @@ void TestSoapEnvelope::brokenAnswers()
 {
     QFETCH(QByteArray, answer);
     const auto info = TestFunction();
-    FunctionData data = MakeFunctionData(*info);
-    data[Index(*info, "RESPTEXT")].scalar = QStringLiteral("before");
-    QVERIFY_THROWS_EXCEPTION(sap::SapError, ParseAnswer(answer, *info, data));
-    // Nothing of a broken answer is taken.
-    QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar, u"before");
-    QCOMPARE(data[Index(*info, "RFCTABLE")].rows.rowCount(), 0);
+    // Whole, and while it arrives byte by byte.
+    for (const qsizetype piece : { qsizetype(0), qsizetype(1) }) {
+        FunctionData data = MakeFunctionData(*info);
+        data[Index(*info, "RESPTEXT")].scalar = QStringLiteral("before");
+        if (piece == 0)
+            QVERIFY_THROWS_EXCEPTION(sap::SapError, ParseAnswer(answer, *info, data));
+        else
+            QVERIFY_THROWS_EXCEPTION(sap::SapError, ParseInPieces(answer, piece, *info, data));
+        // Nothing of a broken answer is taken.
+        QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar, u"before");
+        QCOMPARE(data[Index(*info, "RFCTABLE")].rows.rowCount(), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSoapEnvelope)

@@ -36,6 +36,9 @@ private Q_SLOTS:
 
     void cellsShiftWhenACellChanges();
     void rowBuilderOrdersCells();
+    void rowsOfLatin1AndWideText();
+    void rewrittenRowsStayReadable();
+    void fillingRowsCellByCell();
 };
 
 // ---- endpoint -------------------------------------------------------------
@@ -326,24 +329,24 @@ void TestSoapValues::cellsShiftWhenACellChanges()
     rows.set(0, 0, u"a");
     rows.set(0, 2, u"end");
     rows.set(1, 2, u"x");
-    QCOMPARE(rows.cell(0, 0), u"a");
-    QCOMPARE(rows.cell(0, 1), u"middle");
-    QCOMPARE(rows.cell(0, 2), u"end");
+    QCOMPARE(rows.text(0, 0), QStringView(u"a"));
+    QCOMPARE(rows.text(0, 1), QStringView(u"middle"));
+    QCOMPARE(rows.text(0, 2), QStringView(u"end"));
 
     // Shorter, then longer: the cells after it move along.
     rows.set(0, 1, u"m");
-    QCOMPARE(rows.cell(0, 1), u"m");
-    QCOMPARE(rows.cell(0, 2), u"end");
+    QCOMPARE(rows.text(0, 1), QStringView(u"m"));
+    QCOMPARE(rows.text(0, 2), QStringView(u"end"));
     rows.set(0, 0, u"a much longer first cell");
-    QCOMPARE(rows.cell(0, 0), u"a much longer first cell");
-    QCOMPARE(rows.cell(0, 1), u"m");
-    QCOMPARE(rows.cell(0, 2), u"end");
+    QCOMPARE(rows.text(0, 0), QStringView(u"a much longer first cell"));
+    QCOMPARE(rows.text(0, 1), QStringView(u"m"));
+    QCOMPARE(rows.text(0, 2), QStringView(u"end"));
     rows.set(0, 1, u"");
     QVERIFY(rows.cell(0, 1).isEmpty());
-    QCOMPARE(rows.cell(0, 2), u"end");
+    QCOMPARE(rows.text(0, 2), QStringView(u"end"));
 
     QVERIFY(rows.cell(1, 0).isEmpty());
-    QCOMPARE(rows.cell(1, 2), u"x");
+    QCOMPARE(rows.text(1, 2), QStringView(u"x"));
 }
 
 void TestSoapValues::rowBuilderOrdersCells()
@@ -372,12 +375,100 @@ void TestSoapValues::rowBuilderOrdersCells()
     builder.finish(rows);
 
     QCOMPARE(rows.rowCount(), 2);
-    QCOMPARE(rows.cell(0, 0), u"one");
+    QCOMPARE(rows.text(0, 0), QStringView(u"one"));
     QVERIFY(rows.cell(0, 1).isEmpty());
-    QCOMPARE(rows.cell(0, 2), u"three");
-    QCOMPARE(rows.cell(1, 0), u"a");
-    QCOMPARE(rows.cell(1, 1), u"b");
-    QCOMPARE(rows.cell(1, 2), u"c");
+    QCOMPARE(rows.text(0, 2), QStringView(u"three"));
+    QCOMPARE(rows.text(1, 0), QStringView(u"a"));
+    QCOMPARE(rows.text(1, 1), QStringView(u"b"));
+    QCOMPARE(rows.text(1, 2), QStringView(u"c"));
+}
+
+void TestSoapValues::rowsOfLatin1AndWideText()
+{
+    CellRows rows(2);
+    const QStringList texts { QStringLiteral("ab"), QStringLiteral("\u00fc\u00ff"), QStringLiteral("\u4e2d"),
+        QStringLiteral("\U0001F600"), QString() };
+    // Each text beside each other, so that Latin-1 and UTF-16 rows alternate.
+    for (const QString &first : texts) {
+        for (const QString &second : texts) {
+            const std::uint32_t ends[]
+                = { std::uint32_t(first.size()), std::uint32_t(first.size() + second.size()) };
+            rows.appendRow(QString(first + second), ends);
+        }
+    }
+    rows.appendRow();
+    QCOMPARE(rows.rowCount(), int(texts.size() * texts.size()) + 1);
+    int row = 0;
+    for (const QString &first : texts) {
+        for (const QString &second : texts) {
+            QCOMPARE(rows.text(row, 0), first);
+            QCOMPARE(rows.text(row, 1), second);
+            QCOMPARE(rows.cell(row, 1).isEmpty(), second.isEmpty());
+            ++row;
+        }
+    }
+    QVERIFY(rows.cell(row, 0).isEmpty());
+
+    const CellRows copy = rows;
+    rows.clear();
+    QCOMPARE(rows.rowCount(), 0);
+    QCOMPARE(copy.text(2, 1), texts[2]);
+    QCOMPARE(copy.text(7, 0), texts[1]);
+}
+
+void TestSoapValues::rewrittenRowsStayReadable()
+{
+    // Rewriting rows other than the last leaves their old records behind until
+    // the store is compacted; every value must survive that.
+    CellRows rows(3);
+    constexpr int count = 500;
+    for (int r = 0; r < count; ++r)
+        rows.appendRow();
+    const auto expected = [](int round, int r, int c) {
+        return QStringLiteral("%1/%2/%3")
+            .arg(round)
+            .arg(r)
+            .arg(c)
+            .leftJustified(20 + c, r % 2 ? u'\u4e2d' : u'x');
+    };
+    for (int round = 0; round < 10; ++round) {
+        for (int r = count - 1; r >= 0; --r) {
+            for (int c = 0; c < 3; ++c)
+                rows.set(r, c, expected(round, r, c));
+        }
+    }
+    for (int r = 0; r < count; ++r) {
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(rows.text(r, c), expected(9, r, c));
+    }
+    rows.set(count - 1, 1, u"");
+    QVERIFY(rows.cell(count - 1, 1).isEmpty());
+    QCOMPARE(rows.text(count - 1, 2), expected(9, count - 1, 2));
+}
+
+void TestSoapValues::fillingRowsCellByCell()
+{
+    // As a request is filled: a new last row, its cells left to right, some
+    // skipped, some of them not Latin-1; then a cell before filled ones.
+    CellRows rows(4);
+    const QStringList cells { QStringLiteral("ab"), QString(), QStringLiteral("\u4e2d\u00fc"),
+        QStringLiteral("\u00e9") };
+    for (int r = 0; r < 300; ++r) {
+        rows.appendRow();
+        for (int c = 0; c < 4; ++c) {
+            if (!cells[c].isEmpty())
+                rows.set(r, c, QString(cells[c] + QString::number(r)));
+        }
+    }
+    rows.set(299, 1, u"late");
+    rows.set(299, 0, u"x");
+    for (int r = 0; r < 300; ++r) {
+        const bool changed = r == 299;
+        QCOMPARE(rows.text(r, 0), changed ? QStringLiteral("x") : cells[0] + QString::number(r));
+        QCOMPARE(rows.text(r, 1), changed ? QStringLiteral("late") : QString());
+        QCOMPARE(rows.text(r, 2), cells[2] + QString::number(r));
+        QCOMPARE(rows.text(r, 3), cells[3] + QString::number(r));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSoapValues)

@@ -2,56 +2,214 @@
 #include "CellRows.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sap::soap {
 
-void CellRows::clear()
+namespace {
+
+// Blocks grow from small (a structure's one row) to this size; a larger record gets a block of its own.
+constexpr std::size_t FirstBlock = 256;
+constexpr std::size_t LargestBlock = std::size_t(256) << 10;
+// Replaced records are reclaimed once they are this many bytes and most of the store.
+constexpr std::size_t CompactFrom = std::size_t(64) << 10;
+
+bool IsLatin1(QStringView text)
 {
-    m_text.clear();
-    m_ends.clear();
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
-void CellRows::reserve(std::size_t rows)
+// A row being rewritten; one of up to 512 characters needs no allocation.
+using RowText = QVarLengthArray<char16_t, 512>;
+
+void Append(RowText &text, QStringView view)
 {
-    m_text.reserve(rows);
-    m_ends.reserve(rows * std::size_t(m_columns));
+    text.append(view.utf16(), view.size());
+}
+
+void Append(RowText &text, QLatin1StringView view)
+{
+    for (const char c : view)
+        text.append(char16_t(static_cast<unsigned char>(c)));
+}
+
+void Append(RowText &text, QUtf8StringView view)
+{
+    Append(text, QStringView(view.toString()));
+}
+
+std::size_t Padded(std::size_t bytes)
+{
+    // Every record starts on a four-byte boundary, for its ends.
+    return (bytes + 3) & ~std::size_t(3);
+}
+
+} // namespace
+
+CellRows::CellRows(const CellRows &other)
+    : m_columns(other.m_columns)
+{
+    copyFrom(other);
+}
+
+CellRows &CellRows::operator=(const CellRows &other)
+{
+    if (this != &other) {
+        CellRows copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+CellRows::~CellRows() = default;
+
+void CellRows::copyFrom(const CellRows &other)
+{
+    m_rows.reserve(other.m_rows.size());
+    for (const Row &row : other.m_rows) {
+        const std::size_t bytes = other.recordBytes(row);
+        std::byte *record = allocate(bytes);
+        std::memcpy(record, row.record, bytes);
+        m_rows.push_back({ reinterpret_cast<std::uint32_t *>(record), row.wide });
+    }
+}
+
+void CellRows::clear()
+{
+    m_rows.clear();
+    m_blocks.clear();
+    m_blockSize = m_blockUsed = m_stored = m_garbage = 0;
+}
+
+std::size_t CellRows::recordBytes(const Row &row) const
+{
+    const std::size_t characters = m_columns == 0 ? 0 : row.record[m_columns - 1];
+    return Padded(sizeof(std::uint32_t) * std::size_t(m_columns) + characters * (row.wide ? 2 : 1));
+}
+
+std::byte *CellRows::allocate(std::size_t bytes)
+{
+    if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
+        // The rest of the last block stays unused: records never move.
+        const std::size_t grown = m_blocks.empty() ? FirstBlock : std::min(m_blockSize * 2, LargestBlock);
+        m_blockSize = std::max(grown, bytes);
+        m_blocks.emplace_back(new std::byte[m_blockSize]);
+        m_blockUsed = 0;
+    }
+    std::byte *record = m_blocks.back().get() + m_blockUsed;
+    m_blockUsed += bytes;
+    m_stored += bytes;
+    return record;
+}
+
+CellRows::Row CellRows::store(QStringView text, const std::uint32_t *ends)
+{
+    const bool wide = !IsLatin1(text);
+    const std::size_t endBytes = sizeof(std::uint32_t) * std::size_t(m_columns);
+    std::byte *record = allocate(Padded(endBytes + std::size_t(text.size()) * (wide ? 2 : 1)));
+    std::memcpy(record, ends, endBytes);
+    if (wide) {
+        std::memcpy(record + endBytes, text.utf16(), std::size_t(text.size()) * 2);
+    } else {
+        auto *latin1 = reinterpret_cast<unsigned char *>(record + endBytes);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            latin1[i] = static_cast<unsigned char>(text[i].unicode());
+    }
+    return { reinterpret_cast<std::uint32_t *>(record), wide };
 }
 
 void CellRows::appendRow()
 {
-    m_text.emplace_back();
-    m_ends.insert(m_ends.end(), std::size_t(m_columns), 0u);
-}
-
-std::uint32_t CellRows::begin(int row, int column) const
-{
-    return column == 0 ? 0u : m_ends[std::size_t(row) * m_columns + column - 1];
-}
-
-QStringView CellRows::cell(int row, int column) const
-{
-    const std::uint32_t from = begin(row, column);
-    const std::uint32_t to = m_ends[std::size_t(row) * m_columns + column];
-    return QStringView(m_text[std::size_t(row)]).sliced(from, to - from);
-}
-
-void CellRows::set(int row, int column, QStringView value)
-{
-    QString &text = m_text[std::size_t(row)];
-    std::uint32_t *ends = m_ends.data() + std::size_t(row) * m_columns;
-    const std::uint32_t from = begin(row, column);
-    const std::uint32_t oldSize = ends[column] - from;
-    text.replace(qsizetype(from), qsizetype(oldSize), value.data(), value.size());
-    const std::int64_t shift = std::int64_t(value.size()) - std::int64_t(oldSize);
-    for (int c = column; c < m_columns; ++c)
-        ends[c] = std::uint32_t(std::int64_t(ends[c]) + shift);
+    QVarLengthArray<std::uint32_t, 32> ends(m_columns);
+    std::fill(ends.begin(), ends.end(), 0u);
+    m_rows.push_back(store(QStringView(), ends.constData()));
 }
 
 void CellRows::appendRow(QStringView text, const std::uint32_t *ends)
 {
-    // A copy of exactly this size: the parser's buffer is larger and reused.
-    m_text.emplace_back(text.data(), text.size());
-    m_ends.insert(m_ends.end(), ends, ends + m_columns);
+    m_rows.push_back(store(text, ends));
+}
+
+QAnyStringView CellRows::cell(int row, int column) const
+{
+    const Row &r = m_rows[std::size_t(row)];
+    const std::uint32_t from = column == 0 ? 0u : r.record[column - 1];
+    const std::uint32_t to = r.record[column];
+    const auto *text = reinterpret_cast<const char *>(r.record + m_columns);
+    if (r.wide)
+        return QStringView(reinterpret_cast<const char16_t *>(text) + from, qsizetype(to - from));
+    return QLatin1StringView(text + from, qsizetype(to - from));
+}
+
+bool CellRows::isLast(const Row &row) const
+{
+    return !m_blocks.empty()
+        && reinterpret_cast<const std::byte *>(row.record) + recordBytes(row)
+        == m_blocks.back().get() + m_blockUsed;
+}
+
+bool CellRows::extendLast(Row &row, int column, QStringView value)
+{
+    // Filling a new row cell by cell, left to right: the cell and those after
+    // it are empty, so the value goes at the record's end, where it is.
+    const std::uint32_t from = column == 0 ? 0u : row.record[column - 1];
+    if (row.record[m_columns - 1] != from || (!row.wide && !IsLatin1(value)))
+        return false;
+    const std::size_t endBytes = sizeof(std::uint32_t) * std::size_t(m_columns);
+    const std::size_t unit = row.wide ? 2 : 1;
+    const std::size_t oldBytes = recordBytes(row);
+    const std::size_t newBytes = Padded(endBytes + (from + std::size_t(value.size())) * unit);
+    if (m_blockUsed - oldBytes + newBytes > m_blockSize)
+        return false;
+    std::byte *text = reinterpret_cast<std::byte *>(row.record) + endBytes + from * unit;
+    if (row.wide) {
+        std::memcpy(text, value.utf16(), std::size_t(value.size()) * 2);
+    } else {
+        for (qsizetype i = 0; i < value.size(); ++i)
+            text[i] = std::byte(value[i].unicode());
+    }
+    for (int c = column; c < m_columns; ++c)
+        row.record[c] = from + std::uint32_t(value.size());
+    m_blockUsed = m_blockUsed - oldBytes + newBytes;
+    m_stored = m_stored - oldBytes + newBytes;
+    return true;
+}
+
+void CellRows::set(int row, int column, QStringView value)
+{
+    Row &r = m_rows[std::size_t(row)];
+    const bool last = isLast(r);
+    if (last && extendLast(r, column, value))
+        return;
+    // Otherwise the row is written anew, assembled here first since its new
+    // record may take the place of the old one.
+    RowText text;
+    QVarLengthArray<std::uint32_t, 32> ends(m_columns);
+    for (int c = 0; c < m_columns; ++c) {
+        if (c == column)
+            Append(text, value);
+        else
+            cell(row, c).visit([&text](auto view) { Append(text, view); });
+        ends[c] = std::uint32_t(text.size());
+    }
+    const std::size_t oldBytes = recordBytes(r);
+    if (last) {
+        m_blockUsed -= oldBytes; // the last record: its room is taken again
+        m_stored -= oldBytes;
+    } else {
+        m_garbage += oldBytes;
+    }
+    r = store(QStringView(text.constData(), text.size()), ends.constData());
+    compactIfWasteful();
+}
+
+void CellRows::compactIfWasteful()
+{
+    if (m_garbage < CompactFrom || m_garbage * 2 < m_stored)
+        return;
+    CellRows compact(m_columns);
+    compact.copyFrom(*this);
+    *this = std::move(compact);
 }
 
 void RowBuilder::start(int columns)

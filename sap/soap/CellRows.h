@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-// The rows of a table or structure parameter, kept compactly: one string per
-// row holding its cells side by side, and the end offset of every cell. An
-// empty cell is a null one. A large answer of many narrow rows costs about
-// its text plus a few bytes a cell.
+// The rows of a table or structure parameter, kept compactly: each row is one
+// record, the end offset of every cell followed by the cells' text side by
+// side, in Latin-1 when every character of the row fits (most answers), in
+// UTF-16 otherwise. Records are packed into blocks that are never moved or
+// regrown, so a large answer costs about its text plus four bytes a cell and
+// never twice that while it grows. An empty cell is a null one.
 namespace sap::soap {
 
 class CellRows
@@ -20,24 +25,46 @@ public:
     explicit CellRows(int columns = 0)
         : m_columns(columns)
     { }
+    CellRows(const CellRows &other);
+    CellRows &operator=(const CellRows &other);
+    CellRows(CellRows &&) noexcept = default;
+    CellRows &operator=(CellRows &&) noexcept = default;
+    ~CellRows();
 
     int columns() const { return m_columns; }
-    int rowCount() const { return int(m_text.size()); }
+    int rowCount() const { return int(m_rows.size()); }
     void clear();
-    void reserve(std::size_t rows);
 
     void appendRow(); // all cells empty
     void set(int row, int column, QStringView value); // 0-based
-    QStringView cell(int row, int column) const; // empty = null
+    // A view of the stored text (Latin-1 or UTF-16), valid until the rows change; empty = null.
+    QAnyStringView cell(int row, int column) const;
+    QString text(int row, int column) const { return cell(row, column).toString(); }
     // Appends a row whose cells stand side by side in text and end at ends[c].
     void appendRow(QStringView text, const std::uint32_t *ends);
 
 private:
-    std::uint32_t begin(int row, int column) const;
+    struct Row
+    {
+        std::uint32_t *record = nullptr; // ends[columns], then the text
+        bool wide = false; // UTF-16 rather than Latin-1
+    };
+
+    std::size_t recordBytes(const Row &row) const;
+    bool isLast(const Row &row) const;
+    bool extendLast(Row &row, int column, QStringView value);
+    std::byte *allocate(std::size_t bytes);
+    Row store(QStringView text, const std::uint32_t *ends);
+    void copyFrom(const CellRows &other);
+    void compactIfWasteful();
 
     int m_columns = 0;
-    std::vector<QString> m_text;
-    std::vector<std::uint32_t> m_ends;
+    std::vector<Row> m_rows;
+    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    std::size_t m_blockSize = 0; // of the last block
+    std::size_t m_blockUsed = 0;
+    std::size_t m_stored = 0; // bytes of all records, replaced ones included
+    std::size_t m_garbage = 0; // bytes of records that set() replaced
 };
 
 // Collects one row while its cells arrive, in any order, from a parser.

@@ -37,15 +37,15 @@ bool AnyCell(const CellRows &rows, int row)
 void WriteLine(QXmlStreamWriter &xml, const StructureInfo &line, const CellRows &rows, int row)
 {
     if (line.elementary) {
-        const QStringView value = rows.cell(row, 0);
+        const QString value = rows.text(row, 0);
         if (!value.isEmpty())
             xml.writeCharacters(ToWire(line.fields[0].exid, value));
         return;
     }
     for (int c = 0; c < rows.columns(); ++c) {
-        const QStringView value = rows.cell(row, c);
-        if (value.isEmpty())
+        if (rows.cell(row, c).isEmpty())
             continue;
+        const QString value = rows.text(row, c);
         const FieldInfo &field = line.fields[c];
         xml.writeTextElement(field.wireName, ToWire(field.exid, value));
     }

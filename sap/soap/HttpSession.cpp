@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "HttpSession.h"
+#include "AnswerBody.h"
 #include "SoapTransport.h"
 
 #include <curl/curl.h>
@@ -90,24 +91,85 @@ Timeouts CurrentTimeouts()
 struct HttpSession::Handle
 {
     CURL *curl = nullptr;
+    CURLM *multi = nullptr; // drives the one transfer step by step, as the body is read
     curl_slist *headers = nullptr;
+    QByteArray request; // shares the caller's bytes; libcurl reads them while the exchange runs
+    AnswerBody body { [this] { return pull(); } };
     HttpAnswer answer;
+    qsizetype received = 0;
+    bool running = false; // the easy handle is in the multi handle
+    bool delivered = false;
+    std::string failure; // why the answer broke off; empty while it has not
     std::array<char, CURL_ERROR_SIZE> error {};
 
     ~Handle()
     {
+        stop();
+        if (multi)
+            curl_multi_cleanup(multi);
         if (curl)
             curl_easy_cleanup(curl);
         curl_slist_free_all(headers);
     }
 
+    // Ends the transfer; one still running is cut off and its connection closed.
+    void stop()
+    {
+        if (running) {
+            curl_multi_remove_handle(multi, curl);
+            running = false;
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
+            request = QByteArray();
+        }
+        body.markEnded();
+    }
+
+    // Moves the transfer on until it delivered some of the body or ended;
+    // false once it has ended. Waits on its socket in between, never in an
+    // event loop: no other handler runs meanwhile.
+    bool pull()
+    {
+        delivered = false;
+        while (running) {
+            int active = 0;
+            const CURLMcode code = curl_multi_perform(multi, &active);
+            if (code != CURLM_OK) {
+                failure = curl_multi_strerror(code);
+                stop();
+                return false;
+            }
+            if (active == 0) {
+                collect();
+                return false;
+            }
+            if (delivered)
+                return true;
+            // libcurl shortens the wait to its own next deadline (the time-outs).
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        return false;
+    }
+
+    void collect()
+    {
+        int left = 0;
+        while (CURLMsg *message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == curl
+                && message->data.result != CURLE_OK)
+                failure = error[0] ? error.data() : curl_easy_strerror(message->data.result);
+        }
+        stop();
+    }
+
     static size_t write(char *data, size_t size, size_t count, void *self)
     {
-        auto &body = static_cast<Handle *>(self)->answer.body;
+        auto &handle = *static_cast<Handle *>(self);
         const size_t bytes = size * count;
-        if (body.size() + qsizetype(bytes) > MaxAnswerSize)
+        if (handle.received + qsizetype(bytes) > MaxAnswerSize)
             return 0; // libcurl ends the transfer with a write error
-        body.append(data, qsizetype(bytes));
+        handle.received += qsizetype(bytes);
+        handle.body.deliver(data, qsizetype(bytes));
+        handle.delivered = handle.delivered || bytes > 0;
         return bytes;
     }
 
@@ -120,18 +182,9 @@ struct HttpSession::Handle
         if (line.startsWith("HTTP/")) {
             // A new header block (after 100 Continue, say) starts over.
             answer.contentType.clear();
-        } else if (colon > 0) {
-            const QByteArray name = line.left(colon).trimmed().toLower();
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            if (name == "content-type") {
-                answer.contentType = value;
-            } else if (name == "content-length") {
-                bool ok = false;
-                const qlonglong length = value.toLongLong(&ok);
-                // Room for the whole answer at once: no copies while it grows.
-                if (ok && length > 0 && length <= MaxAnswerSize)
-                    answer.body.reserve(qsizetype(length));
-            }
+        } else if (colon > 0
+            && line.left(colon).trimmed().compare("content-type", Qt::CaseInsensitive) == 0) {
+            answer.contentType = line.mid(colon + 1).trimmed();
         }
         return bytes;
     }
@@ -146,6 +199,9 @@ HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, const st
     if (!curl)
         throw SapError("libcurl could not create a handle");
     m_handle->curl = curl;
+    m_handle->multi = curl_multi_init();
+    if (!m_handle->multi)
+        throw SapError("libcurl could not create a handle");
     const QByteArray url = endpoint.toString(QUrl::FullyEncoded).toUtf8();
     m_handle->headers = curl_slist_append(m_handle->headers, "Content-Type: text/xml; charset=UTF-8");
     m_handle->headers
@@ -183,28 +239,60 @@ HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, const st
 
 HttpSession::~HttpSession() = default;
 
+void HttpSession::fail() const
+{
+    // libcurl's texts name the host and the failure, never the credentials.
+    throw SapError("SOAP request to " + m_endpoint.host().toStdString() + " failed: " + m_handle->failure);
+}
+
 HttpAnswer HttpSession::post(const QByteArray &body)
 {
-    CURL *curl = m_handle->curl;
-    m_handle->answer = HttpAnswer();
-    m_handle->error[0] = '\0';
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    Handle &handle = *m_handle;
+    CURL *curl = handle.curl;
+    handle.stop();
+    handle.answer = HttpAnswer();
+    handle.received = 0;
+    handle.failure.clear();
+    handle.error[0] = '\0';
+    handle.body.restart();
+    handle.request = body;
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, handle.request.constData());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(handle.request.size()));
     const Timeouts timeouts = CurrentTimeouts();
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connect.count()));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeouts.total.count()));
     ++Requests;
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
-    if (code != CURLE_OK) {
-        // libcurl's texts name the host and the failure, never the credentials.
-        std::string text = "SOAP request to " + m_endpoint.host().toStdString() + " failed: ";
-        text += m_handle->error[0] ? m_handle->error.data() : curl_easy_strerror(code);
-        m_handle->answer = HttpAnswer();
-        throw SapError(text);
+    const CURLMcode added = curl_multi_add_handle(handle.multi, curl);
+    if (added != CURLM_OK) {
+        handle.failure = curl_multi_strerror(added);
+        fail();
     }
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_handle->answer.status);
-    return std::exchange(m_handle->answer, HttpAnswer());
+    handle.running = true;
+    // The head is in once the first bytes of the body have come, or the answer has ended.
+    handle.pull();
+    if (!handle.failure.empty())
+        fail();
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &handle.answer.status);
+    return handle.answer;
+}
+
+QIODevice &HttpSession::body()
+{
+    return m_handle->body;
+}
+
+void HttpSession::finish()
+{
+    char sink[16384];
+    while (m_handle->body.read(sink, sizeof sink) > 0) { }
+    abandon();
+}
+
+void HttpSession::abandon()
+{
+    m_handle->stop();
+    if (!m_handle->failure.empty())
+        fail();
 }
 
 } // namespace sap::soap

@@ -7,15 +7,17 @@
 #include <memory>
 #include <string>
 
-// One blocking libcurl easy handle: POSTs SOAP requests to one endpoint with
+class QIODevice;
+
+// One blocking libcurl handle: POSTs SOAP requests to one endpoint with
 // HTTP Basic authentication, keeping its connection alive between requests.
+// An answer is read while it arrives, so a large one is never held whole.
 namespace sap::soap {
 
 struct HttpAnswer
 {
     long status = 0;
     QByteArray contentType;
-    QByteArray body;
 };
 
 class HttpSession final
@@ -27,14 +29,29 @@ public:
     HttpSession(const HttpSession &) = delete;
     HttpSession &operator=(const HttpSession &) = delete;
 
-    // Sends one request and waits for the whole answer, whatever its status,
-    // within the time-outs in force at that moment.
-    // Throws sap::SapError when no answer arrived (refused, dropped, TLS, time-out).
+    // Sends one request and waits for the head of its answer, whatever its
+    // status, within the time-outs in force at that moment (they bound the
+    // whole exchange, reading the body included). An exchange still open is
+    // abandoned first. Throws sap::SapError when no answer arrived (refused,
+    // dropped, TLS, time-out).
     HttpAnswer post(const QByteArray &body);
+
+    // The body of the answer to the last post(). Reading blocks until more of
+    // it has arrived; it ends where the answer ends or breaks off.
+    QIODevice &body();
+    // Reads what is left of the body, dropping it, and ends the exchange.
+    // Throws sap::SapError when the answer broke off (dropped, time-out, too large).
+    void finish();
+    // Ends the exchange where it stands: an answer still arriving is cut off
+    // and its connection closed. Throws sap::SapError, as finish() does, when
+    // the answer had broken off already, so that a cut answer is reported as such.
+    void abandon();
 
     const QUrl &endpoint() const { return m_endpoint; }
 
 private:
+    [[noreturn]] void fail() const;
+
     struct Handle;
     std::unique_ptr<Handle> m_handle;
     QUrl m_endpoint;

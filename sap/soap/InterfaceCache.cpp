@@ -74,15 +74,15 @@ std::shared_ptr<const StructureInfo> StructureOf(
     std::vector<Entry> entries;
     for (int r = 0; r < rows.rowCount(); ++r) {
         FieldInfo field;
-        field.name = rows.cell(r, FFieldName).trimmed().toString();
+        field.name = rows.text(r, FFieldName).trimmed();
         // Include markers are no fields of their own: their fields follow in the list.
         if (field.name.isEmpty() || field.name.startsWith(u'.'))
             continue;
-        const QStringView exid = rows.cell(r, FExid).trimmed();
+        const QString exid = rows.text(r, FExid).trimmed();
         field.exid = exid.isEmpty() ? QChar(u'C') : exid.front();
-        field.intLength = rows.cell(r, FIntLength).toInt();
-        field.decimals = rows.cell(r, FDecimals).toInt();
-        entries.push_back({ rows.cell(r, FPosition).toInt(), field });
+        field.intLength = rows.text(r, FIntLength).toInt();
+        field.decimals = rows.text(r, FDecimals).toInt();
+        entries.push_back({ rows.text(r, FPosition).toInt(), field });
     }
     if (entries.empty())
         throw SapError("structure " + name.toStdString() + " has no fields");
@@ -117,15 +117,15 @@ ParameterInfo ParameterFrom(
 {
     ParameterInfo parameter;
     parameter.kind = kind;
-    parameter.name = rows.cell(r, Parameter).trimmed().toString();
-    const QString tabName = rows.cell(r, TabName).trimmed().toString();
-    const QString fieldName = rows.cell(r, FieldName).trimmed().toString();
+    parameter.name = rows.text(r, Parameter).trimmed();
+    const QString tabName = rows.text(r, TabName).trimmed();
+    const QString fieldName = rows.text(r, FieldName).trimmed();
     parameter.typeName = fieldName.isEmpty() ? tabName : tabName + u'-' + fieldName;
-    const QStringView exid = rows.cell(r, Exid).trimmed();
+    const QString exid = rows.text(r, Exid).trimmed();
     parameter.type.exid = exid.isEmpty() ? QChar(u' ') : exid.front();
-    parameter.type.intLength = rows.cell(r, IntLength).toInt();
-    parameter.type.decimals = rows.cell(r, Decimals).toInt();
-    parameter.optional = rows.cell(r, Optional).trimmed() == u"X";
+    parameter.type.intLength = rows.text(r, IntLength).toInt();
+    parameter.type.decimals = rows.text(r, Decimals).toInt();
+    parameter.optional = rows.text(r, Optional).trimmed() == u"X";
 
     const bool refersToType = fieldName.isEmpty() && !tabName.isEmpty();
     if (kind == ParameterClass::Table || parameter.type.exid == u'h') {
@@ -172,8 +172,8 @@ std::shared_ptr<const FunctionInfo> InterfaceOf(
     function->name = functionName;
     const CellRows &rows = data[std::size_t(reader->find(QStringLiteral("PARAMS")))].rows;
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const QStringView paramClass = rows.cell(r, ParamClass).trimmed();
-        const QString name = rows.cell(r, Parameter).trimmed().toString();
+        const QString paramClass = rows.text(r, ParamClass).trimmed();
+        const QString name = rows.text(r, Parameter).trimmed();
         if (paramClass.isEmpty() || name.isEmpty())
             continue;
         switch (paramClass.front().toUpper().unicode()) {

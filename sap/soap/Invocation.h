@@ -20,10 +20,11 @@ struct CallOutcome
     std::optional<Fault> fault; // what the system said when it refused
 };
 
-// One round trip. 200 with the function's response: succeeded, data updated.
-// A SOAP fault (ABAP exception, system failure), a 500 without one, 401 or
-// 403: not succeeded, data unchanged. Throws sap::SapError when no answer
-// came, when the answer cannot be read, or for any other status.
+// One round trip, the answer parsed while it arrives. 200 with the function's
+// response: succeeded, data updated. A SOAP fault (ABAP exception, system
+// failure), a 500 without one, 401 or 403: not succeeded, data unchanged.
+// Throws sap::SapError, data unchanged, when no answer came or it broke off,
+// when the answer cannot be read, or for any other status.
 CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData &data);
 
 // The interface of a function module, from the process-wide cache of the

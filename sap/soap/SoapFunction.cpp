@@ -4,6 +4,8 @@
 #include "Invocation.h"
 #include "ValueCodec.h"
 
+#include <algorithm>
+
 namespace sap::soap {
 
 namespace {
@@ -13,11 +15,32 @@ QString ToQString(const Text &text)
     return QString::fromStdU16String(text);
 }
 
+// Stored cells go straight into the layer's text, without a QString between.
 Value ToValue(QStringView text)
 {
     if (text.isEmpty())
         return Value();
-    return Value(text.toString().toStdU16String());
+    return Value(Text(text.utf16(), std::size_t(text.size())));
+}
+
+Value ToValue(QLatin1StringView text)
+{
+    if (text.isEmpty())
+        return Value();
+    Text wide(std::size_t(text.size()), u'\0');
+    std::transform(text.begin(), text.end(), wide.begin(),
+        [](char c) { return char16_t(static_cast<unsigned char>(c)); });
+    return Value(std::move(wide));
+}
+
+Value ToValue(QUtf8StringView text)
+{
+    return ToValue(QStringView(text.toString()));
+}
+
+Value ToValue(QAnyStringView text)
+{
+    return text.visit([](auto view) { return ToValue(view); });
 }
 
 [[noreturn]] void Fail(const std::string &text)
@@ -125,7 +148,7 @@ Value SoapFunction::import(const Text &name)
     if (!info.received() || info.shape != Shape::Scalar)
         Fail("parameter " + info.name.toStdString() + " returns no single value");
     const auto &scalar = m_data[std::size_t(index)].scalar;
-    return scalar ? ToValue(*scalar) : Value();
+    return scalar ? ToValue(QStringView(*scalar)) : Value();
 }
 
 Structure &SoapFunction::structure(const Text &name, bool imports)

@@ -1,0 +1,301 @@
+// SPDX-License-Identifier: MIT
+// One SOAP-RFC round trip against a scripted loopback server: an answer read
+// while it arrives in small pieces, answers that break off, statuses without
+// XML, and the connection kept for the next request after each of them.
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
+
+#include "sap/SapComponents.h"
+#include "sap/soap/Envelope.h"
+#include "sap/soap/HttpSession.h"
+#include "sap/soap/Invocation.h"
+#include "sap/soap/Metadata.h"
+
+using namespace sap::soap;
+
+namespace {
+
+struct Reply
+{
+    QList<QByteArray> pieces; // written one after another
+    bool close = false; // the connection goes after the reply
+};
+
+// Answers the requests it receives with the scripted replies, in order, from a
+// thread of its own: the transport blocks the test's thread while it waits.
+class ScriptedServer final : public QThread
+{
+public:
+    explicit ScriptedServer(QList<Reply> replies)
+        : m_replies(std::move(replies))
+    { }
+    ~ScriptedServer() override { wait(); }
+
+    quint16 start()
+    {
+        QThread::start();
+        m_ready.acquire();
+        return m_port;
+    }
+    // After the thread has ended.
+    int connections() const { return m_connections; }
+    int answered() const { return m_answered; }
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        if (server.listen(QHostAddress::LocalHost, 0))
+            m_port = server.serverPort();
+        m_ready.release();
+        QTcpSocket *socket = nullptr;
+        for (const Reply &reply : std::as_const(m_replies)) {
+            if (!readRequest(server, socket))
+                break;
+            for (const QByteArray &piece : reply.pieces) {
+                socket->write(piece);
+                socket->waitForBytesWritten(10000);
+            }
+            ++m_answered;
+            if (reply.close) {
+                socket->disconnectFromHost();
+                if (socket->state() != QAbstractSocket::UnconnectedState)
+                    socket->waitForDisconnected(10000);
+            }
+        }
+        delete socket;
+    }
+
+private:
+    // Waits for one whole request, on the connection in use or on a new one.
+    bool readRequest(QTcpServer &server, QTcpSocket *&socket)
+    {
+        QByteArray request;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            if (socket && (socket->bytesAvailable() > 0 || socket->waitForReadyRead(20))) {
+                request += socket->readAll();
+                const qsizetype head = request.indexOf("\r\n\r\n");
+                if (head >= 0 && request.size() >= head + 4 + contentLength(request.left(head)))
+                    return true;
+            } else if (server.waitForNewConnection(20)) {
+                delete socket;
+                socket = server.nextPendingConnection();
+                socket->setParent(nullptr);
+                request.clear();
+                ++m_connections;
+            }
+        }
+        return false;
+    }
+
+    static qsizetype contentLength(const QByteArray &head)
+    {
+        for (const QByteArray &line : head.split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                return line.mid(15).trimmed().toLongLong();
+        }
+        return 0;
+    }
+
+    QList<Reply> m_replies;
+    QSemaphore m_ready;
+    quint16 m_port = 0;
+    int m_connections = 0;
+    int m_answered = 0;
+};
+
+QByteArray Head(const char *status, const char *type, qsizetype length)
+{
+    QByteArray head = QByteArray("HTTP/1.1 ") + status + "\r\nContent-Type: " + type + "\r\n";
+    head += length < 0 ? QByteArray("Transfer-Encoding: chunked\r\n")
+                       : "Content-Length: " + QByteArray::number(length) + "\r\n";
+    return head + "\r\n";
+}
+
+Reply Whole(const QByteArray &body, const char *status = "200 OK", const char *type = "text/xml")
+{
+    return { { Head(status, type, body.size()) + body } };
+}
+
+QByteArray Response(const QByteArray &content)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap-env:Envelope "
+           "xmlns:soap-env=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap-env:Body>"
+           "<rfc:Z_TEST.Response xmlns:rfc=\"urn:sap-com:document:sap:rfc:functions\">"
+        + content + "</rfc:Z_TEST.Response></soap-env:Body></soap-env:Envelope>";
+}
+
+const QByteArray Good = Response("<RESPTEXT>good</RESPTEXT><ROWS><item><A>a</A></item></ROWS>");
+
+// Z_TEST: RESPTEXT exported, ROWS a table of lines A, B.
+FunctionInfo TestFunction()
+{
+    auto line = std::make_shared<StructureInfo>();
+    line->fields = { FieldInfo { QStringLiteral("A"), QString(), u'C', 10, 0 },
+        FieldInfo { QStringLiteral("B"), QString(), u'C', 10, 0 } };
+    line->index();
+    FunctionInfo function;
+    function.name = QStringLiteral("Z_TEST");
+    ParameterInfo text;
+    text.kind = ParameterClass::Export;
+    text.name = QStringLiteral("RESPTEXT");
+    ParameterInfo rows;
+    rows.kind = ParameterClass::Table;
+    rows.shape = Shape::Table;
+    rows.name = QStringLiteral("ROWS");
+    rows.structure = line;
+    function.parameters = { text, rows };
+    function.index();
+    return function;
+}
+
+constexpr std::size_t Text = 0;
+constexpr std::size_t Rows = 1;
+
+HttpSession SessionTo(quint16 port)
+{
+    return HttpSession(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/sap/bc/soap/rfc").arg(port)), "user", "secret");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Reply)
+
+class TestSoapHttp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void answerArrivingInPieces();
+    void brokenAnswers_data();
+    void brokenAnswers();
+    void statusesWithoutResponse_data();
+    void statusesWithoutResponse();
+};
+
+void TestSoapHttp::answerArrivingInPieces()
+{
+    QByteArray rows;
+    for (int r = 0; r < 2000; ++r)
+        rows += "<item><A>a" + QByteArray::number(r) + "</A><B>\xe4\xb8\xad" + QByteArray::number(r)
+            + "</B></item>";
+    const QByteArray body = Response("<RESPTEXT>done</RESPTEXT><ROWS>" + rows + "</ROWS>");
+    // Chunks of 1 to 97 bytes, so that pieces split tags and UTF-8 sequences.
+    Reply chunked { { Head("200 OK", "text/xml; charset=utf-8", -1) } };
+    for (qsizetype at = 0, size = 1; at < body.size(); at += size, size = size % 97 + 1) {
+        const QByteArray piece = body.mid(at, size);
+        chunked.pieces << QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    }
+    chunked.pieces << "0\r\n\r\n";
+    ScriptedServer server({ chunked, Whole(Good) });
+    HttpSession session = SessionTo(server.start());
+    const FunctionInfo info = TestFunction();
+
+    FunctionData data = MakeFunctionData(info);
+    QVERIFY(Invoke(session, info, data).succeeded);
+    QCOMPARE(*data[Text].scalar, u"done");
+    QCOMPARE(data[Rows].rows.rowCount(), 2000);
+    QCOMPARE(data[Rows].rows.text(1999, 0), u"a1999");
+    QCOMPARE(data[Rows].rows.text(1999, 1), u"中1999");
+
+    QVERIFY(Invoke(session, info, data).succeeded);
+    QCOMPARE(*data[Text].scalar, u"good");
+    server.wait();
+    QCOMPARE(server.connections(), 1); // the streamed answer was read to its end
+}
+
+void TestSoapHttp::brokenAnswers_data()
+{
+    QTest::addColumn<Reply>("reply");
+    // Larger than libcurl takes in one step (up to a hundred 16 KiB reads), so
+    // that it is parsed while it arrives and the cut shows only at its end.
+    QByteArray rows;
+    for (int r = 0; r < 150000; ++r)
+        rows += "<item><A>" + QByteArray::number(r) + "</A></item>";
+    const QByteArray large = Response("<RESPTEXT>large</RESPTEXT><ROWS>" + rows + "</ROWS>");
+    QTest::newRow("cut after a whole envelope")
+        << Reply { { Head("200 OK", "text/xml", large.size() + 100) + large }, true };
+    QTest::newRow("cut inside the envelope")
+        << Reply { { Head("200 OK", "text/xml", Good.size()) + Good.left(Good.size() / 2) }, true };
+    QTest::newRow("malformed while it still arrives")
+        << Reply { { Head("200 OK", "text/xml", -1), "40\r\n" + QByteArray(64, '<') + "\r\n" }, true };
+    QTest::newRow("not XML") << Whole("<html><body>Logon</body></html>");
+}
+
+void TestSoapHttp::brokenAnswers()
+{
+    QFETCH(Reply, reply);
+    ScriptedServer server({ reply, Whole(Good) });
+    HttpSession session = SessionTo(server.start());
+    const FunctionInfo info = TestFunction();
+    FunctionData data = MakeFunctionData(info);
+    data[Text].scalar = QStringLiteral("before");
+
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, Invoke(session, info, data));
+    // Nothing of an answer that broke off is taken, not even a whole envelope.
+    QCOMPARE(*data[Text].scalar, u"before");
+    QCOMPARE(data[Rows].rows.rowCount(), 0);
+
+    QVERIFY(Invoke(session, info, data).succeeded);
+    QCOMPARE(*data[Text].scalar, u"good");
+}
+
+void TestSoapHttp::statusesWithoutResponse_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<bool>("throws");
+    QTest::addColumn<long>("status");
+    const QByteArray html = "<html><body>" + QByteArray(20000, 'x') + "</body></html>";
+    const QByteArray fault = "<?xml version=\"1.0\"?><soap-env:Envelope "
+                             "xmlns:soap-env=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap-env:Body>"
+                             "<soap-env:Fault><faultcode>soap-env:Server</faultcode><faultstring>dump"
+                             "</faultstring></soap-env:Fault></soap-env:Body></soap-env:Envelope>";
+
+    QTest::newRow("401 logon page") << Whole(html, "401 Unauthorized", "text/html") << false << 401L;
+    QTest::newRow("403 closed service") << Whole(html, "403 Forbidden", "text/html") << false << 403L;
+    QTest::newRow("500 as HTML") << Whole(html, "500 Internal Server Error", "text/html") << false << 500L;
+    QTest::newRow("500 with a fault") << Whole(fault, "500 Internal Server Error") << false << 500L;
+    QTest::newRow("500 with broken XML")
+        << Whole(fault.left(90), "500 Internal Server Error") << false << 500L;
+    QTest::newRow("302 elsewhere") << Whole(html, "302 Found", "text/html") << true << 302L;
+}
+
+void TestSoapHttp::statusesWithoutResponse()
+{
+    QFETCH(Reply, reply);
+    QFETCH(bool, throws);
+    QFETCH(long, status);
+    ScriptedServer server({ reply, Whole(Good) });
+    HttpSession session = SessionTo(server.start());
+    const FunctionInfo info = TestFunction();
+    FunctionData data = MakeFunctionData(info);
+    data[Text].scalar = QStringLiteral("before");
+
+    if (throws) {
+        QVERIFY_THROWS_EXCEPTION(sap::SapError, Invoke(session, info, data));
+    } else {
+        const CallOutcome outcome = Invoke(session, info, data);
+        QVERIFY(!outcome.succeeded);
+        QCOMPARE(outcome.status, status);
+        QVERIFY(outcome.fault.has_value());
+    }
+    QCOMPARE(*data[Text].scalar, u"before");
+
+    // The body was read to its end, so the next request goes on the same connection.
+    QVERIFY(Invoke(session, info, data).succeeded);
+    server.wait();
+    QCOMPARE(server.connections(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestSoapHttp)
+#include "tst_sap_soap_http.moc"
