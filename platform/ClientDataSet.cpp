@@ -89,7 +89,7 @@ void ClientDataSet::createDataSet()
     }
 
     beginResetModel();
-    m_text.clear();
+    m_values.clear();
     m_cells.clear();
     m_editBackup.clear();
     m_garbage = 0;
@@ -138,8 +138,7 @@ void ClientDataSet::emptyDataSet()
 
 void ClientDataSet::dropAllRows()
 {
-    m_text.clear();
-    m_text.squeeze();
+    m_values.clear();
     m_cells.clear();
     m_cells.shrink_to_fit();
     m_editBackup.clear();

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "ClientDataSetValues.h"
+
 namespace platform {
 
 // One field definition: a text field whose size counts GBK bytes.
@@ -110,6 +112,10 @@ public:
     QString value(int row, int field) const;
     QStringList fieldNames() const;
 
+    // Room for rows rows in all, so that a long series of appends (a read-back
+    // of a known number of rows) does not regrow the row store on the way.
+    void reserve(int rows);
+
     // One insert notification for a series of appends (nestable).
     void beginBulkAppend();
     void endBulkAppend();
@@ -146,12 +152,8 @@ Q_SIGNALS:
     void stateChanged(platform::ClientDataSet::State state);
 
 private:
-    // A value is a slice of m_text; rows are runs of fieldCount() cells.
-    struct Cell
-    {
-        quint32 offset = 0;
-        quint32 length = 0;
-    };
+    // A value's place in m_values; rows are runs of fieldCount() cells.
+    using Cell = ClientDataSetValues::Ref;
 
     [[noreturn]] void fail(const QString &text) const;
     void requireActive() const;
@@ -167,15 +169,15 @@ private:
     void insertEmptyRows(int row, int count);
     void eraseRows(int row, int count);
     void dropAllRows();
-    QStringView cellText(int row, int field) const;
+    QAnyStringView cellText(int row, int field) const;
     void writeCell(int row, int field, const QString &value);
     void compactIfWasteful();
 
     QList<FieldDef> m_defs;
-    QString m_text; // every stored value, back to back
+    ClientDataSetValues m_values; // every stored value, back to back
     std::vector<Cell> m_cells; // row-major
     std::vector<Cell> m_editBackup; // the current row's cells before edit()
-    qsizetype m_garbage = 0; // characters of m_text no cell uses
+    qsizetype m_garbage = 0; // bytes of m_values no cell uses
     int m_rows = 0;
     int m_announcedRows = 0; // rows the model has reported to views
     int m_bulkDepth = 0;

@@ -78,8 +78,8 @@ void ClientDataSet::cancel()
         const int fields = fieldCount();
         const auto target = m_cells.begin() + qsizetype(m_current) * fields;
         for (int f = 0; f < fields; ++f) {
-            m_garbage += target[f].length;
-            m_garbage -= m_editBackup[f].length;
+            m_garbage += ClientDataSetValues::bytes(target[f]);
+            m_garbage -= ClientDataSetValues::bytes(m_editBackup[f]);
         }
         std::copy(m_editBackup.begin(), m_editBackup.end(), target);
         m_editBackup.clear();
@@ -135,11 +135,17 @@ void ClientDataSet::eraseRows(int row, int count)
     const auto begin = m_cells.begin() + qsizetype(row) * fields;
     const auto end = begin + qsizetype(count) * fields;
     for (auto it = begin; it != end; ++it)
-        m_garbage += it->length;
+        m_garbage += ClientDataSetValues::bytes(*it);
     m_cells.erase(begin, end);
     m_rows -= count;
     m_announcedRows -= count;
     endRemoveRows();
+}
+
+void ClientDataSet::reserve(int rows)
+{
+    if (rows > m_rows)
+        m_cells.reserve(size_t(rows) * size_t(fieldCount()));
 }
 
 void ClientDataSet::beginBulkAppend()
@@ -164,40 +170,36 @@ void ClientDataSet::announcePendingRows()
 
 // --- values ----------------------------------------------------------------
 
-QStringView ClientDataSet::cellText(int row, int field) const
+QAnyStringView ClientDataSet::cellText(int row, int field) const
 {
-    const Cell &cell = m_cells[size_t(row) * size_t(fieldCount()) + size_t(field)];
-    return QStringView(m_text).mid(cell.offset, cell.length);
+    return m_values.view(m_cells[size_t(row) * size_t(fieldCount()) + size_t(field)]);
 }
 
 void ClientDataSet::writeCell(int row, int field, const QString &value)
 {
     const QString fitted = FitTextField(value, m_defs[field].size);
     Cell &cell = m_cells[size_t(row) * size_t(fieldCount()) + size_t(field)];
-    if (QStringView(m_text).mid(cell.offset, cell.length) == fitted)
+    if (m_values.view(cell) == fitted)
         return;
-    if (m_text.size() + fitted.size() > std::numeric_limits<quint32>::max())
+    const std::optional<Cell> stored = m_values.add(fitted);
+    if (!stored)
         fail(QStringLiteral("Dataset too large"));
-    m_garbage += cell.length;
-    cell.offset = quint32(m_text.size());
-    cell.length = quint32(fitted.size());
-    m_text.append(fitted);
+    m_garbage += ClientDataSetValues::bytes(cell);
+    cell = *stored;
 }
 
 void ClientDataSet::compactIfWasteful()
 {
     // Rewritten values leave their old text behind; reclaim it once it is most
     // of the store. Only in Browse: an edit's backup cells still point into it.
-    if (m_state != State::Browse || m_garbage < 65536 || m_garbage * 2 < m_text.size())
+    if (m_state != State::Browse || m_garbage < 65536 || m_garbage * 2 < m_values.storedBytes())
         return;
-    QString text;
-    text.reserve(m_text.size() - m_garbage);
+    ClientDataSetValues values;
     for (Cell &cell : m_cells) {
-        const quint32 offset = quint32(text.size());
-        text.append(QStringView(m_text).mid(cell.offset, cell.length));
-        cell.offset = offset;
+        // The store held these values already, so the new one has room for them.
+        cell = *values.add(m_values.view(cell).toString());
     }
-    m_text = std::move(text);
+    m_values = std::move(values);
     m_garbage = 0;
 }
 

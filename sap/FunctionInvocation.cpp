@@ -131,6 +131,7 @@ void ReadTables(Function &function, const store::TableFrameList &frames)
         const int rows = table.rowCount();
         const int fields = page.fieldCount();
         QStringList values(fields);
+        page.reserve(rows);
         // One insert notification for the whole read-back, also when it stops
         // at a failing row.
         platform::ClientDataSet::BulkAppend bulk(page);

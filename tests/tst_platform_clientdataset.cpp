@@ -8,6 +8,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetError.h"
+#include "platform/Gbk.h"
 
 using platform::ClientDataSet;
 using platform::DataSetError;
@@ -256,6 +257,53 @@ private Q_SLOTS:
             QCOMPARE(ds.value(row, 0), QStringLiteral("row%1").arg(row));
             QCOMPARE(ds.value(row, 1), QStringLiteral("39-%1-").arg(row).leftJustified(40, u'x'));
         }
+    }
+
+    void valuesOfEveryLengthAndKind()
+    {
+        // Values are kept in Latin-1 or UTF-16, packed into blocks: short ones
+        // up to a block's end, long ones over several blocks in one piece.
+        ClientDataSet ds;
+        ds.setFieldDefs({ { QStringLiteral("TEXT"), 200000 }, { QStringLiteral("SHORT"), 9 } });
+        ds.createDataSet();
+        const auto text = [](int row) {
+            switch (row % 5) {
+            case 0:
+                return QString(row % 37 + 1, u'a'); // odd lengths shift what follows
+            case 1:
+                return QStringLiteral("M\u00fcller-%1").arg(row);
+            case 2:
+                return QStringLiteral("\u4e2d\u6587-%1").arg(row);
+            case 3:
+                return QString(row % 7 == 0 ? 40000 : 3, row % 2 ? u'\u00e4' : u'b');
+            default:
+                return QString(row % 7 == 0 ? 30000 : 5, u'\u7ed3');
+            }
+        };
+        const auto shortText = [](int row) { return QStringLiteral("\u00e9%1\u4e2d").arg(row); };
+        constexpr int rows = 3000;
+        ds.reserve(rows);
+        {
+            ClientDataSet::BulkAppend bulk(ds);
+            for (int row = 0; row < rows; ++row) {
+                ds.append();
+                ds.setFieldValue(0, text(row));
+                ds.setFieldValue(1, shortText(row));
+                ds.post();
+            }
+        }
+        QCOMPARE(ds.recordCount(), rows);
+        for (int row = 0; row < rows; ++row) {
+            QCOMPARE(ds.value(row, 0), text(row));
+            QCOMPARE(ds.value(row, 1), platform::FitTextField(shortText(row), 9));
+            QCOMPARE(ds.data(ds.index(row, 0)).toString(), text(row));
+        }
+        // An edit that is cancelled gives the old value back.
+        ds.moveTo(4);
+        ds.edit();
+        ds.setFieldValue(0, QStringLiteral("replaced"));
+        ds.cancel();
+        QCOMPARE(ds.value(4, 0), text(4));
     }
 
     void closeKeepsDefinitions()
