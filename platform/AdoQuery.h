@@ -16,6 +16,8 @@ class QSqlTableModel;
 
 namespace platform {
 
+class LiveRecordSet;
+
 // Stands for an ADO query component: its own named connection to the database
 // file, an ADO-style connection string, statement text with positional
 // parameters ("?"), open / close / execute, and a walk over the rows.
@@ -84,7 +86,6 @@ public:
 
 private:
     class Connection;
-    class LiveModel;
     QSqlDatabase database();
     void bindParameters(QSqlQuery &query, const QVariantList &values) const;
     void checkCurrentRow(const char *operation) const;
@@ -95,7 +96,7 @@ private:
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<QSqlQuery> m_query;
-    std::unique_ptr<LiveModel> m_live;
+    std::unique_ptr<LiveRecordSet> m_live;
     bool m_eof = true;
 };
 
