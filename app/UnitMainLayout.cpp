@@ -211,14 +211,8 @@ QWidget *TFormMain::buildParameterPage(bool imports)
 
     auto *grid = named(new platform::DataGrid(splitter), imports ? "DBGrid_imp" : "DBGrid_exp");
     grid->setDataSource(imports ? m_ui.DataSource_imp : m_ui.DataSource_exp);
-    if (imports)
-        grid->setColumns({ { QStringLiteral("impField"), QStringLiteral("输入字段"), 149 },
-            { QStringLiteral("impType"), QStringLiteral("参照"), 94 },
-            { QStringLiteral("impValue"), QStringLiteral("值"), 112 } });
-    else
-        grid->setColumns({ { QStringLiteral("expField"), QStringLiteral("输出字段"), 148 },
-            { QStringLiteral("expType"), QStringLiteral("参照"), 97 },
-            { QStringLiteral("expValue"), QStringLiteral("值"), 122 } });
+    grid->setColumns(
+        store::WorkbenchGridColumns(imports ? store::WorkbenchDataSet::Imp : store::WorkbenchDataSet::Exp));
 
     // The structure grid sits under a narrow strip whose one button is never
     // shown: expanding the structures is a step of describing.
@@ -232,10 +226,8 @@ QWidget *TFormMain::buildParameterPage(bool imports)
 
     auto *structures = named(new platform::DataGrid(right), imports ? "DBGrid_imps" : "DBGrid_exps");
     structures->setDataSource(imports ? m_ui.DataSource_imps : m_ui.DataSource_exps);
-    const QString prefix = imports ? QStringLiteral("imps") : QStringLiteral("exps");
-    structures->setColumns({ { prefix + QStringLiteral("Field"), QStringLiteral("字段"), 120 },
-        { prefix + QStringLiteral("Stru"), QStringLiteral("结构"), 122 },
-        { prefix + QStringLiteral("StruValue"), QStringLiteral("值"), 106 } });
+    structures->setColumns(
+        store::WorkbenchGridColumns(imports ? store::WorkbenchDataSet::Imps : store::WorkbenchDataSet::Exps));
 
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -271,8 +263,7 @@ QWidget *TFormMain::buildTablesPage()
 
     m_ui.DBGrid_tab = named(new platform::DataGrid(splitter), "DBGrid_tab");
     m_ui.DBGrid_tab->setDataSource(m_ui.DataSource_tab);
-    m_ui.DBGrid_tab->setColumns({ { QStringLiteral("TableName"), QStringLiteral("表"), 89 },
-        { QStringLiteral("TableType"), QStringLiteral("参照"), 114 } });
+    m_ui.DBGrid_tab->setColumns(store::WorkbenchGridColumns(store::WorkbenchDataSet::Tab));
     m_ui.PageControl_tab = named(new QTabWidget(splitter), "PageControl_tab");
 
     splitter->addWidget(m_ui.DBGrid_tab);

@@ -89,15 +89,7 @@ void ClientDataSet::createDataSet()
     }
 
     beginResetModel();
-    m_values.clear();
-    m_cells.clear();
-    m_editBackup.clear();
-    m_garbage = 0;
-    m_rows = 0;
-    m_announcedRows = 0;
-    m_current = -1;
-    m_eof = m_bof = true;
-    m_modified = false;
+    dropAllRows();
     m_state = State::Browse;
     endResetModel();
     Q_EMIT activeChanged(true);
