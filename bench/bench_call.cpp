@@ -24,10 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "support/SapSimProcess.h"
-#include "support/ScriptedNotices.h"
-#include "support/TestDatabase.h"
-#include "support/TestWorkbench.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
@@ -36,6 +32,10 @@
 #include "sap/soap/SoapTransport.h"
 #include "store/TableFrame.h"
 #include "store/WorkbenchRows.h"
+#include "support/SapSimProcess.h"
+#include "support/ScriptedNotices.h"
+#include "support/TestDatabase.h"
+#include "support/TestWorkbench.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ size_t receiveOnly(const SapSimProcess &sim, int rows, double &milliseconds)
         "<IV_ROWS>%1</IV_ROWS><ET_ROWS/></rfc:Z_KOV_BIG_TABLE></soap-env:Body></soap-env:Envelope>")
                                 .arg(rows)
                                 .toUtf8();
-    const QByteArray url = (sim.endpoint() + QStringLiteral("?sap-client=") + SapSimProcess::client()).toUtf8();
+    const QByteArray url
+        = (sim.endpoint() + QStringLiteral("?sap-client=") + SapSimProcess::client()).toUtf8();
     const QByteArray user = SapSimProcess::user().toUtf8();
     const QByteArray password = SapSimProcess::password().toUtf8();
     CURL *curl = curl_easy_init();
@@ -170,7 +171,8 @@ double median(QList<double> values)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     const int rows = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     constexpr int runs = 5;
@@ -181,8 +183,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     TestDatabase database;
-    database.addProfile(QString::fromLatin1(Profile), sim.url(), QStringLiteral("00"), SapSimProcess::client(),
-                        SapSimProcess::user(), SapSimProcess::password(), true);
+    database.addProfile(QString::fromLatin1(Profile), sim.url(), QStringLiteral("00"),
+        SapSimProcess::client(), SapSimProcess::user(), SapSimProcess::password(), true);
     TestWorkbench workbench(database.connectionString());
     workbench.setCurrentProfile(QString::fromLatin1(Profile));
     ScriptedNotices notices;
@@ -192,11 +194,12 @@ int main(int argc, char *argv[])
     store::DeclareWorkbenchFields(imps, store::WorkbenchDataSet::Imps);
     store::DeclareWorkbenchFields(exp, store::WorkbenchDataSet::Exp);
     store::DeclareWorkbenchFields(exps, store::WorkbenchDataSet::Exps);
-    for (auto *dataset : {&imp, &imps, &exp, &exps})
+    for (auto *dataset : { &imp, &imps, &exp, &exps })
         dataset->createDataSet();
-    store::AppendImportRow(imp, {QStringLiteral("IV_ROWS"), QString::number(rows), QStringLiteral("SYST-TABIX")});
+    store::AppendImportRow(
+        imp, { QStringLiteral("IV_ROWS"), QString::number(rows), QStringLiteral("SYST-TABIX") });
     BenchPage page;
-    const store::TableFrameList frames{&page};
+    const store::TableFrameList frames { &page };
 
     // Warm up: interfaces cached, connections and pages touched once.
     int seen = 0;
@@ -230,7 +233,7 @@ int main(int argc, char *argv[])
     }
     if (seen != rows || page.ClientDataSet_Fra().recordCount() != rows || !notices.notices.isEmpty()) {
         std::fprintf(stderr, "unexpected result: %d rows parsed, %d rows in the page, %lld notices\n", seen,
-                     page.ClientDataSet_Fra().recordCount(), qsizetype(notices.notices.size()) + 0LL);
+            page.ClientDataSet_Fra().recordCount(), qsizetype(notices.notices.size()) + 0LL);
         return 1;
     }
 
@@ -253,13 +256,13 @@ int main(int argc, char *argv[])
     }
 
     std::printf("Z_KOV_BIG_TABLE: %d rows x 10 fields, answer %.1f MB, %d runs (medians)\n", rows,
-                double(answerBytes) / 1e6, runs);
+        double(answerBytes) / 1e6, runs);
     std::printf("  receive only (plain HTTP)          %9.1f ms\n", median(receive));
     std::printf("  transport call: receive + parse    %9.1f ms\n", median(parse));
     std::printf("  whole CallFunction into the page   %9.1f ms\n", median(whole));
     std::printf("  ratio CallFunction / receive+parse %9.2f      goal <= 1.50\n", median(ratios));
     std::printf("  peak memory added by CallFunction  %9.1f MB = %.2f x the answer   goal <= 3\n",
-                double(addedKiB) / 1024.0, double(addedKiB) * 1024.0 / double(answerBytes));
+        double(addedKiB) / 1024.0, double(addedKiB) * 1024.0 / double(answerBytes));
     std::printf("  grid scrolling: worst frame        %9.1f ms over 50 jumps\n", worstFrame);
     return 0;
 }

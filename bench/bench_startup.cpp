@@ -63,14 +63,14 @@ int main(int argc, char *argv[])
     }
     std::printf("start-up to window shown and process ended, %d runs each (median, min, max in ms)\n", runs);
     std::printf("  workbench   %8.1f %8.1f %8.1f\n", median(workbenchTimes),
-                *std::min_element(workbenchTimes.begin(), workbenchTimes.end()),
-                *std::max_element(workbenchTimes.begin(), workbenchTimes.end()));
+        *std::min_element(workbenchTimes.begin(), workbenchTimes.end()),
+        *std::max_element(workbenchTimes.begin(), workbenchTimes.end()));
     std::printf("  bare Qt     %8.1f %8.1f %8.1f\n", median(bareTimes),
-                *std::min_element(bareTimes.begin(), bareTimes.end()),
-                *std::max_element(bareTimes.begin(), bareTimes.end()));
+        *std::min_element(bareTimes.begin(), bareTimes.end()),
+        *std::max_element(bareTimes.begin(), bareTimes.end()));
     std::printf("  bare + text %8.1f %8.1f %8.1f   (one label of Chinese text: font set-up)\n",
-                median(labelTimes), *std::min_element(labelTimes.begin(), labelTimes.end()),
-                *std::max_element(labelTimes.begin(), labelTimes.end()));
+        median(labelTimes), *std::min_element(labelTimes.begin(), labelTimes.end()),
+        *std::max_element(labelTimes.begin(), labelTimes.end()));
     std::printf("  ratio workbench / bare Qt      %.2f   goal <= 1.50\n", median(ratios));
     std::printf("  ratio workbench / bare + text  %.2f\n", median(labelRatios));
     return 0;

@@ -47,8 +47,8 @@ Engine engineFor(const QString &provider)
         return Engine::Sqlite;
 #endif
     }
-    throw DataSetError(QStringLiteral("Provider cannot be found. It may not be properly installed: ")
-                       + provider);
+    throw DataSetError(
+        QStringLiteral("Provider cannot be found. It may not be properly installed: ") + provider);
 }
 
 // A file: URI that SQLite opens read-write without ever creating the file.
@@ -56,9 +56,9 @@ QString sqliteUri(const QString &path)
 {
     QString absolute = QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath());
     if (!absolute.startsWith(QLatin1Char('/')))
-        absolute.prepend(QLatin1Char('/'));     // a drive letter path
+        absolute.prepend(QLatin1Char('/')); // a drive letter path
     return QLatin1String("file://") + QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/:"))
-           + QLatin1String("?mode=rw");
+        + QLatin1String("?mode=rw");
 }
 
 void run(QSqlDatabase &db, const QString &statement)
@@ -72,7 +72,7 @@ void run(QSqlDatabase &db, const QString &statement)
 QString quoteValue(const QString &value)
 {
     const bool needsQuotes = value.contains(QLatin1Char(';')) || value.startsWith(QLatin1Char('"'))
-                             || value.startsWith(QLatin1Char('\'')) || value != value.trimmed();
+        || value.startsWith(QLatin1Char('\'')) || value != value.trimmed();
     if (!needsQuotes)
         return value;
     if (!value.contains(QLatin1Char('"')))
@@ -103,7 +103,7 @@ public:
                 throw DataSetError(QStringLiteral("The Access database driver is not available"));
             auto db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
             db.setDatabaseName(QLatin1String("DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=")
-                               + QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()) + QLatin1Char(';'));
+                + QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()) + QLatin1Char(';'));
             return;
         }
 #endif
@@ -122,7 +122,10 @@ public:
         QSqlDatabase::removeDatabase(m_name);
     }
 
-    bool isSqlite() const { return m_engine == Engine::Sqlite; }
+    bool isSqlite() const
+    {
+        return m_engine == Engine::Sqlite;
+    }
 
     QSqlDatabase openedDatabase()
     {
@@ -131,8 +134,8 @@ public:
             return db;
         if (!db.open()) {
             const QString text = errorText(db.lastError());
-            throw DataSetError(text + QLatin1String(" (") + QDir::toNativeSeparators(m_path)
-                               + QLatin1Char(')'));
+            throw DataSetError(
+                text + QLatin1String(" (") + QDir::toNativeSeparators(m_path) + QLatin1Char(')'));
         }
         if (isSqlite()) {
             try {
@@ -143,7 +146,7 @@ public:
                 if (!mode.exec(QStringLiteral("PRAGMA journal_mode")))
                     raise(mode.lastError());
                 const bool wal = mode.next()
-                                 && mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+                    && mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
                 mode.finish();
                 if (wal)
                     run(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -161,7 +164,9 @@ private:
     Engine m_engine = Engine::Sqlite;
 };
 
-AdoQuery::AdoQuery(QObject *parent) : QObject(parent) {}
+AdoQuery::AdoQuery(QObject *parent)
+    : QObject(parent)
+{ }
 
 AdoQuery::~AdoQuery()
 {
@@ -205,7 +210,7 @@ void AdoQuery::bindParameters(QSqlQuery &query, const QVariantList &values) cons
 {
     for (const QVariant &value : values) {
         if (value.typeId() == QMetaType::QString && value.toString().isNull())
-            query.addBindValue(QStringLiteral(""));     // the empty text, not NULL
+            query.addBindValue(QStringLiteral("")); // the empty text, not NULL
         else
             query.addBindValue(value);
     }
@@ -242,7 +247,7 @@ bool AdoQuery::isOpen() const
 
 void AdoQuery::execSql()
 {
-    execSqlBatch({{m_sql, m_params}});
+    execSqlBatch({ { m_sql, m_params } });
 }
 
 void AdoQuery::execSqlBatch(const QList<QPair<QString, QVariantList>> &statements)
@@ -380,7 +385,7 @@ QString AdoQuery::databasePath() const
 QString AdoQuery::makeConnectionString(const QString &provider, const QString &databasePath)
 {
     return QLatin1String("Provider=") + provider + QLatin1String(";Data Source=") + quoteValue(databasePath)
-           + QLatin1String(";Persist Security Info=False");
+        + QLatin1String(";Persist Security Info=False");
 }
 
 QString AdoQuery::connectionStringValue(const QString &connectionString, const QString &key)
@@ -398,8 +403,9 @@ QString AdoQuery::connectionStringValue(const QString &connectionString, const Q
         while (cursor < size && connectionString.at(cursor).isSpace())
             ++cursor;
         QString value;
-        if (cursor < size && (connectionString.at(cursor) == QLatin1Char('"')
-                              || connectionString.at(cursor) == QLatin1Char('\''))) {
+        if (cursor < size
+            && (connectionString.at(cursor) == QLatin1Char('"')
+                || connectionString.at(cursor) == QLatin1Char('\''))) {
             const QChar quote = connectionString.at(cursor++);
             while (cursor < size) {
                 if (connectionString.at(cursor) == quote) {

@@ -54,10 +54,10 @@ public:
     void setParameters(const QVariantList &values);
     QVariantList parameters() const { return m_params; }
 
-    void open();        // runs the statement as a query that returns rows; on its first row
-    void close();       // closes the rows and the live record set; keeps the connection
+    void open(); // runs the statement as a query that returns rows; on its first row
+    void close(); // closes the rows and the live record set; keeps the connection
     bool isOpen() const;
-    void execSql();     // runs the statement as a command, in an IMMEDIATE transaction
+    void execSql(); // runs the statement as a command, in an IMMEDIATE transaction
     // Runs several commands in one IMMEDIATE transaction: all or nothing.
     void execSqlBatch(const QList<QPair<QString, QVariantList>> &statements);
 
@@ -66,7 +66,7 @@ public:
     bool eof() const;
     int fieldCount() const;
     QString fieldName(int index) const;
-    QVariant field(int index) const;            // null QVariant for SQL NULL
+    QVariant field(int index) const; // null QVariant for SQL NULL
     QVariant fieldByName(const QString &name) const;
 
     // The live record set of OpenQuery: a table model over the statement's
@@ -76,7 +76,7 @@ public:
     QSqlTableModel *openLive();
     QSqlTableModel *liveModel() const;
 
-    QString databasePath() const;   // from the connection string
+    QString databasePath() const; // from the connection string
 
     // The ADO form "Provider=<provider>;Data Source=<path>;Persist Security Info=False",
     // with the path quoted the ADO way when it holds a ';' or a quote.

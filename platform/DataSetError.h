@@ -13,7 +13,9 @@ namespace platform {
 class DataSetError : public std::runtime_error
 {
 public:
-    explicit DataSetError(const QString &text) : std::runtime_error(text.toStdString()) {}
+    explicit DataSetError(const QString &text)
+        : std::runtime_error(text.toStdString())
+    { }
     QString text() const { return QString::fromStdString(what()); }
 };
 

@@ -13,9 +13,10 @@ class LiveRecordSet final : public QSqlTableModel
 {
 public:
     LiveRecordSet(const QString &statement, const QSqlDatabase &db, bool sqlite)
-        : QSqlTableModel(nullptr, db), m_statement(statement), m_sqlite(sqlite)
-    {
-    }
+        : QSqlTableModel(nullptr, db)
+        , m_statement(statement)
+        , m_sqlite(sqlite)
+    { }
 
     QString selectStatement() const override { return m_statement; }
 
@@ -83,8 +84,7 @@ private:
         return false;
     }
 
-    template<typename Write>
-    bool writing(Write &&write)
+    template <typename Write> bool writing(Write &&write)
     {
         if (!m_sqlite)
             return write();

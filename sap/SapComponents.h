@@ -20,11 +20,21 @@ class Value
 {
 public:
     Value() = default;
-    Value(Text text) : m_v(std::move(text)) {}
-    Value(const char16_t *text) : m_v(Text(text)) {}
-    Value(std::int64_t number) : m_v(number) {}
-    Value(int number) : m_v(std::int64_t(number)) {}
-    Value(bool flag) : m_v(flag) {}
+    Value(Text text)
+        : m_v(std::move(text))
+    { }
+    Value(const char16_t *text)
+        : m_v(Text(text))
+    { }
+    Value(std::int64_t number)
+        : m_v(number)
+    { }
+    Value(int number)
+        : m_v(std::int64_t(number))
+    { }
+    Value(bool flag)
+        : m_v(flag)
+    { }
 
     bool isNull() const { return std::holds_alternative<std::monostate>(m_v); }
     bool isText() const { return std::holds_alternative<Text>(m_v); }
@@ -57,10 +67,10 @@ class Table
 {
 public:
     virtual ~Table() = default;
-    virtual void addRow() = 0;                                 // Rows.Add
+    virtual void addRow() = 0; // Rows.Add
     virtual void setCell(int row, int column, const Value &value) = 0;
     virtual int rowCount() = 0;
-    virtual Value value(int row, int column) = 0;             // null = empty
+    virtual Value value(int row, int column) = 0; // null = empty
 };
 
 // A function object: what the client exports is what the module imports.
@@ -68,11 +78,11 @@ class Function
 {
 public:
     virtual ~Function() = default;
-    virtual void setExport(const Text &name, const Value &value) = 0;   // Exports(name) := value
-    virtual Value import(const Text &name) = 0;                         // Imports(name)
-    virtual Structure &exportStructure(const Text &name) = 0;           // exports(name)
-    virtual Structure &importStructure(const Text &name) = 0;           // imports.item(name)
-    virtual Table &table(const Text &name) = 0;                         // Tables.Item(name)
+    virtual void setExport(const Text &name, const Value &value) = 0; // Exports(name) := value
+    virtual Value import(const Text &name) = 0; // Imports(name)
+    virtual Structure &exportStructure(const Text &name) = 0; // exports(name)
+    virtual Structure &importStructure(const Text &name) = 0; // imports.item(name)
+    virtual Table &table(const Text &name) = 0; // Tables.Item(name)
     virtual bool call() = 0;
 };
 
@@ -115,7 +125,7 @@ public:
     virtual std::unique_ptr<FunctionsControl> createFunctionsControl() = 0;
     // Drops what the transport remembers about function interfaces and
     // structures, so the next add() reads them afresh from the system.
-    virtual void forgetMetadata() {}
+    virtual void forgetMetadata() { }
 };
 
 // The factory the program creates its controls with: the SOAP-RFC transport

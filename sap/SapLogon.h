@@ -17,10 +17,10 @@ extern std::shared_ptr<Connection> SapConnection;
 // Logs on with the stored profile whose description equals the given one.
 bool SapLogon(const QString &description);
 bool SapLogonWith(const QString &system, const QString &client, const QString &server,
-                  const QString &systemNumber, const QString &user, const QString &password);
+    const QString &systemNumber, const QString &user, const QString &password);
 // True when the values log on and a read of T001 through RFC_READ_TABLE succeeds.
 bool SapTestConnection(const QString &system, const QString &client, const QString &server,
-                       const QString &systemNumber, const QString &user, const QString &password);
+    const QString &systemNumber, const QString &user, const QString &password);
 void SapLogoff();
 
 inline const QString LogonFailedText = QStringLiteral("SAP系统登录失败,请检查网络连接是否正确.");

@@ -116,8 +116,8 @@ QString floatSlot(const QString &internal, int width)
     const double value = internal.toDouble();
     const int precision = qMax(1, width - 7);
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, precision);
+    const auto result = std::to_chars(
+        buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, precision);
     QString text = QString::fromLatin1(buffer, result.ptr - buffer).toUpper();
     text.prepend(value < 0 ? u'-' : u' ');
     if (text.size() > width)
@@ -165,24 +165,42 @@ Kind kindOf(DataType type)
 QString dataTypeName(DataType type)
 {
     switch (type) {
-    case DataType::Char: return QStringLiteral("CHAR");
-    case DataType::Numc: return QStringLiteral("NUMC");
-    case DataType::Dats: return QStringLiteral("DATS");
-    case DataType::Tims: return QStringLiteral("TIMS");
-    case DataType::Int1: return QStringLiteral("INT1");
-    case DataType::Int2: return QStringLiteral("INT2");
-    case DataType::Int4: return QStringLiteral("INT4");
-    case DataType::Fltp: return QStringLiteral("FLTP");
-    case DataType::Raw: return QStringLiteral("RAW");
-    case DataType::Dec: return QStringLiteral("DEC");
-    case DataType::Curr: return QStringLiteral("CURR");
-    case DataType::Quan: return QStringLiteral("QUAN");
-    case DataType::Cuky: return QStringLiteral("CUKY");
-    case DataType::Unit: return QStringLiteral("UNIT");
-    case DataType::Lang: return QStringLiteral("LANG");
-    case DataType::Clnt: return QStringLiteral("CLNT");
-    case DataType::String: return QStringLiteral("STRG");
-    case DataType::RawString: return QStringLiteral("RSTR");
+    case DataType::Char:
+        return QStringLiteral("CHAR");
+    case DataType::Numc:
+        return QStringLiteral("NUMC");
+    case DataType::Dats:
+        return QStringLiteral("DATS");
+    case DataType::Tims:
+        return QStringLiteral("TIMS");
+    case DataType::Int1:
+        return QStringLiteral("INT1");
+    case DataType::Int2:
+        return QStringLiteral("INT2");
+    case DataType::Int4:
+        return QStringLiteral("INT4");
+    case DataType::Fltp:
+        return QStringLiteral("FLTP");
+    case DataType::Raw:
+        return QStringLiteral("RAW");
+    case DataType::Dec:
+        return QStringLiteral("DEC");
+    case DataType::Curr:
+        return QStringLiteral("CURR");
+    case DataType::Quan:
+        return QStringLiteral("QUAN");
+    case DataType::Cuky:
+        return QStringLiteral("CUKY");
+    case DataType::Unit:
+        return QStringLiteral("UNIT");
+    case DataType::Lang:
+        return QStringLiteral("LANG");
+    case DataType::Clnt:
+        return QStringLiteral("CLNT");
+    case DataType::String:
+        return QStringLiteral("STRG");
+    case DataType::RawString:
+        return QStringLiteral("RSTR");
     }
     return QString();
 }
@@ -190,20 +208,32 @@ QString dataTypeName(DataType type)
 QChar internalType(DataType type)
 {
     switch (type) {
-    case DataType::Numc: return u'N';
-    case DataType::Dats: return u'D';
-    case DataType::Tims: return u'T';
-    case DataType::Int1: return u'b';
-    case DataType::Int2: return u's';
-    case DataType::Int4: return u'I';
-    case DataType::Fltp: return u'F';
-    case DataType::Raw: return u'X';
+    case DataType::Numc:
+        return u'N';
+    case DataType::Dats:
+        return u'D';
+    case DataType::Tims:
+        return u'T';
+    case DataType::Int1:
+        return u'b';
+    case DataType::Int2:
+        return u's';
+    case DataType::Int4:
+        return u'I';
+    case DataType::Fltp:
+        return u'F';
+    case DataType::Raw:
+        return u'X';
     case DataType::Dec:
     case DataType::Curr:
-    case DataType::Quan: return u'P';
-    case DataType::String: return u'g';
-    case DataType::RawString: return u'y';
-    default: return u'C';
+    case DataType::Quan:
+        return u'P';
+    case DataType::String:
+        return u'g';
+    case DataType::RawString:
+        return u'y';
+    default:
+        return u'C';
     }
 }
 
@@ -360,8 +390,8 @@ std::optional<QString> fromWire(const ScalarType &type, const QString &wire, QSt
     }
     case Kind::Raw:
     case Kind::RawString: {
-        const auto decoded = QByteArray::fromBase64Encoding(wire.trimmed().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded = QByteArray::fromBase64Encoding(
+            wire.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) {
             fail(error, QStringLiteral("\"%1\" is no base64 value").arg(wire));
             return std::nullopt;

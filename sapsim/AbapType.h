@@ -42,11 +42,11 @@ struct ScalarType
 enum class Kind { CharLike, Numc, Date, Time, Integer, Float, Packed, Raw, String, RawString };
 
 Kind kindOf(DataType type);
-QString dataTypeName(DataType type);       // CHAR, NUMC, DATS, ...
-QChar internalType(DataType type);         // INTTYPE / EXID letter: C, N, D, T, b, s, I, F, X, P, g, y
-bool isNumeric(DataType type);             // compared as numbers in conditions
-int internalLength(const ScalarType &type, bool unicode = true);   // bytes (INTLEN)
-int alignment(const ScalarType &type, bool unicode = true);        // byte alignment in a structure
+QString dataTypeName(DataType type); // CHAR, NUMC, DATS, ...
+QChar internalType(DataType type); // INTTYPE / EXID letter: C, N, D, T, b, s, I, F, X, P, g, y
+bool isNumeric(DataType type); // compared as numbers in conditions
+int internalLength(const ScalarType &type, bool unicode = true); // bytes (INTLEN)
+int alignment(const ScalarType &type, bool unicode = true); // byte alignment in a structure
 
 // Values are held in their internal text form, the form RFC_READ_TABLE shows:
 // character types without trailing blanks, NUMC with leading zeros, DATS
@@ -58,7 +58,8 @@ QString initialValue(const ScalarType &type);
 // Brings a value a module or the data file produced into the internal form
 // (character values cut to LENG, blanks trimmed at the end, numbers checked).
 // nullopt with an explanation when the text is no value of the type.
-std::optional<QString> normalizeInternal(const ScalarType &type, const QString &text, QString *error = nullptr);
+std::optional<QString> normalizeInternal(
+    const ScalarType &type, const QString &text, QString *error = nullptr);
 
 // Wire forms of SOAP-RFC (DATS 2002-02-04, TIMS 20:15:01, RAW base64, float -3.14E2).
 std::optional<QString> fromWire(const ScalarType &type, const QString &wire, QString *error = nullptr);

@@ -66,46 +66,56 @@ std::vector<Token> tokenize(const QString &text)
                 literal += text.at(i++);
             }
             if (!closed)
-                throw ParseError{QStringLiteral("literal not closed")};
-            tokens.push_back({Token::String, literal});
+                throw ParseError { QStringLiteral("literal not closed") };
+            tokens.push_back({ Token::String, literal });
         } else if (c.isDigit() || (c == u'-' && i + 1 < n && text.at(i + 1).isDigit())) {
             qsizetype start = i++;
             while (i < n && text.at(i).isDigit())
                 ++i;
-            tokens.push_back({Token::Number, text.mid(start, i - start)});
+            tokens.push_back({ Token::Number, text.mid(start, i - start) });
         } else if (identStart(c)) {
             qsizetype start = i;
             while (i < n && identPart(text.at(i)))
                 ++i;
             const QString word = text.mid(start, i - start).toUpper();
-            static const struct { const char *word; Op op; } words[] = {
-                {"EQ", Op::Eq}, {"NE", Op::Ne}, {"LT", Op::Lt}, {"GT", Op::Gt}, {"LE", Op::Le}, {"GE", Op::Ge}};
+            static const struct
+            {
+                const char *word;
+                Op op;
+            } words[] = { { "EQ", Op::Eq }, { "NE", Op::Ne }, { "LT", Op::Lt }, { "GT", Op::Gt },
+                { "LE", Op::Le }, { "GE", Op::Ge } };
             bool comparison = false;
             for (const auto &w : words) {
                 if (word == QLatin1String(w.word)) {
-                    tokens.push_back({Token::Compare, word, w.op});
+                    tokens.push_back({ Token::Compare, word, w.op });
                     comparison = true;
                 }
             }
             if (!comparison)
-                tokens.push_back({Token::Ident, word});
+                tokens.push_back({ Token::Ident, word });
         } else if (c == u'(' || c == u')') {
-            tokens.push_back({c == u'(' ? Token::Open : Token::Close, QString(c)});
+            tokens.push_back({ c == u'(' ? Token::Open : Token::Close, QString(c) });
             ++i;
         } else if (c == u'=' || c == u'<' || c == u'>') {
             const QString two = text.mid(i, 2);
             if (two == u"<>" || two == u"<=" || two == u">=") {
-                tokens.push_back({Token::Compare, two, two == u"<>" ? Op::Ne : two == u"<=" ? Op::Le : Op::Ge});
+                tokens.push_back({ Token::Compare, two,
+                    two == u"<>"       ? Op::Ne
+                        : two == u"<=" ? Op::Le
+                                       : Op::Ge });
                 i += 2;
             } else {
-                tokens.push_back({Token::Compare, QString(c), c == u'=' ? Op::Eq : c == u'<' ? Op::Lt : Op::Gt});
+                tokens.push_back({ Token::Compare, QString(c),
+                    c == u'='       ? Op::Eq
+                        : c == u'<' ? Op::Lt
+                                    : Op::Gt });
                 ++i;
             }
         } else {
-            throw ParseError{QStringLiteral("unexpected character '%1'").arg(c)};
+            throw ParseError { QStringLiteral("unexpected character '%1'").arg(c) };
         }
     }
-    tokens.push_back({Token::End, QString()});
+    tokens.push_back({ Token::End, QString() });
     return tokens;
 }
 
@@ -128,7 +138,10 @@ namespace {
 class Parser
 {
 public:
-    Parser(const QString &text, const Structure &table) : m_tokens(tokenize(text)), m_table(table) {}
+    Parser(const QString &text, const Structure &table)
+        : m_tokens(tokenize(text))
+        , m_table(table)
+    { }
 
     Condition::Node parseAll()
     {
@@ -136,7 +149,7 @@ public:
             return {};
         Condition::Node root = parseOr();
         if (peek().type != Token::End)
-            throw ParseError{QStringLiteral("unexpected \"%1\"").arg(peek().text)};
+            throw ParseError { QStringLiteral("unexpected \"%1\"").arg(peek().text) };
         return root;
     }
 
@@ -195,7 +208,7 @@ private:
             take();
             Node inner = parseOr();
             if (take().type != Token::Close)
-                throw ParseError{QStringLiteral("missing )")};
+                throw ParseError { QStringLiteral("missing )") };
             return inner;
         }
         return parsePredicate();
@@ -204,10 +217,10 @@ private:
     int fieldIndex(const Token &token) const
     {
         if (token.type != Token::Ident || keyword(token.text))
-            throw ParseError{QStringLiteral("field name expected instead of \"%1\"").arg(token.text)};
+            throw ParseError { QStringLiteral("field name expected instead of \"%1\"").arg(token.text) };
         const qsizetype index = m_table.indexOf(token.text);
         if (index < 0)
-            throw ParseError{QStringLiteral("%1 is no field of %2").arg(token.text, m_table.name)};
+            throw ParseError { QStringLiteral("%1 is no field of %2").arg(token.text, m_table.name) };
         return int(index);
     }
 
@@ -220,9 +233,9 @@ private:
         if (takeWord("LIKE")) {
             const Token pattern = take();
             if (pattern.type != Token::String)
-                throw ParseError{QStringLiteral("LIKE needs a quoted pattern")};
+                throw ParseError { QStringLiteral("LIKE needs a quoted pattern") };
             if (isNumeric(type.type) || kindOf(type.type) == Kind::Raw)
-                throw ParseError{QStringLiteral("LIKE needs a character field")};
+                throw ParseError { QStringLiteral("LIKE needs a character field") };
             node.type = Node::Like;
             node.literal = trimEnd(pattern.text);
             if (!negated)
@@ -233,10 +246,10 @@ private:
             return outer;
         }
         if (negated)
-            throw ParseError{QStringLiteral("NOT must be followed by LIKE here")};
+            throw ParseError { QStringLiteral("NOT must be followed by LIKE here") };
         const Token comparison = take();
         if (comparison.type != Token::Compare)
-            throw ParseError{QStringLiteral("comparison expected instead of \"%1\"").arg(comparison.text)};
+            throw ParseError { QStringLiteral("comparison expected instead of \"%1\"").arg(comparison.text) };
         node.type = Node::Compare;
         node.op = comparison.op;
         const Token right = take();
@@ -246,7 +259,7 @@ private:
             return node;
         }
         if (right.type != Token::String && right.type != Token::Number)
-            throw ParseError{QStringLiteral("value expected instead of \"%1\"").arg(right.text)};
+            throw ParseError { QStringLiteral("value expected instead of \"%1\"").arg(right.text) };
         literal(node, type, right.text);
         return node;
     }
@@ -262,7 +275,7 @@ private:
         QString error;
         const auto value = normalizeInternal(type, text.trimmed(), &error);
         if (!value)
-            throw ParseError{error};
+            throw ParseError { error };
         node.literal = *value;
         if (isNumeric(type.type)) {
             node.numeric = true;
@@ -275,16 +288,21 @@ private:
     const Structure &m_table;
 };
 
-template<typename T>
-bool compare(Op op, const T &a, const T &b)
+template <typename T> bool compare(Op op, const T &a, const T &b)
 {
     switch (op) {
-    case Op::Eq: return a == b;
-    case Op::Ne: return a != b;
-    case Op::Lt: return a < b;
-    case Op::Gt: return a > b;
-    case Op::Le: return a <= b;
-    case Op::Ge: return a >= b;
+    case Op::Eq:
+        return a == b;
+    case Op::Ne:
+        return a != b;
+    case Op::Lt:
+        return a < b;
+    case Op::Gt:
+        return a > b;
+    case Op::Le:
+        return a <= b;
+    case Op::Ge:
+        return a >= b;
     }
     return false;
 }

@@ -22,7 +22,8 @@ class Condition
 public:
     // nullopt with the reason when the text is no valid condition over the
     // table's fields. Blank text is the condition that every row meets.
-    static std::optional<Condition> parse(const QString &text, const Structure &table, QString *error = nullptr);
+    static std::optional<Condition> parse(
+        const QString &text, const Structure &table, QString *error = nullptr);
 
     bool matches(const Row &row) const;
 

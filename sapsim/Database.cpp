@@ -10,11 +10,13 @@
 
 namespace sapsim {
 
-Database::Database(const Dictionary &dictionary, const QString &client) : m_dictionary(dictionary), m_client(client)
+Database::Database(const Dictionary &dictionary, const QString &client)
+    : m_dictionary(dictionary)
+    , m_client(client)
 {
     for (const Structure *structure : dictionary.structures()) {
         if (structure->isTable())
-            m_tables.insert(structure->name, TableRows{structure, {}});
+            m_tables.insert(structure->name, TableRows { structure, {} });
     }
     fillDictionaryTables(*this);
     fillSampleRows(*this);
@@ -68,8 +70,9 @@ bool Database::loadDataFile(const QString &path, QString *error)
             Record record = newRecord(table.key());
             const QJsonObject values = row.toObject();
             for (auto value = values.begin(); value != values.end(); ++value) {
-                const QString text = value.value().isDouble() ? QString::number(value.value().toDouble(), 'g', 17)
-                                                              : value.value().toString();
+                const QString text = value.value().isDouble()
+                    ? QString::number(value.value().toDouble(), 'g', 17)
+                    : value.value().toString();
                 try {
                     record.setValue(value.key(), text);
                 } catch (const SystemFailure &failure) {

@@ -29,7 +29,8 @@ QString formatDecimal(bool negative, const QString &integerDigits, const QString
         integer.remove(0, 1);
     if (integer.isEmpty())
         integer = QStringLiteral("0");
-    const bool zero = integer == u"0" && !fractionDigits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero
+        = integer == u"0" && !fractionDigits.contains(QRegularExpression(QStringLiteral("[1-9]")));
     QString text = (negative && !zero) ? QStringLiteral("-") : QString();
     text += integer;
     if (!fractionDigits.isEmpty())

@@ -20,7 +20,7 @@ struct FieldDecl
     int leng = 0;
     int decimals = 0;
     QString rollname; // data element; empty for a built-in type
-    QString text;     // the field's short text (FIELDTEXT)
+    QString text; // the field's short text (FIELDTEXT)
     bool key = false;
     QString include;
 };
@@ -52,7 +52,7 @@ struct ParamDecl
 {
     ParamKind kind = ParamKind::Import;
     QString name;
-    QString reference;    // FUPARAREF-STRUCTURE: structure, data element or STRUCT-FIELD
+    QString reference; // FUPARAREF-STRUCTURE: structure, data element or STRUCT-FIELD
     bool optional = false;
     QString defaultValue; // source text: 'X', SPACE, SY-LANGU, 0
     QString text;

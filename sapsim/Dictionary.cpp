@@ -23,7 +23,7 @@ QList<FieldLayout> Structure::layout(bool unicode, int *total) const
         strictest = qMax(strictest, align);
         offset = (offset + align - 1) / align * align;
         const int length = internalLength(field.type, unicode);
-        result.append({offset, length});
+        result.append({ offset, length });
         offset += length;
     }
     if (total)
@@ -100,9 +100,11 @@ Dictionary::Dictionary()
             if (param.kind != ParamKind::Exception) {
                 resolved.type = resolve(param.reference);
                 if (!resolved.type.valid)
-                    m_problems << QStringLiteral("%1-%2: unknown type %3").arg(decl.name, param.name, param.reference);
+                    m_problems << QStringLiteral("%1-%2: unknown type %3")
+                                      .arg(decl.name, param.name, param.reference);
                 else if (param.kind == ParamKind::Tables && !resolved.type.structure)
-                    m_problems << QStringLiteral("%1-%2: a table needs a structure").arg(decl.name, param.name);
+                    m_problems
+                        << QStringLiteral("%1-%2: a table needs a structure").arg(decl.name, param.name);
             }
             module->params.append(resolved);
         }
@@ -124,8 +126,8 @@ void Dictionary::addStructure(const StructureDecl &decl, const QHash<QString, St
     m_structures.insert(decl.name, structure);
 }
 
-void Dictionary::expand(const StructureDecl &decl, const QHash<QString, StructureDecl> &all, Structure &into,
-                        int depth)
+void Dictionary::expand(
+    const StructureDecl &decl, const QHash<QString, StructureDecl> &all, Structure &into, int depth)
 {
     for (const FieldDecl &fieldDecl : decl.fields) {
         DictionaryRow row;
@@ -142,8 +144,8 @@ void Dictionary::expand(const StructureDecl &decl, const QHash<QString, Structur
             expand(*included, all, into, depth + 1);
             continue;
         }
-        row.field = {fieldDecl.name, {fieldDecl.type, fieldDecl.leng, fieldDecl.decimals}, fieldDecl.rollname,
-                     fieldDecl.text, fieldDecl.key};
+        row.field = { fieldDecl.name, { fieldDecl.type, fieldDecl.leng, fieldDecl.decimals },
+            fieldDecl.rollname, fieldDecl.text, fieldDecl.key };
         if (into.indexOf(fieldDecl.name) >= 0)
             m_problems << QStringLiteral("%1-%2 declared twice").arg(into.name, fieldDecl.name);
         into.rows.append(row);

@@ -42,8 +42,8 @@ class Structure
 public:
     QString name;
     StructureKind kind = StructureKind::Structure;
-    QList<Field> fields;        // flat, in position order
-    QList<DictionaryRow> rows;  // DD03L rows in position order
+    QList<Field> fields; // flat, in position order
+    QList<DictionaryRow> rows; // DD03L rows in position order
     bool reverseStorage = false;
 
     bool isTable() const { return kind != StructureKind::Structure; }
@@ -59,7 +59,7 @@ struct ParamType
 {
     const Structure *structure = nullptr; // set for structure and table types
     ScalarType scalar;
-    QString tabname;   // RFC_GET_FUNCTION_INTERFACE-TABNAME
+    QString tabname; // RFC_GET_FUNCTION_INTERFACE-TABNAME
     QString fieldname; // RFC_GET_FUNCTION_INTERFACE-FIELDNAME (field references)
     QString text;
     bool valid = false;
@@ -106,8 +106,8 @@ public:
 
 private:
     void addStructure(const StructureDecl &decl, const QHash<QString, StructureDecl> &all);
-    void expand(const StructureDecl &decl, const QHash<QString, StructureDecl> &all, Structure &into,
-                int depth);
+    void expand(
+        const StructureDecl &decl, const QHash<QString, StructureDecl> &all, Structure &into, int depth);
 
     QHash<QString, std::shared_ptr<Structure>> m_structures;
     QList<const Structure *> m_structureOrder;

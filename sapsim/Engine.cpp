@@ -5,13 +5,16 @@
 
 namespace sapsim {
 
-Engine::Engine(const QString &client) : m_database(m_dictionary, client) {}
+Engine::Engine(const QString &client)
+    : m_database(m_dictionary, client)
+{ }
 
 Answer Engine::call(const QByteArray &body, const CallContext &context) const
 {
     Answer answer;
     try {
-        std::unique_ptr<ModuleCall> call = readRequest(body, m_dictionary, m_database, context, &answer.function);
+        std::unique_ptr<ModuleCall> call
+            = readRequest(body, m_dictionary, m_database, context, &answer.function);
         try {
             call->module().decl.handler(*call);
         } catch (const AbapException &exception) {
@@ -26,7 +29,8 @@ Answer Engine::call(const QByteArray &body, const CallContext &context) const
         answer.body = systemFault(failure.message);
     } catch (const std::exception &error) {
         answer.status = 500;
-        answer.body = systemFault(QStringLiteral("Runtime error: %1").arg(QString::fromLocal8Bit(error.what())));
+        answer.body
+            = systemFault(QStringLiteral("Runtime error: %1").arg(QString::fromLocal8Bit(error.what())));
     }
     return answer;
 }

@@ -13,12 +13,18 @@ constexpr char ContinueSent[] = "sapsimContinueSent";
 QByteArray reason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -45,8 +51,8 @@ void offerContinue(QTcpSocket *socket)
 
 } // namespace
 
-QByteArray responseHead(int status, const QByteArray &contentType, qint64 length, const HeaderList &headers,
-                        bool close)
+QByteArray responseHead(
+    int status, const QByteArray &contentType, qint64 length, const HeaderList &headers, bool close)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
     head += "Content-Type: " + contentType + "\r\n";
@@ -77,7 +83,10 @@ QByteArray chunk(const QByteArray &data)
 }
 
 ChunkedSender::ChunkedSender(QTcpSocket *socket, std::unique_ptr<ResponseWriter> writer, bool close)
-    : QObject(socket), m_socket(socket), m_writer(std::move(writer)), m_close(close)
+    : QObject(socket)
+    , m_socket(socket)
+    , m_writer(std::move(writer))
+    , m_close(close)
 {
     connect(socket, &QTcpSocket::bytesWritten, this, &ChunkedSender::pump);
     pump();

@@ -18,8 +18,8 @@ namespace sapsim {
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
 // The status line and headers of an answer; `length` < 0 means chunked.
-QByteArray responseHead(int status, const QByteArray &contentType, qint64 length, const HeaderList &headers,
-                        bool close);
+QByteArray responseHead(
+    int status, const QByteArray &contentType, qint64 length, const HeaderList &headers, bool close);
 QByteArray htmlPage(int status, const QString &title, const QString &text);
 QByteArray chunk(const QByteArray &data);
 

@@ -12,15 +12,21 @@ Row initialRow(const Structure &type)
     return row;
 }
 
-Record::Record(const Structure *type) : m_type(type), m_values(initialRow(*type)) {}
+Record::Record(const Structure *type)
+    : m_type(type)
+    , m_values(initialRow(*type))
+{ }
 
-Record::Record(const Structure *type, Row values) : m_type(type), m_values(std::move(values)) {}
+Record::Record(const Structure *type, Row values)
+    : m_type(type)
+    , m_values(std::move(values))
+{ }
 
 qsizetype Record::index(QStringView field) const
 {
     const qsizetype at = m_type->indexOf(field);
     if (at < 0)
-        throw SystemFailure{QStringLiteral("%1 has no component %2").arg(m_type->name, field)};
+        throw SystemFailure { QStringLiteral("%1 has no component %2").arg(m_type->name, field) };
     return at;
 }
 
@@ -35,7 +41,7 @@ void Record::setValue(QStringView field, const QString &value)
     QString error;
     const auto normalized = normalizeInternal(m_type->fields.at(at).type, value, &error);
     if (!normalized)
-        throw SystemFailure{QStringLiteral("%1-%2: %3").arg(m_type->name, field, error)};
+        throw SystemFailure { QStringLiteral("%1-%2: %3").arg(m_type->name, field, error) };
     m_values[at] = *normalized;
 }
 
@@ -53,9 +59,12 @@ void TableValue::setGenerator(qsizetype count, Generator generator)
     m_generator = std::move(generator);
 }
 
-ModuleCall::ModuleCall(const Module &module, const Dictionary &dictionary, const Database &database,
-                       const CallContext &context)
-    : m_module(module), m_dictionary(dictionary), m_database(database), m_context(context)
+ModuleCall::ModuleCall(
+    const Module &module, const Dictionary &dictionary, const Database &database, const CallContext &context)
+    : m_module(module)
+    , m_dictionary(dictionary)
+    , m_database(database)
+    , m_context(context)
 {
     for (const Parameter &p : module.params) {
         if (p.decl.kind == ParamKind::Exception)
@@ -73,7 +82,7 @@ const Parameter &ModuleCall::parameter(QStringView name) const
 {
     const Parameter *p = m_module.param(name);
     if (!p)
-        throw SystemFailure{QStringLiteral("%1 has no parameter %2").arg(m_module.decl.name, name)};
+        throw SystemFailure { QStringLiteral("%1 has no parameter %2").arg(m_module.decl.name, name) };
     return *p;
 }
 
@@ -87,11 +96,11 @@ void ModuleCall::setScalar(QStringView name, const QString &value)
 {
     const Parameter &p = parameter(name);
     if (p.type.structure || p.decl.kind == ParamKind::Tables)
-        throw SystemFailure{QStringLiteral("%1 is no elementary parameter").arg(name)};
+        throw SystemFailure { QStringLiteral("%1 is no elementary parameter").arg(name) };
     QString error;
     const auto normalized = normalizeInternal(p.type.scalar, value, &error);
     if (!normalized)
-        throw SystemFailure{QStringLiteral("%1: %2").arg(name, error)};
+        throw SystemFailure { QStringLiteral("%1: %2").arg(name, error) };
     m_scalars.insert(p.decl.name, *normalized);
 }
 
@@ -99,7 +108,7 @@ Record ModuleCall::structure(QStringView name) const
 {
     const Parameter &p = parameter(name);
     if (!p.type.structure || p.decl.kind == ParamKind::Tables)
-        throw SystemFailure{QStringLiteral("%1 is no structure parameter").arg(name)};
+        throw SystemFailure { QStringLiteral("%1 is no structure parameter").arg(name) };
     return Record(p.type.structure, m_structures.value(p.decl.name));
 }
 
@@ -107,7 +116,7 @@ void ModuleCall::setStructure(QStringView name, const Record &value)
 {
     const Parameter &p = parameter(name);
     if (p.type.structure != value.type() || p.decl.kind == ParamKind::Tables)
-        throw SystemFailure{QStringLiteral("%1 is no structure of type %2").arg(name, value.type()->name)};
+        throw SystemFailure { QStringLiteral("%1 is no structure of type %2").arg(name, value.type()->name) };
     m_structures.insert(p.decl.name, value.values());
 }
 
@@ -115,7 +124,7 @@ TableValue &ModuleCall::table(QStringView name)
 {
     const auto found = m_tables.find(name.toString());
     if (found == m_tables.end())
-        throw SystemFailure{QStringLiteral("%1 has no table %2").arg(m_module.decl.name, name)};
+        throw SystemFailure { QStringLiteral("%1 has no table %2").arg(m_module.decl.name, name) };
     return *found;
 }
 
@@ -133,11 +142,13 @@ void ModuleCall::clearUnsentTables()
 }
 
 void ModuleCall::raise(const QString &exception, const QString &text, const QString &messageId,
-                       const QString &messageNumber) const
+    const QString &messageNumber) const
 {
     if (!m_module.hasException(exception))
-        throw SystemFailure{QStringLiteral("%1 raised the undeclared exception %2").arg(m_module.decl.name, exception)};
-    throw AbapException{exception, messageId, messageNumber, text};
+        throw SystemFailure {
+            QStringLiteral("%1 raised the undeclared exception %2").arg(m_module.decl.name, exception)
+        };
+    throw AbapException { exception, messageId, messageNumber, text };
 }
 
 } // namespace sapsim

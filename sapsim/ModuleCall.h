@@ -65,7 +65,9 @@ class TableValue
 public:
     using Generator = std::function<Row(qsizetype)>;
 
-    explicit TableValue(const Structure *type = nullptr) : m_type(type) {}
+    explicit TableValue(const Structure *type = nullptr)
+        : m_type(type)
+    { }
 
     const Structure *type() const { return m_type; }
     qsizetype size() const { return m_generator ? m_generated : m_rows.size(); }
@@ -100,7 +102,7 @@ class ModuleCall
 {
 public:
     ModuleCall(const Module &module, const Dictionary &dictionary, const Database &database,
-               const CallContext &context);
+        const CallContext &context);
 
     const Module &module() const { return m_module; }
     const Dictionary &dictionary() const { return m_dictionary; }
@@ -120,7 +122,7 @@ public:
     void clearUnsentTables();
 
     [[noreturn]] void raise(const QString &exception, const QString &text = QString(),
-                            const QString &messageId = QString(), const QString &messageNumber = QString()) const;
+        const QString &messageId = QString(), const QString &messageNumber = QString()) const;
 
 private:
     const Parameter &parameter(QStringView name) const;

@@ -80,8 +80,8 @@ void rfcGetFunctionInterface(ModuleCall &call)
     const Module *module = call.dictionary().module(call.scalar(u"FUNCNAME"));
     if (!module)
         call.raise(QStringLiteral("FU_NOT_FOUND"),
-                   QStringLiteral("Function module %1 not found").arg(call.scalar(u"FUNCNAME")), QStringLiteral("FL"),
-                   QStringLiteral("046"));
+            QStringLiteral("Function module %1 not found").arg(call.scalar(u"FUNCNAME")),
+            QStringLiteral("FL"), QStringLiteral("046"));
     const bool unicode = call.scalar(u"NONE_UNICODE_LENGTH").isEmpty();
     call.setScalar(u"REMOTE_CALL", QStringLiteral("R"));
 

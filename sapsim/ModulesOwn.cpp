@@ -44,9 +44,7 @@ void kovEcho(ModuleCall &call)
     }
 }
 
-void kovNoParams(ModuleCall &)
-{
-}
+void kovNoParams(ModuleCall &) { }
 
 void kovBigTable(ModuleCall &call)
 {

@@ -13,9 +13,9 @@ QString responseText(const ModuleCall &call)
 {
     const CallContext &context = call.context();
     return QStringLiteral("SAP R/3 Rel. %1   Sysid: %2      Date: %3   Time: %4   Logon_Data: %5/%6/%7")
-        .arg(SystemIdentity::release(), SystemIdentity::systemId(), context.now.toString(QStringLiteral("yyyyMMdd")),
-             context.now.toString(QStringLiteral("HHmmss")), context.client, context.user.toUpper(),
-             QString(context.language));
+        .arg(SystemIdentity::release(), SystemIdentity::systemId(),
+            context.now.toString(QStringLiteral("yyyyMMdd")), context.now.toString(QStringLiteral("HHmmss")),
+            context.client, context.user.toUpper(), QString(context.language));
 }
 
 QString plusOne(const QString &integer)
@@ -36,9 +36,7 @@ QString isoLanguage(const QString &language)
 
 } // namespace
 
-void rfcPing(ModuleCall &)
-{
-}
+void rfcPing(ModuleCall &) { }
 
 void stfcConnection(ModuleCall &call)
 {
@@ -74,15 +72,23 @@ void rfcSystemInfo(ModuleCall &call)
     const QString host = SystemIdentity::host();
     const QString id = SystemIdentity::systemId();
     const std::pair<const char16_t *, QString> values[] = {
-        {u"RFCPROTO", QStringLiteral("011")},       {u"RFCCHARTYP", QStringLiteral("4103")},
-        {u"RFCINTTYP", QStringLiteral("LIT")},      {u"RFCFLOTYP", QStringLiteral("IE3")},
-        {u"RFCDEST", host + u'_' + id + u"_00"},    {u"RFCHOST", host},
-        {u"RFCSYSID", id},                          {u"RFCDATABS", id},
-        {u"RFCDBHOST", host},                       {u"RFCDBSYS", QStringLiteral("SYBASE")},
-        {u"RFCSAPRL", SystemIdentity::release()},   {u"RFCMACH", QStringLiteral("  390")},
-        {u"RFCOPSYS", QStringLiteral("Linux")},     {u"RFCTZONE", QStringLiteral("     0")},
-        {u"RFCIPADDR", QStringLiteral("127.0.0.1")}, {u"RFCKERNRL", QStringLiteral("745")},
-        {u"RFCHOST2", host},
+        { u"RFCPROTO", QStringLiteral("011") },
+        { u"RFCCHARTYP", QStringLiteral("4103") },
+        { u"RFCINTTYP", QStringLiteral("LIT") },
+        { u"RFCFLOTYP", QStringLiteral("IE3") },
+        { u"RFCDEST", host + u'_' + id + u"_00" },
+        { u"RFCHOST", host },
+        { u"RFCSYSID", id },
+        { u"RFCDATABS", id },
+        { u"RFCDBHOST", host },
+        { u"RFCDBSYS", QStringLiteral("SYBASE") },
+        { u"RFCSAPRL", SystemIdentity::release() },
+        { u"RFCMACH", QStringLiteral("  390") },
+        { u"RFCOPSYS", QStringLiteral("Linux") },
+        { u"RFCTZONE", QStringLiteral("     0") },
+        { u"RFCIPADDR", QStringLiteral("127.0.0.1") },
+        { u"RFCKERNRL", QStringLiteral("745") },
+        { u"RFCHOST2", host },
     };
     for (const auto &[field, value] : values)
         info.setValue(field, value);

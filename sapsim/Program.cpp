@@ -16,7 +16,7 @@ namespace sapsim {
 namespace {
 
 // The write end of the pipe that turns SIGTERM/SIGINT into an event.
-int signalPipe[2] = {-1, -1};
+int signalPipe[2] = { -1, -1 };
 
 void onSignal(int)
 {
@@ -43,33 +43,32 @@ std::optional<ProgramOptions> parseOptions(const QStringList &arguments, QString
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A simulated SAP ABAP system answering SOAP-RFC on http://127.0.0.1:<port>/sap/bc/soap/rfc"));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port on 127.0.0.1; 0 = any free port (default 0)."),
-                                  QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption help(
+        QStringList { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show this help."));
+    const QCommandLineOption port(QStringLiteral("port"),
+        QStringLiteral("TCP port on 127.0.0.1; 0 = any free port (default 0)."), QStringLiteral("N"),
+        QStringLiteral("0"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Logon user (default DEVELOPER)."),
-                                  QStringLiteral("U"), options.server.user);
+        QStringLiteral("U"), options.server.user);
     const QCommandLineOption password(QStringLiteral("password"),
-                                      QStringLiteral("Logon password (default Down1oad)."), QStringLiteral("P"),
-                                      options.server.password);
-    const QCommandLineOption client(QStringLiteral("client"), QStringLiteral("The system's client (default 001)."),
-                                    QStringLiteral("NNN"), options.server.client);
+        QStringLiteral("Logon password (default Down1oad)."), QStringLiteral("P"), options.server.password);
+    const QCommandLineOption client(QStringLiteral("client"),
+        QStringLiteral("The system's client (default 001)."), QStringLiteral("NNN"), options.server.client);
     const QCommandLineOption data(QStringLiteral("data"),
-                                  QStringLiteral("JSON file with extra table rows: {\"T001\": [{\"BUKRS\": ...}]}."),
-                                  QStringLiteral("FILE"));
-    const QCommandLineOption delay(QStringLiteral("delay-ms"), QStringLiteral("Delay every answer (default 0)."),
-                                   QStringLiteral("N"), QStringLiteral("0"));
+        QStringLiteral("JSON file with extra table rows: {\"T001\": [{\"BUKRS\": ...}]}."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption delay(QStringLiteral("delay-ms"),
+        QStringLiteral("Delay every answer (default 0)."), QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption fault(QStringLiteral("fault"),
-                                   QStringLiteral("Misbehave: drop (close mid-answer), hangup (close without "
-                                                  "answer), http500, malformed, truncated, inactive (HTTP 403)."),
-                                   QStringLiteral("KIND"));
+        QStringLiteral("Misbehave: drop (close mid-answer), hangup (close without "
+                       "answer), http500, malformed, truncated, inactive (HTTP 403)."),
+        QStringLiteral("KIND"));
     const QCommandLineOption faultOn(QStringLiteral("fault-on"),
-                                     QStringLiteral("Apply the fault only to calls of these functions."),
-                                     QStringLiteral("NAME[,NAME]"));
+        QStringLiteral("Apply the fault only to calls of these functions."), QStringLiteral("NAME[,NAME]"));
     const QCommandLineOption deny(QStringLiteral("deny-table"),
-                                  QStringLiteral("RFC_READ_TABLE raises NOT_AUTHORIZED for this table (repeatable)."),
-                                  QStringLiteral("NAME"));
-    parser.addOptions({help, port, user, password, client, data, delay, fault, faultOn, deny});
+        QStringLiteral("RFC_READ_TABLE raises NOT_AUTHORIZED for this table (repeatable)."),
+        QStringLiteral("NAME"));
+    parser.addOptions({ help, port, user, password, client, data, delay, fault, faultOn, deny });
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -153,7 +152,7 @@ int runProgram(int argc, char **argv)
     if (const QStringList problems = server.engine().dictionary().problems(); !problems.isEmpty()) {
         std::fputs(qPrintable(QStringLiteral("kovalin-sapsim: inconsistent declarations: %1\n")
                                   .arg(problems.join(QStringLiteral("; ")))),
-                   stderr);
+            stderr);
         return 1;
     }
     QString error;

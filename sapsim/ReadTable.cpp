@@ -8,20 +8,23 @@ namespace sapsim {
 
 namespace {
 
-[[noreturn]] void raise(const char *name, const QString &text = QString(), const char *id = "",
-                        const char *number = "")
+[[noreturn]] void raise(
+    const char *name, const QString &text = QString(), const char *id = "", const char *number = "")
 {
-    throw AbapException{QString::fromLatin1(name), QString::fromLatin1(id), QString::fromLatin1(number), text};
+    throw AbapException { QString::fromLatin1(name), QString::fromLatin1(id), QString::fromLatin1(number),
+        text };
 }
 
 } // namespace
 
-ReadTableResult readTable(const Database &database, const ReadTableRequest &request, const CallContext &context)
+ReadTableResult readTable(
+    const Database &database, const ReadTableRequest &request, const CallContext &context)
 {
     const Structure *structure = database.dictionary().structure(request.table);
     const TableRows *rows = database.table(request.table);
     if (!structure)
-        raise("TABLE_NOT_AVAILABLE", QStringLiteral("Table %1 is not available").arg(request.table), "SV", "029");
+        raise("TABLE_NOT_AVAILABLE", QStringLiteral("Table %1 is not available").arg(request.table), "SV",
+            "029");
     if (!rows)
         raise("TABLE_WITHOUT_DATA", QStringLiteral("%1 is a structure without data").arg(request.table));
     if (context.deniedTables.contains(request.table))
@@ -45,7 +48,8 @@ ReadTableResult readTable(const Database &database, const ReadTableRequest &requ
             offset += request.delimiter.size();
         if (offset + field.type.leng > ReadTableLineLength)
             raise("DATA_BUFFER_EXCEEDED", QStringLiteral("The fields do not fit into 512 characters"));
-        result.fields.append({field.name, offset, field.type.leng, internalType(field.type.type), field.text});
+        result.fields.append(
+            { field.name, offset, field.type.leng, internalType(field.type.type), field.text });
         columns.append(int(index));
         offset += field.type.leng;
     }

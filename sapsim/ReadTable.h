@@ -19,7 +19,7 @@ struct ReadTableRequest
     qint64 rowSkips = 0;
     qint64 rowCount = 0; // 0 = all
     QStringList options;
-    QStringList fields;   // empty = all fields in dictionary order
+    QStringList fields; // empty = all fields in dictionary order
 };
 
 struct ReadTableField
@@ -27,7 +27,7 @@ struct ReadTableField
     QString name;
     int offset = 0; // characters from the start of the line
     int length = 0; // LENG
-    QChar type;     // INTTYPE
+    QChar type; // INTTYPE
     QString text;
 };
 
@@ -42,7 +42,8 @@ struct ReadTableResult
 // cuts each row into one line. Throws AbapException (TABLE_NOT_AVAILABLE,
 // TABLE_WITHOUT_DATA, NOT_AUTHORIZED, FIELD_NOT_VALID, DATA_BUFFER_EXCEEDED,
 // OPTION_NOT_VALID).
-ReadTableResult readTable(const Database &database, const ReadTableRequest &request, const CallContext &context);
+ReadTableResult readTable(
+    const Database &database, const ReadTableRequest &request, const CallContext &context);
 
 constexpr int ReadTableLineLength = 512;
 

@@ -42,23 +42,23 @@ void addClient(Database &db, const QString &mandt, const QString &text, const QS
 
 void fillSampleRows(Database &db)
 {
-    const Client clients[] = {{"000", "SAP AG Konzern", "S"}, {"001", "SAP AG Konzern", "C"}};
+    const Client clients[] = { { "000", "SAP AG Konzern", "S" }, { "001", "SAP AG Konzern", "C" } };
     bool configuredListed = false;
     for (const Client &client : clients) {
         addClient(db, QString::fromUtf8(client.mandt), QString::fromUtf8(client.text),
-                  QString::fromUtf8(client.category));
+            QString::fromUtf8(client.category));
         configuredListed = configuredListed || db.client() == QLatin1String(client.mandt);
     }
     if (!configuredListed)
         addClient(db, db.client(), QStringLiteral("Simulated client"), QStringLiteral("T"));
 
     const CompanyCode codes[] = {
-        {"0001", "SAP A.G.", "Walldorf", "DE", "EUR", "D"},
-        {"0005", "IDES AG NEW GL", "Frankfurt", "DE", "EUR", "D"},
-        {"0006", "IDES US INC New GL", "New York", "US", "USD", "E"},
-        {"0007", "IDES AG NEW GL 7", "Frankfurt", "DE", "EUR", "D"},
-        {"0008", "IDES US INC New GL 8", "New York", "US", "USD", "E"},
-        {"0MB1", "IS-B Musterbank Deutschl.", "Walldorf", "DE", "EUR", "D"},
+        { "0001", "SAP A.G.", "Walldorf", "DE", "EUR", "D" },
+        { "0005", "IDES AG NEW GL", "Frankfurt", "DE", "EUR", "D" },
+        { "0006", "IDES US INC New GL", "New York", "US", "USD", "E" },
+        { "0007", "IDES AG NEW GL 7", "Frankfurt", "DE", "EUR", "D" },
+        { "0008", "IDES US INC New GL 8", "New York", "US", "USD", "E" },
+        { "0MB1", "IS-B Musterbank Deutschl.", "Walldorf", "DE", "EUR", "D" },
     };
     for (const CompanyCode &code : codes) {
         Record row = db.newRecord(u"T001");

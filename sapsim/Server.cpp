@@ -49,9 +49,21 @@ std::shared_ptr<Reply> htmlReply(int status, const QString &title, const QString
 // The logon language: two-letter ISO code or the one-letter internal key.
 QChar language(const QString &code)
 {
-    static const struct { const char *iso; char16_t key; } languages[] = {
-        {"EN", u'E'}, {"DE", u'D'}, {"ZH", u'1'}, {"FR", u'F'}, {"ES", u'S'},
-        {"IT", u'I'}, {"JA", u'J'}, {"NL", u'N'}, {"PT", u'P'}, {"RU", u'R'},
+    static const struct
+    {
+        const char *iso;
+        char16_t key;
+    } languages[] = {
+        { "EN", u'E' },
+        { "DE", u'D' },
+        { "ZH", u'1' },
+        { "FR", u'F' },
+        { "ES", u'S' },
+        { "IT", u'I' },
+        { "JA", u'J' },
+        { "NL", u'N' },
+        { "PT", u'P' },
+        { "RU", u'R' },
     };
     const QString upper = code.trimmed().toUpper();
     if (upper.size() == 1)
@@ -65,9 +77,10 @@ QChar language(const QString &code)
 
 QByteArray malformedBody(const QString &function)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap-env:Envelope xmlns:soap-env=\"%1\">"
-                          "<soap-env:Body><rfc:%2.Response xmlns:rfc=\"%3\"><RESULT>unclosed &amp value"
-                          "</soap-env:Body></soap-env:Envelope>")
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap-env:Envelope xmlns:soap-env=\"%1\">"
+        "<soap-env:Body><rfc:%2.Response xmlns:rfc=\"%3\"><RESULT>unclosed &amp value"
+        "</soap-env:Body></soap-env:Envelope>")
         .arg(QString::fromUtf16(SoapEnvelopeNamespace), wireName(function), QString::fromUtf16(RfcNamespace))
         .toUtf8();
 }
@@ -76,10 +89,18 @@ QByteArray malformedBody(const QString &function)
 
 std::optional<FaultKind> faultKind(const QString &name)
 {
-    static const struct { const char *name; FaultKind kind; } kinds[] = {
-        {"none", FaultKind::None},         {"drop", FaultKind::Drop},           {"hangup", FaultKind::Hangup},
-        {"http500", FaultKind::Http500},   {"malformed", FaultKind::Malformed}, {"truncated", FaultKind::Truncated},
-        {"inactive", FaultKind::Inactive},
+    static const struct
+    {
+        const char *name;
+        FaultKind kind;
+    } kinds[] = {
+        { "none", FaultKind::None },
+        { "drop", FaultKind::Drop },
+        { "hangup", FaultKind::Hangup },
+        { "http500", FaultKind::Http500 },
+        { "malformed", FaultKind::Malformed },
+        { "truncated", FaultKind::Truncated },
+        { "inactive", FaultKind::Inactive },
     };
     for (const auto &entry : kinds) {
         if (name == QLatin1String(entry.name))
@@ -89,9 +110,10 @@ std::optional<FaultKind> faultKind(const QString &name)
 }
 
 Server::Server(ServerConfig config, QObject *parent)
-    : QAbstractHttpServer(parent), m_config(std::move(config)), m_engine(m_config.client)
-{
-}
+    : QAbstractHttpServer(parent)
+    , m_config(std::move(config))
+    , m_engine(m_config.client)
+{ }
 
 Server::~Server() = default;
 
@@ -132,7 +154,7 @@ std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
         return htmlReply(403, QStringLiteral("Forbidden"), QStringLiteral("Service is not active"));
     if (request.url().path() != u"/sap/bc/soap/rfc" || request.method() != QHttpServerRequest::Method::Post)
         return htmlReply(404, QStringLiteral("Not Found"),
-                         QStringLiteral("Service %1 not found").arg(request.url().path()));
+            QStringLiteral("Service %1 not found").arg(request.url().path()));
 
     const QString realm = QStringLiteral("SAP NetWeaver Application Server [%1/%2]")
                               .arg(SystemIdentity::systemId(), m_config.client);
@@ -142,10 +164,10 @@ std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
         client = m_config.client;
     if (!authorized(request) || client != m_config.client) {
         auto reply = htmlReply(401, QStringLiteral("Logon failed"),
-                               client != m_config.client
-                                   ? QStringLiteral("Client %1 is not available in this system").arg(client)
-                                   : QStringLiteral("Name or password is incorrect (repeat logon)"));
-        reply->headers.append({"WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + '"'});
+            client != m_config.client
+                ? QStringLiteral("Client %1 is not available in this system").arg(client)
+                : QStringLiteral("Name or password is incorrect (repeat logon)"));
+        reply->headers.append({ "WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + '"' });
         return reply;
     }
 
@@ -159,8 +181,8 @@ std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
 
     auto reply = std::make_shared<Reply>();
     reply->status = answer.status;
-    const bool faulty = m_config.fault != FaultKind::None
-                        && (everyRequest || m_config.faultOn.contains(answer.function));
+    const bool faulty
+        = m_config.fault != FaultKind::None && (everyRequest || m_config.faultOn.contains(answer.function));
     if (!faulty) {
         reply->writer = std::move(answer.writer);
         reply->body = std::move(answer.body);
@@ -172,7 +194,7 @@ std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
         return htmlReply(403, QStringLiteral("Forbidden"), QStringLiteral("Service is not active"));
     case FaultKind::Http500:
         return htmlReply(500, QStringLiteral("Internal Server Error"),
-                         QStringLiteral("The server could not process the request"));
+            QStringLiteral("The server could not process the request"));
     case FaultKind::Malformed:
         reply->status = 200;
         reply->body = malformedBody(answer.function);
@@ -202,7 +224,8 @@ void Server::send(QTcpSocket *socket, Reply &reply) const
     if (reply.writer) {
         const QByteArray first = reply.writer->next();
         if (reply.writer->atEnd()) {
-            socket->write(responseHead(reply.status, reply.contentType, first.size(), reply.headers, reply.close));
+            socket->write(
+                responseHead(reply.status, reply.contentType, first.size(), reply.headers, reply.close));
             socket->write(first);
         } else {
             socket->write(responseHead(reply.status, reply.contentType, -1, reply.headers, reply.close));
@@ -216,7 +239,8 @@ void Server::send(QTcpSocket *socket, Reply &reply) const
         socket->disconnectFromHost(); // after what was written has gone out
         return;
     } else {
-        socket->write(responseHead(reply.status, reply.contentType, reply.body.size(), reply.headers, reply.close));
+        socket->write(
+            responseHead(reply.status, reply.contentType, reply.body.size(), reply.headers, reply.close));
         socket->write(reply.body);
     }
     if (reply.close)

@@ -16,12 +16,12 @@ namespace sapsim {
 
 enum class FaultKind {
     None,
-    Drop,      // headers and half of the body, then the connection is closed
-    Hangup,    // the connection is closed without an answer
-    Http500,   // HTTP 500 with an HTML body
+    Drop, // headers and half of the body, then the connection is closed
+    Hangup, // the connection is closed without an answer
+    Http500, // HTTP 500 with an HTML body
     Malformed, // HTTP 200 with XML that is not well-formed
     Truncated, // HTTP 200, complete as HTTP, XML cut in the middle
-    Inactive,  // HTTP 403, as an inactive ICF service
+    Inactive, // HTTP 403, as an inactive ICF service
 };
 
 std::optional<FaultKind> faultKind(const QString &name);
@@ -33,7 +33,7 @@ struct ServerConfig
     QString client = QStringLiteral("001");
     int delayMs = 0;
     FaultKind fault = FaultKind::None;
-    QStringList faultOn;      // empty: every request
+    QStringList faultOn; // empty: every request
     QStringList deniedTables; // RFC_READ_TABLE raises NOT_AUTHORIZED
     QString dataFile;
 };

@@ -28,7 +28,7 @@ QString abapName(QStringView wireName);
 // XML that is not well-formed; *function is the function's name as soon as it
 // is known.
 std::unique_ptr<ModuleCall> readRequest(const QByteArray &body, const Dictionary &dictionary,
-                                        const Database &database, const CallContext &context, QString *function);
+    const Database &database, const CallContext &context, QString *function);
 
 // Writes the answer of a finished call piece by piece, so that large (or
 // generated) tables stream out without being held as text.

@@ -12,7 +12,7 @@ namespace {
 
 [[noreturn]] void fail(const QString &message)
 {
-    throw SystemFailure{message};
+    throw SystemFailure { message };
 }
 
 QString elementText(QXmlStreamReader &xml, const QString &what)
@@ -117,7 +117,7 @@ QString abapName(QStringView wireName)
 }
 
 std::unique_ptr<ModuleCall> readRequest(const QByteArray &body, const Dictionary &dictionary,
-                                        const Database &database, const CallContext &context, QString *function)
+    const Database &database, const CallContext &context, QString *function)
 {
     QXmlStreamReader xml(body);
     if (!xml.readNextStartElement() || xml.namespaceUri() != QStringView(SoapEnvelopeNamespace)

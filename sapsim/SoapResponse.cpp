@@ -26,7 +26,8 @@ void startEnvelope(QXmlStreamWriter &xml)
     xml.writeStartElement(soapNamespace(), QStringLiteral("Body"));
 }
 
-QByteArray fault(const QString &code, const QString &text, const std::function<void(QXmlStreamWriter &)> &detail)
+QByteArray fault(
+    const QString &code, const QString &text, const std::function<void(QXmlStreamWriter &)> &detail)
 {
     QByteArray body;
     QXmlStreamWriter xml(&body);
@@ -42,15 +43,19 @@ QByteArray fault(const QString &code, const QString &text, const std::function<v
 
 } // namespace
 
-ResponseWriter::ResponseWriter(std::unique_ptr<ModuleCall> call) : m_call(std::move(call)), m_xml(&m_text)
+ResponseWriter::ResponseWriter(std::unique_ptr<ModuleCall> call)
+    : m_call(std::move(call))
+    , m_xml(&m_text)
 {
     for (const Parameter &p : m_call->module().params) {
-        if (p.decl.kind == ParamKind::Export || p.decl.kind == ParamKind::Changing || p.decl.kind == ParamKind::Tables)
+        if (p.decl.kind == ParamKind::Export || p.decl.kind == ParamKind::Changing
+            || p.decl.kind == ParamKind::Tables)
             m_outputs.append(&p);
     }
     startEnvelope(m_xml);
     // The prefix is declared on the response element itself, as SAP writes it.
-    m_xml.writeStartElement(QStringLiteral("rfc:") + wireName(m_call->module().decl.name) + QStringLiteral(".Response"));
+    m_xml.writeStartElement(
+        QStringLiteral("rfc:") + wireName(m_call->module().decl.name) + QStringLiteral(".Response"));
     m_xml.writeNamespace(rfcNamespace(), QStringLiteral("rfc"));
 }
 

@@ -33,7 +33,9 @@ bool Prepare(platform::AdoQuery &query, const QString &statement, const QVariant
 class ClosingGuard final
 {
 public:
-    explicit ClosingGuard(platform::AdoQuery &query) : m_query(query) {}
+    explicit ClosingGuard(platform::AdoQuery &query)
+        : m_query(query)
+    { }
     ~ClosingGuard() { m_query.close(); }
     ClosingGuard(const ClosingGuard &) = delete;
     ClosingGuard &operator=(const ClosingGuard &) = delete;
@@ -97,7 +99,7 @@ bool ExecSqlAll(platform::AdoQuery &query, const QList<QPair<QString, QVariantLi
 }
 
 QStringList QueryColumn(platform::AdoQuery &query, const QString &column, const QString &statement,
-                        const QVariantList &parameters)
+    const QVariantList &parameters)
 {
     QStringList result;
     if (!Prepare(query, statement, parameters))
@@ -135,7 +137,7 @@ QStringList QueryFirstRow(platform::AdoQuery &query, const QString &statement, c
 }
 
 void OpenQuery(platform::AdoQuery &query, platform::DataSource &source, const QString &statement,
-               const QVariantList &parameters)
+    const QVariantList &parameters)
 {
     if (!Prepare(query, statement, parameters))
         return;

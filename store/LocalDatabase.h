@@ -18,7 +18,7 @@ class DataSource;
 // DbConnectionString empty they return their empty result at once.
 namespace store {
 
-QString DatabaseFileName();                                  // "kovalindb.mdb"
+QString DatabaseFileName(); // "kovalindb.mdb"
 // The ADO-form connection string for a database file, naming the engine used:
 // "Provider=QSQLITE;Data Source=<path>;Persist Security Info=False" (on Windows
 // an Access file keeps "Microsoft.Jet.OLEDB.4.0").
@@ -31,14 +31,14 @@ bool ExecSqlAll(platform::AdoQuery &query, const QList<QPair<QString, QVariantLi
 // The column's value of every row. Errors (a NULL among them) reach the caller
 // as platform::DataSetError; the query is closed in every case.
 QStringList QueryColumn(platform::AdoQuery &query, const QString &column, const QString &statement,
-                        const QVariantList &parameters = {});
+    const QVariantList &parameters = {});
 // The first row's values in select-list order, "0" for NULL. Errors reach the caller.
-QStringList QueryFirstRow(platform::AdoQuery &query, const QString &statement,
-                          const QVariantList &parameters = {});
+QStringList QueryFirstRow(
+    platform::AdoQuery &query, const QString &statement, const QVariantList &parameters = {});
 // Opens the statement as a live record set shown through source; grid edits
 // and deletions reach the table. The query stays open until its next use.
 // A live record set takes no parameters (an error).
 void OpenQuery(platform::AdoQuery &query, platform::DataSource &source, const QString &statement,
-               const QVariantList &parameters = {});
+    const QVariantList &parameters = {});
 
 } // namespace store

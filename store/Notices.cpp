@@ -22,11 +22,11 @@ public:
         case Question::WarningOkCancel:
             return ask(QMessageBox::Warning, QStringLiteral("Warning"), text,
                        QMessageBox::Ok | QMessageBox::Cancel)
-                   == QMessageBox::Ok;
+                == QMessageBox::Ok;
         case Question::InformationYesNo:
             return ask(QMessageBox::Information, QStringLiteral("提示"), text,
                        QMessageBox::Yes | QMessageBox::No)
-                   == QMessageBox::Yes;
+                == QMessageBox::Yes;
         }
         return false;
     }
@@ -38,7 +38,7 @@ public:
 
 private:
     static int ask(QMessageBox::Icon icon, const QString &caption, const QString &text,
-                   QMessageBox::StandardButtons buttons)
+        QMessageBox::StandardButtons buttons)
     {
         if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
             // No widgets to show a box with: say it on the console and answer "no".

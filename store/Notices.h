@@ -10,8 +10,8 @@
 namespace store {
 
 enum class Question {
-    WarningOkCancel,    // caption "Warning", warning symbol, OK / Cancel; true = OK
-    InformationYesNo,   // caption "提示", information symbol, Yes / No; true = Yes
+    WarningOkCancel, // caption "Warning", warning symbol, OK / Cancel; true = OK
+    InformationYesNo, // caption "提示", information symbol, Yes / No; true = Yes
 };
 
 class NoticeSink
@@ -38,8 +38,7 @@ void ShowError(const QString &text);
 
 // Runs a handler body; an exception escaping it is shown in the standard error
 // box with its text and goes no further. Used at the edge of every handler.
-template<typename Body>
-void Guarded(Body &&body)
+template <typename Body> void Guarded(Body &&body)
 {
     try {
         body();

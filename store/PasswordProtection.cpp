@@ -9,6 +9,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+
+// dpapi.h needs the types windows.h declares.
 #include <dpapi.h>
 #ifdef _MSC_VER
 #pragma comment(lib, "crypt32")
@@ -67,10 +69,11 @@ QString PasswordKeyPath()
 
 QString ProtectPassword(const QString &clear)
 {
-    QByteArray plain = clear.toLocal8Bit();    // the ANSI bytes, as earlier versions stored them
-    DATA_BLOB in{DWORD(plain.size()), reinterpret_cast<BYTE *>(plain.data())};
-    DATA_BLOB out{};
-    const BOOL ok = CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out);
+    QByteArray plain = clear.toLocal8Bit(); // the ANSI bytes, as earlier versions stored them
+    DATA_BLOB in { DWORD(plain.size()), reinterpret_cast<BYTE *>(plain.data()) };
+    DATA_BLOB out {};
+    const BOOL ok
+        = CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out);
     Wipe(plain);
     if (!ok)
         throw std::runtime_error("The password could not be protected for this user");
@@ -84,8 +87,8 @@ QString UnprotectPassword(const QString &stored)
     auto sealed = StrictBase64(stored);
     if (!sealed)
         return stored;
-    DATA_BLOB in{DWORD(sealed->size()), reinterpret_cast<BYTE *>(sealed->data())};
-    DATA_BLOB out{};
+    DATA_BLOB in { DWORD(sealed->size()), reinterpret_cast<BYTE *>(sealed->data()) };
+    DATA_BLOB out {};
     if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return stored;
     QByteArray plain(reinterpret_cast<const char *>(out.pbData), qsizetype(out.cbData));
@@ -163,14 +166,17 @@ KeyState ReadKey(const QString &path, Key &key, QString *why = nullptr)
             *why = SystemError(path, errno);
         return errno == ENOENT ? KeyState::Missing : KeyState::Unusable;
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == off_t(KeySize);
     if (ok && (info.st_mode & 077) != 0 && info.st_uid == ::geteuid())
-        ::fchmod(fd, S_IRUSR | S_IWUSR);    // a key others could read is tightened, not trusted as is
+        ::fchmod(fd, S_IRUSR | S_IWUSR); // a key others could read is tightened, not trusted as is
     ok = ok && ReadAll(fd, key.bytes, KeySize);
     ::close(fd);
     if (!ok && why)
-        *why = path + QLatin1String(": not a key file of ") + QString::number(KeySize) + QLatin1String(" bytes");
+        *why = path + QLatin1String(": not a key file of ") + QString::number(KeySize)
+            + QLatin1String(" bytes");
     return ok ? KeyState::Read : KeyState::Unusable;
 }
 
@@ -191,7 +197,8 @@ void CreateKey(const QString &path)
     const QString directory = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(QFileInfo(directory).absolutePath()))
         throw std::runtime_error(QStringLiteral("The folder for the password key cannot be made: %1")
-                                     .arg(directory).toStdString());
+                                     .arg(directory)
+                                     .toStdString());
     const QByteArray dirName = QFile::encodeName(directory);
     if (::mkdir(dirName.constData(), S_IRWXU) != 0 && errno != EEXIST)
         throw std::runtime_error(SystemError(directory, errno).toStdString());
@@ -203,8 +210,8 @@ void CreateKey(const QString &path)
         throw std::runtime_error(SystemError(path, errno).toStdString());
     Key key;
     randombytes_buf(key.bytes, KeySize);
-    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, key.bytes, KeySize)
-                         && ::fsync(fd) == 0;
+    const bool written
+        = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, key.bytes, KeySize) && ::fsync(fd) == 0;
     const int writeError = errno;
     ::close(fd);
     if (!written) {
@@ -229,7 +236,7 @@ void CreateKey(const QString &path)
 QString PasswordKeyPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QLatin1String("/kovalin/password.key");
+        + QLatin1String("/kovalin/password.key");
 }
 
 QString ProtectPassword(const QString &clear)
@@ -245,14 +252,15 @@ QString ProtectPassword(const QString &clear)
         state = ReadKey(path, key, &why);
     }
     if (state != KeyState::Read)
-        throw std::runtime_error(QStringLiteral("The password key cannot be read: %1").arg(why).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("The password key cannot be read: %1").arg(why).toStdString());
 
     QByteArray plain = clear.toUtf8();
     QByteArray sealed(NonceSize + MacSize + plain.size(), Qt::Uninitialized);
     auto *out = reinterpret_cast<unsigned char *>(sealed.data());
     randombytes_buf(out, size_t(NonceSize));
     crypto_secretbox_easy(out + NonceSize, reinterpret_cast<const unsigned char *>(plain.constData()),
-                          size_t(plain.size()), out, key.bytes);
+        size_t(plain.size()), out, key.bytes);
     Wipe(plain);
     return QString::fromLatin1(sealed.toBase64());
 }
@@ -268,7 +276,7 @@ QString UnprotectPassword(const QString &stored)
     const auto *in = reinterpret_cast<const unsigned char *>(sealed->constData());
     QByteArray plain(sealed->size() - NonceSize - MacSize, Qt::Uninitialized);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), in + NonceSize,
-                                   size_t(sealed->size() - NonceSize), in, key.bytes)
+            size_t(sealed->size() - NonceSize), in, key.bytes)
         != 0) {
         return stored;
     }

@@ -35,11 +35,14 @@ void TestSapsimCondition::initTestCase()
     QLocale::setDefault(QLocale::c());
     m_t001 = m_dictionary.structure(u"T001");
     QVERIFY(m_t001);
-    const struct { const char *bukrs, *name, *city, *country, *deviation; } rows[] = {
-        {"0001", "SAP A.G.", "Walldorf", "DE", "5"},
-        {"0005", "IDES AG NEW GL", "Frankfurt", "DE", "0"},
-        {"0006", "IDES US INC New GL", "New York", "US", "12"},
-        {"0MB1", "O'BRIEN & Co", "Dublin", "IE", "10"},
+    const struct
+    {
+        const char *bukrs, *name, *city, *country, *deviation;
+    } rows[] = {
+        { "0001", "SAP A.G.", "Walldorf", "DE", "5" },
+        { "0005", "IDES AG NEW GL", "Frankfurt", "DE", "0" },
+        { "0006", "IDES US INC New GL", "New York", "US", "12" },
+        { "0MB1", "O'BRIEN & Co", "Dublin", "IE", "10" },
     };
     for (const auto &row : rows) {
         sapsim::Record record(m_t001);
@@ -70,47 +73,84 @@ void TestSapsimCondition::selects_data()
     QTest::addColumn<QString>("selected");
 
     // comparisons
-    QTest::newRow("blank selects all") << "   " << "0001,0005,0006,0MB1";
-    QTest::newRow("equals") << "BUKRS = '0005'" << "0005";
-    QTest::newRow("EQ keyword") << "BUKRS EQ '0005'" << "0005";
-    QTest::newRow("not equal") << "LAND1 <> 'DE'" << "0006,0MB1";
-    QTest::newRow("NE keyword") << "LAND1 NE 'DE'" << "0006,0MB1";
-    QTest::newRow("less") << "BUKRS < '0006'" << "0001,0005";
-    QTest::newRow("LT") << "BUKRS LT '0006'" << "0001,0005";
-    QTest::newRow("greater or equal") << "BUKRS >= '0006'" << "0006,0MB1";
-    QTest::newRow("GE") << "BUKRS GE '0006'" << "0006,0MB1";
-    QTest::newRow("less or equal") << "BUKRS <= '0005'" << "0001,0005";
-    QTest::newRow("LE") << "BUKRS LE '0005'" << "0001,0005";
-    QTest::newRow("greater") << "BUKRS > '0005'" << "0006,0MB1";
-    QTest::newRow("GT") << "BUKRS GT '0005'" << "0006,0MB1";
-    QTest::newRow("no blanks around operator") << "BUKRS='0001'" << "0001";
-    QTest::newRow("keywords and fields lower case") << "bukrs eq '0001' or land1 = 'US'" << "0001,0006";
+    QTest::newRow("blank selects all") << "   "
+                                       << "0001,0005,0006,0MB1";
+    QTest::newRow("equals") << "BUKRS = '0005'"
+                            << "0005";
+    QTest::newRow("EQ keyword") << "BUKRS EQ '0005'"
+                                << "0005";
+    QTest::newRow("not equal") << "LAND1 <> 'DE'"
+                               << "0006,0MB1";
+    QTest::newRow("NE keyword") << "LAND1 NE 'DE'"
+                                << "0006,0MB1";
+    QTest::newRow("less") << "BUKRS < '0006'"
+                          << "0001,0005";
+    QTest::newRow("LT") << "BUKRS LT '0006'"
+                        << "0001,0005";
+    QTest::newRow("greater or equal") << "BUKRS >= '0006'"
+                                      << "0006,0MB1";
+    QTest::newRow("GE") << "BUKRS GE '0006'"
+                        << "0006,0MB1";
+    QTest::newRow("less or equal") << "BUKRS <= '0005'"
+                                   << "0001,0005";
+    QTest::newRow("LE") << "BUKRS LE '0005'"
+                        << "0001,0005";
+    QTest::newRow("greater") << "BUKRS > '0005'"
+                             << "0006,0MB1";
+    QTest::newRow("GT") << "BUKRS GT '0005'"
+                        << "0006,0MB1";
+    QTest::newRow("no blanks around operator") << "BUKRS='0001'"
+                                               << "0001";
+    QTest::newRow("keywords and fields lower case") << "bukrs eq '0001' or land1 = 'US'"
+                                                    << "0001,0006";
     // values compare exactly and case-sensitively, trailing blanks do not count
-    QTest::newRow("case-sensitive") << "ORT01 = 'walldorf'" << "";
-    QTest::newRow("trailing blanks in literal") << "ORT01 = 'Walldorf   '" << "0001";
-    QTest::newRow("leading blank counts") << "ORT01 = ' Walldorf'" << "";
-    QTest::newRow("no prefix match") << "ORT01 = 'Wall'" << "";
-    QTest::newRow("doubled quote") << "BUTXT = 'O''BRIEN & Co'" << "0MB1";
-    QTest::newRow("literal with keyword inside") << "BUTXT = 'SAP A.G.' OR BUTXT = 'AND OR'" << "0001";
+    QTest::newRow("case-sensitive") << "ORT01 = 'walldorf'"
+                                    << "";
+    QTest::newRow("trailing blanks in literal") << "ORT01 = 'Walldorf   '"
+                                                << "0001";
+    QTest::newRow("leading blank counts") << "ORT01 = ' Walldorf'"
+                                          << "";
+    QTest::newRow("no prefix match") << "ORT01 = 'Wall'"
+                                     << "";
+    QTest::newRow("doubled quote") << "BUTXT = 'O''BRIEN & Co'"
+                                   << "0MB1";
+    QTest::newRow("literal with keyword inside") << "BUTXT = 'SAP A.G.' OR BUTXT = 'AND OR'"
+                                                 << "0001";
     // literals converted to the field's type
-    QTest::newRow("numc literal padded") << "WAABW = '5'" << "0001";
-    QTest::newRow("numc number") << "WAABW > 9" << "0006,0MB1";
+    QTest::newRow("numc literal padded") << "WAABW = '5'"
+                                         << "0001";
+    QTest::newRow("numc number") << "WAABW > 9"
+                                 << "0006,0MB1";
     // logic
-    QTest::newRow("and") << "LAND1 = 'DE' AND ORT01 = 'Walldorf'" << "0001";
-    QTest::newRow("or") << "BUKRS = '0001' OR BUKRS = '0MB1'" << "0001,0MB1";
-    QTest::newRow("and binds tighter") << "BUKRS = '0001' OR LAND1 = 'DE' AND ORT01 = 'Frankfurt'" << "0001,0005";
-    QTest::newRow("parentheses") << "( BUKRS = '0001' OR LAND1 = 'DE' ) AND ORT01 = 'Frankfurt'" << "0005";
-    QTest::newRow("not") << "NOT LAND1 = 'DE'" << "0006,0MB1";
-    QTest::newRow("not parentheses") << "NOT ( LAND1 = 'DE' OR LAND1 = 'US' )" << "0MB1";
-    QTest::newRow("not not") << "NOT NOT LAND1 = 'US'" << "0006";
-    QTest::newRow("field against field") << "BUKRS = RCOMP" << "0005";
+    QTest::newRow("and") << "LAND1 = 'DE' AND ORT01 = 'Walldorf'"
+                         << "0001";
+    QTest::newRow("or") << "BUKRS = '0001' OR BUKRS = '0MB1'"
+                        << "0001,0MB1";
+    QTest::newRow("and binds tighter") << "BUKRS = '0001' OR LAND1 = 'DE' AND ORT01 = 'Frankfurt'"
+                                       << "0001,0005";
+    QTest::newRow("parentheses") << "( BUKRS = '0001' OR LAND1 = 'DE' ) AND ORT01 = 'Frankfurt'"
+                                 << "0005";
+    QTest::newRow("not") << "NOT LAND1 = 'DE'"
+                         << "0006,0MB1";
+    QTest::newRow("not parentheses") << "NOT ( LAND1 = 'DE' OR LAND1 = 'US' )"
+                                     << "0MB1";
+    QTest::newRow("not not") << "NOT NOT LAND1 = 'US'"
+                             << "0006";
+    QTest::newRow("field against field") << "BUKRS = RCOMP"
+                                         << "0005";
     // LIKE
-    QTest::newRow("like percent") << "BUTXT LIKE 'IDES%'" << "0005,0006";
-    QTest::newRow("like underscore") << "BUKRS LIKE '000_'" << "0001,0005,0006";
-    QTest::newRow("like inner") << "BUTXT LIKE '%New%'" << "0006";
-    QTest::newRow("not like") << "BUTXT NOT LIKE 'IDES%'" << "0001,0MB1";
-    QTest::newRow("like on numc") << "WAABW LIKE '1%'" << "0006,0MB1";
-    QTest::newRow("like with quote") << "BUTXT LIKE 'O''B%'" << "0MB1";
+    QTest::newRow("like percent") << "BUTXT LIKE 'IDES%'"
+                                  << "0005,0006";
+    QTest::newRow("like underscore") << "BUKRS LIKE '000_'"
+                                     << "0001,0005,0006";
+    QTest::newRow("like inner") << "BUTXT LIKE '%New%'"
+                                << "0006";
+    QTest::newRow("not like") << "BUTXT NOT LIKE 'IDES%'"
+                              << "0001,0MB1";
+    QTest::newRow("like on numc") << "WAABW LIKE '1%'"
+                                  << "0006,0MB1";
+    QTest::newRow("like with quote") << "BUTXT LIKE 'O''B%'"
+                                     << "0MB1";
 }
 
 void TestSapsimCondition::selects()
@@ -163,14 +203,22 @@ void TestSapsimCondition::like_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("matches");
 
-    QTest::newRow("exact") << "ABC" << "ABC" << true;
-    QTest::newRow("percent empty") << "ABC" << "ABC%" << true;
-    QTest::newRow("percent only") << "" << "%" << true;
-    QTest::newRow("underscore needs one") << "AB" << "AB_" << false;
-    QTest::newRow("backtracking") << "AXBXC" << "A%X%C" << true;
-    QTest::newRow("backtracking fails") << "AXBXD" << "A%X%C" << false;
-    QTest::newRow("percent in the value is literal") << "A%C" << "A_C" << true;
-    QTest::newRow("case-sensitive") << "abc" << "ABC" << false;
+    QTest::newRow("exact") << "ABC"
+                           << "ABC" << true;
+    QTest::newRow("percent empty") << "ABC"
+                                   << "ABC%" << true;
+    QTest::newRow("percent only") << ""
+                                  << "%" << true;
+    QTest::newRow("underscore needs one") << "AB"
+                                          << "AB_" << false;
+    QTest::newRow("backtracking") << "AXBXC"
+                                  << "A%X%C" << true;
+    QTest::newRow("backtracking fails") << "AXBXD"
+                                        << "A%X%C" << false;
+    QTest::newRow("percent in the value is literal") << "A%C"
+                                                     << "A_C" << true;
+    QTest::newRow("case-sensitive") << "abc"
+                                    << "ABC" << false;
 }
 
 void TestSapsimCondition::like()

@@ -47,13 +47,13 @@ void TestSapsimDictionary::initTestCase()
     m_database = std::make_unique<sapsim::Database>(m_dictionary, QStringLiteral("001"));
 }
 
-QStringList TestSapsimDictionary::read(const QString &table, const QStringList &fields,
-                                       const QString &condition) const
+QStringList TestSapsimDictionary::read(
+    const QString &table, const QStringList &fields, const QString &condition) const
 {
     ReadTableRequest request;
     request.table = table;
     request.fields = fields;
-    request.options = QStringList{condition};
+    request.options = QStringList { condition };
     sapsim::CallContext context;
     context.client = QStringLiteral("001");
     return sapsim::readTable(*m_database, request, context).lines;
@@ -92,10 +92,9 @@ void TestSapsimDictionary::parametersMatchDeclarations()
     for (const sapsim::Module *module : m_dictionary.modules()) {
         const QString name = module->decl.name;
         const QStringList lines = read(QStringLiteral("FUPARAREF"),
-                                       {QStringLiteral("R3STATE"), QStringLiteral("PARAMTYPE"),
-                                        QStringLiteral("PARAMETER"), QStringLiteral("OPTIONAL"),
-                                        QStringLiteral("DEFAULTVAL"), QStringLiteral("STRUCTURE")},
-                                       QStringLiteral("FUNCNAME = '%1'").arg(name));
+            { QStringLiteral("R3STATE"), QStringLiteral("PARAMTYPE"), QStringLiteral("PARAMETER"),
+                QStringLiteral("OPTIONAL"), QStringLiteral("DEFAULTVAL"), QStringLiteral("STRUCTURE") },
+            QStringLiteral("FUNCNAME = '%1'").arg(name));
         QCOMPARE(lines.size(), module->decl.params.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const sapsim::ParamDecl &decl = module->decl.params.at(i);
@@ -114,9 +113,9 @@ void TestSapsimDictionary::parametersMatchDeclarations()
 
 void TestSapsimDictionary::longParameterNameCutsAt30()
 {
-    const QStringList lines =
-        read(QStringLiteral("FUPARAREF"), {QStringLiteral("PARAMETER"), QStringLiteral("STRUCTURE")},
-             QStringLiteral("FUNCNAME = 'Z_KOV_LONG_NAME' AND PARAMTYPE = 'I'"));
+    const QStringList lines
+        = read(QStringLiteral("FUPARAREF"), { QStringLiteral("PARAMETER"), QStringLiteral("STRUCTURE") },
+            QStringLiteral("FUNCNAME = 'Z_KOV_LONG_NAME' AND PARAMTYPE = 'I'"));
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines[0].left(30), QStringLiteral("I_A_PARAMETER_NAME_OF_30_CHARS"));
     QCOMPARE(lines[0].mid(30).trimmed(), QStringLiteral("SYST-UNAME"));
@@ -126,11 +125,11 @@ void TestSapsimDictionary::fieldRowsMatchStructures()
 {
     for (const sapsim::Structure *structure : m_dictionary.structures()) {
         QStringList lines = read(QStringLiteral("DD03L"),
-                                 {QStringLiteral("POSITION"), QStringLiteral("AS4LOCAL"), QStringLiteral("AS4VERS"),
-                                  QStringLiteral("INTLEN"), QStringLiteral("LENG"), QStringLiteral("DECIMALS"),
-                                  QStringLiteral("DATATYPE"), QStringLiteral("INTTYPE"), QStringLiteral("COMPTYPE"),
-                                  QStringLiteral("KEYFLAG"), QStringLiteral("FIELDNAME")},
-                                 QStringLiteral("TABNAME = '%1'").arg(structure->name));
+            { QStringLiteral("POSITION"), QStringLiteral("AS4LOCAL"), QStringLiteral("AS4VERS"),
+                QStringLiteral("INTLEN"), QStringLiteral("LENG"), QStringLiteral("DECIMALS"),
+                QStringLiteral("DATATYPE"), QStringLiteral("INTTYPE"), QStringLiteral("COMPTYPE"),
+                QStringLiteral("KEYFLAG"), QStringLiteral("FIELDNAME") },
+            QStringLiteral("TABNAME = '%1'").arg(structure->name));
         lines.sort(); // stored order is not promised
         QCOMPARE(lines.size(), structure->rows.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -158,31 +157,33 @@ void TestSapsimDictionary::fieldRowsMatchStructures()
 void TestSapsimDictionary::includeRow()
 {
     QCOMPARE(read(QStringLiteral("DD03L"),
-                  {QStringLiteral("POSITION"), QStringLiteral("COMPTYPE"), QStringLiteral("PRECFIELD"),
-                   QStringLiteral("FIELDNAME")},
-                  QStringLiteral("TABNAME = 'ZKOV_ADDRESS'")),
-             (QStringList{QStringLiteral("0001E").leftJustified(35) + QStringLiteral("NAME").leftJustified(30),
-                          QStringLiteral("0002SZKOV_CITY").leftJustified(35) + QStringLiteral(".INCLUDE").leftJustified(30),
-                          QStringLiteral("0003E").leftJustified(35) + QStringLiteral("CITY").leftJustified(30),
-                          QStringLiteral("0004E").leftJustified(35) + QStringLiteral("COUNTRY").leftJustified(30)}));
+                 { QStringLiteral("POSITION"), QStringLiteral("COMPTYPE"), QStringLiteral("PRECFIELD"),
+                     QStringLiteral("FIELDNAME") },
+                 QStringLiteral("TABNAME = 'ZKOV_ADDRESS'")),
+        (QStringList { QStringLiteral("0001E").leftJustified(35) + QStringLiteral("NAME").leftJustified(30),
+            QStringLiteral("0002SZKOV_CITY").leftJustified(35) + QStringLiteral(".INCLUDE").leftJustified(30),
+            QStringLiteral("0003E").leftJustified(35) + QStringLiteral("CITY").leftJustified(30),
+            QStringLiteral("0004E").leftJustified(35) + QStringLiteral("COUNTRY").leftJustified(30) }));
     // what the field catalog asks for: components without the include row
-    QCOMPARE(read(QStringLiteral("DD03L"), {QStringLiteral("POSITION"), QStringLiteral("FIELDNAME")},
-                  QStringLiteral("TABNAME = 'ZKOV_ADDRESS' AND COMPTYPE <> 'S'"))
+    QCOMPARE(read(QStringLiteral("DD03L"), { QStringLiteral("POSITION"), QStringLiteral("FIELDNAME") },
+                 QStringLiteral("TABNAME = 'ZKOV_ADDRESS' AND COMPTYPE <> 'S'"))
                  .replaceInStrings(QStringLiteral(" "), QString()),
-             (QStringList{QStringLiteral("0001NAME"), QStringLiteral("0003CITY"), QStringLiteral("0004COUNTRY")}));
+        (QStringList {
+            QStringLiteral("0001NAME"), QStringLiteral("0003CITY"), QStringLiteral("0004COUNTRY") }));
     // the included structure has rows of its own
-    QCOMPARE(read(QStringLiteral("DD03L"), {QStringLiteral("FIELDNAME")}, QStringLiteral("TABNAME = 'ZKOV_CITY'"))
+    QCOMPARE(read(QStringLiteral("DD03L"), { QStringLiteral("FIELDNAME") },
+                 QStringLiteral("TABNAME = 'ZKOV_CITY'"))
                  .size(),
-             2);
+        2);
 }
 
 void TestSapsimDictionary::reverseStoredRows()
 {
     QCOMPARE(read(QStringLiteral("DD03L"),
-                  {QStringLiteral("POSITION"), QStringLiteral("INTLEN"), QStringLiteral("FIELDNAME")},
-                  QStringLiteral("TABNAME = 'ZKOV_LEN' AND COMPTYPE <> 'S'")),
-             (QStringList{QStringLiteral("0002000025BLOB").leftJustified(40),
-                          QStringLiteral("0001000004CODE").leftJustified(40)}));
+                 { QStringLiteral("POSITION"), QStringLiteral("INTLEN"), QStringLiteral("FIELDNAME") },
+                 QStringLiteral("TABNAME = 'ZKOV_LEN' AND COMPTYPE <> 'S'")),
+        (QStringList { QStringLiteral("0002000025BLOB").leftJustified(40),
+            QStringLiteral("0001000004CODE").leftJustified(40) }));
 }
 
 void TestSapsimDictionary::referencesHaveNoFieldRows_data()
@@ -198,7 +199,8 @@ void TestSapsimDictionary::referencesHaveNoFieldRows_data()
 void TestSapsimDictionary::referencesHaveNoFieldRows()
 {
     QFETCH(QString, reference);
-    QVERIFY(read(QStringLiteral("DD03L"), {QStringLiteral("FIELDNAME")}, QStringLiteral("TABNAME = '%1'").arg(reference))
+    QVERIFY(read(QStringLiteral("DD03L"), { QStringLiteral("FIELDNAME") },
+        QStringLiteral("TABNAME = '%1'").arg(reference))
                 .isEmpty());
 }
 
@@ -206,13 +208,15 @@ void TestSapsimDictionary::functionDirectory()
 {
     for (const sapsim::Module *module : m_dictionary.modules()) {
         const QString condition = QStringLiteral("FUNCNAME = '%1'").arg(module->decl.name);
-        QCOMPARE(read(QStringLiteral("TFDIR"), {QStringLiteral("PNAME"), QStringLiteral("FMODE")}, condition),
-                 QStringList{QString(QStringLiteral("SAPL") + module->decl.group).leftJustified(40) + u'R'});
-        QCOMPARE(read(QStringLiteral("V_FDIR"), {QStringLiteral("AREA")}, condition),
-                 QStringList{module->decl.group.leftJustified(26)});
+        QCOMPARE(
+            read(QStringLiteral("TFDIR"), { QStringLiteral("PNAME"), QStringLiteral("FMODE") }, condition),
+            QStringList { QString(QStringLiteral("SAPL") + module->decl.group).leftJustified(40) + u'R' });
+        QCOMPARE(read(QStringLiteral("V_FDIR"), { QStringLiteral("AREA") }, condition),
+            QStringList { module->decl.group.leftJustified(26) });
     }
-    QVERIFY(read(QStringLiteral("V_FDIR"), {QStringLiteral("AREA")}, QStringLiteral("FUNCNAME = 'Z_KOV_NOPE'"))
-                .isEmpty());
+    QVERIFY(
+        read(QStringLiteral("V_FDIR"), { QStringLiteral("AREA") }, QStringLiteral("FUNCNAME = 'Z_KOV_NOPE'"))
+            .isEmpty());
 }
 
 void TestSapsimDictionary::shortTexts_data()
@@ -221,22 +225,22 @@ void TestSapsimDictionary::shortTexts_data()
     QTest::addColumn<QStringList>("texts"); // language + text, in delivered order
 
     QTest::newRow("Chinese first") << "Z_KOV_CHINESE"
-                                   << QStringList{QString::fromUtf8("1中文测试函数"),
-                                                  QStringLiteral("EKovalin: Chinese texts")};
-    QTest::newRow("none") << "Z_KOV_NO_TEXT" << QStringList{};
-    QTest::newRow("German and English") << "STFC_STRUCTURE"
-                                        << QStringList{QStringLiteral("DInhomogene Struktur"),
-                                                       QStringLiteral("EInhomogeneous structure")};
+                                   << QStringList { QString::fromUtf8("1中文测试函数"),
+                                          QStringLiteral("EKovalin: Chinese texts") };
+    QTest::newRow("none") << "Z_KOV_NO_TEXT" << QStringList {};
+    QTest::newRow("German and English")
+        << "STFC_STRUCTURE"
+        << QStringList { QStringLiteral("DInhomogene Struktur"), QStringLiteral("EInhomogeneous structure") };
     QTest::newRow("documented") << "RFC_READ_TABLE"
-                                << QStringList{QStringLiteral("EExternal access to R/3 tables via RFC")};
+                                << QStringList { QStringLiteral("EExternal access to R/3 tables via RFC") };
 }
 
 void TestSapsimDictionary::shortTexts()
 {
     QFETCH(QString, function);
     QFETCH(QStringList, texts);
-    QStringList lines = read(QStringLiteral("TFTIT"), {QStringLiteral("SPRAS"), QStringLiteral("STEXT")},
-                             QStringLiteral("FUNCNAME = '%1'").arg(function));
+    QStringList lines = read(QStringLiteral("TFTIT"), { QStringLiteral("SPRAS"), QStringLiteral("STEXT") },
+        QStringLiteral("FUNCNAME = '%1'").arg(function));
     for (QString &line : lines)
         line = line.trimmed();
     QCOMPARE(lines, texts);
@@ -248,9 +252,11 @@ void TestSapsimDictionary::groupTexts_data()
     QTest::addColumn<QString>("first");
 
     QTest::newRow("Chinese") << "ZKOV_CN" << QString::fromUtf8("科瓦林测试组");
-    QTest::newRow("own group") << "ZKOV" << "Kovalin simulator test modules";
-    QTest::newRow("without text") << "ZKOV_EMPTY" << "";
-    for (const char *group : {"STFC", "SRFC", "SDTX", "RFC1", "0002", "BAPT"})
+    QTest::newRow("own group") << "ZKOV"
+                               << "Kovalin simulator test modules";
+    QTest::newRow("without text") << "ZKOV_EMPTY"
+                                  << "";
+    for (const char *group : { "STFC", "SRFC", "SDTX", "RFC1", "0002", "BAPT" })
         QTest::newRow(group) << group << "*";
 }
 
@@ -258,8 +264,8 @@ void TestSapsimDictionary::groupTexts()
 {
     QFETCH(QString, group);
     QFETCH(QString, first);
-    const QStringList lines =
-        read(QStringLiteral("TLIBT"), {QStringLiteral("AREAT")}, QStringLiteral("AREA = '%1'").arg(group));
+    const QStringList lines = read(
+        QStringLiteral("TLIBT"), { QStringLiteral("AREAT") }, QStringLiteral("AREA = '%1'").arg(group));
     if (first.isEmpty())
         QVERIFY(lines.isEmpty());
     else if (first == u"*")
@@ -274,11 +280,13 @@ void TestSapsimDictionary::byteLayout_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<QList<int>>("offsets");
 
-    QTest::newRow("RFCTEST") << "RFCTEST" << 264 << QList<int>{0, 8, 10, 12, 14, 24, 28, 32, 36, 48, 64, 164};
+    QTest::newRow("RFCTEST") << "RFCTEST" << 264
+                             << QList<int> { 0, 8, 10, 12, 14, 24, 28, 32, 36, 48, 64, 164 };
     QTest::newRow("BAPIRET2") << "BAPIRET2" << 1088
-                              << QList<int>{0, 2, 42, 48, 488, 528, 540, 640, 740, 840, 940, 1004, 1008, 1068};
-    QTest::newRow("include expanded") << "ZKOV_ADDRESS" << 116 << QList<int>{0, 60, 110};
-    QTest::newRow("raw after char") << "ZKOV_LEN" << 30 << QList<int>{0, 4};
+                              << QList<int> { 0, 2, 42, 48, 488, 528, 540, 640, 740, 840, 940, 1004, 1008,
+                                     1068 };
+    QTest::newRow("include expanded") << "ZKOV_ADDRESS" << 116 << QList<int> { 0, 60, 110 };
+    QTest::newRow("raw after char") << "ZKOV_LEN" << 30 << QList<int> { 0, 4 };
 }
 
 void TestSapsimDictionary::byteLayout()

@@ -41,13 +41,13 @@ struct Node
     QList<Node> items(QStringView table) const
     {
         const Node *t = child(table);
-        return t ? t->children : QList<Node>{};
+        return t ? t->children : QList<Node> {};
     }
 };
 
 Node readNode(QXmlStreamReader &xml)
 {
-    Node node{xml.namespaceUri().toString(), xml.name().toString(), QString(), {}};
+    Node node { xml.namespaceUri().toString(), xml.name().toString(), QString(), {} };
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement())
@@ -112,7 +112,7 @@ private Q_SLOTS:
 
 private:
     Result call(const QString &function, const QString &inner, const QString &open = QString(),
-                const QString &close = QString()) const;
+        const QString &close = QString()) const;
 
     std::unique_ptr<sapsim::Engine> m_engine;
     sapsim::CallContext m_context;
@@ -127,11 +127,12 @@ void TestSapsimModules::initTestCase()
     m_context.now = QDateTime(QDate(2026, 12, 22), QTime(13, 45, 24));
 }
 
-Result TestSapsimModules::call(const QString &function, const QString &inner, const QString &open,
-                               const QString &close) const
+Result TestSapsimModules::call(
+    const QString &function, const QString &inner, const QString &open, const QString &close) const
 {
-    const QString start = open.isEmpty() ? QStringLiteral("<rfc:%1 xmlns:rfc=\"%2\">").arg(function, QLatin1String(Rfc))
-                                         : open;
+    const QString start = open.isEmpty()
+        ? QStringLiteral("<rfc:%1 xmlns:rfc=\"%2\">").arg(function, QLatin1String(Rfc))
+        : open;
     const QString end = close.isEmpty() ? QStringLiteral("</rfc:%1>").arg(function) : close;
     const QString body = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                                         "<soap-env:Envelope xmlns:soap-env=\"%1\"><soap-env:Body>%2%3%4"
@@ -155,11 +156,16 @@ void TestSapsimModules::connectionEcho_data()
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("echoed");
 
-    QTest::newRow("plain") << "hello" << "hello";
-    QTest::newRow("leading blanks kept") << "  Hi" << "  Hi";
-    QTest::newRow("trailing blanks dropped") << "Hi   " << "Hi";
-    QTest::newRow("escaped") << "a &amp; b &lt;c&gt;" << "a & b <c>";
-    QTest::newRow("numeric reference") << "x&#38;y" << "x&y";
+    QTest::newRow("plain") << "hello"
+                           << "hello";
+    QTest::newRow("leading blanks kept") << "  Hi"
+                                         << "  Hi";
+    QTest::newRow("trailing blanks dropped") << "Hi   "
+                                             << "Hi";
+    QTest::newRow("escaped") << "a &amp; b &lt;c&gt;"
+                             << "a & b <c>";
+    QTest::newRow("numeric reference") << "x&#38;y"
+                                       << "x&y";
     QTest::newRow("unicode") << QString::fromUtf8("Grüße 中文测试") << QString::fromUtf8("Grüße 中文测试");
 }
 
@@ -167,15 +173,16 @@ void TestSapsimModules::connectionEcho()
 {
     QFETCH(QString, sent);
     QFETCH(QString, echoed);
-    const Result result = call(QStringLiteral("STFC_CONNECTION"), QStringLiteral("<REQUTEXT>%1</REQUTEXT>").arg(sent));
+    const Result result
+        = call(QStringLiteral("STFC_CONNECTION"), QStringLiteral("<REQUTEXT>%1</REQUTEXT>").arg(sent));
     QCOMPARE(result.status, 200);
     QVERIFY(result.wellFormed);
     QCOMPARE(result.body().name, QStringLiteral("STFC_CONNECTION.Response"));
     QCOMPARE(result.body().ns, QString::fromLatin1(Rfc));
     QCOMPARE(result.body().at(QStringLiteral("ECHOTEXT")), echoed);
     QCOMPARE(result.body().at(QStringLiteral("RESPTEXT")),
-             QStringLiteral("SAP R/3 Rel. 750   Sysid: NPL      Date: 20261222   Time: 134524   "
-                            "Logon_Data: 001/DEVELOPER/E"));
+        QStringLiteral("SAP R/3 Rel. 750   Sysid: NPL      Date: 20261222   Time: 134524   "
+                       "Logon_Data: 001/DEVELOPER/E"));
 }
 
 void TestSapsimModules::anyPrefix_data()
@@ -187,8 +194,8 @@ void TestSapsimModules::anyPrefix_data()
                         << "</n0:STFC_CONNECTION>";
     QTest::newRow("urn") << QStringLiteral("<urn:STFC_CONNECTION xmlns:urn=\"%1\">").arg(QLatin1String(Rfc))
                          << "</urn:STFC_CONNECTION>";
-    QTest::newRow("default namespace") << QStringLiteral("<STFC_CONNECTION xmlns=\"%1\">").arg(QLatin1String(Rfc))
-                                       << "</STFC_CONNECTION>";
+    QTest::newRow("default namespace")
+        << QStringLiteral("<STFC_CONNECTION xmlns=\"%1\">").arg(QLatin1String(Rfc)) << "</STFC_CONNECTION>";
 }
 
 void TestSapsimModules::anyPrefix()
@@ -203,18 +210,20 @@ void TestSapsimModules::anyPrefix()
 void TestSapsimModules::structureEchoAndAppendedRow()
 {
     const QString import = QStringLiteral(
-        "<IMPORTSTRUCT><RFCFLOAT>-3.14E2</RFCFLOAT><RFCCHAR1>A</RFCCHAR1><RFCINT2>-7</RFCINT2><RFCINT1>254</RFCINT1>"
+        "<IMPORTSTRUCT><RFCFLOAT>-3.14E2</RFCFLOAT><RFCCHAR1>A</RFCCHAR1><RFCINT2>-7</RFCINT2><RFCINT1>254</"
+        "RFCINT1>"
         "<RFCCHAR4>ABCD</RFCCHAR4><RFCINT4>123456</RFCINT4><RFCHEX3>q83v</RFCHEX3><RFCCHAR2>BC</RFCCHAR2>"
         "<RFCTIME>20:15:01</RFCTIME><RFCDATE>2002-02-04</RFCDATE><RFCDATA1> one</RFCDATA1>"
         "<RFCDATA2>two</RFCDATA2></IMPORTSTRUCT>");
-    const QString rows = QStringLiteral("<RFCTABLE><item><RFCCHAR1>1</RFCCHAR1></item>"
-                                        "<item><RFCCHAR1>2</RFCCHAR1><RFCDATE>1999-12-31</RFCDATE></item></RFCTABLE>");
+    const QString rows
+        = QStringLiteral("<RFCTABLE><item><RFCCHAR1>1</RFCCHAR1></item>"
+                         "<item><RFCCHAR1>2</RFCCHAR1><RFCDATE>1999-12-31</RFCDATE></item></RFCTABLE>");
     const Result result = call(QStringLiteral("STFC_STRUCTURE"), import + rows);
     QCOMPARE(result.status, 200);
     const Node &answer = result.body();
 
-    const QStringList echoed{"-3.14E2", "A", "-7", "254", "ABCD", "123456", "q83v", "BC", "20:15:01",
-                             "2002-02-04", " one", "two"};
+    const QStringList echoed { "-3.14E2", "A", "-7", "254", "ABCD", "123456", "q83v", "BC", "20:15:01",
+        "2002-02-04", " one", "two" };
     const Node *echo = answer.child(u"ECHOSTRUCT");
     QVERIFY(echo);
     QCOMPARE(echo->children.size(), 12);
@@ -233,7 +242,7 @@ void TestSapsimModules::structureEchoAndAppendedRow()
     QCOMPARE(added.at(QStringLiteral("RFCINT2")), QStringLiteral("-6"));
     QCOMPARE(added.at(QStringLiteral("RFCINT4")), QStringLiteral("123457"));
     QCOMPARE(QByteArray::fromBase64(added.at(QStringLiteral("RFCHEX3")).toLatin1()).toHex().toUpper(),
-             QByteArray("F1F2F3"));
+        QByteArray("F1F2F3"));
     QCOMPARE(added.at(QStringLiteral("RFCCHAR1")), QStringLiteral("X"));
     QCOMPARE(added.at(QStringLiteral("RFCCHAR2")), QStringLiteral("YZ"));
     QCOMPARE(added.at(QStringLiteral("RFCDATE")), QStringLiteral("2026-12-22"));
@@ -250,8 +259,8 @@ void TestSapsimModules::tableNotSentComesBackEmpty()
     QVERIFY(result.body().child(u"RFCTABLE"));
     QVERIFY(result.body().items(u"RFCTABLE").isEmpty());
 
-    result = call(QStringLiteral("RFC_READ_TABLE"),
-                  QStringLiteral("<QUERY_TABLE>T000</QUERY_TABLE><FIELDS/>"));
+    result
+        = call(QStringLiteral("RFC_READ_TABLE"), QStringLiteral("<QUERY_TABLE>T000</QUERY_TABLE><FIELDS/>"));
     QCOMPARE(result.status, 200);
     QVERIFY(result.body().child(u"DATA"));
     QVERIFY(result.body().items(u"DATA").isEmpty());
@@ -265,20 +274,36 @@ void TestSapsimModules::systemFailures_data()
     QTest::addColumn<QString>("inner");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("unknown function") << "Z_KOV_DOES_NOT_EXIST" << "" << "Z_KOV_DOES_NOT_EXIST";
-    QTest::newRow("unknown parameter") << "STFC_CONNECTION" << "<NOSUCH>1</NOSUCH>" << "NOSUCH";
-    QTest::newRow("unknown field") << "STFC_STRUCTURE" << "<IMPORTSTRUCT><NOSUCH/></IMPORTSTRUCT>" << "NOSUCH";
+    QTest::newRow("unknown function") << "Z_KOV_DOES_NOT_EXIST"
+                                      << ""
+                                      << "Z_KOV_DOES_NOT_EXIST";
+    QTest::newRow("unknown parameter") << "STFC_CONNECTION"
+                                       << "<NOSUCH>1</NOSUCH>"
+                                       << "NOSUCH";
+    QTest::newRow("unknown field") << "STFC_STRUCTURE"
+                                   << "<IMPORTSTRUCT><NOSUCH/></IMPORTSTRUCT>"
+                                   << "NOSUCH";
     QTest::newRow("date in internal form") << "STFC_STRUCTURE"
                                            << "<IMPORTSTRUCT><RFCDATE>20020204</RFCDATE></IMPORTSTRUCT>"
                                            << "RFCDATE";
-    QTest::newRow("no base64") << "STFC_STRUCTURE" << "<IMPORTSTRUCT><RFCHEX3>*</RFCHEX3></IMPORTSTRUCT>"
+    QTest::newRow("no base64") << "STFC_STRUCTURE"
+                               << "<IMPORTSTRUCT><RFCHEX3>*</RFCHEX3></IMPORTSTRUCT>"
                                << "RFCHEX3";
-    QTest::newRow("int4 overflow") << "Z_KOV_BIG_TABLE" << "<IV_ROWS>99999999999</IV_ROWS>" << "IV_ROWS";
-    QTest::newRow("row without item") << "Z_KOV_LENGTHS" << "<T_ROWS><row/></T_ROWS>" << "item";
-    QTest::newRow("element inside a value") << "STFC_CONNECTION" << "<REQUTEXT><b>x</b></REQUTEXT>" << "REQUTEXT";
-    QTest::newRow("overflow in the module") << "STFC_STRUCTURE" << "<IMPORTSTRUCT><RFCINT1>255</RFCINT1></IMPORTSTRUCT>"
+    QTest::newRow("int4 overflow") << "Z_KOV_BIG_TABLE"
+                                   << "<IV_ROWS>99999999999</IV_ROWS>"
+                                   << "IV_ROWS";
+    QTest::newRow("row without item") << "Z_KOV_LENGTHS"
+                                      << "<T_ROWS><row/></T_ROWS>"
+                                      << "item";
+    QTest::newRow("element inside a value") << "STFC_CONNECTION"
+                                            << "<REQUTEXT><b>x</b></REQUTEXT>"
+                                            << "REQUTEXT";
+    QTest::newRow("overflow in the module") << "STFC_STRUCTURE"
+                                            << "<IMPORTSTRUCT><RFCINT1>255</RFCINT1></IMPORTSTRUCT>"
                                             << "RFCINT1";
-    QTest::newRow("not well-formed") << "STFC_CONNECTION" << "<REQUTEXT>x</REQUTEXT><&>" << "well-formed";
+    QTest::newRow("not well-formed") << "STFC_CONNECTION"
+                                     << "<REQUTEXT>x</REQUTEXT><&>"
+                                     << "well-formed";
 }
 
 void TestSapsimModules::systemFailures()
@@ -297,13 +322,14 @@ void TestSapsimModules::systemFailures()
     QVERIFY(error);
     QCOMPARE(error->name, QStringLiteral("Error"));
     QCOMPARE(error->ns, QString::fromLatin1(Rfc));
-    QVERIFY2(error->at(QStringLiteral("message")).contains(message), qPrintable(error->at(QStringLiteral("message"))));
+    QVERIFY2(error->at(QStringLiteral("message")).contains(message),
+        qPrintable(error->at(QStringLiteral("message"))));
 }
 
 void TestSapsimModules::abapException()
 {
-    const Result result = call(QStringLiteral("RFC_READ_TABLE"),
-                               QStringLiteral("<QUERY_TABLE>ZNOSUCH</QUERY_TABLE><DATA/>"));
+    const Result result
+        = call(QStringLiteral("RFC_READ_TABLE"), QStringLiteral("<QUERY_TABLE>ZNOSUCH</QUERY_TABLE><DATA/>"));
     QCOMPARE(result.status, 500);
     QCOMPARE(result.body().at(QStringLiteral("faultcode")), QStringLiteral("soap-env:Client"));
     QCOMPARE(result.body().at(QStringLiteral("faultstring")), QStringLiteral("TABLE_NOT_AVAILABLE"));
@@ -319,10 +345,10 @@ void TestSapsimModules::abapException()
 void TestSapsimModules::readTableOnTheWire()
 {
     const Result result = call(QStringLiteral("RFC_READ_TABLE"),
-                               QStringLiteral("<QUERY_TABLE>T000</QUERY_TABLE><DELIMITER> </DELIMITER>"
-                                              "<ROWCOUNT>2</ROWCOUNT><OPTIONS><item><TEXT>MANDT LIKE '0%'</TEXT></item>"
-                                              "</OPTIONS><FIELDS><item><FIELDNAME>MANDT</FIELDNAME></item>"
-                                              "<item><FIELDNAME>MTEXT</FIELDNAME></item></FIELDS><DATA/>"));
+        QStringLiteral("<QUERY_TABLE>T000</QUERY_TABLE><DELIMITER> </DELIMITER>"
+                       "<ROWCOUNT>2</ROWCOUNT><OPTIONS><item><TEXT>MANDT LIKE '0%'</TEXT></item>"
+                       "</OPTIONS><FIELDS><item><FIELDNAME>MANDT</FIELDNAME></item>"
+                       "<item><FIELDNAME>MTEXT</FIELDNAME></item></FIELDS><DATA/>"));
     QCOMPARE(result.status, 200);
     const QList<Node> data = result.body().items(u"DATA");
     QCOMPARE(data.size(), 2);
@@ -336,14 +362,15 @@ void TestSapsimModules::readTableOnTheWire()
     QCOMPARE(fields[1].at(QStringLiteral("LENGTH")), QStringLiteral("000025"));
     QCOMPARE(fields[1].at(QStringLiteral("TYPE")), QStringLiteral("C"));
     QCOMPARE(fields[1].at(QStringLiteral("FIELDTEXT")), QStringLiteral("Client name"));
-    QCOMPARE(result.body().items(u"OPTIONS").value(0).at(QStringLiteral("TEXT")), QStringLiteral("MANDT LIKE '0%'"));
+    QCOMPARE(result.body().items(u"OPTIONS").value(0).at(QStringLiteral("TEXT")),
+        QStringLiteral("MANDT LIKE '0%'"));
 }
 
 void TestSapsimModules::interfaceOfEveryModule()
 {
     for (const sapsim::Module *module : m_engine->dictionary().modules()) {
         const Result result = call(QStringLiteral("RFC_GET_FUNCTION_INTERFACE"),
-                                   QStringLiteral("<FUNCNAME>%1</FUNCNAME><PARAMS/>").arg(module->decl.name));
+            QStringLiteral("<FUNCNAME>%1</FUNCNAME><PARAMS/>").arg(module->decl.name));
         QCOMPARE(result.status, 200);
         const QList<Node> params = result.body().items(u"PARAMS");
         QCOMPARE(params.size(), module->params.size());
@@ -351,7 +378,8 @@ void TestSapsimModules::interfaceOfEveryModule()
             const sapsim::Parameter &p = module->params[i];
             QCOMPARE(params[i].at(QStringLiteral("PARAMCLASS")), QString(QChar(char(p.decl.kind))));
             QCOMPARE(params[i].at(QStringLiteral("PARAMETER")), p.decl.name);
-            QCOMPARE(params[i].at(QStringLiteral("OPTIONAL")), p.decl.optional ? QStringLiteral("X") : QString());
+            QCOMPARE(
+                params[i].at(QStringLiteral("OPTIONAL")), p.decl.optional ? QStringLiteral("X") : QString());
             QCOMPARE(params[i].at(QStringLiteral("DEFAULT")), p.decl.defaultValue);
             if (p.decl.kind == sapsim::ParamKind::Exception)
                 continue;
@@ -360,11 +388,13 @@ void TestSapsimModules::interfaceOfEveryModule()
                 QCOMPARE(params[i].at(QStringLiteral("TABNAME")), p.type.structure->name);
                 QCOMPARE(params[i].at(QStringLiteral("FIELDNAME")), QString());
                 QCOMPARE(params[i].at(QStringLiteral("EXID")),
-                         p.decl.kind == sapsim::ParamKind::Tables ? QStringLiteral("h") : QStringLiteral("u"));
+                    p.decl.kind == sapsim::ParamKind::Tables ? QStringLiteral("h") : QStringLiteral("u"));
                 QCOMPARE(params[i].at(QStringLiteral("INTLENGTH")).toInt(), p.type.structure->byteLength());
             } else {
-                QCOMPARE(params[i].at(QStringLiteral("EXID")), QString(sapsim::internalType(p.type.scalar.type)));
-                QCOMPARE(params[i].at(QStringLiteral("INTLENGTH")).toInt(), sapsim::internalLength(p.type.scalar));
+                QCOMPARE(
+                    params[i].at(QStringLiteral("EXID")), QString(sapsim::internalType(p.type.scalar.type)));
+                QCOMPARE(
+                    params[i].at(QStringLiteral("INTLENGTH")).toInt(), sapsim::internalLength(p.type.scalar));
             }
         }
     }
@@ -373,7 +403,7 @@ void TestSapsimModules::interfaceOfEveryModule()
 void TestSapsimModules::interfaceDetails()
 {
     Result result = call(QStringLiteral("RFC_GET_FUNCTION_INTERFACE"),
-                         QStringLiteral("<FUNCNAME>STFC_CONNECTION</FUNCNAME><PARAMS/>"));
+        QStringLiteral("<FUNCNAME>STFC_CONNECTION</FUNCNAME><PARAMS/>"));
     const Node first = result.body().items(u"PARAMS").value(0);
     QCOMPARE(first.at(QStringLiteral("TABNAME")), QStringLiteral("SY"));
     QCOMPARE(first.at(QStringLiteral("FIELDNAME")), QStringLiteral("LISEL"));
@@ -382,8 +412,8 @@ void TestSapsimModules::interfaceDetails()
     QCOMPARE(first.at(QStringLiteral("POSITION")), QStringLiteral("1"));
 
     result = call(QStringLiteral("RFC_GET_FUNCTION_INTERFACE"),
-                  QStringLiteral("<FUNCNAME>Z_KOV_TWO_STRUCTS</FUNCNAME><NONE_UNICODE_LENGTH>X</NONE_UNICODE_LENGTH>"
-                                 "<PARAMS/>"));
+        QStringLiteral("<FUNCNAME>Z_KOV_TWO_STRUCTS</FUNCNAME><NONE_UNICODE_LENGTH>X</NONE_UNICODE_LENGTH>"
+                       "<PARAMS/>"));
     const QList<Node> params = result.body().items(u"PARAMS");
     QCOMPARE(params.value(1).at(QStringLiteral("PARAMETER")), QStringLiteral("IS_SECOND"));
     QCOMPARE(params.value(1).at(QStringLiteral("POSITION")), QStringLiteral("2"));
@@ -393,7 +423,7 @@ void TestSapsimModules::interfaceDetails()
     QCOMPARE(params.value(3).at(QStringLiteral("EXID")), QStringLiteral("I"));
 
     result = call(QStringLiteral("RFC_GET_FUNCTION_INTERFACE"),
-                  QStringLiteral("<FUNCNAME>Z_KOV_NOPE</FUNCNAME><PARAMS/>"));
+        QStringLiteral("<FUNCNAME>Z_KOV_NOPE</FUNCNAME><PARAMS/>"));
     QCOMPARE(result.status, 500);
     QCOMPARE(result.detail()->at(QStringLiteral("Name")), QStringLiteral("FU_NOT_FOUND"));
 }
@@ -410,7 +440,7 @@ void TestSapsimModules::structureDefinitions()
     QVERIFY(used.size() > 15);
     for (const sapsim::Structure *structure : used) {
         const Result result = call(QStringLiteral("RFC_GET_STRUCTURE_DEFINITION"),
-                                   QStringLiteral("<TABNAME>%1</TABNAME><FIELDS/>").arg(structure->name));
+            QStringLiteral("<TABNAME>%1</TABNAME><FIELDS/>").arg(structure->name));
         QCOMPARE(result.status, 200);
         QCOMPARE(result.body().at(QStringLiteral("TABLENGTH")).toInt(), structure->byteLength());
         const QList<Node> fields = result.body().items(u"FIELDS");
@@ -430,23 +460,23 @@ void TestSapsimModules::structureDefinitions()
 
     // an include is expanded into its components
     Result result = call(QStringLiteral("RFC_GET_STRUCTURE_DEFINITION"),
-                         QStringLiteral("<TABNAME>ZKOV_ADDRESS</TABNAME><FIELDS/>"));
+        QStringLiteral("<TABNAME>ZKOV_ADDRESS</TABNAME><FIELDS/>"));
     QStringList names;
     for (const Node &field : result.body().items(u"FIELDS"))
         names << field.at(QStringLiteral("FIELDNAME"));
-    QCOMPARE(names, (QStringList{"NAME", "CITY", "COUNTRY"}));
+    QCOMPARE(names, (QStringList { "NAME", "CITY", "COUNTRY" }));
 
     // UCLEN 01 (base64 AQ==) asks for the lengths of a non-Unicode system
     result = call(QStringLiteral("RFC_GET_STRUCTURE_DEFINITION"),
-                  QStringLiteral("<TABNAME>RFCTEST</TABNAME><UCLEN>AQ==</UCLEN><FIELDS/>"));
+        QStringLiteral("<TABNAME>RFCTEST</TABNAME><UCLEN>AQ==</UCLEN><FIELDS/>"));
     QCOMPARE(result.body().items(u"FIELDS").value(4).at(QStringLiteral("INTLENGTH")), QStringLiteral("4"));
 }
 
 void TestSapsimModules::structureDefinitionFailures()
 {
-    for (const char *name : {"SY-LISEL", "SY", "DDOBJNAME", "ZNOSUCH"}) {
+    for (const char *name : { "SY-LISEL", "SY", "DDOBJNAME", "ZNOSUCH" }) {
         const Result result = call(QStringLiteral("RFC_GET_STRUCTURE_DEFINITION"),
-                                   QStringLiteral("<TABNAME>%1</TABNAME><FIELDS/>").arg(QLatin1String(name)));
+            QStringLiteral("<TABNAME>%1</TABNAME><FIELDS/>").arg(QLatin1String(name)));
         QCOMPARE(result.status, 500);
         QCOMPARE(result.detail()->at(QStringLiteral("Name")), QStringLiteral("TABLE_NOT_ACTIVE"));
     }
@@ -455,7 +485,7 @@ void TestSapsimModules::structureDefinitionFailures()
 void TestSapsimModules::fieldInfo()
 {
     Result result = call(QStringLiteral("DDIF_FIELDINFO_GET"),
-                         QStringLiteral("<TABNAME>T000</TABNAME><FIELDNAME>MTEXT</FIELDNAME><DFIES_TAB/>"));
+        QStringLiteral("<TABNAME>T000</TABNAME><FIELDNAME>MTEXT</FIELDNAME><DFIES_TAB/>"));
     QCOMPARE(result.status, 200);
     QCOMPARE(result.body().at(QStringLiteral("DDOBJTYPE")), QStringLiteral("TRANSP"));
     QCOMPARE(result.body().at(QStringLiteral("DFIES_WA/FIELDTEXT")), QStringLiteral("Client name"));
@@ -464,11 +494,12 @@ void TestSapsimModules::fieldInfo()
     QCOMPARE(result.body().at(QStringLiteral("DFIES_WA/LANGU")), QStringLiteral("E"));
     QCOMPARE(result.body().items(u"DFIES_TAB").size(), 1);
 
-    result = call(QStringLiteral("DDIF_FIELDINFO_GET"), QStringLiteral("<TABNAME>ZKOV_ADDRESS</TABNAME><DFIES_TAB/>"));
+    result = call(
+        QStringLiteral("DDIF_FIELDINFO_GET"), QStringLiteral("<TABNAME>ZKOV_ADDRESS</TABNAME><DFIES_TAB/>"));
     QStringList positions;
     for (const Node &field : result.body().items(u"DFIES_TAB"))
         positions << field.at(QStringLiteral("POSITION")) + field.at(QStringLiteral("FIELDNAME"));
-    QCOMPARE(positions, (QStringList{"0001NAME", "0003CITY", "0004COUNTRY"}));
+    QCOMPARE(positions, (QStringList { "0001NAME", "0003CITY", "0004COUNTRY" }));
 
     result = call(QStringLiteral("DDIF_FIELDINFO_GET"), QStringLiteral("<TABNAME>ZNOSUCH</TABNAME>"));
     QCOMPARE(result.detail()->at(QStringLiteral("Name")), QStringLiteral("NOT_FOUND"));
@@ -477,35 +508,36 @@ void TestSapsimModules::fieldInfo()
 void TestSapsimModules::ownModules()
 {
     Result result = call(QStringLiteral("Z_KOV_LONG_NAME"),
-                         QStringLiteral("<I_A_PARAMETER_NAME_OF_30_CHARS>SOMEONE</I_A_PARAMETER_NAME_OF_30_CHARS>"));
+        QStringLiteral("<I_A_PARAMETER_NAME_OF_30_CHARS>SOMEONE</I_A_PARAMETER_NAME_OF_30_CHARS>"));
     QCOMPARE(result.body().at(QStringLiteral("E_RESULT")), QStringLiteral("SOMEONE"));
 
     result = call(QStringLiteral("Z_KOV_TWO_STRUCTS"),
-                  QStringLiteral("<IS_FIRST><KEY>K1</KEY><TEXT>first</TEXT></IS_FIRST>"
-                                 "<IS_SECOND><KEY>K2</KEY><TEXT>second</TEXT></IS_SECOND>"
-                                 "<IT_IN><item><KEY>a</KEY><TEXT>1</TEXT></item><item><KEY>b</KEY></item>"
-                                 "<item><KEY>c</KEY></item></IT_IN><ET_OUT/>"));
+        QStringLiteral("<IS_FIRST><KEY>K1</KEY><TEXT>first</TEXT></IS_FIRST>"
+                       "<IS_SECOND><KEY>K2</KEY><TEXT>second</TEXT></IS_SECOND>"
+                       "<IT_IN><item><KEY>a</KEY><TEXT>1</TEXT></item><item><KEY>b</KEY></item>"
+                       "<item><KEY>c</KEY></item></IT_IN><ET_OUT/>"));
     QCOMPARE(result.body().at(QStringLiteral("ES_RESULT/KEY")), QStringLiteral("K2"));
     QCOMPARE(result.body().at(QStringLiteral("ES_RESULT/TEXT")), QStringLiteral("first"));
     QCOMPARE(result.body().at(QStringLiteral("EV_COUNT")), QStringLiteral("3"));
     QStringList keys;
     for (const Node &item : result.body().items(u"ET_OUT"))
         keys << item.at(QStringLiteral("KEY")) + item.at(QStringLiteral("TEXT"));
-    QCOMPARE(keys, (QStringList{"c", "b", "a1"}));
+    QCOMPARE(keys, (QStringList { "c", "b", "a1" }));
     QCOMPARE(result.body().items(u"IT_IN").size(), 3);
 
     result = call(QStringLiteral("Z_KOV_INCLUDE"),
-                  QStringLiteral("<IS_ADDRESS><NAME>Kovalin</NAME><CITY>Walldorf</CITY><COUNTRY>DE</COUNTRY>"
-                                 "</IS_ADDRESS>"));
+        QStringLiteral("<IS_ADDRESS><NAME>Kovalin</NAME><CITY>Walldorf</CITY><COUNTRY>DE</COUNTRY>"
+                       "</IS_ADDRESS>"));
     QCOMPARE(result.body().at(QStringLiteral("ES_ADDRESS/NAME")), QStringLiteral("Kovalin"));
     QCOMPARE(result.body().at(QStringLiteral("ES_ADDRESS/CITY")), QStringLiteral("Walldorf"));
     QCOMPARE(result.body().at(QStringLiteral("ES_ADDRESS/COUNTRY")), QStringLiteral("DE"));
 
     const QByteArray blob(25, '\xAB');
     result = call(QStringLiteral("Z_KOV_LENGTHS"),
-                  QStringLiteral("<T_ROWS><item><CODE>AB</CODE><BLOB>%1</BLOB></item></T_ROWS>")
-                      .arg(QString::fromLatin1(blob.toBase64())));
-    QCOMPARE(result.body().items(u"T_ROWS").value(0).at(QStringLiteral("BLOB")), QString::fromLatin1(blob.toBase64()));
+        QStringLiteral("<T_ROWS><item><CODE>AB</CODE><BLOB>%1</BLOB></item></T_ROWS>")
+            .arg(QString::fromLatin1(blob.toBase64())));
+    QCOMPARE(result.body().items(u"T_ROWS").value(0).at(QStringLiteral("BLOB")),
+        QString::fromLatin1(blob.toBase64()));
 
     result = call(QStringLiteral("Z_KOV_CHINESE"), QString::fromUtf8("<IV_TEXT>科瓦林</IV_TEXT>"));
     QCOMPARE(result.body().at(QStringLiteral("EV_TEXT")), QString::fromUtf8("科瓦林"));
@@ -518,10 +550,11 @@ void TestSapsimModules::ownModules()
 
 void TestSapsimModules::bigTableStreams()
 {
-    const QString body = QStringLiteral("<soap-env:Envelope xmlns:soap-env=\"%1\"><soap-env:Body>"
-                                        "<rfc:Z_KOV_BIG_TABLE xmlns:rfc=\"%2\"><IV_ROWS>100000</IV_ROWS><ET_ROWS/>"
-                                        "</rfc:Z_KOV_BIG_TABLE></soap-env:Body></soap-env:Envelope>")
-                             .arg(QLatin1String(Soap), QLatin1String(Rfc));
+    const QString body
+        = QStringLiteral("<soap-env:Envelope xmlns:soap-env=\"%1\"><soap-env:Body>"
+                         "<rfc:Z_KOV_BIG_TABLE xmlns:rfc=\"%2\"><IV_ROWS>100000</IV_ROWS><ET_ROWS/>"
+                         "</rfc:Z_KOV_BIG_TABLE></soap-env:Body></soap-env:Envelope>")
+              .arg(QLatin1String(Soap), QLatin1String(Rfc));
     sapsim::Answer answer = m_engine->call(body.toUtf8(), m_context);
     QVERIFY(answer.writer);
     // read the pieces as they come, as the server sends them
@@ -547,7 +580,8 @@ void TestSapsimModules::bigTableStreams()
             }
         }
     }
-    QVERIFY(xml.error() == QXmlStreamReader::NoError || xml.error() == QXmlStreamReader::PrematureEndOfDocumentError);
+    QVERIFY(xml.error() == QXmlStreamReader::NoError
+        || xml.error() == QXmlStreamReader::PrematureEndOfDocumentError);
     QCOMPARE(items, 100000);
     QVERIFY(pieces > 100);
     QVERIFY(largest < 128 * 1024);
@@ -571,7 +605,8 @@ void TestSapsimModules::companyCodes()
     QCOMPARE(codes.last(), QStringLiteral("0MB1 IS-B Musterbank Deutschl."));
     QCOMPARE(result.body().at(QStringLiteral("RETURN/TYPE")), QString());
 
-    result = call(QStringLiteral("BAPI_COMPANYCODE_GETDETAIL"), QStringLiteral("<COMPANYCODEID>0001</COMPANYCODEID>"));
+    result = call(
+        QStringLiteral("BAPI_COMPANYCODE_GETDETAIL"), QStringLiteral("<COMPANYCODEID>0001</COMPANYCODEID>"));
     QCOMPARE(result.body().at(QStringLiteral("COMPANYCODE_DETAIL/COMP_NAME")), QStringLiteral("SAP A.G."));
     QCOMPARE(result.body().at(QStringLiteral("COMPANYCODE_DETAIL/CITY")), QStringLiteral("Walldorf"));
     QCOMPARE(result.body().at(QStringLiteral("COMPANYCODE_DETAIL/CURRENCY")), QStringLiteral("EUR"));
@@ -580,7 +615,8 @@ void TestSapsimModules::companyCodes()
     QCOMPARE(result.body().at(QStringLiteral("COMPANYCODE_ADDRESS/CITY")), QStringLiteral("Walldorf"));
     QCOMPARE(result.body().at(QStringLiteral("RETURN/TYPE")), QString());
 
-    result = call(QStringLiteral("BAPI_COMPANYCODE_GETDETAIL"), QStringLiteral("<COMPANYCODEID>9999</COMPANYCODEID>"));
+    result = call(
+        QStringLiteral("BAPI_COMPANYCODE_GETDETAIL"), QStringLiteral("<COMPANYCODEID>9999</COMPANYCODEID>"));
     QCOMPARE(result.status, 200);
     QCOMPARE(result.body().at(QStringLiteral("RETURN/TYPE")), QStringLiteral("E"));
     QCOMPARE(result.body().at(QStringLiteral("COMPANYCODE_DETAIL/COMP_CODE")), QString());

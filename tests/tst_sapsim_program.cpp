@@ -31,11 +31,11 @@ void TestSapsimProgram::programListensAndStops()
         "<soap-env:Envelope xmlns:soap-env=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap-env:Body>"
         "<rfc:RFC_SYSTEM_INFO xmlns:rfc=\"urn:sap-com:document:sap:rfc:functions\"/></soap-env:Body>"
         "</soap-env:Envelope>");
-    const QByteArray credentials = (SapSimProcess::user() + u':' + SapSimProcess::password()).toUtf8().toBase64();
+    const QByteArray credentials
+        = (SapSimProcess::user() + u':' + SapSimProcess::password()).toUtf8().toBase64();
     const QByteArray request = "POST /sap/bc/soap/rfc?sap-client=" + SapSimProcess::client().toLatin1()
-                               + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Basic " + credentials
-                               + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size())
-                               + "\r\n\r\n" + body;
+        + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Basic " + credentials
+        + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     const QByteArray answer = RawExchange(quint16(process.port()), request);
     QVERIFY2(answer.startsWith("HTTP/1.1 200 OK\r\n"), answer.left(200).constData());
     QVERIFY(answer.contains("<RFCSYSID>NPL</RFCSYSID>"));
@@ -50,13 +50,14 @@ void TestSapsimProgram::programOptions_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("output");
 
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "DEVELOPER|Down1oad|001|--fault-on|--deny-table";
-    QTest::newRow("unknown option") << QStringList{"--nonsense"} << 2 << "nonsense";
-    QTest::newRow("bad fault") << QStringList{"--fault", "explode"} << 2 << "explode";
-    QTest::newRow("bad port") << QStringList{"--port", "70000"} << 2 << "--port";
-    QTest::newRow("bad client") << QStringList{"--client", "1"} << 2 << "--client";
-    QTest::newRow("missing data file") << QStringList{"--port", "0", "--data", "/nonexistent/rows.json"} << 1
-                                       << "rows.json";
+    QTest::newRow("help") << QStringList { "--help" } << 0
+                          << "DEVELOPER|Down1oad|001|--fault-on|--deny-table";
+    QTest::newRow("unknown option") << QStringList { "--nonsense" } << 2 << "nonsense";
+    QTest::newRow("bad fault") << QStringList { "--fault", "explode" } << 2 << "explode";
+    QTest::newRow("bad port") << QStringList { "--port", "70000" } << 2 << "--port";
+    QTest::newRow("bad client") << QStringList { "--client", "1" } << 2 << "--client";
+    QTest::newRow("missing data file")
+        << QStringList { "--port", "0", "--data", "/nonexistent/rows.json" } << 1 << "rows.json";
 }
 
 void TestSapsimProgram::programOptions()
@@ -86,7 +87,8 @@ void TestSapsimProgram::programSignals()
     QFETCH(int, signal);
     QProcess process;
     process.start(QStringLiteral(KOVALIN_SAPSIM_PROGRAM),
-                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--password"), QStringLiteral("s3cret")});
+        { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--password"),
+            QStringLiteral("s3cret") });
     QVERIFY(process.waitForStarted(10000));
     QByteArray out;
     QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput(), out.contains('\n')), 20000);

@@ -49,10 +49,11 @@ void TestSapsimReadTable::initTestCase()
     m_database = std::make_unique<sapsim::Database>(m_dictionary, QStringLiteral("001"));
     m_context.client = QStringLiteral("001");
     m_context.user = QStringLiteral("DEVELOPER");
-    m_context.deniedTables = QStringList{QStringLiteral("T001")};
+    m_context.deniedTables = QStringList { QStringLiteral("T001") };
 }
 
-ReadTableResult TestSapsimReadTable::read(const ReadTableRequest &request, const sapsim::Database *database) const
+ReadTableResult TestSapsimReadTable::read(
+    const ReadTableRequest &request, const sapsim::Database *database) const
 {
     sapsim::CallContext context = m_context;
     context.deniedTables.clear();
@@ -64,7 +65,7 @@ void TestSapsimReadTable::clientsWithoutDelimiter()
     ReadTableRequest request;
     request.table = QStringLiteral("T000");
     request.rowCount = 2;
-    request.fields = QStringList{QStringLiteral("MANDT"), QStringLiteral("MTEXT")};
+    request.fields = QStringList { QStringLiteral("MANDT"), QStringLiteral("MTEXT") };
     const ReadTableResult result = read(request);
 
     QCOMPARE(result.fields.size(), 2);
@@ -89,7 +90,8 @@ void TestSapsimReadTable::clientsWithDelimiter()
     ReadTableRequest request;
     request.table = QStringLiteral("T000");
     request.delimiter = QStringLiteral("|");
-    request.fields = QStringList{QStringLiteral("MANDT"), QStringLiteral("MTEXT"), QStringLiteral("CCCATEGORY")};
+    request.fields
+        = QStringList { QStringLiteral("MANDT"), QStringLiteral("MTEXT"), QStringLiteral("CCCATEGORY") };
     const ReadTableResult result = read(request);
 
     QCOMPARE(result.fields[0].offset, 0);
@@ -105,7 +107,7 @@ void TestSapsimReadTable::allFieldsInDictionaryOrder()
 {
     ReadTableRequest request;
     request.table = QStringLiteral("T000");
-    request.options = QStringList{QStringLiteral("MANDT = '000'")};
+    request.options = QStringList { QStringLiteral("MANDT = '000'") };
     const ReadTableResult result = read(request);
 
     const sapsim::Structure *t000 = m_dictionary.structure(u"T000");
@@ -120,8 +122,8 @@ void TestSapsimReadTable::allFieldsInDictionaryOrder()
     QCOMPARE(result.lines[0].size(), offset);
     QVERIFY(result.lines[0].startsWith(QStringLiteral("000SAP AG Konzern           Walldorf")));
     // CHANGEDATE DATS 8 as YYYYMMDD in its slot
-    const auto changed = std::find_if(result.fields.cbegin(), result.fields.cend(),
-                                      [](const auto &f) { return f.name == u"CHANGEDATE"; });
+    const auto changed = std::find_if(
+        result.fields.cbegin(), result.fields.cend(), [](const auto &f) { return f.name == u"CHANGEDATE"; });
     QCOMPARE(result.lines[0].mid(changed->offset, changed->length), QStringLiteral("20160101"));
     QCOMPARE(changed->type, QChar(u'D'));
 }
@@ -149,7 +151,7 @@ void TestSapsimReadTable::skipsAndCounts()
     request.table = QStringLiteral("T001");
     request.rowSkips = skips;
     request.rowCount = count;
-    request.fields = QStringList{QStringLiteral("BUKRS")};
+    request.fields = QStringList { QStringLiteral("BUKRS") };
     QCOMPARE(read(request).lines.join(u','), codes);
 }
 
@@ -157,11 +159,11 @@ void TestSapsimReadTable::optionLinesAreJoined()
 {
     ReadTableRequest request;
     request.table = QStringLiteral("T001");
-    request.fields = QStringList{QStringLiteral("BUKRS"), QStringLiteral("BUTXT")};
-    request.options = QStringList{QStringLiteral("LAND1 = 'US' AND"), QStringLiteral("BUTXT LIKE"),
-                                  QStringLiteral("'%8'")};
+    request.fields = QStringList { QStringLiteral("BUKRS"), QStringLiteral("BUTXT") };
+    request.options = QStringList { QStringLiteral("LAND1 = 'US' AND"), QStringLiteral("BUTXT LIKE"),
+        QStringLiteral("'%8'") };
     const ReadTableResult result = read(request);
-    QCOMPARE(result.lines, QStringList{QStringLiteral("0008IDES US INC New GL 8     ")});
+    QCOMPARE(result.lines, QStringList { QStringLiteral("0008IDES US INC New GL 8     ") });
 }
 
 void TestSapsimReadTable::noDataGivesLayoutOnly()
@@ -169,8 +171,8 @@ void TestSapsimReadTable::noDataGivesLayoutOnly()
     ReadTableRequest request;
     request.table = QStringLiteral("T001");
     request.noData = true;
-    request.options = QStringList{QStringLiteral("this is no condition")};
-    request.fields = QStringList{QStringLiteral("BUKRS"), QStringLiteral("WAERS")};
+    request.options = QStringList { QStringLiteral("this is no condition") };
+    request.fields = QStringList { QStringLiteral("BUKRS"), QStringLiteral("WAERS") };
     const ReadTableResult result = read(request);
     QVERIFY(result.lines.isEmpty());
     QCOMPARE(result.fields.size(), 2);
@@ -182,12 +184,14 @@ void TestSapsimReadTable::numbersRightAligned()
 {
     ReadTableRequest request;
     request.table = QStringLiteral("FUPARAREF");
-    request.fields = QStringList{QStringLiteral("PARAMETER"), QStringLiteral("PPOSITION")};
-    request.options = QStringList{QStringLiteral("FUNCNAME = 'STFC_CONNECTION' AND PARAMETER = 'RESPTEXT'")};
+    request.fields = QStringList { QStringLiteral("PARAMETER"), QStringLiteral("PPOSITION") };
+    request.options
+        = QStringList { QStringLiteral("FUNCNAME = 'STFC_CONNECTION' AND PARAMETER = 'RESPTEXT'") };
     const ReadTableResult result = read(request);
     QCOMPARE(result.fields[1].type, QChar(u's'));
     QCOMPARE(result.fields[1].length, 5);
-    QCOMPARE(result.lines, QStringList{QStringLiteral("RESPTEXT").leftJustified(30) + QStringLiteral("   2 ")});
+    QCOMPARE(
+        result.lines, QStringList { QStringLiteral("RESPTEXT").leftJustified(30) + QStringLiteral("   2 ") });
 }
 
 void TestSapsimReadTable::bufferLimit_data()
@@ -233,16 +237,26 @@ void TestSapsimReadTable::exceptions_data()
     QTest::addColumn<QString>("exception");
 
     const QStringList none;
-    QTest::newRow("unknown table") << "ZNOSUCH" << none << "" << "TABLE_NOT_AVAILABLE";
-    QTest::newRow("table name is case-sensitive") << "t000" << none << "" << "TABLE_NOT_AVAILABLE";
-    QTest::newRow("structure") << "RFCTEST" << none << "" << "TABLE_WITHOUT_DATA";
-    QTest::newRow("generated structure") << "ZKOV_BIG" << none << "" << "TABLE_WITHOUT_DATA";
-    QTest::newRow("denied") << "T001" << none << "" << "NOT_AUTHORIZED";
-    QTest::newRow("unknown field") << "T000" << QStringList{"MANDT", "NOSUCH"} << "" << "FIELD_NOT_VALID";
-    QTest::newRow("empty field name") << "T000" << QStringList{""} << "" << "FIELD_NOT_VALID";
-    QTest::newRow("bad syntax") << "T000" << none << "MANDT = " << "OPTION_NOT_VALID";
-    QTest::newRow("unknown field in condition") << "T000" << none << "BUKRS = '0001'" << "OPTION_NOT_VALID";
-    QTest::newRow("like on an integer") << "FUPARAREF" << none << "PPOSITION LIKE '1%'" << "OPTION_NOT_VALID";
+    QTest::newRow("unknown table") << "ZNOSUCH" << none << ""
+                                   << "TABLE_NOT_AVAILABLE";
+    QTest::newRow("table name is case-sensitive") << "t000" << none << ""
+                                                  << "TABLE_NOT_AVAILABLE";
+    QTest::newRow("structure") << "RFCTEST" << none << ""
+                               << "TABLE_WITHOUT_DATA";
+    QTest::newRow("generated structure") << "ZKOV_BIG" << none << ""
+                                         << "TABLE_WITHOUT_DATA";
+    QTest::newRow("denied") << "T001" << none << ""
+                            << "NOT_AUTHORIZED";
+    QTest::newRow("unknown field") << "T000" << QStringList { "MANDT", "NOSUCH" } << ""
+                                   << "FIELD_NOT_VALID";
+    QTest::newRow("empty field name") << "T000" << QStringList { "" } << ""
+                                      << "FIELD_NOT_VALID";
+    QTest::newRow("bad syntax") << "T000" << none << "MANDT = "
+                                << "OPTION_NOT_VALID";
+    QTest::newRow("unknown field in condition") << "T000" << none << "BUKRS = '0001'"
+                                                << "OPTION_NOT_VALID";
+    QTest::newRow("like on an integer") << "FUPARAREF" << none << "PPOSITION LIKE '1%'"
+                                        << "OPTION_NOT_VALID";
 }
 
 void TestSapsimReadTable::exceptions()
@@ -269,7 +283,7 @@ void TestSapsimReadTable::companyCodesOfTheLogonClient()
     sapsim::Database other(m_dictionary, QStringLiteral("800"));
     ReadTableRequest request;
     request.table = QStringLiteral("T001");
-    request.fields = QStringList{QStringLiteral("MANDT"), QStringLiteral("BUKRS")};
+    request.fields = QStringList { QStringLiteral("MANDT"), QStringLiteral("BUKRS") };
     sapsim::CallContext context;
     context.client = QStringLiteral("800");
     QCOMPARE(sapsim::readTable(other, request, context).lines.value(0), QStringLiteral("8000001"));
@@ -278,9 +292,9 @@ void TestSapsimReadTable::companyCodesOfTheLogonClient()
 
     // T000 is read across clients and lists the configured one
     request.table = QStringLiteral("T000");
-    request.fields = QStringList{QStringLiteral("MANDT")};
+    request.fields = QStringList { QStringLiteral("MANDT") };
     QCOMPARE(sapsim::readTable(other, request, context).lines,
-             (QStringList{QStringLiteral("000"), QStringLiteral("001"), QStringLiteral("800")}));
+        (QStringList { QStringLiteral("000"), QStringLiteral("001"), QStringLiteral("800") }));
 }
 
 void TestSapsimReadTable::dataFileRows()
@@ -298,14 +312,15 @@ void TestSapsimReadTable::dataFileRows()
 
     ReadTableRequest request;
     request.table = QStringLiteral("T001");
-    request.fields = QStringList{QStringLiteral("BUKRS"), QStringLiteral("BUTXT"), QStringLiteral("WAABW")};
-    request.options = QStringList{QStringLiteral("BUKRS >= '1000'")};
-    QCOMPARE(read(request, &database).lines,
-             QStringList{QStringLiteral("1000Data file company        07")});
+    request.fields
+        = QStringList { QStringLiteral("BUKRS"), QStringLiteral("BUTXT"), QStringLiteral("WAABW") };
+    request.options = QStringList { QStringLiteral("BUKRS >= '1000'") };
+    QCOMPARE(
+        read(request, &database).lines, QStringList { QStringLiteral("1000Data file company        07") });
     request.table = QStringLiteral("T000");
-    request.fields = QStringList{QStringLiteral("MANDT"), QStringLiteral("CHANGEDATE")};
-    request.options = QStringList{QStringLiteral("MANDT = '100'")};
-    QCOMPARE(read(request, &database).lines, QStringList{QStringLiteral("10020240229")});
+    request.fields = QStringList { QStringLiteral("MANDT"), QStringLiteral("CHANGEDATE") };
+    request.options = QStringList { QStringLiteral("MANDT = '100'") };
+    QCOMPARE(read(request, &database).lines, QStringList { QStringLiteral("10020240229") });
 }
 
 void TestSapsimReadTable::dataFileErrors_data()

@@ -17,8 +17,9 @@ constexpr char Rfc[] = "urn:sap-com:document:sap:rfc:functions";
 
 QByteArray envelope(const QString &function, const QString &inner = QString())
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap-env:Envelope xmlns:soap-env=\"%1\">"
-                          "<soap-env:Body><rfc:%2 xmlns:rfc=\"%3\">%4</rfc:%2></soap-env:Body></soap-env:Envelope>")
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap-env:Envelope xmlns:soap-env=\"%1\">"
+        "<soap-env:Body><rfc:%2 xmlns:rfc=\"%3\">%4</rfc:%2></soap-env:Body></soap-env:Envelope>")
         .arg(QLatin1String(Soap), function, QLatin1String(Rfc), inner)
         .toUtf8();
 }
@@ -29,11 +30,12 @@ QByteArray basic(const char *user, const char *password)
 }
 
 QByteArray post(const QByteArray &body, const QByteArray &target = "/sap/bc/soap/rfc?sap-client=001",
-                const QByteArray &authorization = basic("DEVELOPER", "Down1oad"), bool close = true)
+    const QByteArray &authorization = basic("DEVELOPER", "Down1oad"), bool close = true)
 {
-    QByteArray request = "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                         "Content-Type: text/xml; charset=UTF-8\r\n"
-                         "SOAPAction: \"urn:sap-com:document:sap:rfc:functions\"\r\n";
+    QByteArray request = "POST " + target
+        + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+          "Content-Type: text/xml; charset=UTF-8\r\n"
+          "SOAPAction: \"urn:sap-com:document:sap:rfc:functions\"\r\n";
     if (!authorization.isEmpty())
         request += "Authorization: " + authorization + "\r\n";
     if (close)
@@ -46,8 +48,8 @@ struct HttpAnswer
 {
     int status = 0;
     QByteArray head;
-    QByteArray body;       // de-chunked
-    qint64 declared = -1;  // Content-Length, -1 when chunked or absent
+    QByteArray body; // de-chunked
+    qint64 declared = -1; // Content-Length, -1 when chunked or absent
     bool complete = false; // the body as long as announced
 
     QByteArray header(const QByteArray &name) const
@@ -188,7 +190,8 @@ void TestSapsimServer::logon_data()
     const QByteArray path = "/sap/bc/soap/rfc";
     QTest::newRow("right") << path + "?sap-client=001" << basic("DEVELOPER", "Down1oad") << 200;
     QTest::newRow("client missing is the default") << path << basic("DEVELOPER", "Down1oad") << 200;
-    QTest::newRow("language given") << path + "?sap-client=001&sap-language=DE" << basic("DEVELOPER", "Down1oad") << 200;
+    QTest::newRow("language given") << path + "?sap-client=001&sap-language=DE"
+                                    << basic("DEVELOPER", "Down1oad") << 200;
     QTest::newRow("user in lower case") << path << basic("developer", "Down1oad") << 200;
     QTest::newRow("wrong password") << path << basic("DEVELOPER", "down1oad") << 401;
     QTest::newRow("unknown user") << path << basic("SOMEONE", "Down1oad") << 401;
@@ -218,7 +221,8 @@ void TestSapsimServer::onlyTheSoapService_data()
 {
     QTest::addColumn<QByteArray>("request");
 
-    QTest::newRow("GET") << QByteArray("GET /sap/bc/soap/rfc HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    QTest::newRow("GET") << QByteArray(
+        "GET /sap/bc/soap/rfc HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     QTest::newRow("other path") << post(envelope(QStringLiteral("RFC_PING")), "/sap/bc/soap/wsdl11");
     QTest::newRow("trailing slash") << post(envelope(QStringLiteral("RFC_PING")), "/sap/bc/soap/rfc/");
 }
@@ -235,9 +239,9 @@ void TestSapsimServer::inactiveService()
 {
     sapsim::ServerConfig config;
     config.fault = sapsim::FaultKind::Inactive;
-    for (const QByteArray &request :
-         {post(envelope(QStringLiteral("RFC_PING"))), post(envelope(QStringLiteral("RFC_PING")), "/x", QByteArray()),
-          QByteArray("GET / HTTP/1.1\r\nConnection: close\r\n\r\n")}) {
+    for (const QByteArray &request : { post(envelope(QStringLiteral("RFC_PING"))),
+             post(envelope(QStringLiteral("RFC_PING")), "/x", QByteArray()),
+             QByteArray("GET / HTTP/1.1\r\nConnection: close\r\n\r\n") }) {
         const HttpAnswer answer = ask(config, request);
         QCOMPARE(answer.status, 403);
         QVERIFY(answer.header("Content-Type").startsWith("text/html"));
@@ -260,8 +264,8 @@ void TestSapsimServer::answersInWireFormat()
     QVERIFY(firstText(answer.body, u"message").contains(QStringLiteral("Z_KOV_NOPE")));
 
     received = RawExchange(server.port(),
-                        post(envelope(QStringLiteral("STFC_STRUCTURE"),
-                                      QStringLiteral("<IMPORTSTRUCT><RFCINT4>41</RFCINT4></IMPORTSTRUCT>"))));
+        post(envelope(QStringLiteral("STFC_STRUCTURE"),
+            QStringLiteral("<IMPORTSTRUCT><RFCINT4>41</RFCINT4></IMPORTSTRUCT>"))));
     QVERIFY(parseAnswer(received, answer));
     QCOMPARE(answer.status, 200);
     QVERIFY(answer.body.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap-env:Envelope"));
@@ -270,9 +274,9 @@ void TestSapsimServer::answersInWireFormat()
     QCOMPARE(count(answer.body, u"item"), 0);
 
     received = RawExchange(server.port(),
-                        post(envelope(QStringLiteral("STFC_STRUCTURE"),
-                                      QStringLiteral("<IMPORTSTRUCT><RFCINT4>41</RFCINT4></IMPORTSTRUCT>"
-                                                     "<RFCTABLE/>"))));
+        post(envelope(QStringLiteral("STFC_STRUCTURE"),
+            QStringLiteral("<IMPORTSTRUCT><RFCINT4>41</RFCINT4></IMPORTSTRUCT>"
+                           "<RFCTABLE/>"))));
     QVERIFY(parseAnswer(received, answer));
     QCOMPARE(count(answer.body, u"item"), 1);
     QCOMPARE(firstText(answer.body, u"item").contains(QStringLiteral("NPL")), true);
@@ -296,8 +300,8 @@ void TestSapsimServer::faults()
     sapsim::Server server(config);
     QString error;
     QVERIFY2(server.start(0, &error), qPrintable(error));
-    QByteArray received = RawExchange(
-        server.port(), post(envelope(QStringLiteral("STFC_CONNECTION"), QStringLiteral("<REQUTEXT>hello</REQUTEXT>"))));
+    QByteArray received = RawExchange(server.port(),
+        post(envelope(QStringLiteral("STFC_CONNECTION"), QStringLiteral("<REQUTEXT>hello</REQUTEXT>"))));
     HttpAnswer answer;
     const bool parsed = parseAnswer(received, answer);
 
@@ -328,13 +332,17 @@ void TestSapsimServer::faultOnlyForNamedFunctions()
 {
     sapsim::ServerConfig config;
     config.fault = sapsim::FaultKind::Inactive;
-    config.faultOn = QStringList{QStringLiteral("STFC_CONNECTION"), QStringLiteral("RFC_READ_TABLE")};
+    config.faultOn = QStringList { QStringLiteral("STFC_CONNECTION"), QStringLiteral("RFC_READ_TABLE") };
     sapsim::Server server(config);
     QString error;
     QVERIFY2(server.start(0, &error), qPrintable(error));
 
-    const struct { const char *function; int status; } cases[] = {
-        {"RFC_PING", 200}, {"STFC_CONNECTION", 403}, {"RFC_READ_TABLE", 403}, {"RFC_SYSTEM_INFO", 200}};
+    const struct
+    {
+        const char *function;
+        int status;
+    } cases[] = { { "RFC_PING", 200 }, { "STFC_CONNECTION", 403 }, { "RFC_READ_TABLE", 403 },
+        { "RFC_SYSTEM_INFO", 200 } };
     for (const auto &c : cases) {
         QByteArray received = RawExchange(server.port(), post(envelope(QString::fromLatin1(c.function))));
         HttpAnswer answer;
@@ -342,8 +350,8 @@ void TestSapsimServer::faultOnlyForNamedFunctions()
         QCOMPARE(answer.status, c.status);
     }
     // a wrong password is still refused before the fault is considered
-    QByteArray received = RawExchange(server.port(), post(envelope(QStringLiteral("STFC_CONNECTION")),
-                                                       "/sap/bc/soap/rfc", basic("DEVELOPER", "x")));
+    QByteArray received = RawExchange(server.port(),
+        post(envelope(QStringLiteral("STFC_CONNECTION")), "/sap/bc/soap/rfc", basic("DEVELOPER", "x")));
     HttpAnswer answer;
     QVERIFY(parseAnswer(received, answer));
     QCOMPARE(answer.status, 401);
@@ -362,14 +370,16 @@ void TestSapsimServer::delayedAnswersReachTheirConnections()
     first.connectToHost(QHostAddress::LocalHost, server.port());
     second.connectToHost(QHostAddress::LocalHost, server.port());
     QVERIFY(first.waitForConnected(5000) && second.waitForConnected(5000));
-    first.write(post(envelope(QStringLiteral("STFC_CONNECTION"), QStringLiteral("<REQUTEXT>one</REQUTEXT>"))));
-    second.write(post(envelope(QStringLiteral("STFC_CONNECTION"), QStringLiteral("<REQUTEXT>two</REQUTEXT>"))));
+    first.write(
+        post(envelope(QStringLiteral("STFC_CONNECTION"), QStringLiteral("<REQUTEXT>one</REQUTEXT>"))));
+    second.write(
+        post(envelope(QStringLiteral("STFC_CONNECTION"), QStringLiteral("<REQUTEXT>two</REQUTEXT>"))));
     QByteArray a;
     QByteArray b;
     QTRY_VERIFY_WITH_TIMEOUT((a += first.readAll(), b += second.readAll(),
-                              first.state() == QAbstractSocket::UnconnectedState
-                                  && second.state() == QAbstractSocket::UnconnectedState),
-                             10000);
+                                 first.state() == QAbstractSocket::UnconnectedState
+                                     && second.state() == QAbstractSocket::UnconnectedState),
+        10000);
     HttpAnswer one;
     HttpAnswer two;
     QVERIFY(parseAnswer(a, one) && parseAnswer(b, two));
@@ -380,16 +390,15 @@ void TestSapsimServer::delayedAnswersReachTheirConnections()
 void TestSapsimServer::deniedTable()
 {
     sapsim::ServerConfig config;
-    config.deniedTables = QStringList{QStringLiteral("T001")};
+    config.deniedTables = QStringList { QStringLiteral("T001") };
     sapsim::Server server(config);
     QString error;
     QVERIFY2(server.start(0, &error), qPrintable(error));
 
     const auto read = [&](const char *table) {
-        QByteArray received = RawExchange(
-            server.port(),
+        QByteArray received = RawExchange(server.port(),
             post(envelope(QStringLiteral("RFC_READ_TABLE"),
-                          QStringLiteral("<QUERY_TABLE>%1</QUERY_TABLE><DATA/>").arg(QLatin1String(table)))));
+                QStringLiteral("<QUERY_TABLE>%1</QUERY_TABLE><DATA/>").arg(QLatin1String(table)))));
         HttpAnswer answer;
         parseAnswer(received, answer);
         return answer;
@@ -402,8 +411,9 @@ void TestSapsimServer::deniedTable()
 
 void TestSapsimServer::largeTableIsChunked()
 {
-    const HttpAnswer answer =
-        ask({}, post(envelope(QStringLiteral("Z_KOV_BIG_TABLE"), QStringLiteral("<IV_ROWS>20000</IV_ROWS><ET_ROWS/>"))));
+    const HttpAnswer answer = ask({},
+        post(envelope(
+            QStringLiteral("Z_KOV_BIG_TABLE"), QStringLiteral("<IV_ROWS>20000</IV_ROWS><ET_ROWS/>"))));
     QCOMPARE(answer.status, 200);
     QCOMPARE(answer.header("Transfer-Encoding"), QByteArray("chunked"));
     QVERIFY(wellFormed(answer.body));
@@ -420,10 +430,10 @@ void TestSapsimServer::keepAlive()
     socket.connectToHost(QHostAddress::LocalHost, server.port());
     QVERIFY(socket.waitForConnected(5000));
     QByteArray received;
-    for (const char *text : {"first", "second", "third"}) {
+    for (const char *text : { "first", "second", "third" }) {
         socket.write(post(envelope(QStringLiteral("STFC_CONNECTION"),
-                                   QStringLiteral("<REQUTEXT>%1</REQUTEXT>").arg(QLatin1String(text))),
-                          "/sap/bc/soap/rfc", basic("DEVELOPER", "Down1oad"), false));
+                              QStringLiteral("<REQUTEXT>%1</REQUTEXT>").arg(QLatin1String(text))),
+            "/sap/bc/soap/rfc", basic("DEVELOPER", "Down1oad"), false));
         QTRY_VERIFY_WITH_TIMEOUT((received += socket.readAll(), holdsAnswer(received)), 10000);
         HttpAnswer answer;
         QVERIFY(parseAnswer(received, answer));
@@ -439,7 +449,8 @@ void TestSapsimServer::expectContinue()
     sapsim::Server server({});
     QString error;
     QVERIFY2(server.start(0, &error), qPrintable(error));
-    QByteArray request = post(envelope(QStringLiteral("STFC_CONNECTION"), QStringLiteral("<REQUTEXT>go</REQUTEXT>")));
+    QByteArray request
+        = post(envelope(QStringLiteral("STFC_CONNECTION"), QStringLiteral("<REQUTEXT>go</REQUTEXT>")));
     const qsizetype headEnd = request.indexOf("\r\n\r\n");
     const QByteArray head = request.left(headEnd) + "\r\nExpect: 100-continue\r\n\r\n";
     const QByteArray body = request.mid(headEnd + 4);
@@ -481,9 +492,9 @@ void TestSapsimServer::dataFile()
     QVERIFY(error.contains(QStringLiteral("NOSUCH")));
 
     config.dataFile = good;
-    const HttpAnswer answer =
-        ask(config, post(envelope(QStringLiteral("BAPI_COMPANYCODE_GETDETAIL"),
-                                  QStringLiteral("<COMPANYCODEID>4711</COMPANYCODEID>"))));
+    const HttpAnswer answer = ask(config,
+        post(envelope(QStringLiteral("BAPI_COMPANYCODE_GETDETAIL"),
+            QStringLiteral("<COMPANYCODEID>4711</COMPANYCODEID>"))));
     QCOMPARE(firstText(answer.body, u"COMP_NAME"), QStringLiteral("Added by file"));
 }
 

@@ -34,14 +34,17 @@ using platform::DataSetError;
 
 namespace {
 
-const QString CaptionStatement = QStringLiteral("SELECT [depict],[id],[ip] from sapconfig where decheck = 'X'");
+const QString CaptionStatement
+    = QStringLiteral("SELECT [depict],[id],[ip] from sapconfig where decheck = 'X'");
 const QString ListStatement = QStringLiteral("SELECT  [depict] from sapconfig  ");
-const QString ClearDefaultStatement = QStringLiteral("update sapconfig set decheck = '' where decheck = 'X' ");
+const QString ClearDefaultStatement
+    = QStringLiteral("update sapconfig set decheck = '' where decheck = 'X' ");
 const QString FunctionListStatement = QStringLiteral("SELECT * FROM  FUNCLIST ORDER BY ID");
-const QString LogonStatement =
-    QStringLiteral("SELECT [SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD] from sapconfig where depict = ?");
-const QString ShowProfileStatement = QStringLiteral(
-    "SELECT [SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck],[id] from sapconfig where depict = ?");
+const QString LogonStatement = QStringLiteral(
+    "SELECT [SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD] from sapconfig where depict = ?");
+const QString ShowProfileStatement
+    = QStringLiteral("SELECT [SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck],[id] from "
+                     "sapconfig where depict = ?");
 const QString AddProfileStatement = QStringLiteral(
     "insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck]) "
     "values (?,?,?,?,?,?,?,?)");
@@ -49,7 +52,8 @@ const QString ChangeProfileStatement = QStringLiteral(
     "update sapconfig set [SYSTEM] = ?,[IP] = ?,[NO] = ?,[CLIENT] = ?,[USERNAME] = ?,[PASSWD] = ?,"
     "[depict] = ?,[decheck] = ? where [id] = ?");
 const QString DeleteProfileStatement = QStringLiteral("delete from sapconfig where depict = ?");
-const QString SaveFunctionStatement = QStringLiteral("insert into FUNCLIST ([FUNCNAME],[FUNCINFO]) values (?,?)");
+const QString SaveFunctionStatement
+    = QStringLiteral("insert into FUNCLIST ([FUNCNAME],[FUNCINFO]) values (?,?)");
 
 QByteArray FileHash(const QString &path)
 {
@@ -64,7 +68,8 @@ QByteArray FileHash(const QString &path)
 class ReadOnlyFile final
 {
 public:
-    explicit ReadOnlyFile(const QString &path) : m_path(path)
+    explicit ReadOnlyFile(const QString &path)
+        : m_path(path)
     {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 #ifdef Q_OS_LINUX
@@ -248,7 +253,8 @@ void TestStoreDatabase::addFunctions(int count)
 {
     QVERIFY(m_db->exec(QStringLiteral("begin")));
     for (int i = 0; i < count; ++i)
-        QVERIFY(m_db->exec(SaveFunctionStatement, {QStringLiteral("Z_FUNC_%1").arg(i), QStringLiteral("info %1").arg(i)}));
+        QVERIFY(m_db->exec(
+            SaveFunctionStatement, { QStringLiteral("Z_FUNC_%1").arg(i), QStringLiteral("info %1").arg(i) }));
     QVERIFY(m_db->exec(QStringLiteral("commit")));
 }
 
@@ -259,8 +265,10 @@ void TestStoreDatabase::connectionString()
     QCOMPARE(store::DatabaseFileName(), QStringLiteral("kovalindb.mdb"));
     const QString path = QDir::toNativeSeparators(QStringLiteral("/opt/kovalin/kovalindb.mdb"));
     QCOMPARE(store::ConnectionStringFor(path),
-             QStringLiteral("Provider=QSQLITE;Data Source=") + path + QStringLiteral(";Persist Security Info=False"));
-    QCOMPARE(AdoQuery::connectionStringValue(store::ConnectionStringFor(path), QStringLiteral("data source")), path);
+        QStringLiteral("Provider=QSQLITE;Data Source=") + path
+            + QStringLiteral(";Persist Security Info=False"));
+    QCOMPARE(AdoQuery::connectionStringValue(store::ConnectionStringFor(path), QStringLiteral("data source")),
+        path);
 }
 
 void TestStoreDatabase::connectionStringValue_data()
@@ -280,7 +288,8 @@ void TestStoreDatabase::connectionStringValue()
     const QString text = store::ConnectionStringFor(path);
     QCOMPARE(AdoQuery::connectionStringValue(text, QStringLiteral("Data Source")), path);
     QCOMPARE(AdoQuery::connectionStringValue(text, QStringLiteral("Provider")), QStringLiteral("QSQLITE"));
-    QCOMPARE(AdoQuery::connectionStringValue(text, QStringLiteral("Persist Security Info")), QStringLiteral("False"));
+    QCOMPARE(AdoQuery::connectionStringValue(text, QStringLiteral("Persist Security Info")),
+        QStringLiteral("False"));
 }
 
 // ---- The common start ---------------------------------------------------------
@@ -295,18 +304,18 @@ void TestStoreDatabase::withoutDatabase_data()
 void TestStoreDatabase::withoutDatabase()
 {
     QFETCH(bool, registered);
-    m_db->addProfile(QStringLiteral("DEV"), QStringLiteral("host"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("U"), QStringLiteral("p"), true);
+    m_db->addProfile(QStringLiteral("DEV"), QStringLiteral("host"), QStringLiteral("00"),
+        QStringLiteral("001"), QStringLiteral("U"), QStringLiteral("p"), true);
     m_main->setDbConnectionString(QString());
     if (!registered)
-        m_main.reset();     // restores "no workbench"
+        m_main.reset(); // restores "no workbench"
     AdoQuery query;
     const QString designTime = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=.\\kovalindb.mdb;"
                                               "Persist Security Info=False");
     query.setConnectionString(designTime);
 
     QVERIFY(!store::ExecSql(query, QStringLiteral("delete from sapconfig")));
-    QVERIFY(!store::ExecSqlAll(query, {{QStringLiteral("delete from sapconfig"), {}}}));
+    QVERIFY(!store::ExecSqlAll(query, { { QStringLiteral("delete from sapconfig"), {} } }));
     QVERIFY(store::QueryFirstRow(query, CaptionStatement).isEmpty());
     QVERIFY(store::QueryColumn(query, QStringLiteral("depict"), ListStatement).isEmpty());
     platform::DataSource source;
@@ -314,7 +323,7 @@ void TestStoreDatabase::withoutDatabase()
     QVERIFY(source.dataSet() == nullptr);
     QVERIFY(!query.isOpen());
     QCOMPARE(query.connectionString(), designTime);
-    QCOMPARE(profileNames(), QStringList{QStringLiteral("DEV")});
+    QCOMPARE(profileNames(), QStringList { QStringLiteral("DEV") });
 }
 
 // ---- Commands -----------------------------------------------------------------
@@ -329,30 +338,33 @@ void TestStoreDatabase::execSql_data()
     const QString a = QStringLiteral("A");
     const QString b = QStringLiteral("B");
     QTest::newRow("insert") << AddProfileStatement
-                            << QVariantList{QStringLiteral("NPL"), QStringLiteral("h"), QStringLiteral("00"),
-                                            QStringLiteral("001"), QStringLiteral("U"), QStringLiteral("p"),
-                                            QStringLiteral("C"), QString()}
-                            << true << QStringList{a, b, QStringLiteral("C")};
-    QTest::newRow("delete one") << DeleteProfileStatement << QVariantList{a} << true << QStringList{b};
+                            << QVariantList { QStringLiteral("NPL"), QStringLiteral("h"),
+                                   QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("U"),
+                                   QStringLiteral("p"), QStringLiteral("C"), QString() }
+                            << true << QStringList { a, b, QStringLiteral("C") };
+    QTest::newRow("delete one") << DeleteProfileStatement << QVariantList { a } << true << QStringList { b };
     QTest::newRow("update matching no row")
-        << QStringLiteral("update sapconfig set decheck = 'X' where depict = ?") << QVariantList{QStringLiteral("nobody")}
-        << true << QStringList{a, b};
-    QTest::newRow("delete matching no row") << DeleteProfileStatement << QVariantList{QStringLiteral("nobody")}
-                                            << true << QStringList{a, b};
-    QTest::newRow("clear default") << ClearDefaultStatement << QVariantList{} << true << QStringList{a, b};
-    QTest::newRow("malformed") << QStringLiteral("updat sapconfig set decheck = ''") << QVariantList{} << false
-                               << QStringList{a, b};
-    QTest::newRow("unknown table") << QStringLiteral("insert into nothere values (?)") << QVariantList{1} << false
-                                   << QStringList{a, b};
-    QTest::newRow("unknown column") << QStringLiteral("update sapconfig set nocolumn = ?") << QVariantList{a} << false
-                                    << QStringList{a, b};
+        << QStringLiteral("update sapconfig set decheck = 'X' where depict = ?")
+        << QVariantList { QStringLiteral("nobody") } << true << QStringList { a, b };
+    QTest::newRow("delete matching no row")
+        << DeleteProfileStatement << QVariantList { QStringLiteral("nobody") } << true
+        << QStringList { a, b };
+    QTest::newRow("clear default") << ClearDefaultStatement << QVariantList {} << true
+                                   << QStringList { a, b };
+    QTest::newRow("malformed") << QStringLiteral("updat sapconfig set decheck = ''") << QVariantList {}
+                               << false << QStringList { a, b };
+    QTest::newRow("unknown table") << QStringLiteral("insert into nothere values (?)") << QVariantList { 1 }
+                                   << false << QStringList { a, b };
+    QTest::newRow("unknown column") << QStringLiteral("update sapconfig set nocolumn = ?")
+                                    << QVariantList { a } << false << QStringList { a, b };
     QTest::newRow("duplicate key") << QStringLiteral("insert into sapconfig ([id],[depict]) values (1, ?)")
-                                   << QVariantList{QStringLiteral("D")} << false << QStringList{a, b};
+                                   << QVariantList { QStringLiteral("D") } << false << QStringList { a, b };
     QTest::newRow("two statements at once")
-        << QStringLiteral("update sapconfig set decheck = 'X'; delete from sapconfig") << QVariantList{} << false
-        << QStringList{a, b};
-    QTest::newRow("too few parameters") << QStringLiteral("update sapconfig set decheck = ? where depict = ?")
-                                        << QVariantList{QStringLiteral("X")} << false << QStringList{a, b};
+        << QStringLiteral("update sapconfig set decheck = 'X'; delete from sapconfig") << QVariantList {}
+        << false << QStringList { a, b };
+    QTest::newRow("too few parameters")
+        << QStringLiteral("update sapconfig set decheck = ? where depict = ?")
+        << QVariantList { QStringLiteral("X") } << false << QStringList { a, b };
 }
 
 void TestStoreDatabase::execSql()
@@ -362,11 +374,11 @@ void TestStoreDatabase::execSql()
     QFETCH(bool, accepted);
     QFETCH(QStringList, profiles);
 
-    QCOMPARE(m_db->addProfile(QStringLiteral("A"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                              QStringLiteral("U"), QStringLiteral("p"), true),
-             1);
+    QCOMPARE(m_db->addProfile(QStringLiteral("A"), QStringLiteral("h"), QStringLiteral("00"),
+                 QStringLiteral("001"), QStringLiteral("U"), QStringLiteral("p"), true),
+        1);
     m_db->addProfile(QStringLiteral("B"), QStringLiteral("h"), QStringLiteral("01"), QStringLiteral("001"),
-                     QStringLiteral("U"), QStringLiteral("p"), false);
+        QStringLiteral("U"), QStringLiteral("p"), false);
     auto &query = m_main->ADOQuery_tmp();
     QCOMPARE(store::ExecSql(query, statement, parameters), accepted);
     QVERIFY(!query.isOpen());
@@ -378,16 +390,18 @@ void TestStoreDatabase::nullTextIsStoredAsEmptyText()
 {
     auto &query = m_main->ADOQuery_tmp();
     QVERIFY(store::ExecSql(query, AddProfileStatement,
-                           {QStringLiteral("NPL"), QString(), QStringLiteral(""), QStringLiteral("001"),
-                            QStringLiteral("U"), QStringLiteral("p"), QStringLiteral("E"), QString()}));
-    const auto rows = m_db->rows(QStringLiteral("select typeof([IP]), [IP], typeof([decheck]) from sapconfig"));
+        { QStringLiteral("NPL"), QString(), QStringLiteral(""), QStringLiteral("001"), QStringLiteral("U"),
+            QStringLiteral("p"), QStringLiteral("E"), QString() }));
+    const auto rows
+        = m_db->rows(QStringLiteral("select typeof([IP]), [IP], typeof([decheck]) from sapconfig"));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0][0].toString(), QStringLiteral("text"));
     QCOMPARE(rows[0][1].toString(), QString());
     QCOMPARE(rows[0][2].toString(), QStringLiteral("text"));
     // An invalid QVariant is the way to ask for NULL.
-    QVERIFY(store::ExecSql(query, QStringLiteral("update sapconfig set [IP] = ?"), {QVariant()}));
-    QCOMPARE(m_db->rows(QStringLiteral("select typeof([IP]) from sapconfig"))[0][0].toString(), QStringLiteral("null"));
+    QVERIFY(store::ExecSql(query, QStringLiteral("update sapconfig set [IP] = ?"), { QVariant() }));
+    QCOMPARE(m_db->rows(QStringLiteral("select typeof([IP]) from sapconfig"))[0][0].toString(),
+        QStringLiteral("null"));
 }
 
 void TestStoreDatabase::literalValues_data()
@@ -411,19 +425,19 @@ void TestStoreDatabase::literalValues()
     QFETCH(QString, value);
     auto &query = m_main->ADOQuery_tmp();
     QVERIFY(store::ExecSql(query, AddProfileStatement,
-                           {value, value, QStringLiteral("00"), value, value, value, value, QStringLiteral("X")}));
-    QVERIFY(store::ExecSql(query, SaveFunctionStatement, {value, value}));
+        { value, value, QStringLiteral("00"), value, value, value, value, QStringLiteral("X") }));
+    QVERIFY(store::ExecSql(query, SaveFunctionStatement, { value, value }));
 
-    const QStringList profile = store::QueryFirstRow(query, ShowProfileStatement, {value});
+    const QStringList profile = store::QueryFirstRow(query, ShowProfileStatement, { value });
     QCOMPARE(profile.size(), 9);
     QCOMPARE(profile[0], value);
     QCOMPARE(profile[5], value);
     QCOMPARE(profile[6], value);
-    QCOMPARE(store::QueryColumn(query, QStringLiteral("depict"), ListStatement), QStringList{value});
-    QCOMPARE(store::QueryFirstRow(query, QStringLiteral("select FUNCNAME, FUNCINFO from FUNCLIST where FUNCNAME = ?"),
-                                  {value}),
-             (QStringList{value, value}));
-    QVERIFY(store::ExecSql(query, DeleteProfileStatement, {value}));
+    QCOMPARE(store::QueryColumn(query, QStringLiteral("depict"), ListStatement), QStringList { value });
+    QCOMPARE(store::QueryFirstRow(query,
+                 QStringLiteral("select FUNCNAME, FUNCINFO from FUNCLIST where FUNCNAME = ?"), { value }),
+        (QStringList { value, value }));
+    QVERIFY(store::ExecSql(query, DeleteProfileStatement, { value }));
     QVERIFY(profileNames().isEmpty());
     // Both tables are still there.
     QVERIFY(store::ExecSql(query, ClearDefaultStatement));
@@ -433,7 +447,7 @@ void TestStoreDatabase::literalValues()
 void TestStoreDatabase::readOnlyFile()
 {
     m_db->addProfile(QStringLiteral("KEEP"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("U"), QStringLiteral("p"), true);
+        QStringLiteral("U"), QStringLiteral("p"), true);
     const QByteArray before = FileHash(m_db->path());
     ReadOnlyFile readOnly(m_db->path());
     if (!readOnly.isReadOnly())
@@ -441,9 +455,9 @@ void TestStoreDatabase::readOnlyFile()
 
     auto &query = m_main->ADOQuery_tmp();
     QVERIFY(!store::ExecSql(query, ClearDefaultStatement));
-    QVERIFY(!store::ExecSql(query, DeleteProfileStatement, {QStringLiteral("KEEP")}));
-    QVERIFY(!store::ExecSql(query, SaveFunctionStatement, {QStringLiteral("F"), QStringLiteral("I")}));
-    QVERIFY(!store::ExecSqlAll(query, {{ClearDefaultStatement, {}}}));
+    QVERIFY(!store::ExecSql(query, DeleteProfileStatement, { QStringLiteral("KEEP") }));
+    QVERIFY(!store::ExecSql(query, SaveFunctionStatement, { QStringLiteral("F"), QStringLiteral("I") }));
+    QVERIFY(!store::ExecSqlAll(query, { { ClearDefaultStatement, {} } }));
     // Reading still works, and the file is as it was.
     QCOMPARE(store::QueryFirstRow(query, CaptionStatement).value(0), QStringLiteral("KEEP"));
     QCOMPARE(FileHash(m_db->path()), before);
@@ -453,7 +467,7 @@ void TestStoreDatabase::readOnlyFile()
 void TestStoreDatabase::lockedFile()
 {
     m_db->addProfile(QStringLiteral("KEEP"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("U"), QStringLiteral("p"), true);
+        QStringLiteral("U"), QStringLiteral("p"), true);
     auto &query = m_main->ADOQuery_tmp();
     query.setBusyTimeout(50);
     QVERIFY(m_db->exec(QStringLiteral("BEGIN EXCLUSIVE")));
@@ -473,25 +487,27 @@ void TestStoreDatabase::lockedFile()
 void TestStoreDatabase::execSqlAllAppliesEverything()
 {
     m_db->addProfile(QStringLiteral("OLD"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("U"), QStringLiteral("p"), true);
+        QStringLiteral("U"), QStringLiteral("p"), true);
     auto &query = m_main->ADOQuery_tmp();
-    QVERIFY(store::ExecSqlAll(
-        query, {{ClearDefaultStatement, {}},
-                {AddProfileStatement,
-                 {QStringLiteral("NPL"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                  QStringLiteral("U"), QStringLiteral("p"), QStringLiteral("NEW"), QStringLiteral("X")}}}));
+    QVERIFY(store::ExecSqlAll(query,
+        { { ClearDefaultStatement, {} },
+            { AddProfileStatement,
+                { QStringLiteral("NPL"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
+                    QStringLiteral("U"), QStringLiteral("p"), QStringLiteral("NEW"),
+                    QStringLiteral("X") } } }));
     QCOMPARE(store::QueryColumn(query, QStringLiteral("depict"),
-                                QStringLiteral("select depict from sapconfig where decheck = 'X'")),
-             QStringList{QStringLiteral("NEW")});
+                 QStringLiteral("select depict from sapconfig where decheck = 'X'")),
+        QStringList { QStringLiteral("NEW") });
 }
 
 void TestStoreDatabase::execSqlAllRollsBackEverything_data()
 {
     QTest::addColumn<QString>("failing");
     QTest::addColumn<QVariantList>("parameters");
-    QTest::newRow("unknown table") << QStringLiteral("insert into nothere values (?)") << QVariantList{1};
-    QTest::newRow("duplicate key") << QStringLiteral("insert into sapconfig ([id]) values (?)") << QVariantList{1};
-    QTest::newRow("malformed") << QStringLiteral("delete sapconfig where") << QVariantList{};
+    QTest::newRow("unknown table") << QStringLiteral("insert into nothere values (?)") << QVariantList { 1 };
+    QTest::newRow("duplicate key") << QStringLiteral("insert into sapconfig ([id]) values (?)")
+                                   << QVariantList { 1 };
+    QTest::newRow("malformed") << QStringLiteral("delete sapconfig where") << QVariantList {};
 }
 
 void TestStoreDatabase::execSqlAllRollsBackEverything()
@@ -499,12 +515,13 @@ void TestStoreDatabase::execSqlAllRollsBackEverything()
     QFETCH(QString, failing);
     QFETCH(QVariantList, parameters);
     m_db->addProfile(QStringLiteral("OLD"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("U"), QStringLiteral("p"), true);
+        QStringLiteral("U"), QStringLiteral("p"), true);
     const QByteArray before = FileHash(m_db->path());
     auto &query = m_main->ADOQuery_tmp();
-    QVERIFY(!store::ExecSqlAll(query, {{ClearDefaultStatement, {}},
-                                       {SaveFunctionStatement, {QStringLiteral("F"), QStringLiteral("I")}},
-                                       {failing, parameters}}));
+    QVERIFY(!store::ExecSqlAll(query,
+        { { ClearDefaultStatement, {} },
+            { SaveFunctionStatement, { QStringLiteral("F"), QStringLiteral("I") } },
+            { failing, parameters } }));
     QCOMPARE(store::QueryFirstRow(query, CaptionStatement).value(0), QStringLiteral("OLD"));
     QCOMPARE(m_db->rows(QStringLiteral("select count(*) from FUNCLIST"))[0][0].toInt(), 0);
     QCOMPARE(FileHash(m_db->path()), before);
@@ -517,47 +534,50 @@ void TestStoreDatabase::execSqlAllRollsBackEverything()
 
 void TestStoreDatabase::queryFirstRowOfCaption()
 {
-    m_db->addProfile(QStringLiteral("other"), QStringLiteral("h0"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("U"), QStringLiteral("p"), false);
-    const int id = m_db->addProfile(QStringLiteral("开发系统"), QStringLiteral("sap.example"), QStringLiteral("00"),
-                                    QStringLiteral("001"), QStringLiteral("U"), QStringLiteral("p"), true);
+    m_db->addProfile(QStringLiteral("other"), QStringLiteral("h0"), QStringLiteral("00"),
+        QStringLiteral("001"), QStringLiteral("U"), QStringLiteral("p"), false);
+    const int id = m_db->addProfile(QStringLiteral("开发系统"), QStringLiteral("sap.example"),
+        QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("U"), QStringLiteral("p"), true);
     m_db->addProfile(QStringLiteral("second default"), QStringLiteral("h2"), QStringLiteral("00"),
-                     QStringLiteral("001"), QStringLiteral("U"), QStringLiteral("p"), true);
+        QStringLiteral("001"), QStringLiteral("U"), QStringLiteral("p"), true);
     auto &query = m_main->ADOQuery_tmp();
     QCOMPARE(store::QueryFirstRow(query, CaptionStatement),
-             (QStringList{QStringLiteral("开发系统"), QString::number(id), QStringLiteral("sap.example")}));
+        (QStringList { QStringLiteral("开发系统"), QString::number(id), QStringLiteral("sap.example") }));
     QVERIFY(!query.isOpen());
 }
 
 void TestStoreDatabase::queryFirstRowNullReadsZero()
 {
-    QVERIFY(m_db->exec(QStringLiteral("insert into sapconfig ([depict],[decheck],[IP],[PASSWD]) values (?,?,?,?)"),
-                       {QStringLiteral("N"), QStringLiteral("X"), QVariant(), QVariant()}));
+    QVERIFY(m_db->exec(
+        QStringLiteral("insert into sapconfig ([depict],[decheck],[IP],[PASSWD]) values (?,?,?,?)"),
+        { QStringLiteral("N"), QStringLiteral("X"), QVariant(), QVariant() }));
     QVERIFY(m_db->exec(QStringLiteral("insert into sapconfig ([depict]) values ('M')")));
     auto &query = m_main->ADOQuery_tmp();
     QCOMPARE(store::QueryFirstRow(query, CaptionStatement).value(2), QStringLiteral("0"));
-    const QStringList profile = store::QueryFirstRow(query, ShowProfileStatement, {QStringLiteral("M")});
-    QCOMPARE(profile, (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                   QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                   QStringLiteral("M"), QStringLiteral("0"), QStringLiteral("2")}));
+    const QStringList profile = store::QueryFirstRow(query, ShowProfileStatement, { QStringLiteral("M") });
+    QCOMPARE(profile,
+        (QStringList { QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("M"), QStringLiteral("0"),
+            QStringLiteral("2") }));
 }
 
 void TestStoreDatabase::queryFirstRowNoRow()
 {
     m_db->addProfile(QStringLiteral("A"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("U"), QStringLiteral("p"), false);
+        QStringLiteral("U"), QStringLiteral("p"), false);
     auto &query = m_main->ADOQuery_tmp();
     QVERIFY(store::QueryFirstRow(query, CaptionStatement).isEmpty());
-    QVERIFY(store::QueryFirstRow(query, LogonStatement, {QStringLiteral("nobody")}).isEmpty());
+    QVERIFY(store::QueryFirstRow(query, LogonStatement, { QStringLiteral("nobody") }).isEmpty());
     QVERIFY(!query.isOpen());
 }
 
 void TestStoreDatabase::queryColumnWalksAllRows()
 {
-    const QStringList names{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("中文"), QStringLiteral("")};
+    const QStringList names { QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("中文"),
+        QStringLiteral("") };
     for (const QString &name : names)
-        m_db->addProfile(name, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("U"),
-                         QStringLiteral("p"), false);
+        m_db->addProfile(name, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
+            QStringLiteral("U"), QStringLiteral("p"), false);
     auto &query = m_main->ADOQuery_tmp();
     QCOMPARE(store::QueryColumn(query, QStringLiteral("depict"), ListStatement), names);
     QCOMPARE(store::QueryColumn(query, QStringLiteral("DEPICT"), ListStatement), names);
@@ -569,28 +589,29 @@ void TestStoreDatabase::queryColumnNoRow()
     auto &query = m_main->ADOQuery_tmp();
     QVERIFY(store::QueryColumn(query, QStringLiteral("depict"), ListStatement).isEmpty());
     QVERIFY(store::QueryColumn(query, QStringLiteral("depict"),
-                               QStringLiteral("select depict from sapconfig where depict = ?"), {QStringLiteral("x")})
+        QStringLiteral("select depict from sapconfig where depict = ?"), { QStringLiteral("x") })
                 .isEmpty());
 }
 
 void TestStoreDatabase::queryColumnNullRaisesAndCloses()
 {
     m_db->addProfile(QStringLiteral("A"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("U"), QStringLiteral("p"), false);
+        QStringLiteral("U"), QStringLiteral("p"), false);
     QVERIFY(m_db->exec(QStringLiteral("insert into sapconfig ([depict]) values (NULL)")));
     auto &query = m_main->ADOQuery_tmp();
-    QVERIFY_THROWS_EXCEPTION(DataSetError, store::QueryColumn(query, QStringLiteral("depict"), ListStatement));
+    QVERIFY_THROWS_EXCEPTION(
+        DataSetError, store::QueryColumn(query, QStringLiteral("depict"), ListStatement));
     QVERIFY(!query.isOpen());
     // The query works again on its next use.
     QCOMPARE(store::QueryColumn(query, QStringLiteral("depict"),
-                                QStringLiteral("select depict from sapconfig where depict is not null")),
-             QStringList{QStringLiteral("A")});
+                 QStringLiteral("select depict from sapconfig where depict is not null")),
+        QStringList { QStringLiteral("A") });
 }
 
 void TestStoreDatabase::queryColumnUnknownColumnRaises()
 {
     m_db->addProfile(QStringLiteral("A"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("U"), QStringLiteral("p"), false);
+        QStringLiteral("U"), QStringLiteral("p"), false);
     auto &query = m_main->ADOQuery_tmp();
     try {
         store::QueryColumn(query, QStringLiteral("nocolumn"), ListStatement);
@@ -606,50 +627,52 @@ void TestStoreDatabase::systemStatements()
 {
     AdoQuery cfg;
     auto &tmp = m_main->ADOQuery_tmp();
-    const QVariantList first{QStringLiteral("NPL"), QStringLiteral("10.0.0.1"), QStringLiteral("00"),
-                             QStringLiteral("001"), QStringLiteral("DEVELOPER"), QStringLiteral("stored"),
-                             QStringLiteral("DEV"), QString()};
+    const QVariantList first { QStringLiteral("NPL"), QStringLiteral("10.0.0.1"), QStringLiteral("00"),
+        QStringLiteral("001"), QStringLiteral("DEVELOPER"), QStringLiteral("stored"), QStringLiteral("DEV"),
+        QString() };
     QVERIFY(store::ExecSql(cfg, AddProfileStatement, first));
     QVERIFY(store::ExecSql(cfg, ClearDefaultStatement));
     QVERIFY(store::ExecSql(cfg, AddProfileStatement,
-                           {QStringLiteral("QAS"), QStringLiteral("qas.example"), QStringLiteral("01"),
-                            QStringLiteral("100"), QStringLiteral("TESTER"), QStringLiteral("s2"),
-                            QStringLiteral("QAS"), QStringLiteral("X")}));
+        { QStringLiteral("QAS"), QStringLiteral("qas.example"), QStringLiteral("01"), QStringLiteral("100"),
+            QStringLiteral("TESTER"), QStringLiteral("s2"), QStringLiteral("QAS"), QStringLiteral("X") }));
     QCOMPARE(store::QueryFirstRow(tmp, CaptionStatement),
-             (QStringList{QStringLiteral("QAS"), QStringLiteral("2"), QStringLiteral("qas.example")}));
+        (QStringList { QStringLiteral("QAS"), QStringLiteral("2"), QStringLiteral("qas.example") }));
     QCOMPARE(store::QueryColumn(cfg, QStringLiteral("depict"), ListStatement),
-             (QStringList{QStringLiteral("DEV"), QStringLiteral("QAS")}));
-    QCOMPARE(store::QueryFirstRow(tmp, LogonStatement, {QStringLiteral("DEV")}),
-             (QStringList{QStringLiteral("NPL"), QStringLiteral("10.0.0.1"), QStringLiteral("00"),
-                          QStringLiteral("001"), QStringLiteral("DEVELOPER"), QStringLiteral("stored")}));
-    QStringList shown = store::QueryFirstRow(cfg, ShowProfileStatement, {QStringLiteral("DEV")});
+        (QStringList { QStringLiteral("DEV"), QStringLiteral("QAS") }));
+    QCOMPARE(store::QueryFirstRow(tmp, LogonStatement, { QStringLiteral("DEV") }),
+        (QStringList { QStringLiteral("NPL"), QStringLiteral("10.0.0.1"), QStringLiteral("00"),
+            QStringLiteral("001"), QStringLiteral("DEVELOPER"), QStringLiteral("stored") }));
+    QStringList shown = store::QueryFirstRow(cfg, ShowProfileStatement, { QStringLiteral("DEV") });
     QCOMPARE(shown.size(), 9);
-    QCOMPARE(shown.mid(6), (QStringList{QStringLiteral("DEV"), QString(), QStringLiteral("1")}));
+    QCOMPARE(shown.mid(6), (QStringList { QStringLiteral("DEV"), QString(), QStringLiteral("1") }));
 
     QVERIFY(store::ExecSql(cfg, ChangeProfileStatement,
-                           {QStringLiteral("NPL"), QStringLiteral("10.0.0.2"), QStringLiteral("02"),
-                            QStringLiteral("001"), QStringLiteral("DEVELOPER"), QStringLiteral("stored2"),
-                            QStringLiteral("DEV2"), QStringLiteral("X"), shown[8].toInt()}));
-    shown = store::QueryFirstRow(cfg, ShowProfileStatement, {QStringLiteral("DEV2")});
+        { QStringLiteral("NPL"), QStringLiteral("10.0.0.2"), QStringLiteral("02"), QStringLiteral("001"),
+            QStringLiteral("DEVELOPER"), QStringLiteral("stored2"), QStringLiteral("DEV2"),
+            QStringLiteral("X"), shown[8].toInt() }));
+    shown = store::QueryFirstRow(cfg, ShowProfileStatement, { QStringLiteral("DEV2") });
     QCOMPARE(shown.value(1), QStringLiteral("10.0.0.2"));
     QCOMPARE(shown.value(7), QStringLiteral("X"));
 
-    QVERIFY(store::ExecSql(tmp, SaveFunctionStatement, {QStringLiteral("RFC_PING"), QStringLiteral("ping")}));
-    QVERIFY(store::ExecSql(tmp, SaveFunctionStatement, {QStringLiteral("RFC_PING"), QStringLiteral("again")}));
+    QVERIFY(
+        store::ExecSql(tmp, SaveFunctionStatement, { QStringLiteral("RFC_PING"), QStringLiteral("ping") }));
+    QVERIFY(
+        store::ExecSql(tmp, SaveFunctionStatement, { QStringLiteral("RFC_PING"), QStringLiteral("again") }));
     AdoQuery list;
     platform::DataSource source;
     store::OpenQuery(list, source, FunctionListStatement);
     QVERIFY(source.dataSet());
     QCOMPARE(source.dataSet()->rowCount(), 2);
 
-    QVERIFY(store::ExecSql(cfg, DeleteProfileStatement, {QStringLiteral("DEV2")}));
-    QCOMPARE(store::QueryColumn(cfg, QStringLiteral("depict"), ListStatement), QStringList{QStringLiteral("QAS")});
+    QVERIFY(store::ExecSql(cfg, DeleteProfileStatement, { QStringLiteral("DEV2") }));
+    QCOMPARE(store::QueryColumn(cfg, QStringLiteral("depict"), ListStatement),
+        QStringList { QStringLiteral("QAS") });
 }
 
 void TestStoreDatabase::queryWalk()
 {
     m_db->addProfile(QStringLiteral("A"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                     QStringLiteral("U"), QStringLiteral("p"), true);
+        QStringLiteral("U"), QStringLiteral("p"), true);
     QVERIFY(m_db->exec(QStringLiteral("insert into sapconfig ([depict]) values ('B')")));
     AdoQuery query;
     query.setConnectionString(m_db->connectionString());
@@ -662,7 +685,7 @@ void TestStoreDatabase::queryWalk()
     QCOMPARE(query.fieldByName(QStringLiteral("depict")).toString(), QStringLiteral("A"));
     query.next();
     QCOMPARE(query.field(0).toString(), QStringLiteral("B"));
-    QVERIFY(!query.field(1).isValid());     // NULL is the null QVariant
+    QVERIFY(!query.field(1).isValid()); // NULL is the null QVariant
     QCOMPARE(query.field(2).toInt(), 2);
     QVERIFY_THROWS_EXCEPTION(DataSetError, query.field(3));
     query.next();
@@ -684,7 +707,8 @@ void TestStoreDatabase::badFile_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("empty file") << QStringLiteral("empty") << QStringLiteral("no such table: sapconfig");
     QTest::newRow("text file") << QStringLiteral("text") << QStringLiteral("not a database");
-    QTest::newRow("without sapconfig") << QStringLiteral("other") << QStringLiteral("no such table: sapconfig");
+    QTest::newRow("without sapconfig")
+        << QStringLiteral("other") << QStringLiteral("no such table: sapconfig");
     QTest::newRow("damaged header") << QStringLiteral("header") << QStringLiteral("not a database");
     QTest::newRow("damaged table") << QStringLiteral("pages") << QStringLiteral("malformed");
     QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("unable to open");
@@ -699,10 +723,12 @@ void TestStoreDatabase::badFile()
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(path));
     } else if (kind == QLatin1String("other")) {
-        QVERIFY(MakeSqliteFile(path, {QStringLiteral("create table profiles (ID integer primary key, depict text)")}));
+        QVERIFY(MakeSqliteFile(
+            path, { QStringLiteral("create table profiles (ID integer primary key, depict text)") }));
     } else if (kind == QLatin1String("header") || kind == QLatin1String("pages")) {
         QVERIFY(QFile::copy(m_db->path(), path));
-        QVERIFY(MakeSqliteFile(path, {QStringLiteral("insert into sapconfig (depict, decheck) values ('A', 'X')")}));
+        QVERIFY(MakeSqliteFile(
+            path, { QStringLiteral("insert into sapconfig (depict, decheck) values ('A', 'X')") }));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         if (kind == QLatin1String("header")) {
@@ -731,14 +757,15 @@ void TestStoreDatabase::badFile()
         QVERIFY2(e.text().contains(message, Qt::CaseInsensitive), qPrintable(e.text()));
     }
     QVERIFY(!query.isOpen());
-    QVERIFY_THROWS_EXCEPTION(DataSetError, store::QueryColumn(query, QStringLiteral("depict"), ListStatement));
+    QVERIFY_THROWS_EXCEPTION(
+        DataSetError, store::QueryColumn(query, QStringLiteral("depict"), ListStatement));
     platform::DataSource source;
     QVERIFY_THROWS_EXCEPTION(DataSetError, store::OpenQuery(query, source, FunctionListStatement));
     QVERIFY(source.dataSet() == nullptr);
     QVERIFY(!store::ExecSql(query, ClearDefaultStatement));
     QVERIFY(!store::ExecSql(query, AddProfileStatement,
-                            {QStringLiteral("NPL"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
-                             QStringLiteral("U"), QStringLiteral("p"), QStringLiteral("C"), QString()}));
+        { QStringLiteral("NPL"), QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
+            QStringLiteral("U"), QStringLiteral("p"), QStringLiteral("C"), QString() }));
     QCOMPARE(FileHash(path), before);
 }
 
@@ -752,10 +779,11 @@ void TestStoreDatabase::missingFileIsNeverCreated()
         store::QueryFirstRow(query, CaptionStatement);
         QFAIL("a missing file is an error to the reader");
     } catch (const DataSetError &e) {
-        QVERIFY2(e.text().contains(QStringLiteral("unable to open"), Qt::CaseInsensitive), qPrintable(e.text()));
+        QVERIFY2(
+            e.text().contains(QStringLiteral("unable to open"), Qt::CaseInsensitive), qPrintable(e.text()));
         QVERIFY2(e.text().contains(QDir::toNativeSeparators(path)), qPrintable(e.text()));
     }
-    QVERIFY(!store::ExecSql(query, SaveFunctionStatement, {QStringLiteral("F"), QStringLiteral("I")}));
+    QVERIFY(!store::ExecSql(query, SaveFunctionStatement, { QStringLiteral("F"), QStringLiteral("I") }));
     platform::DataSource source;
     QVERIFY_THROWS_EXCEPTION(DataSetError, store::OpenQuery(query, source, FunctionListStatement));
     QVERIFY(!QFile::exists(path));
@@ -763,7 +791,7 @@ void TestStoreDatabase::missingFileIsNeverCreated()
 
     // The file arriving later is found by the same query.
     QVERIFY(QFile::copy(m_db->path(), path));
-    QVERIFY(store::ExecSql(query, SaveFunctionStatement, {QStringLiteral("F"), QStringLiteral("I")}));
+    QVERIFY(store::ExecSql(query, SaveFunctionStatement, { QStringLiteral("F"), QStringLiteral("I") }));
 }
 
 void TestStoreDatabase::pathNeedingEscapes_data()
@@ -787,19 +815,22 @@ void TestStoreDatabase::pathNeedingEscapes()
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     m_main->setDbConnectionString(store::ConnectionStringFor(path));
     auto &query = m_main->ADOQuery_tmp();
-    QVERIFY(store::ExecSql(query, SaveFunctionStatement, {QStringLiteral("F"), folder}));
-    QCOMPARE(store::QueryFirstRow(query, QStringLiteral("select FUNCINFO from FUNCLIST")), QStringList{folder});
-    QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("kovalindb.mdb")});
+    QVERIFY(store::ExecSql(query, SaveFunctionStatement, { QStringLiteral("F"), folder }));
+    QCOMPARE(
+        store::QueryFirstRow(query, QStringLiteral("select FUNCINFO from FUNCLIST")), QStringList { folder });
+    QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList { QStringLiteral("kovalindb.mdb") });
     QVERIFY(FileHash(path) != FileHash(m_db->path()));
 }
 
 void TestStoreDatabase::engineSettings()
 {
     auto &query = m_main->ADOQuery_tmp();
-    QCOMPARE(store::QueryFirstRow(query, QStringLiteral("PRAGMA synchronous")), QStringList{QStringLiteral("2")});
-    QCOMPARE(store::QueryFirstRow(query, QStringLiteral("PRAGMA journal_mode")), QStringList{QStringLiteral("delete")});
+    QCOMPARE(store::QueryFirstRow(query, QStringLiteral("PRAGMA synchronous")),
+        QStringList { QStringLiteral("2") });
+    QCOMPARE(store::QueryFirstRow(query, QStringLiteral("PRAGMA journal_mode")),
+        QStringList { QStringLiteral("delete") });
     QCOMPARE(store::QueryFirstRow(query, QStringLiteral("PRAGMA busy_timeout")),
-             QStringList{QString::number(AdoQuery::DefaultBusyTimeoutMs)});
+        QStringList { QString::number(AdoQuery::DefaultBusyTimeoutMs) });
 }
 
 void TestStoreDatabase::walFileReturnsToRollbackJournal()
@@ -807,14 +838,14 @@ void TestStoreDatabase::walFileReturnsToRollbackJournal()
     const QString path = m_db->folder() + QStringLiteral("/wal.mdb");
     QVERIFY(QFile::copy(m_db->path(), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    QVERIFY(MakeSqliteFile(path, {QStringLiteral("PRAGMA journal_mode=WAL")}));
+    QVERIFY(MakeSqliteFile(path, { QStringLiteral("PRAGMA journal_mode=WAL") }));
     QCOMPARE(RawJournalMode(path), QStringLiteral("wal"));
     {
         AdoQuery query;
         m_main->setDbConnectionString(store::ConnectionStringFor(path));
-        QVERIFY(store::ExecSql(query, SaveFunctionStatement, {QStringLiteral("F"), QStringLiteral("I")}));
+        QVERIFY(store::ExecSql(query, SaveFunctionStatement, { QStringLiteral("F"), QStringLiteral("I") }));
         QCOMPARE(store::QueryFirstRow(query, QStringLiteral("PRAGMA journal_mode")),
-                 QStringList{QStringLiteral("delete")});
+            QStringList { QStringLiteral("delete") });
     }
     QCOMPARE(RawJournalMode(path), QStringLiteral("delete"));
 }
@@ -849,16 +880,16 @@ void TestStoreDatabase::openQueryEditsReachTable()
     QVERIFY(model->setData(model->index(1, info), QStringLiteral("second")));
     QVERIFY(model->submit());
     QCOMPARE(m_db->rows(QStringLiteral("select FUNCINFO from FUNCLIST order by ID"))[1][0].toString(),
-             QStringLiteral("second"));
+        QStringLiteral("second"));
     QCOMPARE(model->data(model->index(1, info)).toString(), QStringLiteral("second"));
     QCOMPARE(model->data(model->index(1, model->fieldIndex(QStringLiteral("FUNCNAME")))).toString(),
-             QStringLiteral("Z_FUNC_1"));
+        QStringLiteral("Z_FUNC_1"));
     QCOMPARE(model->data(model->index(0, info)).toString(), text);
     // And is written again when edited again.
     QVERIFY(model->setData(model->index(1, info), QStringLiteral("third")));
     QVERIFY(model->submit());
     QCOMPARE(m_db->rows(QStringLiteral("select FUNCINFO from FUNCLIST order by ID"))[1][0].toString(),
-             QStringLiteral("third"));
+        QStringLiteral("third"));
     QCOMPARE(m_db->rows(QStringLiteral("select FUNCINFO from FUNCLIST order by ID"))[0][0].toString(), text);
 }
 
@@ -929,14 +960,17 @@ void TestStoreDatabase::openQueryInsertsRows()
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const int row = model->rowCount();
     QVERIFY(model->insertRow(row));
-    QVERIFY(model->setData(model->index(row, model->fieldIndex(QStringLiteral("FUNCNAME"))), QStringLiteral("NEW'--")));
-    QVERIFY(model->setData(model->index(row, model->fieldIndex(QStringLiteral("FUNCINFO"))), QStringLiteral("新")));
+    QVERIFY(model->setData(
+        model->index(row, model->fieldIndex(QStringLiteral("FUNCNAME"))), QStringLiteral("NEW'--")));
+    QVERIFY(model->setData(
+        model->index(row, model->fieldIndex(QStringLiteral("FUNCINFO"))), QStringLiteral("新")));
     QVERIFY(model->submit());
     const auto rows = m_db->rows(QStringLiteral("select ID, FUNCNAME, FUNCINFO from FUNCLIST order by ID"));
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[1][1].toString(), QStringLiteral("NEW'--"));
     QCOMPARE(rows[1][2].toString(), QStringLiteral("新"));
-    QCOMPARE(model->data(model->index(row, model->fieldIndex(QStringLiteral("ID")))).toInt(), rows[1][0].toInt());
+    QCOMPARE(
+        model->data(model->index(row, model->fieldIndex(QStringLiteral("ID")))).toInt(), rows[1][0].toInt());
     // The new row can be deleted through the same record set.
     QVERIFY(model->removeRow(row));
     QCOMPARE(m_db->rows(QStringLiteral("select count(*) from FUNCLIST"))[0][0].toInt(), 1);
@@ -949,7 +983,8 @@ void TestStoreDatabase::openQueryClosedByNextCall()
     platform::DataSource source;
     store::OpenQuery(query, source, FunctionListStatement);
     QVERIFY(source.dataSet());
-    QCOMPARE(store::QueryFirstRow(query, QStringLiteral("select count(*) from FUNCLIST")), QStringList{QStringLiteral("1")});
+    QCOMPARE(store::QueryFirstRow(query, QStringLiteral("select count(*) from FUNCLIST")),
+        QStringList { QStringLiteral("1") });
     QVERIFY(source.dataSet() == nullptr);
     QVERIFY(query.liveModel() == nullptr);
     QVERIFY(!query.isOpen());
@@ -968,7 +1003,7 @@ void TestStoreDatabase::openQueryHoldsNoLock()
     QCOMPARE(source.dataSet()->rowCount(), 600);
     AdoQuery other;
     other.setBusyTimeout(50);
-    QVERIFY(store::ExecSql(other, SaveFunctionStatement, {QStringLiteral("F"), QStringLiteral("I")}));
+    QVERIFY(store::ExecSql(other, SaveFunctionStatement, { QStringLiteral("F"), QStringLiteral("I") }));
     QCOMPARE(m_db->rows(QStringLiteral("select count(*) from FUNCLIST"))[0][0].toInt(), 601);
 }
 
@@ -977,10 +1012,10 @@ void TestStoreDatabase::openQueryRefuses_data()
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QVariantList>("parameters");
     QTest::newRow("parameters") << QStringLiteral("select * from FUNCLIST where FUNCNAME = ?")
-                                << QVariantList{QStringLiteral("F")};
-    QTest::newRow("unknown table") << QStringLiteral("select * from nothere") << QVariantList{};
-    QTest::newRow("no table") << QStringLiteral("select 1") << QVariantList{};
-    QTest::newRow("malformed") << QStringLiteral("select * from FUNCLIST order") << QVariantList{};
+                                << QVariantList { QStringLiteral("F") };
+    QTest::newRow("unknown table") << QStringLiteral("select * from nothere") << QVariantList {};
+    QTest::newRow("no table") << QStringLiteral("select 1") << QVariantList {};
+    QTest::newRow("malformed") << QStringLiteral("select * from FUNCLIST order") << QVariantList {};
 }
 
 void TestStoreDatabase::openQueryRefuses()

@@ -32,7 +32,8 @@ struct SeenBox
 class BoxAnswerer final : public QObject
 {
 public:
-    explicit BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer)
+    explicit BoxAnswerer(QMessageBox::StandardButton answer)
+        : m_answer(answer)
     {
         connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::look);
         m_timer.start(0);
@@ -100,16 +101,16 @@ void TestStoreNotices::initTestCase()
 void TestStoreNotices::scriptedSinkRecords()
 {
     ScriptedNotices scripted;
-    scripted.answers = {false, true};
+    scripted.answers = { false, true };
     store::ShowNotice(QStringLiteral("参数添加成功."));
     QVERIFY(!store::Confirm(store::Question::WarningOkCancel, QStringLiteral("删除?")));
     QVERIFY(store::Confirm(store::Question::InformationYesNo, QStringLiteral("保存?")));
-    QVERIFY(store::Confirm(store::Question::InformationYesNo, QStringLiteral("again")));   // queue empty: yes
+    QVERIFY(store::Confirm(store::Question::InformationYesNo, QStringLiteral("again"))); // queue empty: yes
     store::ShowError(QStringLiteral("no such table: sapconfig"));
-    QCOMPARE(scripted.notices, QStringList{QStringLiteral("参数添加成功.")});
+    QCOMPARE(scripted.notices, QStringList { QStringLiteral("参数添加成功.") });
     QCOMPARE(scripted.questions,
-             (QStringList{QStringLiteral("删除?"), QStringLiteral("保存?"), QStringLiteral("again")}));
-    QCOMPARE(scripted.errors, QStringList{QStringLiteral("no such table: sapconfig")});
+        (QStringList { QStringLiteral("删除?"), QStringLiteral("保存?"), QStringLiteral("again") }));
+    QCOMPARE(scripted.errors, QStringList { QStringLiteral("no such table: sapconfig") });
 }
 
 void TestStoreNotices::setNoticeSinkReturnsThePrevious()
@@ -119,11 +120,11 @@ void TestStoreNotices::setNoticeSinkReturnsThePrevious()
         {
             ScriptedNotices inner;
             store::ShowNotice(QStringLiteral("inner"));
-            QCOMPARE(inner.notices, QStringList{QStringLiteral("inner")});
+            QCOMPARE(inner.notices, QStringList { QStringLiteral("inner") });
             QVERIFY(outer.notices.isEmpty());
         }
         store::ShowNotice(QStringLiteral("outer"));
-        QCOMPARE(outer.notices, QStringList{QStringLiteral("outer")});
+        QCOMPARE(outer.notices, QStringList { QStringLiteral("outer") });
     }
     // With every replacement gone, the message boxes are back in place.
     QVERIFY(store::SetNoticeSink(nullptr) == nullptr);
@@ -133,10 +134,10 @@ void TestStoreNotices::guarded_data()
 {
     QTest::addColumn<int>("thrown");
     QTest::addColumn<QStringList>("errors");
-    QTest::newRow("nothing") << 0 << QStringList{};
-    QTest::newRow("dataset error") << 1 << QStringList{QStringLiteral("数据库文件损坏: malformed")};
-    QTest::newRow("standard exception") << 2 << QStringList{QStringLiteral("out of range")};
-    QTest::newRow("anything else") << 3 << QStringList{QStringLiteral("Unknown error")};
+    QTest::newRow("nothing") << 0 << QStringList {};
+    QTest::newRow("dataset error") << 1 << QStringList { QStringLiteral("数据库文件损坏: malformed") };
+    QTest::newRow("standard exception") << 2 << QStringList { QStringLiteral("out of range") };
+    QTest::newRow("anything else") << 3 << QStringList { QStringLiteral("Unknown error") };
 }
 
 void TestStoreNotices::guarded()
@@ -171,7 +172,7 @@ void TestStoreNotices::noticeBox()
     QCOMPARE(answerer.seen->caption, QStringLiteral("提示"));
     QCOMPARE(answerer.seen->text, QStringLiteral("配置文件不存在."));
     QCOMPARE(answerer.seen->icon, QMessageBox::NoIcon);
-    QCOMPARE(answerer.seen->buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(answerer.seen->buttons, QList<QMessageBox::StandardButton> { QMessageBox::Ok });
     QCOMPARE(answerer.seen->modality, Qt::ApplicationModal);
 }
 
@@ -184,8 +185,8 @@ void TestStoreNotices::confirmBoxes_data()
     QTest::addColumn<QMessageBox::Icon>("icon");
     QTest::addColumn<QList<QMessageBox::StandardButton>>("buttons");
 
-    const QList<QMessageBox::StandardButton> okCancel{QMessageBox::Ok, QMessageBox::Cancel};
-    const QList<QMessageBox::StandardButton> yesNo{QMessageBox::Yes, QMessageBox::No};
+    const QList<QMessageBox::StandardButton> okCancel { QMessageBox::Ok, QMessageBox::Cancel };
+    const QList<QMessageBox::StandardButton> yesNo { QMessageBox::Yes, QMessageBox::No };
     QTest::newRow("warning, OK") << store::Question::WarningOkCancel << QMessageBox::Ok << true
                                  << QStringLiteral("Warning") << QMessageBox::Warning << okCancel;
     QTest::newRow("warning, Cancel") << store::Question::WarningOkCancel << QMessageBox::Cancel << false
@@ -226,7 +227,7 @@ void TestStoreNotices::errorBox()
     QCOMPARE(answerer.seen->caption, QStringLiteral("Kovalin"));
     QCOMPARE(answerer.seen->text, QStringLiteral("file is not a database"));
     QCOMPARE(answerer.seen->icon, QMessageBox::Critical);
-    QCOMPARE(answerer.seen->buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(answerer.seen->buttons, QList<QMessageBox::StandardButton> { QMessageBox::Ok });
 }
 
 QTEST_MAIN(TestStoreNotices)

@@ -25,7 +25,9 @@ int ModeOf(const QString &path)
     Q_UNUSED(path);
     return 0;
 #else
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return -1;
     return int(info.st_mode & 07777);
@@ -112,9 +114,10 @@ void TestStorePassword::roundTrip()
     QFETCH(QString, clear);
     const QString stored = store::ProtectPassword(clear);
     QVERIFY(stored != clear);
-    const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     QVERIFY(decoded);
-    QCOMPARE(decoded.decoded.size(), clear.toUtf8().size() + 24 + 16);   // nonce, MAC, text
+    QCOMPARE(decoded.decoded.size(), clear.toUtf8().size() + 24 + 16); // nonce, MAC, text
     QCOMPARE(store::UnprotectPassword(stored), clear);
 }
 
@@ -137,8 +140,9 @@ void TestStorePassword::keyFileIsPrivate()
     QCOMPARE(ModeOf(key), 0600);
     QCOMPARE(ModeOf(QFileInfo(key).absolutePath()), 0700);
     // Nothing but the key is left in its folder (no temporary file).
-    QCOMPARE(QDir(QFileInfo(key).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{QStringLiteral("password.key")});
+    QCOMPARE(
+        QDir(QFileInfo(key).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList { QStringLiteral("password.key") });
     QFile file(key);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("secret"));
@@ -166,7 +170,8 @@ void TestStorePassword::notProtected_data()
     QTest::newRow("valid base64 of foo") << QStringLiteral("Zm9v");
     QTest::newRow("valid base64, long enough")
         << QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5eg==");
-    QTest::newRow("base64 without padding") << QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5eg");
+    QTest::newRow("base64 without padding")
+        << QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5eg");
     QTest::newRow("not base64") << QStringLiteral("not base64!");
     QTest::newRow("padding only") << QStringLiteral("====");
     QTest::newRow("chinese") << QStringLiteral("中文密码");
@@ -183,7 +188,8 @@ void TestStorePassword::notProtected()
 
 void TestStorePassword::unprotectMakesNoKey()
 {
-    const QString stored = QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5eg==");
+    const QString stored
+        = QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5eg==");
     QCOMPARE(store::UnprotectPassword(stored), stored);
     QCOMPARE(store::UnprotectPassword(QStringLiteral("abcd")), QStringLiteral("abcd"));
     QVERIFY(!QFile::exists(store::PasswordKeyPath()));
@@ -222,7 +228,7 @@ void TestStorePassword::looseKeyFileIsTightened()
 {
     const QString stored = store::ProtectPassword(QStringLiteral("secret"));
     QVERIFY(QFile::setPermissions(store::PasswordKeyPath(),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     QCOMPARE(ModeOf(store::PasswordKeyPath()), 0644);
     QCOMPARE(store::UnprotectPassword(stored), QStringLiteral("secret"));
     QCOMPARE(ModeOf(store::PasswordKeyPath()), 0600);

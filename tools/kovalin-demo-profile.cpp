@@ -24,12 +24,14 @@ namespace {
 class DemoWorkbench final : public store::Workbench
 {
 public:
-    explicit DemoWorkbench(QString connectionString) : m_connectionString(std::move(connectionString)) {}
+    explicit DemoWorkbench(QString connectionString)
+        : m_connectionString(std::move(connectionString))
+    { }
     QString DbConnectionString() const override { return m_connectionString; }
     QString CurrentProfile() const override { return {}; }
     platform::AdoQuery &ADOQuery_tmp() override { return m_query; }
     QLineEdit &Edit_frcname() override { std::abort(); }
-    void RefreshCaption() override {}
+    void RefreshCaption() override { }
 
 private:
     QString m_connectionString;
@@ -46,7 +48,7 @@ int main(int argc, char *argv[])
     if (args.size() != 7) {
         std::fputs("usage: kovalin-demo-profile <database file> <description> <server> <system number> "
                    "<client> <user>  (password on standard input)\n",
-                   stderr);
+            stderr);
         return 2;
     }
     const QString path = QFileInfo(args[1]).absoluteFilePath();
@@ -56,12 +58,13 @@ int main(int argc, char *argv[])
     DemoWorkbench workbench(store::ConnectionStringFor(path));
     store::SetFormMain(&workbench);
     auto &query = workbench.ADOQuery_tmp();
-    const bool ok = store::ExecSqlAll(
-        query, {{QStringLiteral("update sapconfig set decheck = '' where decheck = 'X' "), {}},
-                {QStringLiteral("insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],"
-                                "[decheck]) values (?,?,?,?,?,?,?,?)"),
-                 {QStringLiteral("NPL"), args[3], args[4], args[5], args[6], store::ProtectPassword(password),
-                  args[2], QStringLiteral("X")}}});
+    const bool ok = store::ExecSqlAll(query,
+        { { QStringLiteral("update sapconfig set decheck = '' where decheck = 'X' "), {} },
+            { QStringLiteral(
+                  "insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],"
+                  "[decheck]) values (?,?,?,?,?,?,?,?)"),
+                { QStringLiteral("NPL"), args[3], args[4], args[5], args[6], store::ProtectPassword(password),
+                    args[2], QStringLiteral("X") } } });
     store::SetFormMain(nullptr);
     if (!ok) {
         std::fprintf(stderr, "kovalin-demo-profile: could not write the profile into %s\n", qPrintable(path));

@@ -11,8 +11,8 @@ SapSimProcess::~SapSimProcess()
 
 bool SapSimProcess::start(const QStringList &extraArguments)
 {
-    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--user"), user(),
-                          QStringLiteral("--password"), password(), QStringLiteral("--client"), client()};
+    QStringList arguments { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--user"), user(),
+        QStringLiteral("--password"), password(), QStringLiteral("--client"), client() };
     arguments << extraArguments;
     m_process.setProgram(QStringLiteral(KOVALIN_SAPSIM_PROGRAM));
     m_process.setArguments(arguments);
@@ -25,7 +25,8 @@ bool SapSimProcess::start(const QStringList &extraArguments)
     QByteArray seen;
     QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        if (m_process.canReadLine() || m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
+        if (m_process.canReadLine()
+            || m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
             seen += m_process.readAll();
             const auto match = listening.match(QString::fromUtf8(seen));
             if (match.hasMatch()) {

@@ -21,8 +21,8 @@ public:
     void stop();
 
     int port() const { return m_port; }
-    QString url() const;                  // http://127.0.0.1:<port>
-    QString endpoint() const;             // url() + "/sap/bc/soap/rfc"
+    QString url() const; // http://127.0.0.1:<port>
+    QString endpoint() const; // url() + "/sap/bc/soap/rfc"
     QString standardError() const;
 
     static QString user() { return QStringLiteral("DEVELOPER"); }

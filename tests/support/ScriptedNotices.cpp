@@ -4,7 +4,9 @@
 class ScriptedNotices::Sink final : public store::NoticeSink
 {
 public:
-    explicit Sink(ScriptedNotices &owner) : m_owner(owner) {}
+    explicit Sink(ScriptedNotices &owner)
+        : m_owner(owner)
+    { }
     void notice(const QString &text) override
     {
         m_owner.notices << text;
@@ -22,7 +24,9 @@ private:
     ScriptedNotices &m_owner;
 };
 
-ScriptedNotices::ScriptedNotices() : m_previous(store::SetNoticeSink(std::make_unique<Sink>(*this))) {}
+ScriptedNotices::ScriptedNotices()
+    : m_previous(store::SetNoticeSink(std::make_unique<Sink>(*this)))
+{ }
 
 ScriptedNotices::~ScriptedNotices()
 {

@@ -20,13 +20,18 @@ public:
     ScriptedNotices(const ScriptedNotices &) = delete;
     ScriptedNotices &operator=(const ScriptedNotices &) = delete;
 
-    QStringList notices;        // texts of "提示" boxes, in order
-    QStringList questions;      // texts of confirmations, in order
-    QStringList errors;         // texts of standard error boxes, in order
-    QList<bool> answers;        // next confirmation answers
-    std::function<void(const QString &)> onNotice;  // runs inside the box, e.g. to observe state
+    QStringList notices; // texts of "提示" boxes, in order
+    QStringList questions; // texts of confirmations, in order
+    QStringList errors; // texts of standard error boxes, in order
+    QList<bool> answers; // next confirmation answers
+    std::function<void(const QString &)> onNotice; // runs inside the box, e.g. to observe state
 
-    void clear() { notices.clear(); questions.clear(); errors.clear(); }
+    void clear()
+    {
+        notices.clear();
+        questions.clear();
+        errors.clear();
+    }
 
 private:
     class Sink;

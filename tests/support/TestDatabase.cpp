@@ -77,13 +77,14 @@ QList<QVariantList> TestDatabase::rows(const QString &statement, const QVariantL
 }
 
 int TestDatabase::addProfile(const QString &depict, const QString &server, const QString &systemNumber,
-                             const QString &client, const QString &user, const QString &storedPassword,
-                             bool isDefault, const QString &system)
+    const QString &client, const QString &user, const QString &storedPassword, bool isDefault,
+    const QString &system)
 {
-    exec(QStringLiteral("insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck]) "
-                        "values (?,?,?,?,?,?,?,?)"),
-         {system, server, systemNumber, client, user, storedPassword, depict,
-          isDefault ? QStringLiteral("X") : QStringLiteral("")});
+    exec(QStringLiteral(
+             "insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck]) "
+             "values (?,?,?,?,?,?,?,?)"),
+        { system, server, systemNumber, client, user, storedPassword, depict,
+            isDefault ? QStringLiteral("X") : QStringLiteral("") });
     const auto id = rows(QStringLiteral("select max(id) from sapconfig"));
     return id.isEmpty() ? -1 : id.first().first().toInt();
 }

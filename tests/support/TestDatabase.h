@@ -10,15 +10,15 @@
 class TestDatabase final
 {
 public:
-    TestDatabase();      // copies the delivered file
+    TestDatabase(); // copies the delivered file
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;
 
     bool isValid() const { return m_valid; }
     QString folder() const { return m_dir.path(); }
-    QString path() const;                 // <folder>/kovalindb.mdb
-    QString connectionString() const;     // the ADO form the program uses
+    QString path() const; // <folder>/kovalindb.mdb
+    QString connectionString() const; // the ADO form the program uses
 
     // Runs a statement with positional parameters on the file; fails the
     // current test (QVERIFY-style message through qFatal-free reporting) on error.
@@ -28,8 +28,8 @@ public:
 
     // Adds a profile row; the password is stored exactly as given.
     int addProfile(const QString &depict, const QString &server, const QString &systemNumber,
-                   const QString &client, const QString &user, const QString &storedPassword,
-                   bool isDefault, const QString &system = QStringLiteral("NPL"));
+        const QString &client, const QString &user, const QString &storedPassword, bool isDefault,
+        const QString &system = QStringLiteral("NPL"));
 
 private:
     QTemporaryDir m_dir;

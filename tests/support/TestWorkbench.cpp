@@ -4,7 +4,8 @@
 #include <QLineEdit>
 
 TestWorkbench::TestWorkbench(const QString &connectionString)
-    : m_connectionString(connectionString), m_previous(store::FormMain())
+    : m_connectionString(connectionString)
+    , m_previous(store::FormMain())
 {
     m_query.setObjectName(QStringLiteral("ADOQuery_tmp"));
     store::SetFormMain(this);

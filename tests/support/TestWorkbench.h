@@ -34,7 +34,7 @@ public:
     void RefreshCaption() override;
 
     int refreshCaptionCalls = 0;
-    std::function<void()> onRefreshCaption;     // runs inside RefreshCaption
+    std::function<void()> onRefreshCaption; // runs inside RefreshCaption
 
 private:
     QString m_connectionString;
