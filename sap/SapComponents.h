@@ -84,6 +84,10 @@ public:
     virtual Structure &importStructure(const Text &name) = 0; // imports.item(name)
     virtual Table &table(const Text &name) = 0; // Tables.Item(name)
     virtual bool call() = 0;
+    // Why the last call() reported false, for the log: the ABAP exception's
+    // name and message, the system failure's text, or "cancelled". Empty
+    // after a call that succeeded and for transports that cannot tell.
+    virtual Text lastFailure() const { return {}; }
 };
 
 class Connection
@@ -126,6 +130,9 @@ public:
     // Drops what the transport remembers about function interfaces and
     // structures, so the next add() reads them afresh from the system.
     virtual void forgetMetadata() { }
+    // Requests sent to SAP systems through this factory's controls so far
+    // (0 where the transport does not count them).
+    virtual std::uint64_t requestCount() const { return 0; }
 };
 
 // The factory the program creates its controls with: the SOAP-RFC transport
