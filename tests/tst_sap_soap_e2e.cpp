@@ -540,9 +540,10 @@ void TestSoapEndToEnd::callTimesOut()
 
 void TestSoapEndToEnd::roundTrips()
 {
-    // One dictionary read as the workbench makes it: logon, add, call, logoff.
+    // One dictionary read as the workbench makes it: logon, add, call, logoff,
+    // counted as the program's factory counts them.
     const auto read = [this] {
-        const std::uint64_t before = sap::soap::RequestCount();
+        const std::uint64_t before = sap::Components().requestCount();
         const Session session(good());
         if (!session.loggedOn)
             return std::uint64_t(0);
@@ -555,7 +556,7 @@ void TestSoapEndToEnd::roundTrips()
         function.table(u"FIELDS").setCell(1, 1, sap::Value(u"STEXT"));
         if (!function.call() || function.table(u"DATA").rowCount() == 0)
             return std::uint64_t(0);
-        return sap::soap::RequestCount() - before;
+        return sap::Components().requestCount() - before;
     };
 
     sap::soap::CreateSoapFactory()->forgetMetadata();
@@ -566,6 +567,15 @@ void TestSoapEndToEnd::roundTrips()
     QCOMPARE(read(), std::uint64_t(2));
     sap::soap::ForgetMetadata();
     QCOMPARE(read(), std::uint64_t(6));
+
+    // A request that found nobody to answer it counts all the same.
+    SapSimProcess closed;
+    QVERIFY(closed.start());
+    const QString url = closed.url();
+    closed.stop();
+    const std::uint64_t before = sap::Components().requestCount();
+    QVERIFY(!Session(Logon { url }).loggedOn);
+    QCOMPARE(sap::Components().requestCount() - before, std::uint64_t(1));
 }
 
 QTEST_GUILESS_MAIN(TestSoapEndToEnd)

@@ -157,6 +157,9 @@ public:
         return std::make_unique<SoapFunctionsControl>();
     }
     void forgetMetadata() override;
+    // Every HTTP request the SOAP-RFC transport has sent in this process,
+    // answered or not: the logons' pings, the metadata reads and the calls.
+    std::uint64_t requestCount() const override;
 };
 
 } // namespace sap::soap

@@ -89,6 +89,11 @@ void SoapFactory::forgetMetadata()
     ForgetCachedInterfaces();
 }
 
+std::uint64_t SoapFactory::requestCount() const
+{
+    return RequestCount();
+}
+
 std::unique_ptr<ComponentFactory> CreateSoapFactory()
 {
     return std::make_unique<SoapFactory>();
