@@ -12,14 +12,9 @@
 //   bench_call [rows]
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QScrollBar>
 
 #include <curl/curl.h>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +27,7 @@
 #include "sap/soap/SoapTransport.h"
 #include "store/TableFrame.h"
 #include "store/WorkbenchRows.h"
+#include "support/ProcessMemory.h"
 #include "support/SapSimProcess.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
@@ -59,38 +55,6 @@ public:
 private:
     platform::ClientDataSet m_rows;
 };
-
-// Resident and peak memory of this process in KiB, from /proc/self/status.
-long statusKiB(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const auto &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// Lets the next VmHWM reading start from the current resident size.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-// Hands what the allocator kept of freed memory back to the system, so that the
-// resident size counts only live data. Without it the baseline included the
-// freed rows of the previous run and of callOnly, which CallFunction then
-// reused without the resident size growing: its peak came out too small, and
-// varied with the allocator's state from run to run.
-void releaseFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
 
 size_t countBytes(char *, size_t size, size_t count, void *total)
 {
@@ -220,14 +184,12 @@ int main(int argc, char *argv[])
         // the transport's rows and the page's copy of them (a filled page is
         // emptied before the copy, so it would only hide part of the cost).
         page.ClientDataSet_Fra().emptyDataSet();
-        releaseFreedMemory();
-        const long before = statusKiB("VmRSS:");
-        resetPeak();
+        const ProcessMemory::PeakGrowth growth;
         QElapsedTimer timer;
         timer.start();
         sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_KOV_BIG_TABLE"), frames);
         const double w = double(timer.nsecsElapsed()) / 1e6;
-        addedKiB = std::max(addedKiB, statusKiB("VmHWM:") - before);
+        addedKiB = std::max(addedKiB, growth.kib());
         whole << w;
         ratios << w / p;
     }

@@ -119,6 +119,12 @@ QByteArray Response(const QByteArray &content, const QByteArray &prefix = "rfc",
         + ".Response>");
 }
 
+// The answer with a document type declaration after its XML declaration.
+QByteArray WithDoctype(const QByteArray &doctype, QByteArray answer)
+{
+    return answer.insert(answer.indexOf("?>") + 2, doctype);
+}
+
 QString Cell(const FunctionData &data, int parameter, int row, int column)
 {
     return data[std::size_t(parameter)].rows.text(row, column);
@@ -577,6 +583,16 @@ void TestSoapEnvelope::brokenAnswers_data()
         << Response("<ECHOSTRUCT><RFCDATE>2002/02/04</RFCDATE></ECHOSTRUCT>");
     QTest::newRow("an integer the type rejects") << Response("<COUNTER>many</COUNTER>");
     QTest::newRow("undefined entity") << Response("<RESPTEXT>&nbsp;</RESPTEXT>");
+    // SOAP forbids a DTD: no entity of one may ever reach a value.
+    QTest::newRow("internal entity") << WithDoctype(
+        "<!DOCTYPE x [<!ENTITY e \"ENTITY\">]>", Response("<RESPTEXT>&e;</RESPTEXT>"));
+    QTest::newRow("document type without entities")
+        << WithDoctype("<!DOCTYPE Envelope>", Response("<RESPTEXT>ok</RESPTEXT>"));
+    QTest::newRow("fault detail nested without end")
+        << Envelope("<soap-env:Fault><faultcode>soap-env:Server"
+                    "</faultcode><faultstring>x</faultstring><detail>"
+               + QByteArray("<a>").repeated(75000) + QByteArray("</a>").repeated(75000)
+               + "</detail></soap-env:Fault>");
 }
 
 void TestSoapEnvelope::brokenAnswers()

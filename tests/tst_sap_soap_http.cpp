@@ -2,114 +2,19 @@
 // One SOAP-RFC round trip against a scripted loopback server: an answer read
 // while it arrives in small pieces, answers that break off, statuses without
 // XML, and the connection kept for the next request after each of them.
-#include <QElapsedTimer>
 #include <QLocale>
-#include <QSemaphore>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
-#include <QThread>
 
 #include "sap/SapComponents.h"
 #include "sap/soap/Envelope.h"
 #include "sap/soap/HttpSession.h"
 #include "sap/soap/Invocation.h"
 #include "sap/soap/Metadata.h"
+#include "support/ScriptedServer.h"
 
 using namespace sap::soap;
 
 namespace {
-
-struct Reply
-{
-    QList<QByteArray> pieces; // written one after another
-    bool close = false; // the connection goes after the reply
-};
-
-// Answers the requests it receives with the scripted replies, in order, from a
-// thread of its own: the transport blocks the test's thread while it waits.
-class ScriptedServer final : public QThread
-{
-public:
-    explicit ScriptedServer(QList<Reply> replies)
-        : m_replies(std::move(replies))
-    { }
-    ~ScriptedServer() override { wait(); }
-
-    quint16 start()
-    {
-        QThread::start();
-        m_ready.acquire();
-        return m_port;
-    }
-    // After the thread has ended.
-    int connections() const { return m_connections; }
-    int answered() const { return m_answered; }
-
-protected:
-    void run() override
-    {
-        QTcpServer server;
-        if (server.listen(QHostAddress::LocalHost, 0))
-            m_port = server.serverPort();
-        m_ready.release();
-        QTcpSocket *socket = nullptr;
-        for (const Reply &reply : std::as_const(m_replies)) {
-            if (!readRequest(server, socket))
-                break;
-            for (const QByteArray &piece : reply.pieces) {
-                socket->write(piece);
-                socket->waitForBytesWritten(10000);
-            }
-            ++m_answered;
-            if (reply.close) {
-                socket->disconnectFromHost();
-                if (socket->state() != QAbstractSocket::UnconnectedState)
-                    socket->waitForDisconnected(10000);
-            }
-        }
-        delete socket;
-    }
-
-private:
-    // Waits for one whole request, on the connection in use or on a new one.
-    bool readRequest(QTcpServer &server, QTcpSocket *&socket)
-    {
-        QByteArray request;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 10000) {
-            if (socket && (socket->bytesAvailable() > 0 || socket->waitForReadyRead(20))) {
-                request += socket->readAll();
-                const qsizetype head = request.indexOf("\r\n\r\n");
-                if (head >= 0 && request.size() >= head + 4 + contentLength(request.left(head)))
-                    return true;
-            } else if (server.waitForNewConnection(20)) {
-                delete socket;
-                socket = server.nextPendingConnection();
-                socket->setParent(nullptr);
-                request.clear();
-                ++m_connections;
-            }
-        }
-        return false;
-    }
-
-    static qsizetype contentLength(const QByteArray &head)
-    {
-        for (const QByteArray &line : head.split('\n')) {
-            if (line.toLower().startsWith("content-length:"))
-                return line.mid(15).trimmed().toLongLong();
-        }
-        return 0;
-    }
-
-    QList<Reply> m_replies;
-    QSemaphore m_ready;
-    quint16 m_port = 0;
-    int m_connections = 0;
-    int m_answered = 0;
-};
 
 QByteArray Head(const char *status, const char *type, qsizetype length)
 {

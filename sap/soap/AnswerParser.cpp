@@ -64,7 +64,13 @@ std::optional<Fault> AnswerParser::parse(FunctionData &data)
     FunctionData received = MakeFunctionData(m_info);
     std::optional<Fault> fault;
     bool body = false;
-    if (!m_xml.readNextStartElement() || !isSoap(u"Envelope")) {
+    // SOAP forbids a document type declaration: an answer with one is refused
+    // before any of its entities could be declared, let alone expanded.
+    while (!m_xml.atEnd() && m_xml.readNext() != QXmlStreamReader::StartElement) {
+        if (m_xml.tokenType() == QXmlStreamReader::DTD)
+            fail("the answer carries a document type declaration");
+    }
+    if (m_xml.tokenType() != QXmlStreamReader::StartElement || !isSoap(u"Envelope")) {
         checkReader();
         fail("no SOAP envelope");
     }
@@ -232,10 +238,21 @@ Fault AnswerParser::readFault()
     return fault;
 }
 
-// The exception may stand anywhere under detail; so may a system failure's rfc:Error.
+// The exception may stand anywhere under detail; so may a system failure's
+// rfc:Error. Walked with a depth count rather than recursion, so that a detail
+// nested without end costs no stack, and refused beyond a depth no fault needs.
 void AnswerParser::readFaultDetail(Fault &fault)
 {
-    while (m_xml.readNextStartElement()) {
+    constexpr int MaxDetailDepth = 32;
+    int depth = 0;
+    for (;;) {
+        if (!m_xml.readNextStartElement()) {
+            // The end of a wrapper element, or of the answer when it broke off.
+            if (depth == 0 || m_xml.hasError() || m_xml.atEnd())
+                break;
+            --depth;
+            continue;
+        }
         const QStringView name = m_xml.name();
         if (name.endsWith(u".Exception")) {
             readException(fault);
@@ -246,8 +263,8 @@ void AnswerParser::readFaultDetail(Fault &fault)
                 else
                     m_xml.skipCurrentElement();
             }
-        } else {
-            readFaultDetail(fault);
+        } else if (++depth > MaxDetailDepth) {
+            fail("the fault detail is nested too deeply");
         }
     }
 }
