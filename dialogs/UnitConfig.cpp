@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "ActivationFilter.h"
 #include "SystemColours.h"
 #include "platform/AdoQuery.h"
 #include "platform/Sleeper.h"
@@ -59,17 +60,10 @@ TFormConfig::TFormConfig(QWidget *parent)
     setObjectName(QStringLiteral("FormConfig"));
     buildLayout();
     SetEditState(EditState::Browse);
+    dialogs::ActivationFilter::install(*this, [this] { FormActivate(); });
 }
 
 TFormConfig::~TFormConfig() = default;
-
-bool TFormConfig::event(QEvent *event)
-{
-    const bool handled = QWidget::event(event);
-    if (m_activation.isUserActivation(event, this))
-        FormActivate();
-    return handled;
-}
 
 bool TFormConfig::eventFilter(QObject *watched, QEvent *event)
 {

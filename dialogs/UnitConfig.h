@@ -5,8 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "UserActivation.h"
-
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -49,7 +47,6 @@ public:
     void ShowProfile(const QString &description);
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -77,5 +74,4 @@ private:
     platform::AdoQuery *ADOQuery_cfg = nullptr;
 
     QString m_editMode;
-    dialogs::UserActivation m_activation;
 };

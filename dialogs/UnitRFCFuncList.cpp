@@ -2,7 +2,6 @@
 #include "UnitRFCFuncList.h"
 
 #include <QAbstractProxyModel>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ActivationFilter.h"
 #include "SystemColours.h"
 #include "platform/AdoQuery.h"
 #include "platform/DataGrid.h"
@@ -76,6 +76,7 @@ TFormRFCFuncList::TFormRFCFuncList(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormRFCFuncList"));
     buildLayout();
+    dialogs::ActivationFilter::install(*this, [this] { FormActivate(); });
 }
 
 TFormRFCFuncList::~TFormRFCFuncList()
@@ -132,14 +133,6 @@ void TFormRFCFuncList::buildLayout()
     connect(ToolButton_del, &QToolButton::clicked, this, [this] { ToolButton_delClick(); });
     connect(ToolButton_save, &QToolButton::clicked, this, [this] { ToolButton_saveClick(); });
     connect(DBGrid_rfclist, &QAbstractItemView::doubleClicked, this, [this] { DBGrid_rfclistDblClick(); });
-}
-
-bool TFormRFCFuncList::event(QEvent *event)
-{
-    const bool handled = QWidget::event(event);
-    if (m_activation.isUserActivation(event, this))
-        FormActivate();
-    return handled;
 }
 
 QString TFormRFCFuncList::nameAt(int row) const

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "UserActivation.h"
-
 #include <optional>
 
 class QStyledItemDelegate;
@@ -37,9 +35,6 @@ public:
     void ToolButton_saveClick();
     void ToolButton_delClick();
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     void buildLayout();
     // The grid's current row, when the list is open and that row names a function.
@@ -56,5 +51,4 @@ private:
     platform::DataSource *DataSource_RFCLIST = nullptr;
     platform::AdoQuery *ADOQuery_RFCLIST = nullptr;
     QStyledItemDelegate *m_delegate = nullptr;
-    dialogs::UserActivation m_activation;
 };

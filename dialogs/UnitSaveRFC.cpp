@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "UnitSaveRFC.h"
 
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ActivationFilter.h"
 #include "SystemColours.h"
 #include "store/LocalDatabase.h"
 #include "store/Notices.h"
@@ -46,17 +46,10 @@ TFormSaverfc::TFormSaverfc(QWidget *parent)
     layout->addWidget(Button1);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    dialogs::ActivationFilter::install(*this, [this] { FormActivate(); });
 }
 
 TFormSaverfc::~TFormSaverfc() = default;
-
-bool TFormSaverfc::event(QEvent *event)
-{
-    const bool handled = QWidget::event(event);
-    if (m_activation.isUserActivation(event, this))
-        FormActivate();
-    return handled;
-}
 
 void TFormSaverfc::FormActivate()
 {

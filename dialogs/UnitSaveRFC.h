@@ -3,8 +3,6 @@
 
 #include <QWidget>
 
-#include "UserActivation.h"
-
 class QLineEdit;
 class QPushButton;
 
@@ -24,12 +22,8 @@ public:
     void FormActivate();
     void Button1Click();
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     QLineEdit *Edit_name = nullptr;
     QLineEdit *Edit_info = nullptr;
     QPushButton *Button1 = nullptr;
-    dialogs::UserActivation m_activation;
 };

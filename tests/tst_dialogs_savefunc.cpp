@@ -15,6 +15,7 @@
 #include "dialogs/SystemColours.h"
 #include "dialogs/UnitSaveRFC.h"
 #include "support/DialogFixture.h"
+#include "support/ModalBoxes.h"
 
 class TestSaveFunction final : public QObject
 {
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void layoutFollowsTheDesign();
     void activationTakesTheWorkbenchName();
     void twoSavesGiveTwoRows();
+    void reopeningAfterASaveShowsTheCurrentName();
     void valuesAreStoredLiterally_data();
     void valuesAreStoredLiterally();
     void failedSaveWritesNothing_data();
@@ -127,6 +129,42 @@ void TestSaveFunction::twoSavesGiveTwoRows()
     QCOMPARE(functions(), (QList<QVariantList> { row, row }));
     // Written through the workbench's own query component.
     QCOMPARE(f->workbench.ADOQuery_tmp().connectionString(), f->db.connectionString());
+}
+
+void TestSaveFunction::reopeningAfterASaveShowsTheCurrentName()
+{
+    // Real boxes: the notice takes the focus from the dialog, which closes
+    // right after it.
+    ModalBoxes boxes;
+    f->workbench.Edit_frcname().setText(QStringLiteral("STFC_CONNECTION"));
+    QVERIFY(activate());
+    QCOMPARE(edit("Edit_name")->text(), QStringLiteral("STFC_CONNECTION"));
+    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList { "保存成功." });
+    QCOMPARE(boxes.boxes.first().caption, QStringLiteral("提示"));
+    QVERIFY(f->form->isHidden());
+
+    // Another function is described in the workbench, then "Save RFC" again.
+    QVERIFY(ActivateWindow(f->other));
+    f->workbench.Edit_frcname().setText(QStringLiteral("STFC_STRUCTURE"));
+    QVERIFY(activate());
+    QCOMPARE(edit("Edit_name")->text(), QStringLiteral("STFC_STRUCTURE"));
+    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    QCOMPARE(boxes.texts(), (QStringList { "保存成功.", "保存成功." }));
+
+    // Raised again by its button while still open: the name follows as well.
+    f->workbench.Edit_frcname().setText(QStringLiteral("RFC_PING"));
+    QVERIFY(activate());
+    QVERIFY(ActivateWindow(f->other));
+    f->workbench.Edit_frcname().setText(QStringLiteral("BAPI_USER_GET_DETAIL"));
+    QVERIFY(activate());
+    QCOMPARE(edit("Edit_name")->text(), QStringLiteral("BAPI_USER_GET_DETAIL"));
+
+    const auto rows = functions();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].value(0).toString(), QStringLiteral("STFC_CONNECTION"));
+    QCOMPARE(rows[1].value(0).toString(), QStringLiteral("STFC_STRUCTURE"));
+    QVERIFY(boxes.idle());
 }
 
 void TestSaveFunction::valuesAreStoredLiterally_data()
