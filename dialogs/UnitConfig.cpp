@@ -204,9 +204,15 @@ void TFormConfig::Button_testClick()
     store::Guarded([this] {
         if (Edit_depict->text().isEmpty())
             return;
+        QString why;
         const bool connected = sap::SapTestConnection(Edit_system->text(), Edit_client->text(),
-            Edit_app->text(), Edit_sysnum->text(), Edit_user->text(), Edit_pwd->text());
-        store::ShowNotice(connected ? QStringLiteral("sap连接成功.") : QStringLiteral("sap连接失败."));
+            Edit_app->text(), Edit_sysnum->text(), Edit_user->text(), Edit_pwd->text(), &why);
+        // The fixed text first; below it what went wrong, so that a wrong
+        // password, an inactive service and an unreachable host look different.
+        QString text = connected ? QStringLiteral("sap连接成功.") : QStringLiteral("sap连接失败.");
+        if (!connected && !why.isEmpty())
+            text += u'\n' + why;
+        store::ShowNotice(text);
     });
 }
 

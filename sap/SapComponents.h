@@ -102,6 +102,12 @@ public:
     virtual void setPassword(const Text &password) = 0;
     virtual bool logon(std::intptr_t windowHandle, bool silent) = 0;
     virtual void logoff() = 0;
+    // Why the last logon() reported false, for the log and the connection
+    // test: user or password refused, the service inactive or refused, a logon
+    // page instead of the service, unreachable, certificate not trusted, time-out.
+    // Never holds the password. Empty after a logon that succeeded and for
+    // transports that cannot tell.
+    virtual Text lastFailure() const { return {}; }
 };
 
 class LogonControl

@@ -46,12 +46,31 @@ void NewLogonState()
     SapConnection = SapLogonControl->newConnection();
 }
 
+void Tell(QString *failure, const QString &why)
+{
+    if (failure)
+        *failure = why;
+}
+
+void TellError(QString *failure)
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        Tell(failure, QString::fromUtf8(error.what()));
+    } catch (...) {
+        Tell(failure, QStringLiteral("unknown error"));
+    }
+}
+
 bool LogonWithValues(const QString &system, const QString &client, const QString &server,
-    const QString &systemNumber, const QString &user, const QString &password)
+    const QString &systemNumber, const QString &user, const QString &password, QString *failure)
 {
     const auto number = SystemNumber(systemNumber);
-    if (!number)
+    if (!number) {
+        Tell(failure, QStringLiteral("the system number \"%1\" is no decimal number").arg(systemNumber));
         return false;
+    }
     SapConnection->setSystem(ToSap(system));
     SapConnection->setClient(ToSap(client));
     SapConnection->setApplicationServer(ToSap(server));
@@ -59,45 +78,56 @@ bool LogonWithValues(const QString &system, const QString &client, const QString
     SapConnection->setUser(ToSap(user));
     SapConnection->setPassword(ToSap(password));
     SapLogonControl->setEnabled(false);
-    return SapConnection->logon(0, true);
+    if (SapConnection->logon(0, true))
+        return true;
+    Tell(failure, FromSap(SapConnection->lastFailure()));
+    return false;
 }
 
 } // namespace
 
-bool SapLogon(const QString &description)
+bool SapLogon(const QString &description, QString *failure)
 {
+    Tell(failure, QString());
     try {
         NewLogonState();
         auto *workbench = store::FormMain();
-        if (!workbench)
+        if (!workbench) {
+            Tell(failure, QStringLiteral("no workbench to read the profile with"));
             return false;
+        }
         const QStringList row
             = store::QueryFirstRow(workbench->ADOQuery_tmp(), ProfileStatement, QVariantList { description });
-        if (row.size() < 6)
+        if (row.size() < 6) {
+            Tell(failure, QStringLiteral("no connection profile \"%1\"").arg(description));
             return false;
+        }
         // Columns: SYSTEM, IP, NO, CLIENT, USERNAME, PASSWD.
-        return LogonWithValues(
-            row.at(0), row.at(3), row.at(1), row.at(2), row.at(4), store::UnprotectPassword(row.at(5)));
+        return LogonWithValues(row.at(0), row.at(3), row.at(1), row.at(2), row.at(4),
+            store::UnprotectPassword(row.at(5)), failure);
     } catch (...) {
+        TellError(failure);
         return false;
     }
 }
 
 bool SapLogonWith(const QString &system, const QString &client, const QString &server,
-    const QString &systemNumber, const QString &user, const QString &password)
+    const QString &systemNumber, const QString &user, const QString &password, QString *failure)
 {
+    Tell(failure, QString());
     try {
         NewLogonState();
-        return LogonWithValues(system, client, server, systemNumber, user, password);
+        return LogonWithValues(system, client, server, systemNumber, user, password, failure);
     } catch (...) {
+        TellError(failure);
         return false;
     }
 }
 
 bool SapTestConnection(const QString &system, const QString &client, const QString &server,
-    const QString &systemNumber, const QString &user, const QString &password)
+    const QString &systemNumber, const QString &user, const QString &password, QString *failure)
 {
-    if (!SapLogonWith(system, client, server, systemNumber, user, password))
+    if (!SapLogonWith(system, client, server, systemNumber, user, password, failure))
         return false;
     bool result = false;
     try {
@@ -107,12 +137,19 @@ bool SapTestConnection(const QString &system, const QString &client, const QStri
             Function &function = scope.control().add(u"RFC_READ_TABLE");
             function.setExport(u"QUERY_TABLE", Value(u"T001"));
             result = function.call();
+            if (!result) {
+                const QString why = FromSap(function.lastFailure());
+                Tell(failure,
+                    QStringLiteral("the read of T001 failed") + (why.isEmpty() ? QString() : u": " + why));
+            }
         } catch (...) {
+            TellError(failure);
             result = false;
         }
     } catch (...) {
         // The control could not be created: nothing to release, but this
         // logon is still ours to end.
+        TellError(failure);
         SapLogoff();
         return false;
     }

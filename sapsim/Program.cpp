@@ -61,7 +61,8 @@ std::optional<ProgramOptions> parseOptions(const QStringList &arguments, QString
         QStringLiteral("Delay every answer (default 0)."), QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption fault(QStringLiteral("fault"),
         QStringLiteral("Misbehave: drop (close mid-answer), hangup (close without "
-                       "answer), http500, malformed, truncated, inactive (HTTP 403)."),
+                       "answer), http500, malformed, truncated, inactive (HTTP 404), "
+                       "forbidden (HTTP 403), logonpage (an HTML logon form)."),
         QStringLiteral("KIND"));
     const QCommandLineOption faultOn(QStringLiteral("fault-on"),
         QStringLiteral("Apply the fault only to calls of these functions."), QStringLiteral("NAME[,NAME]"));

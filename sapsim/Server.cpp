@@ -75,6 +75,29 @@ QChar language(const QString &code)
     return u'E';
 }
 
+// The HTML answers of a service that cannot be used: nullptr for other faults.
+std::shared_ptr<Reply> refusal(FaultKind fault)
+{
+    switch (fault) {
+    case FaultKind::Inactive:
+        return htmlReply(404, QStringLiteral("Not Found"),
+            QStringLiteral("Service cannot be reached: /sap/bc/soap/rfc is not active"));
+    case FaultKind::Forbidden:
+        return htmlReply(
+            403, QStringLiteral("Forbidden"), QStringLiteral("Access to the service is refused"));
+    case FaultKind::LogonPage: {
+        auto reply = std::make_shared<Reply>();
+        reply->contentType = Html;
+        reply->body = "<html><head><title>Logon</title></head><body><form method=\"post\" "
+                      "action=\"/sap/bc/soap/rfc\"><input name=\"sap-user\"><input type=\"password\" "
+                      "name=\"sap-password\"><input type=\"submit\" value=\"Log On\"></form></body></html>";
+        return reply;
+    }
+    default:
+        return nullptr;
+    }
+}
+
 QByteArray malformedBody(const QString &function)
 {
     return QStringLiteral(
@@ -101,6 +124,8 @@ std::optional<FaultKind> faultKind(const QString &name)
         { "malformed", FaultKind::Malformed },
         { "truncated", FaultKind::Truncated },
         { "inactive", FaultKind::Inactive },
+        { "forbidden", FaultKind::Forbidden },
+        { "logonpage", FaultKind::LogonPage },
     };
     for (const auto &entry : kinds) {
         if (name == QLatin1String(entry.name))
@@ -150,8 +175,8 @@ bool Server::authorized(const QHttpServerRequest &request) const
 std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
 {
     const bool everyRequest = m_config.faultOn.isEmpty();
-    if (m_config.fault == FaultKind::Inactive && everyRequest)
-        return htmlReply(403, QStringLiteral("Forbidden"), QStringLiteral("Service is not active"));
+    if (auto refused = refusal(m_config.fault); refused && everyRequest)
+        return refused;
     if (request.url().path() != u"/sap/bc/soap/rfc" || request.method() != QHttpServerRequest::Method::Post)
         return htmlReply(404, QStringLiteral("Not Found"),
             QStringLiteral("Service %1 not found").arg(request.url().path()));
@@ -188,10 +213,14 @@ std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
         reply->body = std::move(answer.body);
         return reply;
     }
+    if (auto refused = refusal(m_config.fault))
+        return refused;
     const QByteArray full = answer.writer ? answer.writer->all() : answer.body;
     switch (m_config.fault) {
     case FaultKind::Inactive:
-        return htmlReply(403, QStringLiteral("Forbidden"), QStringLiteral("Service is not active"));
+    case FaultKind::Forbidden:
+    case FaultKind::LogonPage:
+        break;
     case FaultKind::Http500:
         return htmlReply(500, QStringLiteral("Internal Server Error"),
             QStringLiteral("The server could not process the request"));

@@ -21,7 +21,9 @@ enum class FaultKind {
     Http500, // HTTP 500 with an HTML body
     Malformed, // HTTP 200 with XML that is not well-formed
     Truncated, // HTTP 200, complete as HTTP, XML cut in the middle
-    Inactive, // HTTP 403, as an inactive ICF service
+    Inactive, // HTTP 404, as an inactive (or missing) ICF service
+    Forbidden, // HTTP 403, as a service that refuses access or wants HTTPS
+    LogonPage, // HTTP 200 with an HTML logon form, as a service with form logon
 };
 
 std::optional<FaultKind> faultKind(const QString &name);

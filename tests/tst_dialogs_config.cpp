@@ -563,11 +563,11 @@ void TestConfigDialog::connectionTest_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("expected");
     QTest::newRow("stored profile") << false << SapSimProcess::password() << QStringLiteral("sap连接成功.");
-    QTest::newRow("stored, wrong password")
-        << false << QStringLiteral("Wrong1") << QStringLiteral("sap连接失败.");
+    const QString refused
+        = QStringLiteral("sap连接失败.\nlogon refused (HTTP 401): user, password or client not accepted");
+    QTest::newRow("stored, wrong password") << false << QStringLiteral("Wrong1") << refused;
     QTest::newRow("typed, not saved") << true << SapSimProcess::password() << QStringLiteral("sap连接成功.");
-    QTest::newRow("typed, wrong password")
-        << true << QStringLiteral("down1oad") << QStringLiteral("sap连接失败.");
+    QTest::newRow("typed, wrong password") << true << QStringLiteral("down1oad") << refused;
 }
 
 void TestConfigDialog::connectionTest()

@@ -154,6 +154,8 @@ private Q_SLOTS:
     void logon();
     void testConnection();
     void testConnectionRefusedRead();
+    void testConnectionSaysWhy_data();
+    void testConnectionSaysWhy();
 
     // Attributes
     void attributes_data();
@@ -297,6 +299,50 @@ void TestSapEndToEnd::testConnectionRefusedRead()
     QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), denying.url(),
         QStringLiteral("00"), SapSimProcess::user(), SapSimProcess::password()));
     QVERIFY(!sap::SapLogonControl);
+}
+
+void TestSapEndToEnd::testConnectionSaysWhy_data()
+{
+    QTest::addColumn<QStringList>("simulator"); // its options; empty: nobody listens
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("why");
+    const QString right = SapSimProcess::password();
+    QTest::newRow("wrong password") << QStringList {} << "Wrong1"
+                                    << "logon refused (HTTP 401)";
+    QTest::newRow("service inactive") << QStringList { "--fault", "inactive" } << right
+                                      << "inactive or missing; activate it in transaction SICF";
+    QTest::newRow("access refused") << QStringList { "--fault", "forbidden" } << right << "HTTP 403";
+    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "probably a logon page";
+    QTest::newRow("read of T001 refused")
+        << QStringList { "--deny-table", "T001" } << right << "the read of T001 failed";
+    QTest::newRow("nobody listening") << QStringList { "--port", "closed" } << right << "connect";
+}
+
+void TestSapEndToEnd::testConnectionSaysWhy()
+{
+    QFETCH(QStringList, simulator);
+    QFETCH(QString, password);
+    QFETCH(QString, why);
+    SapSimProcess sim;
+    QString server;
+    if (simulator == QStringList { "--port", "closed" }) {
+        QVERIFY(sim.start());
+        server = sim.url();
+        sim.stop();
+    } else {
+        QVERIFY2(sim.start(simulator), qPrintable(sim.standardError()));
+        server = sim.url();
+    }
+    QString failure = QStringLiteral("not told");
+    QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), server,
+        QStringLiteral("00"), SapSimProcess::user(), password, &failure));
+    QVERIFY2(failure.contains(why), qPrintable(failure));
+    QVERIFY(!failure.contains(password));
+
+    QVERIFY(sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), m_sim.url(),
+        QStringLiteral("00"), SapSimProcess::user(), SapSimProcess::password(), &failure));
+    QVERIFY(failure.isEmpty());
+    sap::SapLogonControl.reset();
 }
 
 // ---- Attributes ----------------------------------------------------------------

@@ -177,6 +177,12 @@ void TestSoapEndToEnd::logonToInactiveService()
     QVERIFY(inactive.start({ QStringLiteral("--fault"), QStringLiteral("inactive") }));
     const Session session(Logon { inactive.url() });
     QVERIFY(!session.loggedOn);
+    QVERIFY(Q(session.connection->lastFailure()).contains(u"(HTTP 404)"));
+
+    // A logon that works says nothing.
+    const Session good(this->good());
+    QVERIFY(good.loggedOn);
+    QVERIFY(good.connection->lastFailure().empty());
 }
 
 void TestSoapEndToEnd::logonWithTlsToPlainServer()
@@ -486,7 +492,9 @@ void TestSoapEndToEnd::injectedFaults_data()
     QTest::newRow("malformed XML") << "malformed" << true;
     QTest::newRow("truncated answer") << "truncated" << true;
     QTest::newRow("HTTP 500") << "http500" << false;
-    QTest::newRow("service made inactive") << "inactive" << false;
+    QTest::newRow("service made inactive") << "inactive" << true;
+    QTest::newRow("access refused") << "forbidden" << false;
+    QTest::newRow("logon page") << "logonpage" << true;
 }
 
 void TestSoapEndToEnd::injectedFaults()

@@ -160,19 +160,32 @@ void TestSoapHttp::statusesWithoutResponse_data()
     QTest::addColumn<Reply>("reply");
     QTest::addColumn<bool>("throws");
     QTest::addColumn<long>("status");
+    QTest::addColumn<QString>("why"); // in the fault's message or the error's text
     const QByteArray html = "<html><body>" + QByteArray(20000, 'x') + "</body></html>";
     const QByteArray fault = "<?xml version=\"1.0\"?><soap-env:Envelope "
                              "xmlns:soap-env=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap-env:Body>"
                              "<soap-env:Fault><faultcode>soap-env:Server</faultcode><faultstring>dump"
                              "</faultstring></soap-env:Fault></soap-env:Body></soap-env:Envelope>";
 
-    QTest::newRow("401 logon page") << Whole(html, "401 Unauthorized", "text/html") << false << 401L;
-    QTest::newRow("403 closed service") << Whole(html, "403 Forbidden", "text/html") << false << 403L;
-    QTest::newRow("500 as HTML") << Whole(html, "500 Internal Server Error", "text/html") << false << 500L;
-    QTest::newRow("500 with a fault") << Whole(fault, "500 Internal Server Error") << false << 500L;
+    const QByteArray form = "<html><body><form><input type=\"password\" name=\"sap-password\">"
+                            "</form></body></html>";
+    Reply redirect = Whole(html, "302 Found", "text/html");
+    redirect.pieces.first().replace("\r\n\r\n", "\r\nLocation: http://127.0.0.1/sap/logon\r\n\r\n");
+
+    QTest::newRow("401 wrong password")
+        << Whole(html, "401 Unauthorized", "text/html") << false << 401L << "user, password or client";
+    QTest::newRow("403 closed service")
+        << Whole(html, "403 Forbidden", "text/html") << false << 403L << "HTTP 403";
+    QTest::newRow("500 as HTML") << Whole(html, "500 Internal Server Error", "text/html") << false << 500L
+                                 << "HTTP 500";
+    QTest::newRow("500 with a fault")
+        << Whole(fault, "500 Internal Server Error") << false << 500L << "Z_TEST failed: dump";
     QTest::newRow("500 with broken XML")
-        << Whole(fault.left(90), "500 Internal Server Error") << false << 500L;
-    QTest::newRow("302 elsewhere") << Whole(html, "302 Found", "text/html") << true << 302L;
+        << Whole(fault.left(90), "500 Internal Server Error") << false << 500L << "HTTP 500";
+    QTest::newRow("404 inactive service")
+        << Whole(html, "404 Not Found", "text/html") << true << 404L << "inactive or missing";
+    QTest::newRow("200 logon form") << Whole(form, "200 OK", "text/html") << true << 200L << "logon page";
+    QTest::newRow("302 to a logon page") << redirect << true << 302L << "to http://127.0.0.1/sap/logon";
 }
 
 void TestSoapHttp::statusesWithoutResponse()
@@ -180,20 +193,30 @@ void TestSoapHttp::statusesWithoutResponse()
     QFETCH(Reply, reply);
     QFETCH(bool, throws);
     QFETCH(long, status);
+    QFETCH(QString, why);
     ScriptedServer server({ reply, Whole(Good) });
     HttpSession session = SessionTo(server.start());
     const FunctionInfo info = TestFunction();
     FunctionData data = MakeFunctionData(info);
     data[Text].scalar = QStringLiteral("before");
 
+    QString said;
     if (throws) {
-        QVERIFY_THROWS_EXCEPTION(sap::SapError, Invoke(session, info, data));
+        try {
+            Invoke(session, info, data);
+            QFAIL("no error");
+        } catch (const sap::SapError &error) {
+            said = QString::fromUtf8(error.what());
+        }
     } else {
         const CallOutcome outcome = Invoke(session, info, data);
         QVERIFY(!outcome.succeeded);
         QCOMPARE(outcome.status, status);
         QVERIFY(outcome.fault.has_value());
+        said = RefusalText(QStringLiteral("Z_TEST"), outcome);
     }
+    QVERIFY2(said.contains(why), qPrintable(said));
+    QVERIFY(!said.contains(u"secret"));
     QCOMPARE(*data[Text].scalar, u"before");
 
     // The body was read to its end, so the next request goes on the same connection.

@@ -151,6 +151,7 @@ private Q_SLOTS:
     void logon();
     void onlyTheSoapService_data();
     void onlyTheSoapService();
+    void inactiveService_data();
     void inactiveService();
     void answersInWireFormat();
     void faults_data();
@@ -235,16 +236,31 @@ void TestSapsimServer::onlyTheSoapService()
     QVERIFY(answer.header("Content-Type").startsWith("text/html"));
 }
 
+void TestSapsimServer::inactiveService_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("marker"); // in the HTML page
+    QTest::newRow("inactive") << "inactive" << 404 << QByteArray("not active");
+    QTest::newRow("forbidden") << "forbidden" << 403 << QByteArray("refused");
+    QTest::newRow("logonpage") << "logonpage" << 200 << QByteArray("type=\"password\"");
+}
+
 void TestSapsimServer::inactiveService()
 {
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+    QFETCH(QByteArray, marker);
     sapsim::ServerConfig config;
-    config.fault = sapsim::FaultKind::Inactive;
+    config.fault = *sapsim::faultKind(kind);
+    // Before any logon check, whatever is asked.
     for (const QByteArray &request : { post(envelope(QStringLiteral("RFC_PING"))),
              post(envelope(QStringLiteral("RFC_PING")), "/x", QByteArray()),
              QByteArray("GET / HTTP/1.1\r\nConnection: close\r\n\r\n") }) {
         const HttpAnswer answer = ask(config, request);
-        QCOMPARE(answer.status, 403);
+        QCOMPARE(answer.status, status);
         QVERIFY(answer.header("Content-Type").startsWith("text/html"));
+        QVERIFY(answer.body.contains(marker));
     }
 }
 
@@ -331,7 +347,7 @@ void TestSapsimServer::faults()
 void TestSapsimServer::faultOnlyForNamedFunctions()
 {
     sapsim::ServerConfig config;
-    config.fault = sapsim::FaultKind::Inactive;
+    config.fault = sapsim::FaultKind::Forbidden;
     config.faultOn = QStringList { QStringLiteral("STFC_CONNECTION"), QStringLiteral("RFC_READ_TABLE") };
     sapsim::Server server(config);
     QString error;

@@ -273,6 +273,9 @@ HttpAnswer HttpSession::post(const QByteArray &body)
     if (!handle.failure.empty())
         fail();
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &handle.answer.status);
+    const char *redirect = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect)
+        handle.answer.redirect = redirect;
     return handle.answer;
 }
 

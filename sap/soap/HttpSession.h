@@ -18,6 +18,7 @@ struct HttpAnswer
 {
     long status = 0;
     QByteArray contentType;
+    QByteArray redirect; // where a redirection points, not followed
 };
 
 class HttpSession final

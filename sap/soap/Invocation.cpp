@@ -14,6 +14,25 @@ bool IsXml(const QByteArray &contentType)
     return type.contains("xml");
 }
 
+bool IsHtml(const QByteArray &contentType)
+{
+    return contentType.toLower().contains("html");
+}
+
+// Why an answer without a response was refused, for its Fault's message.
+QString StatusText(long status)
+{
+    switch (status) {
+    case 401:
+        return QStringLiteral("logon refused (HTTP 401): user, password or client not accepted");
+    case 403:
+        return QStringLiteral("access refused (HTTP 403): the service /sap/bc/soap/rfc is inactive, "
+                              "needs HTTPS or may not be used by this user");
+    default:
+        return QStringLiteral("server error (HTTP %1) without a SOAP fault").arg(status);
+    }
+}
+
 // Reads the answer's body with read while it arrives. An answer that broke
 // off is reported as the transport's failure, whatever read made of it; one
 // that read gave up on is cut off rather than received to its end.
@@ -47,6 +66,14 @@ CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData 
     outcome.status = answer.status;
     switch (answer.status) {
     case 200: {
+        if (IsHtml(answer.contentType)) {
+            // The SOAP service never writes HTML: a logon form or a single
+            // sign-on page stands in front of it.
+            session.finish();
+            throw SapError("the system answered with an HTML page instead of SOAP (HTTP 200), "
+                           "probably a logon page: the service /sap/bc/soap/rfc must accept "
+                           "Basic authentication (logon procedure in transaction SICF)");
+        }
         // Into spare values until the whole answer is in: one that breaks off
         // after its envelope changes nothing either.
         FunctionData received = MakeFunctionData(info);
@@ -60,8 +87,8 @@ CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData 
     case 403:
         // A logon page or a closed service: HTML at best, never read as XML.
         session.finish();
-        outcome.fault
-            = Fault { QStringLiteral("HTTP"), QString::number(answer.status), QString(), QString() };
+        outcome.fault = Fault { QStringLiteral("HTTP"), QString::number(answer.status), QString(),
+            StatusText(answer.status) };
         break;
     case 500:
         if (IsXml(answer.contentType)) {
@@ -79,14 +106,40 @@ CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData 
         }
         if (!outcome.fault) {
             // A server error without a readable fault: a system failure all the same.
-            outcome.fault = Fault { QStringLiteral("HTTP"), QStringLiteral("500"), QString(), QString() };
+            outcome.fault
+                = Fault { QStringLiteral("HTTP"), QStringLiteral("500"), QString(), StatusText(500) };
         }
         break;
+    case 404:
+        session.finish();
+        // The ICF answers so for a node that is inactive and for one that does not exist.
+        throw SapError("no SOAP-RFC service at " + session.endpoint().path().toStdString()
+            + " (HTTP 404): the service is inactive or missing; activate it in transaction SICF");
     default:
         session.finish();
+        if (answer.status >= 300 && answer.status < 400) {
+            throw SapError("the system redirected the request (HTTP " + std::to_string(answer.status)
+                + (answer.redirect.isEmpty() ? std::string() : " to " + answer.redirect.toStdString())
+                + "), probably to a logon page");
+        }
         throw SapError("the SOAP-RFC service answered HTTP " + std::to_string(answer.status));
     }
     return outcome;
+}
+
+QString RefusalText(const QString &function, const CallOutcome &outcome)
+{
+    if (!outcome.fault)
+        return function + QStringLiteral(" failed");
+    const Fault &fault = *outcome.fault;
+    if (fault.code == u"HTTP")
+        return fault.message;
+    QString text = function + QStringLiteral(" failed: ");
+    if (!fault.exceptionName.isEmpty())
+        text += fault.exceptionName + (fault.message.isEmpty() ? QString() : u' ' + fault.message);
+    else
+        text += fault.message.isEmpty() ? fault.text : fault.message;
+    return text;
 }
 
 } // namespace sap::soap

@@ -24,8 +24,15 @@ struct CallOutcome
 // response: succeeded, data updated. A SOAP fault (ABAP exception, system
 // failure), a 500 without one, 401 or 403: not succeeded, data unchanged.
 // Throws sap::SapError, data unchanged, when no answer came or it broke off,
-// when the answer cannot be read, or for any other status.
+// when the answer cannot be read, or for any other status; the texts tell a
+// missing or inactive service (404), an HTML page such as a logon form and a
+// redirection apart.
 CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData &data);
+
+// Why a call of function that did not succeed was refused, in one line for
+// the log: the HTTP refusal told apart (401 user or password, 403 access
+// refused), the ABAP exception, or the system failure's text.
+QString RefusalText(const QString &function, const CallOutcome &outcome);
 
 // The interface of a function module, from the process-wide cache of the
 // system (cacheKey) or read from it. Throws sap::SapError when the function

@@ -30,6 +30,7 @@ public:
     // One authenticated RFC_PING. Never shows anything, whatever the flag says.
     bool logon(std::intptr_t windowHandle, bool silent) override;
     void logoff() override;
+    Text lastFailure() const override { return m_failure.toStdU16String(); }
 
     bool isLoggedOn() const { return m_session != nullptr; }
     // Throws sap::SapError when the connection is not logged on.
@@ -46,6 +47,7 @@ private:
     std::int32_t m_systemNumber = 0;
     std::unique_ptr<HttpSession> m_session;
     QString m_cacheKey;
+    QString m_failure;
 };
 
 class SoapLogonControl final : public LogonControl

@@ -37,6 +37,7 @@ bool SoapConnection::logon(std::intptr_t, bool)
 {
     m_session.reset();
     m_cacheKey.clear();
+    m_failure.clear();
     try {
         const QUrl endpoint = SoapEndpoint(
             QString::fromStdU16String(m_server), m_systemNumber, QString::fromStdU16String(m_client));
@@ -55,14 +56,18 @@ bool SoapConnection::logon(std::intptr_t, bool)
 
         const auto ping = BootstrapInterface(QStringLiteral("RFC_PING"));
         FunctionData data = MakeFunctionData(*ping);
-        if (!Invoke(*session, *ping, data).succeeded)
+        const CallOutcome outcome = Invoke(*session, *ping, data);
+        if (!outcome.succeeded) {
+            m_failure = RefusalText(QStringLiteral("RFC_PING"), outcome);
             return false;
+        }
         m_session = std::move(session);
         // SAP user names do not depend on case.
         m_cacheKey = endpoint.toString() + u'\n' + QString::fromStdU16String(m_user).toUpper();
         return true;
-    } catch (const std::exception &) {
-        // Refused, unreachable, TLS, time-out, no address: simply not logged on.
+    } catch (const std::exception &error) {
+        // Unreachable, TLS, time-out, no address, no service: simply not logged on.
+        m_failure = QString::fromUtf8(error.what());
         return false;
     }
 }
