@@ -80,6 +80,11 @@ public:
     void RebuildTablePages();
     void SyncTablePage();
 
+    // Lines under the end of an execution: why the call failed, and each
+    // error message of a BAPI's return parameter.
+    static inline const QString FailureLinePrefix = QStringLiteral("失败原因: ");
+    static inline const QString BapiLinePrefix = QStringLiteral("BAPI消息: ");
+
 private:
     // The designed controls, named as their object names.
     struct Controls

@@ -4,12 +4,15 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 
+#include "ActionMeter.h"
 #include "platform/ClientDataSet.h"
 #include "platform/WaitCursor.h"
 #include "sap/uSapBasic.h"
 #include "store/ActivityLog.h"
+#include "store/BapiMessages.h"
 #include "store/Notices.h"
 #include "store/WorkbenchRows.h"
 
@@ -19,6 +22,7 @@ void TFormMain::ButtonTestClick()
         const QString name = m_ui.Edit_frcname->text(); // used exactly as typed
         if (name.isEmpty())
             return;
+        app::ActionMeter meter(*statusBar(), QStringLiteral("RFC连接[") + name + QStringLiteral("]"));
         // Interfaces may have changed on the server since the last description.
         sap::Components().forgetMetadata();
 
@@ -106,9 +110,18 @@ void TFormMain::ButtonCALLClick()
         m_ui.PageControl_->setCurrentWidget(m_ui.TabSheet_attr);
         // Restored on every way out, an escaping error included.
         platform::WaitCursor wait;
+        app::ActionMeter meter(*statusBar(), QStringLiteral("RFC执行[") + name + QStringLiteral("]"));
         store::AppendLog(*m_ui.Memo_log, QStringLiteral("开始执行[") + name + QStringLiteral("]"));
+        QString failure;
         sap::CallFunction(*m_ui.ClientDataSet_imp, *m_ui.ClientDataSet_imps, *m_ui.ClientDataSet_exp,
-            *m_ui.ClientDataSet_exps, name, m_tableFrames);
-        store::AppendLog(*m_ui.Memo_log, QStringLiteral("结束执行[") + name + QStringLiteral("]"));
+            *m_ui.ClientDataSet_exps, name, m_tableFrames, &failure);
+        // Why it failed, or what the BAPI reported, as lines under the end of the execution.
+        QStringList lines { QStringLiteral("结束执行[") + name + QStringLiteral("]") };
+        if (!failure.isEmpty())
+            lines << FailureLinePrefix + failure.simplified();
+        for (const QString &message : store::BapiErrorMessages(
+                 *m_ui.ClientDataSet_exp, *m_ui.ClientDataSet_exps, *m_ui.ClientDataSet_tab, m_tableFrames))
+            lines << BapiLinePrefix + message;
+        store::AppendLog(*m_ui.Memo_log, lines.join(u'\n'));
     });
 }

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -76,6 +77,8 @@ void TFormMain::buildControls()
     m_ui.PageControl_->addTab(buildTablesPage(), QStringLiteral("Tables"));
     layout->addWidget(m_ui.PageControl_, 1);
     setCentralWidget(central);
+    // How long the last describe or execute took, and its requests.
+    statusBar()->setObjectName(QStringLiteral("StatusBar_main"));
 }
 
 void TFormMain::buildDataSets()

@@ -155,8 +155,11 @@ void ReadTables(Function &function, const store::TableFrameList &frames)
 } // namespace
 
 void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
-    platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames)
+    platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames,
+    QString *failure)
 {
+    if (failure)
+        failure->clear();
     const auto *workbench = store::FormMain();
     if (!SapLogon(workbench ? workbench->CurrentProfile() : QString())) {
         store::ShowNotice(LogonFailedText);
@@ -175,8 +178,14 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
             ReadExportStructures(function, exp, exps);
             ReadTables(function, frames);
         } else {
+            if (failure)
+                *failure = FromSap(function.lastFailure());
             store::ShowNotice(CallFailedText);
         }
+    } catch (const std::exception &e) {
+        if (failure)
+            *failure = QString::fromUtf8(e.what());
+        store::ShowNotice(CallFailedText);
     } catch (...) {
         store::ShowNotice(CallFailedText);
     }

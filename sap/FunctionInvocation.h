@@ -17,7 +17,13 @@ namespace sap {
 // dataset that name it, numbered from 1 in dataset order. Failures show
 // "SAP系统登录失败,请检查网络连接是否正确." or "接口调用失败."; an error while the
 // Functions control is created reaches the caller.
+//
+// failure, when given, receives why a call that was made did not succeed (the
+// ABAP exception's name and message, the system failure's text, "cancelled",
+// or the layer's error while values were handed over); it is left empty after
+// a successful call and when the logon failed.
 void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
-    platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames);
+    platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames,
+    QString *failure = nullptr);
 
 } // namespace sap

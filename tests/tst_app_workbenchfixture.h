@@ -5,6 +5,7 @@
 // reached by their object names.
 #pragma once
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>

@@ -139,14 +139,19 @@ public:
     bool call() override
     {
         m_script->step(QStringLiteral("call"));
-        if (!m_script->nextCallResult())
+        ++m_script->requests;
+        m_failure.clear();
+        if (!m_script->nextCallResult()) {
+            m_failure = m_script->callFailure.toStdU16String();
             return false;
+        }
         if (m_name == u"RFC_READ_TABLE")
             answerReadTable();
         for (auto it = m_script->returnedTables.cbegin(); it != m_script->returnedTables.cend(); ++it)
             tableNamed(it.key()).rows() = it.value();
         return true;
     }
+    Text lastFailure() const override { return m_failure; }
 
 private:
     FakeTable &tableNamed(const QString &name)
@@ -181,6 +186,7 @@ private:
     Script m_script;
     QString m_name;
     QHash<QString, Value> m_exports;
+    Text m_failure;
     std::map<QString, std::unique_ptr<FakeTable>> m_tables;
     std::map<QString, std::unique_ptr<FakeStructure>> m_structures;
 };
@@ -246,6 +252,7 @@ public:
     bool logon(std::intptr_t windowHandle, bool silent) override
     {
         m_script->step(QStringLiteral("logon(%1,%2)").arg(qint64(windowHandle)).arg(Flag(silent)));
+        ++m_script->requests;
         return m_script->nextLogonResult();
     }
     void logoff() override { m_script->step(QStringLiteral("logoff")); }
@@ -293,6 +300,7 @@ public:
         m_script->step(QStringLiteral("createFunctions"));
         return std::make_unique<FakeFunctionsControl>(m_script);
     }
+    std::uint64_t requestCount() const override { return m_script->requests; }
 
 private:
     Script m_script;

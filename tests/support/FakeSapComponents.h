@@ -35,6 +35,10 @@ struct FakeSapScript
     // Call answers, likewise.
     bool callResult = true;
     QList<bool> callResults;
+    // What lastFailure() tells after a call that answered false.
+    QString callFailure;
+    // Logons and calls made so far: the factory's requestCount().
+    std::uint64_t requests = 0;
 
     // RFC_READ_TABLE: the DATA lines for a table and a condition (the OPTIONS
     // rows of column 1 joined without separator). Unknown keys give no row.
