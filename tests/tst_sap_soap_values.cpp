@@ -469,6 +469,15 @@ void TestSoapValues::fillingRowsCellByCell()
         QCOMPARE(rows.text(r, 2), cells[2] + QString::number(r));
         QCOMPARE(rows.text(r, 3), cells[3] + QString::number(r));
     }
+
+    // A null value after a wide cell of the last row: nothing is copied.
+    rows.appendRow();
+    rows.set(300, 0, u"\u4e2d");
+    rows.set(300, 1, QString());
+    rows.set(300, 2, QStringView());
+    QCOMPARE(rows.text(300, 0), QStringLiteral("\u4e2d"));
+    QVERIFY(rows.cell(300, 1).isEmpty());
+    QVERIFY(rows.cell(300, 2).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSoapValues)

@@ -163,7 +163,9 @@ bool CellRows::extendLast(Row &row, int column, QStringView value)
         return false;
     std::byte *text = reinterpret_cast<std::byte *>(row.record) + endBytes + from * unit;
     if (row.wide) {
-        std::memcpy(text, value.utf16(), std::size_t(value.size()) * 2);
+        // An empty value may be a null one, whose utf16() is no pointer memcpy accepts.
+        if (!value.isEmpty())
+            std::memcpy(text, value.utf16(), std::size_t(value.size()) * 2);
     } else {
         for (qsizetype i = 0; i < value.size(); ++i)
             text[i] = std::byte(value[i].unicode());
