@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// The compact row store against the plainest model of it, a vector of rows of
+// QString: any sequence of appends, cell changes, whole-row appends, copies
+// and clears leaves both holding the same text (an empty cell reads empty).
+#include "tests/fuzz/FuzzInput.h"
+
+#include "sap/soap/CellRows.h"
+
+#include <vector>
+
+namespace {
+
+using sap::soap::CellRows;
+using sap::soap::RowBuilder;
+using Model = std::vector<std::vector<QString>>;
+
+void CheckSame(const CellRows &rows, const Model &model)
+{
+    FUZZ_CHECK(rows.rowCount() == int(model.size()));
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        for (int c = 0; c < rows.columns(); ++c)
+            FUZZ_CHECK(rows.text(r, c) == model[std::size_t(r)][std::size_t(c)]);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    const int columns = 1 + input.below(6);
+    CellRows rows(columns);
+    Model model;
+    // Long rows reach the store's larger blocks and its compaction sooner.
+    const int repeat = 1 + input.below(64);
+    RowBuilder builder; // kept from row to row, as the parser keeps it
+    while (!input.atEnd()) {
+        switch (input.below(6)) {
+        case 0:
+            rows.appendRow();
+            model.emplace_back(std::size_t(columns));
+            break;
+        case 1:
+        case 2: {
+            if (model.empty())
+                break;
+            const int row = input.below(int(model.size()));
+            const int column = input.below(columns);
+            const QString value = input.text().repeated(input.byte() & 1 ? repeat : 1);
+            rows.set(row, column, value);
+            model[std::size_t(row)][std::size_t(column)] = value;
+            break;
+        }
+        case 3: {
+            // A row as the answer parser hands it over, its cells in any order.
+            builder.start(columns);
+            std::vector<QString> cells(static_cast<std::size_t>(columns));
+            for (int i = 0; i < columns; ++i) {
+                const int column = (i + input.below(columns)) % columns;
+                if (!cells[std::size_t(column)].isNull())
+                    continue;
+                cells[std::size_t(column)] = input.text();
+                builder.beginCell(column);
+                builder.text() += cells[std::size_t(column)];
+                builder.endCell(column);
+            }
+            builder.finish(rows);
+            model.push_back(std::move(cells));
+            break;
+        }
+        case 4: {
+            CellRows copy(rows);
+            CheckSame(copy, model);
+            rows = copy;
+            break;
+        }
+        case 5:
+            if (input.below(16) == 0) {
+                rows.clear();
+                model.clear();
+            }
+            break;
+        }
+    }
+    CheckSame(rows, model);
+    return 0;
+}
