@@ -230,6 +230,8 @@ void TestSoapValues::fromWire_data()
                             << "-1.23";
     QTest::newRow("NUMC") << QChar(u'N') << "000042"
                           << "000042";
+    QTest::newRow("NUMC with blanks") << QChar(u'N') << " 0042 "
+                                      << "0042";
     QTest::newRow("CHAR leading blanks") << QChar(u'C') << "  Hi"
                                          << "  Hi";
     QTest::newRow("empty") << QChar(u'D') << ""
@@ -284,6 +286,7 @@ void TestSoapValues::badWireValue_data()
     QTest::addColumn<QChar>("exid");
     QTest::addColumn<QString>("wire");
 
+    QTest::newRow("NUMC letters") << QChar(u'N') << "0555550024\ufffd";
     QTest::newRow("DATS slashes") << QChar(u'D') << "2002/02/04";
     QTest::newRow("TIMS letters") << QChar(u'T') << "ab:cd:ef";
     QTest::newRow("RAW not base64") << QChar(u'X') << "!!!";

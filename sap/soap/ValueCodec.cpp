@@ -169,7 +169,7 @@ QString Integer(QChar exid, QStringView text)
 bool IsVerbatim(QChar exid)
 {
     // The types listed are written differently on the wire than the workbench shows them.
-    return !QStringView(u"DTXyFPaeIsb8").contains(exid);
+    return !QStringView(u"NDTXyFPaeIsb8").contains(exid);
 }
 
 QString ToWire(QChar exid, QStringView display)
@@ -247,6 +247,13 @@ QString FromWire(QChar exid, QStringView wire)
     if (IsInteger(exid))
         return Integer(exid, wire);
     switch (exid.unicode()) {
+    case u'N': {
+        // Only what could be sent back: digits (blanks around them dropped).
+        const QStringView digits = wire.trimmed();
+        if (!AllDigits(digits))
+            Reject(exid, "not only digits");
+        return digits.toString();
+    }
     case u'D': {
         const auto digits = CompactDigits(wire.trimmed(), 8, u'-', { 4, 7 });
         if (!digits)
