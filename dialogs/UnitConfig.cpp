@@ -155,7 +155,10 @@ void TFormConfig::clearListSelection()
 void TFormConfig::FormActivate()
 {
     store::Guarded([this] {
-        m_editMode.clear();
+        // A profile being added or changed keeps what was typed: only a
+        // browsing dialog shows the default profile and the list anew.
+        if (!m_editMode.isEmpty())
+            return;
         const auto *workbench = store::FormMain();
         ShowProfile(workbench ? workbench->CurrentProfile() : QString());
         fillList(store::QueryColumn(*ADOQuery_cfg, QStringLiteral("depict"), ListProfiles));
@@ -245,9 +248,14 @@ void TFormConfig::Button_delClick()
 void TFormConfig::Button_saveClick()
 {
     store::Guarded([this] {
-        const QString description = Edit_depict->text();
-        if (description.isEmpty())
+        // The button is shown only while adding or changing.
+        if (m_editMode != AddMode && m_editMode != ChangeMode)
             return;
+        const QString description = Edit_depict->text();
+        if (description.isEmpty()) {
+            store::ShowNotice(QStringLiteral("描述不能为空."));
+            return;
+        }
         if (m_editMode == AddMode) {
             for (int row = 0; row < ListBox_cfg->count(); ++row) {
                 if (ListBox_cfg->item(row)->text() == description) {
@@ -256,13 +264,6 @@ void TFormConfig::Button_saveClick()
                 }
             }
         }
-        // Re-activation in the edit state clears the mode: there is nothing to
-        // write, so nothing is touched and the dialog goes back to browsing.
-        if (m_editMode != AddMode && m_editMode != ChangeMode) {
-            Button_closeClick();
-            return;
-        }
-
         const bool adding = m_editMode == AddMode;
         const bool isDefault = CheckBox_default->isChecked();
         const QString failedText = adding ? QStringLiteral("参数添加失败.") : QStringLiteral("参数修改失败.");

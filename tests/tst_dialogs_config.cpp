@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "dialogs/SystemColours.h"
+#include "support/ModalBoxes.h"
 #include "support/SapSimProcess.h"
 #include "tst_dialogs_configfixture.h"
 
@@ -49,7 +50,9 @@ private Q_SLOTS:
     void duplicateDescriptionOnAdd();
     void changeUpdatesTheRowByItsId();
     void closeRestoresTheStoredValues();
-    void reactivationReloadsWhileEditing();
+    void reactivationWhileBrowsingRereads();
+    void typingSurvivesWindowSwitches_data();
+    void typingSurvivesWindowSwitches();
 
     // --- empty description ---
     void emptyDescriptionDoesNothing_data();
@@ -439,27 +442,91 @@ void TestConfigDialog::closeRestoresTheStoredValues()
     QVERIFY(f->form->isVisible());
 }
 
-void TestConfigDialog::reactivationReloadsWhileEditing()
+void TestConfigDialog::reactivationWhileBrowsingRereads()
 {
     f->addProfile(QStringLiteral("DEV"), QStringLiteral("Secret1"), true);
+    f->addProfile(QStringLiteral("QAS"), QStringLiteral("Other2"), false);
     f->workbench.setCurrentProfile(QStringLiteral("DEV"));
     QVERIFY(f->activate());
-    QVERIFY(f->click("Button_add"));
-    QVERIFY(f->type("Edit_depict", QStringLiteral("HALF")));
-    QVERIFY(f->type("Edit_user", QStringLiteral("TYPED")));
+    QVERIFY(f->clickEntry(1));
+    QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("QAS"));
     // Meanwhile another profile arrives in the file.
     f->addProfile(QStringLiteral("LATE"), QStringLiteral("Late1"), false);
 
     QVERIFY(f->reactivate());
-    QCOMPARE(f->form->EditMode(), QString());
     QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("DEV"));
     QCOMPARE(f->field("Edit_user")->text(), QStringLiteral("DEVELOPER"));
-    QCOMPARE(f->entries(), (QStringList { "DEV", "LATE" }));
+    QCOMPARE(f->entries(), (QStringList { "DEV", "QAS", "LATE" }));
     QCOMPARE(f->selectedEntry(), QStringLiteral("DEV"));
-    // The controls stay in the edit state.
+}
+
+void TestConfigDialog::typingSurvivesWindowSwitches_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::newRow("adding") << true;
+    QTest::newRow("changing") << false;
+}
+
+void TestConfigDialog::typingSurvivesWindowSwitches()
+{
+    QFETCH(bool, adding);
+    ModalBoxes boxes;
+    f->addProfile(QStringLiteral("DEV"), QStringLiteral("Secret1"), true);
+    f->addProfile(QStringLiteral("QAS"), QStringLiteral("Other2"), false);
+    f->workbench.setCurrentProfile(QStringLiteral("DEV"));
+    QVERIFY(f->activate());
+    if (adding) {
+        QVERIFY(f->click("Button_add"));
+    } else {
+        QVERIFY(f->clickEntry(1));
+        QVERIFY(f->click("Button_edit"));
+    }
+    const QString description = adding ? QStringLiteral("NEU 新系统") : QStringLiteral("QAS");
+    QVERIFY(f->type("Edit_depict", description));
+    QVERIFY(f->type("Edit_app", QStringLiteral("127.0.0.1")));
+    // Not a number: the connection test fails at once, without any traffic.
+    QVERIFY(f->type("Edit_sysnum", QStringLiteral("0x")));
+    QVERIFY(f->type("Edit_user", QStringLiteral("TYPED")));
+    QVERIFY(f->type("Edit_pwd", QStringLiteral("p'w\"d 密码")));
+    const QString title = f->form->windowTitle();
+    const QString mode = f->form->EditMode();
+
+    // Over to the workbench and back, twice, and through a real box.
+    QVERIFY(f->reactivate());
+    QVERIFY(f->reactivate());
+    QVERIFY(f->click("Button_test"));
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY(boxes.texts().first().startsWith(QStringLiteral("sap连接失败.")));
+    QVERIFY(QTest::qWaitForWindowActive(f->form.get()));
+    QVERIFY(f->reactivate());
+
+    QCOMPARE(f->form->EditMode(), mode);
+    QCOMPARE(f->form->windowTitle(), title);
+    QCOMPARE(f->field("Edit_depict")->text(), description);
+    QCOMPARE(f->field("Edit_user")->text(), QStringLiteral("TYPED"));
+    QCOMPARE(f->field("Edit_pwd")->text(), QStringLiteral("p'w\"d 密码"));
     QVERIFY(f->field("Edit_user")->isEnabled());
-    QVERIFY(f->child("Button_save")->isVisible());
-    QCOMPARE(f->form->windowTitle(), QStringLiteral("添加连接参数"));
+    QCOMPARE(f->entries(), (QStringList { "DEV", "QAS" }));
+
+    // "保存" writes exactly what was typed, and says so.
+    QVERIFY(f->click("Button_save"));
+    QCOMPARE(
+        boxes.texts().last(), adding ? QStringLiteral("参数添加成功.") : QStringLiteral("参数修改成功."));
+    const auto rows = f->profiles();
+    QCOMPARE(rows.size(), adding ? 3 : 2);
+    const QVariantList &saved = rows.last();
+    QCOMPARE(saved.value(1).toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(saved.value(2).toString(), QStringLiteral("0x"));
+    QCOMPARE(saved.value(4).toString(), QStringLiteral("TYPED"));
+    QCOMPARE(store::UnprotectPassword(saved.value(5).toString()), QStringLiteral("p'w\"d 密码"));
+    QCOMPARE(saved.value(6).toString(), description);
+    QCOMPARE(f->form->EditMode(), QString());
+    QVERIFY(boxes.idle());
+    QVERIFY(QTest::qWaitForWindowActive(f->form.get()));
+
+    // Browsing again, a switch of windows shows the default anew.
+    QVERIFY(f->reactivate());
+    QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("DEV"));
 }
 
 // --- empty description -------------------------------------------------------
@@ -468,17 +535,21 @@ void TestConfigDialog::emptyDescriptionDoesNothing_data()
 {
     QTest::addColumn<QByteArray>("mode"); // button that enters the state
     QTest::addColumn<QByteArray>("button");
-    QTest::newRow("save new") << QByteArray("Button_add") << QByteArray("Button_save");
-    QTest::newRow("save change") << QByteArray("Button_edit") << QByteArray("Button_save");
-    QTest::newRow("test while adding") << QByteArray("Button_add") << QByteArray("Button_test");
-    QTest::newRow("test while browsing") << QByteArray() << QByteArray("Button_test");
-    QTest::newRow("delete") << QByteArray() << QByteArray("Button_del");
+    QTest::addColumn<QStringList>("notices"); // a save that writes nothing says why
+    const QStringList none;
+    const QStringList refused { QStringLiteral("描述不能为空.") };
+    QTest::newRow("save new") << QByteArray("Button_add") << QByteArray("Button_save") << refused;
+    QTest::newRow("save change") << QByteArray("Button_edit") << QByteArray("Button_save") << refused;
+    QTest::newRow("test while adding") << QByteArray("Button_add") << QByteArray("Button_test") << none;
+    QTest::newRow("test while browsing") << QByteArray() << QByteArray("Button_test") << none;
+    QTest::newRow("delete") << QByteArray() << QByteArray("Button_del") << none;
 }
 
 void TestConfigDialog::emptyDescriptionDoesNothing()
 {
     QFETCH(QByteArray, mode);
     QFETCH(QByteArray, button);
+    QFETCH(QStringList, notices);
     f->addProfile(QStringLiteral("QAS"), QStringLiteral("Other2"), false);
     QVERIFY(f->activate());
     if (!mode.isEmpty()) {
@@ -492,7 +563,7 @@ void TestConfigDialog::emptyDescriptionDoesNothing()
     const auto rowsBefore = f->profiles();
 
     QVERIFY(f->click(button.constData()));
-    QVERIFY(f->notices.notices.isEmpty());
+    QCOMPARE(f->notices.notices, notices);
     QVERIFY(f->notices.questions.isEmpty());
     QVERIFY(f->notices.errors.isEmpty());
     QCOMPARE(f->profiles(), rowsBefore);

@@ -70,7 +70,7 @@ private Q_SLOTS:
     // --- row key and mode ---
     void changeNeedsANumericId_data();
     void changeNeedsANumericId();
-    void saveAfterReactivationWritesNothing();
+    void saveAfterReactivationWritesWhatWasTyped();
 
     // --- values and passwords ---
     void valuesAreStoredLiterally_data();
@@ -421,7 +421,7 @@ void TestConfigSave::changeNeedsANumericId()
     QCOMPARE(f->form->EditMode(), QStringLiteral("E"));
 }
 
-void TestConfigSave::saveAfterReactivationWritesNothing()
+void TestConfigSave::saveAfterReactivationWritesWhatWasTyped()
 {
     f->addProfile(QStringLiteral("DEV"), QStringLiteral("Secret1"), true);
     f->addProfile(QStringLiteral("QAS"), QStringLiteral("Other2"), false);
@@ -429,25 +429,23 @@ void TestConfigSave::saveAfterReactivationWritesNothing()
     QVERIFY(f->activate());
     QVERIFY(f->clickEntry(1));
     QVERIFY(f->click("Button_edit"));
-    QVERIFY(f->reactivate());
-    // The default profile is shown again, in fields still open for typing,
-    // with no mode.
-    QCOMPARE(f->form->EditMode(), QString());
-    QVERIFY(f->defaultBox()->isChecked());
     QVERIFY(f->type("Edit_app", QStringLiteral("typed.example.com")));
-    const auto rowsBefore = f->profiles();
+    QVERIFY(f->reactivate());
+    // Still changing QAS, with what was typed.
+    QCOMPARE(f->form->EditMode(), QStringLiteral("E"));
+    QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("QAS"));
+    QVERIFY(!f->defaultBox()->isChecked());
 
     QVERIFY(f->click("Button_save"));
-    QVERIFY(f->notices.notices.isEmpty());
-    QCOMPARE(f->profiles(), rowsBefore);
+    QCOMPARE(f->notices.notices, QStringList { "参数修改成功." });
+    QCOMPARE(f->profiles().at(1).value(1).toString(), QStringLiteral("typed.example.com"));
+    QCOMPARE(f->profiles().at(0).value(1).toString(), QStringLiteral("sap.example.com"));
     QCOMPARE(f->defaults(), QStringList { "DEV" });
     QVERIFY(f->sleeps.isEmpty());
-    QCOMPARE(f->workbench.refreshCaptionCalls, 0);
     QVERIFY(!QGuiApplication::overrideCursor());
-    // Back to browsing, with the selected profile's stored values.
     QVERIFY(!f->child("Button_save")->isVisible());
     QCOMPARE(f->form->windowTitle(), QStringLiteral("Config"));
-    QCOMPARE(f->field("Edit_app")->text(), QStringLiteral("sap.example.com"));
+    QCOMPARE(f->field("Edit_app")->text(), QStringLiteral("typed.example.com"));
 }
 
 // --- values and passwords ----------------------------------------------------
