@@ -4,10 +4,25 @@
 #include <QVBoxLayout>
 
 #include "platform/ClientDataSet.h"
-#include "platform/DataGrid.h"
-#include "platform/DataNavigator.h"
 #include "platform/DataSource.h"
 #include "sap/DictionaryReads.h"
+#include "store/Notices.h"
+#include "widgets/DataGrid.h"
+#include "widgets/DataNavigator.h"
+
+namespace {
+
+// The navigator asks and reports through the program's notice seam: an
+// OK/Cancel warning before deleting, the standard error box.
+widgets::NavigatorPrompts noticePrompts()
+{
+    return { [](const QString &question) {
+                return store::Confirm(store::Question::WarningOkCancel, question);
+            },
+        [](const QString &text) { store::ShowError(text); } };
+}
+
+} // namespace
 
 TFrameGrid::TFrameGrid(const QString &name, QWidget *parent)
     : QFrame(parent)
@@ -20,9 +35,9 @@ TFrameGrid::TFrameGrid(const QString &name, QWidget *parent)
     m_source->setObjectName(QStringLiteral("DataSource_Fra"));
     m_source->setDataSet(m_dataSet);
 
-    m_navigator = new platform::DataNavigator(this);
+    m_navigator = new widgets::DataNavigator(noticePrompts(), this);
     m_navigator->setObjectName(QStringLiteral("DBNavigator2"));
-    m_grid = new platform::DataGrid(this);
+    m_grid = new widgets::DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid_Fra"));
     m_grid->setDataSource(m_source);
     m_navigator->setDataSource(m_source);

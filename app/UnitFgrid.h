@@ -7,9 +7,11 @@
 
 namespace platform {
 class ClientDataSet;
+class DataSource;
+}
+namespace widgets {
 class DataGrid;
 class DataNavigator;
-class DataSource;
 }
 
 // The frame of one table parameter page: a navigator over a grid that shows
@@ -33,13 +35,13 @@ public:
     QString tableName() const override { return objectName(); }
     platform::ClientDataSet &ClientDataSet_Fra() override { return *m_dataSet; }
 
-    platform::DataNavigator &DBNavigator2() const { return *m_navigator; }
-    platform::DataGrid &DBGrid_Fra() const { return *m_grid; }
+    widgets::DataNavigator &DBNavigator2() const { return *m_navigator; }
+    widgets::DataGrid &DBGrid_Fra() const { return *m_grid; }
     platform::DataSource &DataSource_Fra() const { return *m_source; }
 
 private:
     platform::ClientDataSet *m_dataSet = nullptr;
     platform::DataSource *m_source = nullptr;
-    platform::DataNavigator *m_navigator = nullptr;
-    platform::DataGrid *m_grid = nullptr;
+    widgets::DataNavigator *m_navigator = nullptr;
+    widgets::DataGrid *m_grid = nullptr;
 };

@@ -27,8 +27,10 @@ class TFrameGrid;
 namespace platform {
 class AdoQuery;
 class ClientDataSet;
-class DataGrid;
 class DataSource;
+}
+namespace widgets {
+class DataGrid;
 }
 
 // The workbench window. It holds the program-wide values (the database's
@@ -109,13 +111,13 @@ private:
         QLineEdit *Edit_func = nullptr;
         QLineEdit *Edit_txt = nullptr;
         QPlainTextEdit *Memo_log = nullptr;
-        platform::DataGrid *DBGrid_imp = nullptr;
-        platform::DataGrid *DBGrid_imps = nullptr;
+        widgets::DataGrid *DBGrid_imp = nullptr;
+        widgets::DataGrid *DBGrid_imps = nullptr;
         QToolButton *Button_impk = nullptr;
-        platform::DataGrid *DBGrid_exp = nullptr;
-        platform::DataGrid *DBGrid_exps = nullptr;
+        widgets::DataGrid *DBGrid_exp = nullptr;
+        widgets::DataGrid *DBGrid_exps = nullptr;
         QToolButton *Button_exps = nullptr;
-        platform::DataGrid *DBGrid_tab = nullptr;
+        widgets::DataGrid *DBGrid_tab = nullptr;
         QTabWidget *PageControl_tab = nullptr;
 
         platform::ClientDataSet *ClientDataSet_imp = nullptr;

@@ -9,12 +9,12 @@
 
 #include "ActionMeter.h"
 #include "platform/ClientDataSet.h"
-#include "platform/WaitCursor.h"
 #include "sap/uSapBasic.h"
 #include "store/ActivityLog.h"
 #include "store/BapiMessages.h"
 #include "store/Notices.h"
 #include "store/WorkbenchRows.h"
+#include "widgets/WaitCursor.h"
 
 void TFormMain::ButtonTestClick()
 {
@@ -109,7 +109,7 @@ void TFormMain::ButtonCALLClick()
             return;
         m_ui.PageControl_->setCurrentWidget(m_ui.TabSheet_attr);
         // Restored on every way out, an escaping error included.
-        platform::WaitCursor wait;
+        widgets::WaitCursor wait;
         app::ActionMeter meter(*statusBar(), QStringLiteral("RFC执行[") + name + QStringLiteral("]"));
         store::AppendLog(*m_ui.Memo_log, QStringLiteral("开始执行[") + name + QStringLiteral("]"));
         QString failure;

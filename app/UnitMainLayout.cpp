@@ -19,10 +19,10 @@
 
 #include "Pictures.h"
 #include "platform/ClientDataSet.h"
-#include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 #include "store/Notices.h"
 #include "store/WorkbenchRows.h"
+#include "widgets/DataGrid.h"
 
 namespace {
 
@@ -212,7 +212,7 @@ QWidget *TFormMain::buildParameterPage(bool imports)
     auto *splitter = named(new QSplitter(Qt::Horizontal, page), imports ? "Splitter_imp" : "Splitter_exp");
     splitter->setChildrenCollapsible(false);
 
-    auto *grid = named(new platform::DataGrid(splitter), imports ? "DBGrid_imp" : "DBGrid_exp");
+    auto *grid = named(new widgets::DataGrid(splitter), imports ? "DBGrid_imp" : "DBGrid_exp");
     grid->setDataSource(imports ? m_ui.DataSource_imp : m_ui.DataSource_exp);
     grid->setColumns(
         store::WorkbenchGridColumns(imports ? store::WorkbenchDataSet::Imp : store::WorkbenchDataSet::Exp));
@@ -227,7 +227,7 @@ QWidget *TFormMain::buildParameterPage(bool imports)
     expand->setText(QStringLiteral("展开结构字段"));
     strip->addWidget(expand)->setVisible(false);
 
-    auto *structures = named(new platform::DataGrid(right), imports ? "DBGrid_imps" : "DBGrid_exps");
+    auto *structures = named(new widgets::DataGrid(right), imports ? "DBGrid_imps" : "DBGrid_exps");
     structures->setDataSource(imports ? m_ui.DataSource_imps : m_ui.DataSource_exps);
     structures->setColumns(
         store::WorkbenchGridColumns(imports ? store::WorkbenchDataSet::Imps : store::WorkbenchDataSet::Exps));
@@ -264,7 +264,7 @@ QWidget *TFormMain::buildTablesPage()
     auto *splitter = named(new QSplitter(Qt::Horizontal, page), "Splitter_tab");
     splitter->setChildrenCollapsible(false);
 
-    m_ui.DBGrid_tab = named(new platform::DataGrid(splitter), "DBGrid_tab");
+    m_ui.DBGrid_tab = named(new widgets::DataGrid(splitter), "DBGrid_tab");
     m_ui.DBGrid_tab->setDataSource(m_ui.DataSource_tab);
     m_ui.DBGrid_tab->setColumns(store::WorkbenchGridColumns(store::WorkbenchDataSet::Tab));
     m_ui.PageControl_tab = named(new QTabWidget(splitter), "PageControl_tab");
@@ -293,6 +293,6 @@ void TFormMain::connectHandlers()
         [this] { store::Guarded([this] { Button_impkClick(); }); });
     connect(m_ui.Button_exps, &QToolButton::clicked, this,
         [this] { store::Guarded([this] { Button_expsClick(); }); });
-    connect(m_ui.DBGrid_tab, &platform::DataGrid::keyReleased, this, &TFormMain::DBGrid_tabKeyUp);
-    connect(m_ui.DBGrid_tab, &platform::DataGrid::mouseReleased, this, &TFormMain::DBGrid_tabMouseUp);
+    connect(m_ui.DBGrid_tab, &widgets::DataGrid::keyReleased, this, &TFormMain::DBGrid_tabKeyUp);
+    connect(m_ui.DBGrid_tab, &widgets::DataGrid::mouseReleased, this, &TFormMain::DBGrid_tabMouseUp);
 }

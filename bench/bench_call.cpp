@@ -20,7 +20,6 @@
 #include <cstdio>
 
 #include "platform/ClientDataSet.h"
-#include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 #include "sap/FunctionInvocation.h"
 #include "sap/SapComponents.h"
@@ -32,6 +31,7 @@
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
 #include "support/TestWorkbench.h"
+#include "widgets/DataGrid.h"
 
 namespace {
 
@@ -202,7 +202,7 @@ int main(int argc, char *argv[])
     // The filled page in a grid: scroll through it page by page, then to the end.
     platform::DataSource source;
     source.setDataSet(&page.ClientDataSet_Fra());
-    platform::DataGrid grid;
+    widgets::DataGrid grid;
     grid.setDataSource(&source);
     grid.resize(1000, 600);
     grid.show();

@@ -15,12 +15,12 @@
 #include "SystemColours.h"
 #include "platform/AdoQuery.h"
 #include "platform/Sleeper.h"
-#include "platform/WaitCursor.h"
 #include "sap/SapLogon.h"
 #include "store/LocalDatabase.h"
 #include "store/Notices.h"
 #include "store/PasswordProtection.h"
 #include "store/Workbench.h"
+#include "widgets/WaitCursor.h"
 
 namespace {
 
@@ -272,7 +272,7 @@ void TFormConfig::Button_saveClick()
             return;
         }
 
-        std::optional<platform::WaitCursor> waitCursor(std::in_place);
+        std::optional<widgets::WaitCursor> waitCursor(std::in_place);
         QVariantList values { Edit_system->text(), Edit_app->text(), Edit_sysnum->text(), Edit_client->text(),
             Edit_user->text(), store::ProtectPassword(Edit_pwd->text()), description,
             isDefault ? DefaultMark : QString() };

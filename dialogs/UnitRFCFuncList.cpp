@@ -15,11 +15,11 @@
 #include "ActivationFilter.h"
 #include "SystemColours.h"
 #include "platform/AdoQuery.h"
-#include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 #include "store/LocalDatabase.h"
 #include "store/Notices.h"
 #include "store/Workbench.h"
+#include "widgets/DataGrid.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void TFormRFCFuncList::buildLayout()
     DataSource_RFCLIST = new platform::DataSource(this);
     DataSource_RFCLIST->setObjectName(QStringLiteral("DataSource_RFCLIST"));
 
-    DBGrid_rfclist = new platform::DataGrid(this);
+    DBGrid_rfclist = new widgets::DataGrid(this);
     DBGrid_rfclist->setObjectName(QStringLiteral("DBGrid_rfclist"));
     DBGrid_rfclist->setColumns(
         { { NameField, QStringLiteral("函数名称"), 112 }, { InfoField, QStringLiteral("函数描述"), 205 } });

@@ -11,8 +11,10 @@ class QToolButton;
 
 namespace platform {
 class AdoQuery;
-class DataGrid;
 class DataSource;
+}
+namespace widgets {
+class DataGrid;
 }
 
 // The favourite-function list. Created once at start-up, hidden; shown
@@ -47,7 +49,7 @@ private:
     QToolButton *ToolButton_choose = nullptr;
     QToolButton *ToolButton_del = nullptr;
     QToolButton *ToolButton_save = nullptr;
-    platform::DataGrid *DBGrid_rfclist = nullptr;
+    widgets::DataGrid *DBGrid_rfclist = nullptr;
     platform::DataSource *DataSource_RFCLIST = nullptr;
     platform::AdoQuery *ADOQuery_RFCLIST = nullptr;
     QStyledItemDelegate *m_delegate = nullptr;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/DataGrid.h"
+#include "platform/GridColumn.h"
 
 namespace platform {
 class ClientDataSet;

@@ -14,18 +14,18 @@
 
 #include "app/ActionMeter.h"
 #include "app/UnitFgrid.h"
-#include "platform/DataGrid.h"
 #include "sap/SapLogon.h"
 #include "support/DataSetContents.h"
 #include "support/FakeSapComponents.h"
 #include "tst_app_workbenchfixture.h"
+#include "widgets/DataGrid.h"
 
 namespace {
 
 // Types a value into the "值" cell of the row whose first column is key, as the grid's editor would.
 void typeValue(SimWorkbench &bench, const char *gridName, const QString &key, const QString &value)
 {
-    auto *grid = bench.child<platform::DataGrid>(gridName);
+    auto *grid = bench.child<widgets::DataGrid>(gridName);
     QAbstractItemModel *model = grid->model();
     const int keyColumn = grid->horizontalHeader()->logicalIndex(0);
     for (int column = 0; column < model->columnCount(); ++column) {

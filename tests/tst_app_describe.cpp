@@ -18,12 +18,12 @@
 #include "app/UnitMain.h"
 #include "dialogs/UnitSaveRFC.h"
 #include "platform/ClientDataSet.h"
-#include "platform/DataGrid.h"
-#include "platform/DataNavigator.h"
 #include "sap/DictionaryReads.h"
 #include "sap/SapLogon.h"
 #include "store/WorkbenchRows.h"
 #include "tst_app_workbenchfixture.h"
+#include "widgets/DataGrid.h"
+#include "widgets/DataNavigator.h"
 
 namespace {
 
@@ -400,7 +400,7 @@ private Q_SLOTS:
         b->window->show();
         QVERIFY(QTest::qWaitForWindowExposed(b->window.get()));
         b->child<QTabWidget>("PageControl_")->setCurrentIndex(3);
-        auto *grid = b->child<platform::DataGrid>("DBGrid_tab");
+        auto *grid = b->child<widgets::DataGrid>("DBGrid_tab");
         QCOMPARE(b->tablePages().currentIndex(), 0);
 
         if (byMouse) {

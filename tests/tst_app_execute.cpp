@@ -18,22 +18,22 @@
 #include "app/UnitFgrid.h"
 #include "app/UnitMain.h"
 #include "platform/ClientDataSet.h"
-#include "platform/DataGrid.h"
-#include "platform/DataNavigator.h"
-#include "platform/WaitCursor.h"
 #include "sap/SapLogon.h"
 #include "store/PasswordProtection.h"
 #include "store/WorkbenchRows.h"
 #include "support/DataSetContents.h"
 #include "support/FakeSapComponents.h"
 #include "tst_app_workbenchfixture.h"
+#include "widgets/DataGrid.h"
+#include "widgets/DataNavigator.h"
+#include "widgets/WaitCursor.h"
 
 namespace {
 
 bool showsWaitCursor()
 {
     const QCursor *cursor = QApplication::overrideCursor();
-    return cursor && cursor->shape() == platform::crSQLWait().shape();
+    return cursor && cursor->shape() == widgets::crSQLWait().shape();
 }
 
 } // namespace
@@ -52,7 +52,7 @@ private:
         // field is key, as the grid's editor would.
         void type(const char *gridName, const QString &key, const QString &title, const QString &value) const
         {
-            auto *grid = child<platform::DataGrid>(gridName);
+            auto *grid = child<widgets::DataGrid>(gridName);
             QAbstractItemModel *model = grid->model();
             for (int row = 0; row < model->rowCount(); ++row) {
                 for (int column = 0; column < model->columnCount(); ++column) {
@@ -66,14 +66,14 @@ private:
                 qPrintable(QStringLiteral("no cell %1 / %2 in %3").arg(key, title, QLatin1String(gridName))));
         }
         // A grid's cell as shown, by row and visual column.
-        static QString valueOf(platform::DataGrid *grid, int row, int visualColumn)
+        static QString valueOf(widgets::DataGrid *grid, int row, int visualColumn)
         {
             const int logical = grid->horizontalHeader()->logicalIndex(visualColumn);
             return grid->model()->index(row, logical).data().toString();
         }
         QString valueOf(const char *gridName, int row, int visualColumn) const
         {
-            return valueOf(child<platform::DataGrid>(gridName), row, visualColumn);
+            return valueOf(child<widgets::DataGrid>(gridName), row, visualColumn);
         }
         TFrameGrid &page(const QString &name) const
         {

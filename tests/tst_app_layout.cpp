@@ -26,10 +26,10 @@
 #include "dialogs/UnitRFCFuncList.h"
 #include "dialogs/UnitSaveRFC.h"
 #include "platform/ClientDataSet.h"
-#include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
+#include "widgets/DataGrid.h"
 
 using Columns = QList<QStringList>; // {field, title, width}
 
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QFETCH(Columns, columns);
         QFETCH(QString, fields);
 
-        auto *view = m_workbench->findChild<platform::DataGrid *>(grid);
+        auto *view = m_workbench->findChild<widgets::DataGrid *>(grid);
         auto *data = m_workbench->findChild<platform::ClientDataSet *>(dataSet);
         QVERIFY(view && data);
         QVERIFY(view->dataSource());

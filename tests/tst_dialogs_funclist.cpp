@@ -17,8 +17,8 @@
 #include "dialogs/SystemColours.h"
 #include "dialogs/UnitRFCFuncList.h"
 #include "platform/AdoQuery.h"
-#include "platform/DataGrid.h"
 #include "support/DialogFixture.h"
+#include "widgets/DataGrid.h"
 
 class TestFunctionList final : public QObject
 {
@@ -52,9 +52,9 @@ private Q_SLOTS:
     void focusBackFromABoxKeepsTheRow();
 
 private:
-    platform::DataGrid *grid() const
+    widgets::DataGrid *grid() const
     {
-        return f->form->findChild<platform::DataGrid *>(QStringLiteral("DBGrid_rfclist"));
+        return f->form->findChild<widgets::DataGrid *>(QStringLiteral("DBGrid_rfclist"));
     }
     QToolButton *button(const char *name) const
     {

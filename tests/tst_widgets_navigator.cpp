@@ -6,14 +6,25 @@
 #include <QTest>
 
 #include "platform/ClientDataSet.h"
-#include "platform/DataGrid.h"
-#include "platform/DataNavigator.h"
 #include "platform/DataSource.h"
 #include "support/ScriptedNotices.h"
+#include "widgets/DataGrid.h"
+#include "widgets/DataNavigator.h"
 
 using namespace platform;
+using namespace widgets;
 
 namespace {
+
+// The prompts the program gives its navigators: through the notice seam, so
+// that ScriptedNotices answers them.
+NavigatorPrompts noticePrompts()
+{
+    return { [](const QString &question) {
+                return store::Confirm(store::Question::WarningOkCancel, question);
+            },
+        [](const QString &text) { store::ShowError(text); } };
+}
 
 void openWithRows(ClientDataSet &ds, const QStringList &names)
 {
@@ -52,7 +63,7 @@ private Q_SLOTS:
 
     void threeButtons()
     {
-        DataNavigator navigator(nullptr);
+        DataNavigator navigator(noticePrompts());
         QCOMPARE(navigator.actions().size(), 3);
         QCOMPARE(navigator.actions(),
             QList<QAction *>({ navigator.insertAction(), navigator.deleteAction(), navigator.postAction() }));
@@ -60,7 +71,7 @@ private Q_SLOTS:
 
     void activeOnlyWhileOpen()
     {
-        DataNavigator navigator(nullptr);
+        DataNavigator navigator(noticePrompts());
         QVERIFY(!navigator.isActive());
         QVERIFY(allEnabled(navigator, false));
 
@@ -95,7 +106,7 @@ private Q_SLOTS:
         ds.setFieldDefs({ { QStringLiteral("NAME"), 10 } });
         DataSource source;
         source.setDataSet(&ds);
-        DataNavigator navigator(nullptr);
+        DataNavigator navigator(noticePrompts());
         navigator.setDataSource(&source);
         navigator.insertRecord();
         navigator.deleteRecord();
@@ -111,7 +122,7 @@ private Q_SLOTS:
         openWithRows(ds, { "A", "B" });
         DataSource source;
         source.setDataSet(&ds);
-        DataNavigator navigator(nullptr);
+        DataNavigator navigator(noticePrompts());
         navigator.setDataSource(&source);
         ds.moveTo(1);
         navigator.insertAction()->trigger();
@@ -139,7 +150,7 @@ private Q_SLOTS:
         openWithRows(ds, { "A", "B", "C" });
         DataSource source;
         source.setDataSet(&ds);
-        DataNavigator navigator(nullptr);
+        DataNavigator navigator(noticePrompts());
         navigator.setDataSource(&source);
         ds.moveTo(1);
         navigator.deleteAction()->trigger();
@@ -176,7 +187,7 @@ private Q_SLOTS:
         openWithRows(ds, {});
         DataSource source;
         source.setDataSet(&ds);
-        DataNavigator navigator(nullptr);
+        DataNavigator navigator(noticePrompts());
         navigator.setDataSource(&source);
         navigator.deleteAction()->trigger();
         QVERIFY(notices.questions.isEmpty());
@@ -191,7 +202,7 @@ private Q_SLOTS:
         source.setDataSet(&ds);
         DataGrid grid;
         grid.setDataSource(&source);
-        DataNavigator navigator(nullptr);
+        DataNavigator navigator(noticePrompts());
         navigator.setDataSource(&source);
         navigator.setGrid(&grid);
         grid.show();
@@ -222,7 +233,7 @@ private Q_SLOTS:
         source.setDataSet(&ds);
         DataGrid grid;
         grid.setDataSource(&source);
-        DataNavigator navigator(nullptr);
+        DataNavigator navigator(noticePrompts());
         navigator.setDataSource(&source);
         navigator.setGrid(&grid);
 
@@ -248,7 +259,7 @@ private Q_SLOTS:
         source.setDataSet(&model);
         DataGrid grid;
         grid.setDataSource(&source);
-        DataNavigator navigator(nullptr);
+        DataNavigator navigator(noticePrompts());
         navigator.setDataSource(&source);
         navigator.setGrid(&grid);
 
@@ -264,4 +275,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestDataNavigator)
-#include "tst_platform_navigator.moc"
+#include "tst_widgets_navigator.moc"

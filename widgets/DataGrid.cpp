@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "DataGrid.h"
 
-#include "ClientDataSet.h"
-#include "Gbk.h"
+#include "platform/ClientDataSet.h"
+#include "platform/Gbk.h"
 
 #include <QHash>
 #include <QHeaderView>
@@ -15,7 +15,14 @@
 #include <algorithm>
 #include <exception>
 
-namespace platform {
+namespace widgets {
+
+using platform::ClientDataSet;
+using platform::CutToGbkBytes;
+using platform::DataSource;
+using platform::FieldDef;
+using platform::GbkByteLength;
+using platform::GridColumn;
 
 // --- editor limit ------------------------------------------------------------
 
@@ -301,4 +308,4 @@ void DataGrid::mouseReleaseEvent(QMouseEvent *event)
     Q_EMIT mouseReleased(event->button(), event->modifiers());
 }
 
-} // namespace platform
+} // namespace widgets

@@ -8,21 +8,16 @@
 #include <QValidator>
 
 #include "DataLink.h"
+#include "platform/GridColumn.h"
 
 class QIdentityProxyModel;
 
 namespace platform {
-
 class ClientDataSet;
 class DataSource;
+} // namespace platform
 
-// A column of a data-aware grid: which field, its title and width in pixels.
-struct GridColumn
-{
-    QString field;
-    QString title;
-    int width = 64;
-};
+namespace widgets {
 
 // Keeps a line edit's text within a number of GBK bytes, as a field of that
 // size holds it. Typing past the limit is refused; pasted or dropped text is
@@ -61,10 +56,10 @@ public:
     explicit DataGrid(QWidget *parent = nullptr);
     ~DataGrid() override;
 
-    void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return m_link.dataSource(); }
-    void setColumns(const QList<GridColumn> &columns);
-    const QList<GridColumn> &columns() const { return m_columns; }
+    void setDataSource(platform::DataSource *source);
+    platform::DataSource *dataSource() const { return m_link.dataSource(); }
+    void setColumns(const QList<platform::GridColumn> &columns);
+    const QList<platform::GridColumn> &columns() const { return m_columns; }
 
     // The model bound through the data source (model() is the grid's own view
     // of it, which adds the column titles); null when unbound.
@@ -95,13 +90,13 @@ private:
     int defaultWidth(int column) const;
 
     DataLink m_link;
-    QList<GridColumn> m_columns;
+    QList<platform::GridColumn> m_columns;
     QIdentityProxyModel *m_view = nullptr; // titles over the bound model
     FieldDelegate *m_delegate = nullptr;
-    QPointer<ClientDataSet> m_dataSet; // the bound model when it is one
+    QPointer<platform::ClientDataSet> m_dataSet; // the bound model when it is one
     QMetaObject::Connection m_cursorConnection;
     bool m_followPending = false;
     bool m_following = false;
 };
 
-} // namespace platform
+} // namespace widgets

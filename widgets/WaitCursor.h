@@ -4,7 +4,7 @@
 #include <QCursor>
 #include <QPixmap>
 
-namespace platform {
+namespace widgets {
 
 // The database-wait cursor: an hourglass marked "SQL", hot spot in its middle.
 // Needs a QGuiApplication; made once, on first use.
@@ -28,4 +28,4 @@ private:
     bool m_shown = false;
 };
 
-} // namespace platform
+} // namespace widgets

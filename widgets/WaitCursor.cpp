@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
-namespace platform {
+namespace widgets {
 
 QPixmap SqlWaitPicture()
 {
@@ -85,4 +85,4 @@ WaitCursor::~WaitCursor()
         QGuiApplication::restoreOverrideCursor();
 }
 
-} // namespace platform
+} // namespace widgets

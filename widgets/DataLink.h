@@ -9,8 +9,10 @@ class QAbstractItemModel;
 class QObject;
 
 namespace platform {
-
 class DataSource;
+} // namespace platform
+
+namespace widgets {
 
 // What ties a data-aware control to its DataSource: whenever the source is
 // bound to another model, and when the source itself goes away (then with
@@ -27,17 +29,17 @@ public:
     DataLink &operator=(const DataLink &) = delete;
 
     // Follows another source (or none) and calls back with its model at once.
-    void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return m_source; }
+    void setDataSource(platform::DataSource *source);
+    platform::DataSource *dataSource() const { return m_source; }
 
 private:
     void unlink();
 
     QObject *m_owner;
     Attach m_attach;
-    DataSource *m_source = nullptr;
+    platform::DataSource *m_source = nullptr;
     QMetaObject::Connection m_changed;
     QMetaObject::Connection m_destroyed;
 };
 
-} // namespace platform
+} // namespace widgets

@@ -10,10 +10,11 @@
 #include <QTest>
 
 #include "platform/ClientDataSet.h"
-#include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "widgets/DataGrid.h"
 
 using namespace platform;
+using namespace widgets;
 
 using Columns = QList<GridColumn>;
 Q_DECLARE_METATYPE(Columns)
@@ -337,4 +338,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestDataGrid)
-#include "tst_platform_datagrid.moc"
+#include "tst_widgets_datagrid.moc"

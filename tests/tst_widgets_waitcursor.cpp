@@ -6,9 +6,9 @@
 
 #include <stdexcept>
 
-#include "platform/WaitCursor.h"
+#include "widgets/WaitCursor.h"
 
-using platform::WaitCursor;
+using widgets::WaitCursor;
 
 class TestWaitCursor : public QObject
 {
@@ -17,7 +17,7 @@ class TestWaitCursor : public QObject
 private Q_SLOTS:
     void picture()
     {
-        const QImage image = platform::SqlWaitPicture().toImage();
+        const QImage image = widgets::SqlWaitPicture().toImage();
         QCOMPARE(image.size(), QSize(32, 32));
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // transparent around the glass
         QVERIFY(qAlpha(image.pixel(16, 2)) > 0); // the top bar
@@ -32,10 +32,10 @@ private Q_SLOTS:
         }
         QVERIFY2(markPixels > 20, qPrintable(QString::number(markPixels)));
 
-        const QCursor &cursor = platform::crSQLWait();
+        const QCursor &cursor = widgets::crSQLWait();
         QCOMPARE(cursor.shape(), Qt::BitmapCursor);
         QCOMPARE(cursor.hotSpot(), QPoint(16, 16));
-        QCOMPARE(&platform::crSQLWait(), &cursor); // made once
+        QCOMPARE(&widgets::crSQLWait(), &cursor); // made once
     }
 
     void shownWhileAlive()
@@ -76,4 +76,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestWaitCursor)
-#include "tst_platform_waitcursor.moc"
+#include "tst_widgets_waitcursor.moc"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "DataNavigator.h"
 
-#include "ClientDataSet.h"
 #include "DataGrid.h"
+#include "platform/ClientDataSet.h"
 
 #include <QAction>
 #include <QPainter>
@@ -11,7 +11,10 @@
 
 #include <exception>
 
-namespace platform {
+namespace widgets {
+
+using platform::ClientDataSet;
+using platform::DataSource;
 namespace {
 
 enum class Glyph { Plus, Minus, Check };
@@ -183,4 +186,4 @@ void DataNavigator::postRecord()
     });
 }
 
-} // namespace platform
+} // namespace widgets

@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "platform/DataLink.h"
 #include "platform/DataSource.h"
+#include "widgets/DataLink.h"
 
-using platform::DataLink;
 using platform::DataSource;
+using widgets::DataLink;
 
 namespace {
 
@@ -100,4 +100,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestDataLink)
-#include "tst_platform_datalink.moc"
+#include "tst_widgets_datalink.moc"

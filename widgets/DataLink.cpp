@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "DataLink.h"
 
-#include "DataSource.h"
+#include "platform/DataSource.h"
 
 #include <QAbstractItemModel>
 
-namespace platform {
+namespace widgets {
+
+using platform::DataSource;
 
 DataLink::DataLink(QObject *owner, Attach attach)
     : m_owner(owner)
@@ -41,4 +43,4 @@ void DataLink::setDataSource(DataSource *source)
     m_attach(source ? source->dataSet() : nullptr);
 }
 
-} // namespace platform
+} // namespace widgets
