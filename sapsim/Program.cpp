@@ -69,7 +69,10 @@ std::optional<ProgramOptions> parseOptions(const QStringList &arguments, QString
     const QCommandLineOption deny(QStringLiteral("deny-table"),
         QStringLiteral("RFC_READ_TABLE raises NOT_AUTHORIZED for this table (repeatable)."),
         QStringLiteral("NAME"));
-    parser.addOptions({ help, port, user, password, client, data, delay, fault, faultOn, deny });
+    const QCommandLineOption trace(QStringLiteral("trace"),
+        QStringLiteral("Append one line per request to FILE: HTTP status and function."),
+        QStringLiteral("FILE"));
+    parser.addOptions({ help, port, user, password, client, data, delay, fault, faultOn, deny, trace });
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -115,6 +118,7 @@ std::optional<ProgramOptions> parseOptions(const QStringList &arguments, QString
     options.server.faultOn = listOption(parser.values(faultOn));
     options.server.deniedTables = listOption(parser.values(deny));
     options.server.dataFile = parser.value(data);
+    options.server.traceFile = parser.value(trace);
     return options;
 }
 

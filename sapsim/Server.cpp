@@ -5,6 +5,7 @@
 #include "sapsim/SystemIdentity.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QPointer>
 #include <QTcpSocket>
@@ -193,6 +194,7 @@ std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
                 ? QStringLiteral("Client %1 is not available in this system").arg(client)
                 : QStringLiteral("Name or password is incorrect (repeat logon)"));
         reply->headers.append({ "WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + '"' });
+        trace(reply->status, QString());
         return reply;
     }
 
@@ -203,6 +205,7 @@ std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
     context.now = QDateTime::currentDateTime();
     context.deniedTables = m_config.deniedTables;
     Answer answer = m_engine.call(request.body(), context);
+    trace(answer.status, answer.function);
 
     auto reply = std::make_shared<Reply>();
     reply->status = answer.status;
@@ -274,6 +277,19 @@ void Server::send(QTcpSocket *socket, Reply &reply) const
     }
     if (reply.close)
         socket->disconnectFromHost();
+}
+
+void Server::trace(int status, const QString &function) const
+{
+    if (m_config.traceFile.isEmpty())
+        return;
+    // Opened per line, so a reader sees every request the moment it is answered.
+    QFile file(m_config.traceFile);
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        file.write(QStringLiteral("%1 %2\n")
+                       .arg(status)
+                       .arg(function.isEmpty() ? QStringLiteral("-") : function)
+                       .toUtf8());
 }
 
 bool Server::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

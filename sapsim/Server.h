@@ -38,6 +38,7 @@ struct ServerConfig
     QStringList faultOn; // empty: every request
     QStringList deniedTables; // RFC_READ_TABLE raises NOT_AUTHORIZED
     QString dataFile;
+    QString traceFile; // one line per request: HTTP status, then the function called
 };
 
 struct Reply;
@@ -63,6 +64,7 @@ protected:
 
 private:
     std::shared_ptr<Reply> respond(const QHttpServerRequest &request) const;
+    void trace(int status, const QString &function) const;
     bool authorized(const QHttpServerRequest &request) const;
     void send(QTcpSocket *socket, Reply &reply) const;
 
