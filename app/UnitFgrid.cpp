@@ -7,6 +7,7 @@
 #include "platform/DataSource.h"
 #include "sap/DictionaryReads.h"
 #include "store/Notices.h"
+#include "store/WorkbenchRows.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DataNavigator.h"
 
@@ -24,8 +25,9 @@ widgets::NavigatorPrompts noticePrompts()
 
 } // namespace
 
-TFrameGrid::TFrameGrid(const QString &name, QWidget *parent)
+TFrameGrid::TFrameGrid(const QString &name, QWidget *parent, store::TableDirection direction)
     : QFrame(parent)
+    , m_direction(direction)
 {
     setObjectName(name);
 
@@ -61,4 +63,19 @@ void TFrameGrid::LoadTableColumns(const QString &tableType)
 {
     // A failed read is visible as the closed dataset and the inactive navigator.
     sap::LoadTableFields(*m_dataSet, tableType);
+}
+
+bool TFrameGrid::DefineColumns(const QStringList &names, const QList<int> &bytes)
+{
+    if (names.isEmpty())
+        return false;
+    QStringList sizes;
+    for (const int size : bytes)
+        sizes << QString::number(size);
+    try {
+        store::DefineStringFields(*m_dataSet, names, sizes);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }

@@ -24,22 +24,28 @@ class TFrameGrid final : public QFrame, public store::TableFrame
     Q_DISABLE_COPY_MOVE(TFrameGrid)
 
 public:
-    TFrameGrid(const QString &name, QWidget *parent);
+    TFrameGrid(
+        const QString &name, QWidget *parent, store::TableDirection direction = store::TableDirection::Both);
     ~TFrameGrid() override;
 
     // Asks the dictionary for the columns of the line type; a type whose
     // columns cannot be read leaves the dataset closed.
     void LoadTableColumns(const QString &tableType);
+    // Defines the columns (names, sizes in bytes) and opens the dataset empty;
+    // false, the dataset left closed, when there are none or they are refused.
+    bool DefineColumns(const QStringList &names, const QList<int> &bytes);
 
     // store::TableFrame
     QString tableName() const override { return objectName(); }
     platform::ClientDataSet &ClientDataSet_Fra() override { return *m_dataSet; }
+    store::TableDirection direction() const override { return m_direction; }
 
     widgets::DataNavigator &DBNavigator2() const { return *m_navigator; }
     widgets::DataGrid &DBGrid_Fra() const { return *m_grid; }
     platform::DataSource &DataSource_Fra() const { return *m_source; }
 
 private:
+    store::TableDirection m_direction;
     platform::ClientDataSet *m_dataSet = nullptr;
     platform::DataSource *m_source = nullptr;
     widgets::DataNavigator *m_navigator = nullptr;

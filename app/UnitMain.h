@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 
@@ -24,6 +25,9 @@ class TFormRFCFuncList;
 class TFormSaverfc;
 class TFrameGrid;
 
+namespace sap {
+class DictionaryCatalog;
+}
 namespace platform {
 class AdoQuery;
 class ClientDataSet;
@@ -143,7 +147,10 @@ private:
     void connectHandlers();
 
     void FormCreate();
-    void expandStructures(bool imports);
+    void expandStructures(bool imports, const sap::DictionaryCatalog &catalog);
+    // The description after its attributes: parameters, structures, pages.
+    // False when it stopped (logon failed, function too large).
+    bool describeParameters(const QString &name);
     template <typename Form> Form &showForm(std::unique_ptr<Form> &form);
 
     Controls m_ui;
@@ -152,6 +159,12 @@ private:
     QString m_dbConnectionString;
     QString m_currentProfile;
     store::TableFrameList m_tableFrames;
+    // While a description runs: what it has read of the dictionary, so that
+    // the pages take their columns from it instead of reading again.
+    const sap::DictionaryCatalog *m_catalog = nullptr;
+    // Which way each page's rows travel, by the page's name (set by the
+    // description; table parameters, which travel both ways, are not listed).
+    QHash<QString, store::TableDirection> m_tableDirections;
 
     std::unique_ptr<TFormConfig> m_formConfig;
     std::unique_ptr<TFormRFCFuncList> m_formRFCFuncList;

@@ -7,14 +7,60 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 #include "ActionMeter.h"
 #include "platform/ClientDataSet.h"
+#include "sap/DictionaryCatalog.h"
 #include "sap/uSapBasic.h"
 #include "store/ActivityLog.h"
 #include "store/BapiMessages.h"
 #include "store/Notices.h"
 #include "store/WorkbenchRows.h"
 #include "widgets/WaitCursor.h"
+
+namespace {
+
+const QString TooLargeText = QStringLiteral("函数太大,无法显示.");
+
+// The widest text a parameter of this type, or a component of it, takes.
+int TypeTextBytes(const sap::DictionaryCatalog &catalog, const QString &type)
+{
+    const sap::DictionaryType &entry = catalog.type(type);
+    int bytes = entry.kind == sap::TypeKind::Elementary ? entry.textBytes : 0;
+    if (entry.kind == sap::TypeKind::Structure) {
+        for (const sap::Component &component : entry.components)
+            bytes = std::max(bytes, component.isDeep() ? 0 : component.textBytes());
+    }
+    return bytes;
+}
+
+bool IsTableTyped(const sap::DictionaryCatalog &catalog, const sap::DescribedParameter &parameter)
+{
+    return parameter.kind != u'T' && catalog.type(parameter.type).kind == sap::TypeKind::TableType;
+}
+
+store::TableDirection DirectionOf(QChar kind)
+{
+    return kind == u'I' ? store::TableDirection::Sent
+        : kind == u'E'  ? store::TableDirection::Received
+                        : store::TableDirection::Both;
+}
+
+// Types whose components a page or a structure needs and that could not be read.
+QStringList UnreadableTypes(
+    const sap::DictionaryCatalog &catalog, const QList<sap::DescribedParameter> &params)
+{
+    QStringList lineTypes;
+    for (const sap::DescribedParameter &parameter : params) {
+        const sap::DictionaryType &entry = catalog.type(parameter.type);
+        if (parameter.kind == u'T' || entry.kind == sap::TypeKind::TableType || entry.readFailed)
+            lineTypes << parameter.type;
+    }
+    return catalog.unreadableLineTypes(lineTypes);
+}
+
+} // namespace
 
 void TFormMain::ButtonTestClick()
 {
@@ -30,31 +76,104 @@ void TFormMain::ButtonTestClick()
         ClearAttributes();
         m_ui.PageControl_->setCurrentWidget(m_ui.TabSheet_attr);
 
+        // Every read of the description goes through one logon.
+        sap::UserAction action;
         const QString text = sap::GetFunctionText(name);
+        if (sap::UserAction::logonFailed()) {
+            // As for an unknown name: the previous function's grids stay.
+            store::ShowNotice(sap::LogonFailedText);
+            return;
+        }
         if (text == sap::NullMarker)
             return; // not found: the grids and pages keep the previous function
         m_ui.Edit_func->setText(name);
         m_ui.Edit_txt->setText(text);
-        m_ui.Edit_group->setText(sap::GetFunctionGroup(name));
-        m_ui.Edit_gptxt->setText(sap::GetGroupText(m_ui.Edit_group->text()));
+        const QString group = sap::GetFunctionGroup(name);
+        m_ui.Edit_group->setText(group == sap::NullMarker ? QString() : group);
+        const QString groupText = sap::GetGroupText(m_ui.Edit_group->text());
+        m_ui.Edit_gptxt->setText(groupText == sap::NullMarker ? QString() : groupText);
 
-        store::ResetDataSet(*m_ui.ClientDataSet_imp, *m_ui.DataSource_imp);
-        sap::LoadImportParams(*m_ui.ClientDataSet_imp, sap::ParameterCondition(name, QLatin1Char('I')));
-        m_ui.ClientDataSet_imp->first();
-        Button_impkClick();
-
-        store::ResetDataSet(*m_ui.ClientDataSet_exp, *m_ui.DataSource_exp);
-        sap::LoadExportParams(*m_ui.ClientDataSet_exp, sap::ParameterCondition(name, QLatin1Char('E')));
-        m_ui.ClientDataSet_exp->first();
-        Button_expsClick();
-
-        store::ResetDataSet(*m_ui.ClientDataSet_tab, *m_ui.DataSource_tab);
-        sap::LoadTableParams(*m_ui.ClientDataSet_tab, sap::ParameterCondition(name, QLatin1Char('T')));
-        m_ui.ClientDataSet_tab->first();
-        RebuildTablePages();
-
+        if (!describeParameters(name)) {
+            ClearAttributes();
+            return;
+        }
         store::AppendLog(*m_ui.Memo_log, QStringLiteral("已连接[") + name + QStringLiteral("]"));
     });
+}
+
+bool TFormMain::describeParameters(const QString &name)
+{
+    QList<sap::DescribedParameter> params;
+    const sap::ParametersRead read = sap::ReadParameters(name, sap::DictionaryCatalog::MaxParameters, params);
+    sap::DictionaryCatalog catalog;
+    QStringList types;
+    for (const sap::DescribedParameter &parameter : params)
+        types << parameter.type;
+    const bool loaded = read != sap::ParametersRead::TooLarge && catalog.load(types);
+    if (read == sap::ParametersRead::LogonFailed || (!loaded && read != sap::ParametersRead::TooLarge)) {
+        store::ShowNotice(sap::LogonFailedText);
+        return false;
+    }
+    if (read == sap::ParametersRead::TooLarge || catalog.tooLarge()) {
+        store::ShowNotice(TooLargeText);
+        return false;
+    }
+    const QStringList unreadable = UnreadableTypes(catalog, params);
+    if (!unreadable.isEmpty())
+        store::ShowNotice(QStringLiteral("无法读取类型 ") + unreadable.join(QStringLiteral(", "))
+            + QStringLiteral(" 的字段."));
+
+    // The value columns hold the widest value of the side.
+    int importBytes = 0;
+    int exportBytes = 0;
+    for (const sap::DescribedParameter &parameter : params) {
+        const int bytes = TypeTextBytes(catalog, parameter.type);
+        if (parameter.kind == u'I' || parameter.kind == u'C')
+            importBytes = std::max(importBytes, bytes);
+        if (parameter.kind == u'E' || parameter.kind == u'C')
+            exportBytes = std::max(exportBytes, bytes);
+    }
+    store::SizeValueField(*m_ui.ClientDataSet_imp, store::WorkbenchDataSet::Imp, importBytes);
+    store::SizeValueField(*m_ui.ClientDataSet_imps, store::WorkbenchDataSet::Imps, importBytes);
+    store::SizeValueField(*m_ui.ClientDataSet_exp, store::WorkbenchDataSet::Exp, exportBytes);
+    store::SizeValueField(*m_ui.ClientDataSet_exps, store::WorkbenchDataSet::Exps, exportBytes);
+
+    store::ResetDataSet(*m_ui.ClientDataSet_imp, *m_ui.DataSource_imp);
+    store::ResetDataSet(*m_ui.ClientDataSet_exp, *m_ui.DataSource_exp);
+    store::ResetDataSet(*m_ui.ClientDataSet_tab, *m_ui.DataSource_tab);
+    m_tableDirections.clear();
+    // Table parameters first, then the table-typed ones, each on a page.
+    for (const sap::DescribedParameter &parameter : params) {
+        if (parameter.kind == u'T')
+            store::AppendTableParamRow(*m_ui.ClientDataSet_tab, { parameter.name, parameter.type });
+    }
+    for (const sap::DescribedParameter &parameter : params) {
+        if (parameter.kind == u'T')
+            continue;
+        if (IsTableTyped(catalog, parameter)) {
+            store::AppendTableParamRow(*m_ui.ClientDataSet_tab, { parameter.name, parameter.type });
+            m_tableDirections.insert(parameter.name, DirectionOf(parameter.kind));
+            continue;
+        }
+        // A changing parameter is sent with the imports and read back with the exports.
+        if (parameter.kind == u'I' || parameter.kind == u'C')
+            store::AppendImportRow(*m_ui.ClientDataSet_imp, { parameter.name, QString(), parameter.type });
+        if (parameter.kind == u'E' || parameter.kind == u'C')
+            store::AppendExportRow(*m_ui.ClientDataSet_exp, { parameter.name, QString(), parameter.type });
+    }
+    m_catalog = &catalog;
+    struct Forget
+    {
+        const sap::DictionaryCatalog *&catalog;
+        ~Forget() { catalog = nullptr; }
+    } forget { m_catalog };
+    m_ui.ClientDataSet_imp->first();
+    expandStructures(true, catalog);
+    m_ui.ClientDataSet_exp->first();
+    expandStructures(false, catalog);
+    m_ui.ClientDataSet_tab->first();
+    RebuildTablePages();
+    return true;
 }
 
 void TFormMain::ClearAttributes()
@@ -67,17 +186,33 @@ void TFormMain::ClearAttributes()
 
 void TFormMain::Button_impkClick()
 {
-    expandStructures(true);
+    sap::UserAction action;
+    sap::DictionaryCatalog catalog;
+    if (m_ui.ClientDataSet_imp->active()) {
+        QStringList types;
+        for (int row = 0; row < m_ui.ClientDataSet_imp->recordCount(); ++row)
+            types << m_ui.ClientDataSet_imp->value(row, 2);
+        catalog.load(types);
+    }
+    expandStructures(true, catalog);
 }
 
 void TFormMain::Button_expsClick()
 {
-    expandStructures(false);
+    sap::UserAction action;
+    sap::DictionaryCatalog catalog;
+    if (m_ui.ClientDataSet_exp->active()) {
+        QStringList types;
+        for (int row = 0; row < m_ui.ClientDataSet_exp->recordCount(); ++row)
+            types << m_ui.ClientDataSet_exp->value(row, 2);
+        catalog.load(types);
+    }
+    expandStructures(false, catalog);
 }
 
 // Gives every parameter whose reference type has components in the dictionary
 // its component rows, and marks the parameter as a structure.
-void TFormMain::expandStructures(bool imports)
+void TFormMain::expandStructures(bool imports, const sap::DictionaryCatalog &catalog)
 {
     platform::ClientDataSet &params = imports ? *m_ui.ClientDataSet_imp : *m_ui.ClientDataSet_exp;
     platform::ClientDataSet &components = imports ? *m_ui.ClientDataSet_imps : *m_ui.ClientDataSet_exps;
@@ -90,14 +225,18 @@ void TFormMain::expandStructures(bool imports)
     const QString valueField = imports ? QStringLiteral("impValue") : QStringLiteral("expValue");
     for (params.first(); !params.eof(); params.next()) {
         const QString parameter = params.fieldByName(nameField);
-        const QString type = params.fieldByName(typeField);
-        const bool structure = imports ? sap::LoadImportStructure(components, type, parameter)
-                                       : sap::LoadExportStructure(components, type, parameter);
-        if (structure) {
-            params.edit();
-            params.setFieldByName(valueField, store::StructureMarker);
-            params.post();
+        const sap::DictionaryType &type = catalog.type(params.fieldByName(typeField));
+        if (type.kind != sap::TypeKind::Structure)
+            continue;
+        for (const sap::Component &component : type.components) {
+            if (imports)
+                store::AppendImportStructRow(components, { parameter, component.name, QString() });
+            else
+                store::AppendExportStructRow(components, { parameter, component.name, QString() });
         }
+        params.edit();
+        params.setFieldByName(valueField, store::StructureMarker);
+        params.post();
     }
 }
 
@@ -111,6 +250,7 @@ void TFormMain::ButtonCALLClick()
         // Restored on every way out, an escaping error included.
         widgets::WaitCursor wait;
         app::ActionMeter meter(*statusBar(), QStringLiteral("RFC执行[") + name + QStringLiteral("]"));
+        sap::UserAction action;
         store::AppendLog(*m_ui.Memo_log, QStringLiteral("开始执行[") + name + QStringLiteral("]"));
         QString failure;
         sap::CallFunction(*m_ui.ClientDataSet_imp, *m_ui.ClientDataSet_imps, *m_ui.ClientDataSet_exp,

@@ -5,8 +5,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "UnitFgrid.h"
 #include "platform/ClientDataSet.h"
+#include "sap/DictionaryCatalog.h"
+#include "sap/SapLogon.h"
+#include "sap/TextWidth.h"
 #include "store/Notices.h"
 
 void TFormMain::RebuildTablePages()
@@ -22,17 +27,36 @@ void TFormMain::RebuildTablePages()
     platform::ClientDataSet &tables = *m_ui.ClientDataSet_tab;
     if (!tables.active())
         return;
+    // The description's dictionary when one runs; otherwise the line types
+    // are read here, all in one go.
+    sap::DictionaryCatalog ownCatalog;
+    std::optional<sap::UserAction> action;
+    if (!m_catalog) {
+        action.emplace();
+        QStringList types;
+        for (int row = 0; row < tables.recordCount(); ++row)
+            types << tables.value(row, 1);
+        ownCatalog.load(types);
+    }
+    const sap::DictionaryCatalog &catalog = m_catalog ? *m_catalog : ownCatalog;
     for (tables.first(); !tables.eof(); tables.next()) {
         const QString name = tables.fieldByName(QStringLiteral("TableName"));
         const QString type = tables.fieldByName(QStringLiteral("TableType"));
 
         auto *page = new QWidget;
         m_ui.PageControl_tab->addTab(page, name);
-        auto *frame = new TFrameGrid(name, page);
+        auto *frame = new TFrameGrid(name, page, m_tableDirections.value(name, store::TableDirection::Both));
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(frame);
-        frame->LoadTableColumns(type);
+        QStringList columns;
+        QList<int> sizes;
+        for (const sap::Component &component : catalog.lineComponents(type)) {
+            columns << component.name;
+            sizes << (component.isDeep() ? sap::UnboundedTextBytes : component.textBytes());
+        }
+        // A line type that could not be read leaves the page without columns.
+        frame->DefineColumns(columns, sizes);
         m_tableFrames.append(frame);
     }
     if (m_ui.PageControl_tab->count() > 0)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,21 @@ QString ParameterCondition(const QString &functionName, QChar kind);
 void LoadImportParams(platform::ClientDataSet &dataset, const QString &condition);
 void LoadExportParams(platform::ClientDataSet &dataset, const QString &condition);
 void LoadTableParams(platform::ClientDataSet &dataset, const QString &condition);
+
+// One parameter of a function module as FUPARAREF lists it.
+struct DescribedParameter
+{
+    QChar kind; // I import, E export, C changing, T table
+    QString name;
+    QString type; // the reference type (FUPARAREF-STRUCTURE)
+};
+
+enum class ParametersRead { Read, LogonFailed, Failed, TooLarge };
+// Every parameter of the function's active version, in one read and in the
+// order delivered; exceptions are left out. At most `limit` are read; more
+// answer TooLarge. A failed call shows "接口调用失败." (Failed); a failed logon
+// shows nothing (LogonFailed).
+ParametersRead ReadParameters(const QString &functionName, int limit, QList<DescribedParameter> &parameters);
 
 // The structure's DD03L components (COMPTYPE S left out) in position order,
 // one row each under the parameter's name; true when at least one was read.

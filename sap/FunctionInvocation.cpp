@@ -67,6 +67,8 @@ void FillImportStructures(Function &function, platform::ClientDataSet &imp, plat
 void FillTables(Function &function, const store::TableFrameList &frames)
 {
     for (store::TableFrame *frame : frames) {
+        if (frame->direction() == store::TableDirection::Received)
+            continue;
         platform::ClientDataSet &page = frame->ClientDataSet_Fra();
         // A page whose dataset was never created throws here.
         const int rows = page.recordCount();
@@ -125,6 +127,8 @@ void ReadExportStructures(Function &function, platform::ClientDataSet &exp, plat
 void ReadTables(Function &function, const store::TableFrameList &frames)
 {
     for (store::TableFrame *frame : frames) {
+        if (frame->direction() == store::TableDirection::Sent)
+            continue; // a table-typed import keeps what was typed
         platform::ClientDataSet &page = frame->ClientDataSet_Fra();
         page.emptyDataSet();
         Table &table = function.table(ToSap(frame->tableName()));

@@ -5,6 +5,7 @@
 #include "RemoteTableRead.h"
 #include "SapLogon.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Gbk.h"
 #include "store/Notices.h"
 #include "store/WorkbenchRows.h"
 
@@ -62,6 +63,41 @@ void LoadTableParams(platform::ClientDataSet &dataset, const QString &condition)
     LoadParams(condition, [&](const QString &name, const QString &type) {
         store::AppendTableParamRow(dataset, { name, type });
     });
+}
+
+ParametersRead ReadParameters(const QString &functionName, int limit, QList<DescribedParameter> &parameters)
+{
+    parameters.clear();
+    int lines = 0;
+    const ReadResult result = RemoteTableRead(
+        QStringLiteral("FUPARAREF"),
+        QStringLiteral("FUNCNAME = ") + QuoteLiteral(functionName) + QStringLiteral(" AND R3STATE = 'A'"),
+        { QStringLiteral("PARAMETER"), QStringLiteral("PARAMTYPE"), QStringLiteral("STRUCTURE") },
+        [&](const QString &line) {
+            if (++lines > limit)
+                return;
+            const QChar kind = line.size() > ParameterWidth ? line.at(ParameterWidth) : QChar();
+            if (kind == u'I' || kind == u'E' || kind == u'C' || kind == u'T') {
+                parameters.append({ kind, platform::DropTrailingBlanks(line.left(ParameterWidth)),
+                    line.mid(ParameterWidth + 1).trimmed() });
+            }
+        },
+        [](const ReadResult &result) {
+            if (result.outcome == ReadOutcome::CallFailed || result.outcome == ReadOutcome::Error)
+                store::ShowNotice(CallFailedText);
+        },
+        limit + 1);
+    switch (result.outcome) {
+    case ReadOutcome::LogonFailed:
+        return ParametersRead::LogonFailed;
+    case ReadOutcome::CallFailed:
+    case ReadOutcome::Error:
+        parameters.clear();
+        return ParametersRead::Failed;
+    case ReadOutcome::Read:
+        break;
+    }
+    return lines > limit ? ParametersRead::TooLarge : ParametersRead::Read;
 }
 
 } // namespace sap

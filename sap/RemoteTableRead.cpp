@@ -83,7 +83,7 @@ QStringList ConditionRows(const QString &condition)
 }
 
 ReadResult RemoteTableRead(const QString &table, const QString &condition, const QStringList &fields,
-    const LineSink &eachLine, const ReadReport &report)
+    const LineSink &eachLine, const ReadReport &report, int rowLimit)
 {
     ReadResult result;
     if (!SapLogon(CurrentProfile())) {
@@ -96,6 +96,8 @@ ReadResult RemoteTableRead(const QString &table, const QString &condition, const
         scope.control().setConnection(SapConnection);
         Function &function = scope.control().add(u"RFC_READ_TABLE");
         function.setExport(u"QUERY_TABLE", Value(ToSap(table)));
+        if (rowLimit > 0)
+            function.setExport(u"ROWCOUNT", Value(rowLimit));
 
         const QStringList conditionRows = ConditionRows(condition);
         Table &options = function.table(u"OPTIONS");

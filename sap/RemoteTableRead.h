@@ -36,8 +36,9 @@ QStringList ConditionRows(const QString &condition);
 
 // An error while the Functions control is being created is not caught; it
 // reaches the caller. Every later error, one raised by eachLine included,
-// becomes ReadOutcome::Error.
+// becomes ReadOutcome::Error. A rowLimit above 0 goes to ROWCOUNT: the server
+// sends at most that many rows.
 ReadResult RemoteTableRead(const QString &table, const QString &condition, const QStringList &fields,
-    const LineSink &eachLine, const ReadReport &report = {});
+    const LineSink &eachLine, const ReadReport &report = {}, int rowLimit = 0);
 
 } // namespace sap

@@ -17,6 +17,15 @@ std::shared_ptr<Connection> SapConnection;
 
 namespace {
 
+// The logon of the user action in progress (UserAction).
+struct ActionLogon
+{
+    int depth = 0;
+    enum class State { None, LoggedOn, Failed } state = State::None;
+    QString failure; // why the action's logon failed
+};
+ActionLogon action;
+
 // The profile columns in the order the logon applies them.
 const QString ProfileStatement = QStringLiteral(
     "select [SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD] from sapconfig where [depict] = ?");
@@ -84,9 +93,7 @@ bool LogonWithValues(const QString &system, const QString &client, const QString
     return false;
 }
 
-} // namespace
-
-bool SapLogon(const QString &description, QString *failure)
+bool LogonWithProfile(const QString &description, QString *failure)
 {
     Tell(failure, QString());
     try {
@@ -109,6 +116,24 @@ bool SapLogon(const QString &description, QString *failure)
         TellError(failure);
         return false;
     }
+}
+
+} // namespace
+
+bool SapLogon(const QString &description, QString *failure)
+{
+    if (action.depth > 0 && action.state != ActionLogon::State::None) {
+        Tell(failure, action.failure);
+        return action.state == ActionLogon::State::LoggedOn;
+    }
+    QString why;
+    const bool loggedOn = LogonWithProfile(description, &why);
+    Tell(failure, why);
+    if (action.depth > 0) {
+        action.state = loggedOn ? ActionLogon::State::LoggedOn : ActionLogon::State::Failed;
+        action.failure = why;
+    }
+    return loggedOn;
 }
 
 bool SapLogonWith(const QString &system, const QString &client, const QString &server,
@@ -158,6 +183,8 @@ bool SapTestConnection(const QString &system, const QString &client, const QStri
 
 void SapLogoff()
 {
+    if (action.depth > 0 && action.state == ActionLogon::State::LoggedOn)
+        return; // the action's logon ends with the action
     try {
         if (SapConnection)
             SapConnection->logoff();
@@ -165,6 +192,27 @@ void SapLogoff()
         // A failed logoff leaves nothing to undo; the control goes regardless.
     }
     SapLogonControl.reset();
+}
+
+UserAction::UserAction()
+{
+    ++action.depth;
+}
+
+UserAction::~UserAction()
+{
+    if (--action.depth > 0)
+        return;
+    const bool loggedOn = action.state == ActionLogon::State::LoggedOn;
+    action.state = ActionLogon::State::None;
+    action.failure.clear();
+    if (loggedOn)
+        SapLogoff();
+}
+
+bool UserAction::logonFailed()
+{
+    return action.depth > 0 && action.state == ActionLogon::State::Failed;
 }
 
 } // namespace sap

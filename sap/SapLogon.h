@@ -28,6 +28,24 @@ bool SapTestConnection(const QString &system, const QString &client, const QStri
     const QString &systemNumber, const QString &user, const QString &password, QString *failure = nullptr);
 void SapLogoff();
 
+// One user action (a description, an execution, the expansion of structures):
+// its remote operations share one logon, made by the first of them and ended
+// when the action ends, and after a logon that failed no further one is tried
+// within the action, so that a wrong password costs one rejected logon per
+// action. Inside an action SapLogon answers from that one logon and SapLogoff
+// leaves it open. The connection test (SapTestConnection) is no such action.
+class UserAction final
+{
+public:
+    UserAction();
+    ~UserAction();
+    UserAction(const UserAction &) = delete;
+    UserAction &operator=(const UserAction &) = delete;
+
+    // True once a logon of this action has failed.
+    static bool logonFailed();
+};
+
 inline const QString LogonFailedText = QStringLiteral("SAP系统登录失败,请检查网络连接是否正确.");
 inline const QString CallFailedText = QStringLiteral("接口调用失败.");
 inline const QString NotFoundText = QStringLiteral("接口不存在.");

@@ -181,6 +181,20 @@ QList<ModuleDecl> ownModules()
     };
 }
 
+// Modules for the workbench's value handling.
+QList<ModuleDecl> valueModules()
+{
+    using namespace modules;
+    return {
+        module("Z_KOV_WIDEST", "ZKOV", { text(English, "Kovalin: the widest value of every type") },
+            { imp("IS_WIDE", "ZKOV_WIDE", "Values echoed in ES_WIDE"),
+                imp("IV_LINE", "SY-LISEL", "Text echoed in EV_LINE"),
+                out("ES_WIDE", "ZKOV_WIDE", "IS_WIDE as sent"), out("EV_LINE", "SY-LISEL", "IV_LINE as sent"),
+                tab("T_WIDE", "ZKOV_WIDE", "Rows echoed") },
+            kovEcho),
+    };
+}
+
 } // namespace
 
 QList<GroupDecl> declaredGroups()
@@ -206,7 +220,7 @@ QList<GroupDecl> declaredGroups()
 
 QList<ModuleDecl> declaredModules()
 {
-    return standardModules() + ownModules();
+    return standardModules() + ownModules() + valueModules();
 }
 
 } // namespace sapsim

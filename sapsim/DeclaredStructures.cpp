@@ -165,6 +165,21 @@ QList<StructureDecl> ownStructures()
     };
 }
 
+// Types for the workbench's value handling: the widest value of every type.
+QList<StructureDecl> valueStructures()
+{
+    FieldDecl packed = field("AMOUNT", T::Dec, 13, "Packed, 13 digits, 2 decimals");
+    packed.decimals = 2;
+    return {
+        structure("ZKOV_WIDE",
+            { field("TINY", T::Int1, 3, "INT1"), field("SMALL", T::Int2, 5, "INT2"), int4("WHOLE", "INT4"),
+                field("BYTES", T::Raw, 16, "RAW 16"), packed, field("FLOAT", T::Fltp, 16, "FLTP"),
+                field("DIGITS", T::Numc, 10, "NUMC 10"), field("DAY", T::Dats, 8, "DATS"),
+                field("TIME", T::Tims, 6, "TIMS"), chr("TEXT", 10, "CHAR 10"),
+                field("NOTE", T::String, 0, "STRING") }),
+    };
+}
+
 QList<StructureDecl> dictionaryTables()
 {
     return {
@@ -253,7 +268,7 @@ QList<StructureDecl> businessTables()
 
 QList<StructureDecl> declaredStructures()
 {
-    return standardStructures() + ownStructures() + dictionaryTables() + businessTables();
+    return standardStructures() + ownStructures() + valueStructures() + dictionaryTables() + businessTables();
 }
 
 QList<ReferenceDecl> declaredReferences()

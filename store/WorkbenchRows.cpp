@@ -38,6 +38,20 @@ void DeclareWorkbenchFields(ClientDataSet &dataset, WorkbenchDataSet kind)
     }
 }
 
+void SizeValueField(ClientDataSet &dataset, WorkbenchDataSet kind, int bytes)
+{
+    dataset.close();
+    DeclareWorkbenchFields(dataset, kind);
+    const int valueField = kind == WorkbenchDataSet::Imp || kind == WorkbenchDataSet::Exp ? 1
+        : kind == WorkbenchDataSet::Tab                                                   ? -1
+                                                                                          : 2;
+    if (valueField < 0)
+        return;
+    QList<FieldDef> defs = dataset.fieldDefs();
+    defs[valueField].size = std::max(defs[valueField].size, bytes);
+    dataset.setFieldDefs(defs);
+}
+
 QList<platform::GridColumn> WorkbenchGridColumns(WorkbenchDataSet kind)
 {
     switch (kind) {

@@ -52,6 +52,11 @@ struct tpLNK
 enum class WorkbenchDataSet { Imp, Imps, Exp, Exps, Tab };
 void DeclareWorkbenchFields(platform::ClientDataSet &dataset, WorkbenchDataSet kind);
 
+// Redeclares the dataset (closing it) with its value field (impValue,
+// impsStruValue, expValue, expsStruValue) holding at least `bytes` bytes, and
+// never fewer than DeclareWorkbenchFields gives it. Other kinds only close.
+void SizeValueField(platform::ClientDataSet &dataset, WorkbenchDataSet kind, int bytes);
+
 // The columns of the grid that shows the dataset, in display order (field,
 // title, width in pixels): DBGrid_imp, DBGrid_imps, DBGrid_exp, DBGrid_exps,
 // DBGrid_tab.

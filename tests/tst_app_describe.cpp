@@ -46,10 +46,12 @@ QString componentsOf(const QString &parameter, const char *names)
 const char *const RfcTestFields
     = "RFCFLOAT; RFCCHAR1; RFCINT2; RFCINT1; RFCCHAR4; RFCINT4; RFCHEX3; RFCCHAR2; "
       "RFCTIME; RFCDATE; RFCDATA1; RFCDATA2";
-// RFCTEST in a Unicode system: internal lengths in bytes.
+// RFCTEST's columns hold the whole text of each type: FLTP 24, CHAR n 2n
+// (Chinese), INT2 6, INT1 3, INT4 11, RAW 3 six hex digits, TIMS and DATS
+// their internal length (12, 16 bytes).
 const char *const RfcTestColumns
-    = "RFCFLOAT 8, RFCCHAR1 2, RFCINT2 2, RFCINT1 1, RFCCHAR4 8, RFCINT4 4, "
-      "RFCHEX3 3, RFCCHAR2 4, RFCTIME 12, RFCDATE 16, RFCDATA1 100, RFCDATA2 100";
+    = "RFCFLOAT 24, RFCCHAR1 2, RFCINT2 6, RFCINT1 3, RFCCHAR4 8, RFCINT4 11, "
+      "RFCHEX3 6, RFCCHAR2 4, RFCTIME 12, RFCDATE 16, RFCDATA1 100, RFCDATA2 100";
 
 // A workbench on a database copy whose default profile points at the simulator.
 struct Bench final : SimWorkbench
@@ -188,14 +190,14 @@ private Q_SLOTS:
             << "Z_KOV_LENGTHS"
             << list("Kovalin: fields of internal length 4 and 25; ZKOV; Kovalin simulator test modules")
             << QStringList() << QStringList() << QStringList() << QStringList() << list("T_ROWS ZKOV_LEN")
-            << list("T_ROWS(CODE 4, BLOB 25)") << QStringList();
+            << list("T_ROWS(CODE 4, BLOB 50)") << QStringList();
         QTest::newRow("Chinese texts")
             << "Z_KOV_CHINESE" << list("中文测试函数; ZKOV_CN; 科瓦林测试组") << list("IV_TEXT SY-LISEL")
             << QStringList() << list("EV_TEXT SY-LISEL") << QStringList() << QStringList() << QStringList()
             << QStringList();
-        // The group has no text: the group text lookup says so and answers the marker.
+        // The group has no text: the group text lookup says so, and the field stays empty.
         QTest::newRow("no parameters")
-            << "Z_KOV_NO_PARAMS" << QStringList { "Kovalin: no parameters", "ZKOV_EMPTY", sap::NullMarker }
+            << "Z_KOV_NO_PARAMS" << QStringList { "Kovalin: no parameters", "ZKOV_EMPTY", QString() }
             << QStringList() << QStringList() << QStringList() << QStringList() << QStringList()
             << QStringList() << QStringList { sap::NotFoundText };
         QTest::newRow("several tables")
@@ -316,7 +318,7 @@ private Q_SLOTS:
         QCOMPARE(b->parameters("ClientDataSet_exp", "exp"), QStringList());
         QCOMPARE(b->components("ClientDataSet_exps"), QStringList());
         QCOMPARE(b->tableParameters(), QStringList { QStringLiteral("T_ROWS ZKOV_LEN") });
-        QCOMPARE(b->pages(), QStringList { QStringLiteral("T_ROWS(CODE 4, BLOB 25)") });
+        QCOMPARE(b->pages(), QStringList { QStringLiteral("T_ROWS(CODE 4, BLOB 50)") });
         QVERIFY(oldPage.isNull());
         QCOMPARE(b->window->TableFrames().first()->ClientDataSet_Fra().recordCount(), 0);
     }
@@ -356,23 +358,20 @@ private Q_SLOTS:
         QVERIFY(!b->window->FormSaverfc() || !b->window->FormSaverfc()->isVisible());
     }
 
-    void aFailingLogonStillEndsTheDescription()
+    void aFailingLogonStopsTheDescription()
     {
         const auto b = bench(QStringLiteral("wrong password"));
         b->describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
 
-        QCOMPARE(b->field("Edit_func"), QStringLiteral("Z_KOV_TWO_STRUCTS"));
-        for (const char *field : { "Edit_txt", "Edit_group", "Edit_gptxt" })
-            QCOMPARE(b->field(field), sap::LogonFailedText);
-        // One box for each of the three parameter loads; the lookups show none.
-        QCOMPARE(b->boxes.notices, QStringList(3, sap::LogonFailedText));
+        // One rejected logon, one box, and nothing of the error text in the fields.
+        QCOMPARE(b->boxes.notices, QStringList { sap::LogonFailedText });
+        for (const char *field : { "Edit_func", "Edit_txt", "Edit_group", "Edit_gptxt" })
+            QVERIFY2(b->field(field).isEmpty(), field);
         QCOMPARE(b->parameters("ClientDataSet_imp", "imp"), QStringList());
         QCOMPARE(b->tableParameters(), QStringList());
         QCOMPARE(b->tablePages().count(), 0);
         QVERIFY(b->window->TableFrames().isEmpty());
-        QCOMPARE(logMessages(b->log()),
-            (QStringList { QStringLiteral("准备连接[Z_KOV_TWO_STRUCTS]"),
-                QStringLiteral("已连接[Z_KOV_TWO_STRUCTS]") }));
+        QCOMPARE(logMessages(b->log()), QStringList { QStringLiteral("准备连接[Z_KOV_TWO_STRUCTS]") });
     }
 
     void saveRfcOpensTheDialogAfterADescription()

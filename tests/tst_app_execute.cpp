@@ -3,6 +3,7 @@
 // cursor around CallFunction (with scripted components), then real executions
 // against kovalin-sapsim driven through the window's controls.
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -103,6 +105,17 @@ private:
     };
 
     std::optional<SapSimProcess> m_sim;
+    QTemporaryDir m_traceDir;
+
+    // The simulator's trace: one line per request answered, "<status> <function>".
+    QString tracePath() const { return m_traceDir.filePath(QStringLiteral("trace.txt")); }
+    QStringList trace() const
+    {
+        QFile file(tracePath());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -171,8 +184,10 @@ private Q_SLOTS:
 
     void startSimulator()
     {
+        QVERIFY(m_traceDir.isValid());
         m_sim.emplace();
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
+        QVERIFY2(
+            m_sim->start({ QStringLiteral("--trace"), tracePath() }), qPrintable(m_sim->standardError()));
     }
 
     void stfcConnectionEchoesTheText()
@@ -228,17 +243,84 @@ private Q_SLOTS:
         const QList<QStringList> rows = bench.rows(QStringLiteral("RFCTABLE"));
         QCOMPARE(rows.size(), 2);
         QStringList echoed = sent;
-        echoed[6] = QStringLiteral("000");
+        echoed[6] = QStringLiteral("000000");
         QCOMPARE(rows[0], echoed);
-        QCOMPARE(rows[1].mid(0, 8), (QStringList { "2.5", "X", "-6", "4", "NPL", "1001", "F1F", "YZ" }));
+        QCOMPARE(rows[1].mid(0, 8), (QStringList { "2.5", "X", "-6", "4", "NPL", "1001", "F1F2F3", "YZ" }));
         QCOMPARE(rows[1].mid(10), (QStringList { "你好世界", "data two" }));
 
-        // Sending the returned rows again: the RAW column is INTLEN (3) bytes wide, so the
-        // returned hex "F1F2F3" was cut to "F1F", which is no hex value of whole bytes.
+        // The returned rows go back whole: the RAW column holds its six hex digits.
         bench.press("ButtonCALL");
-        QEXPECT_FAIL(
-            "", "RAW columns of a table page are sized in bytes but hold two hex digits per byte", Continue);
         QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(bench.rows(QStringLiteral("RFCTABLE")).size(), 3);
+        QCOMPARE(bench.rows(QStringLiteral("RFCTABLE")).mid(0, 2), rows);
+        // RESPTEXT (SY-LISEL, 255 characters) is no longer cut at 50 bytes.
+        QVERIFY(bench.valueOf("ClientDataSet_exp", QStringLiteral("RESPTEXT"), 1).size() > 50);
+    }
+
+    void theWidestValueOfEveryTypeGoesThereAndBackTwice()
+    {
+        Bench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_WIDEST"));
+        QCOMPARE(bench.boxes.notices, QStringList());
+        // TINY SMALL WHOLE BYTES AMOUNT FLOAT DIGITS DAY TIME TEXT NOTE
+        const QString note = QString(2000, u'字');
+        const QStringList widest { "255", "-32768", "-2147483648", "F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF00",
+            "-12345678901.23", "-1.7976931348623157e+308", "9999999999", "99991231", "235959",
+            "中文字符中文字符中文", note };
+        const QStringList other { "0", "32767", "2147483647", "00000000000000000000000000000001", "0.01",
+            "2.2250738585072014e-308", "0000000001", "00010101", "000000", "ABCDEFGHIJ", "x" };
+        bench.addRow(QStringLiteral("T_WIDE"), widest);
+        bench.addRow(QStringLiteral("T_WIDE"), other);
+        platform::ClientDataSet &imps = bench.dataSet("ClientDataSet_imps");
+        QCOMPARE(imps.recordCount(), widest.size());
+        for (int i = 0; i < widest.size(); ++i) {
+            imps.moveTo(i);
+            imps.edit();
+            imps.setFieldValue(2, widest[i]);
+            imps.post();
+        }
+        const QString line = QString(255, u'长');
+        bench.type("DBGrid_imp", QStringLiteral("IV_LINE"), QStringLiteral("值"), line);
+        QCOMPARE(bench.valueOf("ClientDataSet_imp", QStringLiteral("IV_LINE"), 1), line);
+
+        for (int round = 1; round <= 2; ++round) {
+            bench.press("ButtonCALL");
+            QCOMPARE(bench.boxes.notices, QStringList());
+            QCOMPARE(bench.rows(QStringLiteral("T_WIDE")), (QList<QStringList> { widest, other }));
+            platform::ClientDataSet &exps = bench.dataSet("ClientDataSet_exps");
+            QStringList echoed;
+            for (int i = 0; i < exps.recordCount(); ++i)
+                echoed << exps.value(i, 2);
+            QCOMPARE(echoed, widest);
+            QCOMPARE(bench.valueOf("ClientDataSet_exp", QStringLiteral("EV_LINE"), 1), line);
+        }
+    }
+
+    void aWrongPasswordCostsOneLogonPerAction()
+    {
+        Bench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
+        bench.type("DBGrid_imps", QStringLiteral("IS_FIRST"), QStringLiteral("值"), QStringLiteral("K1"));
+        bench.addRow(QStringLiteral("IT_IN"), { QStringLiteral("A"), QStringLiteral("first") });
+        bench.db.exec(QStringLiteral("UPDATE sapconfig SET PASSWD = ?"),
+            { store::ProtectPassword(QStringLiteral("wrong")) });
+        const qsizetype before = trace().size();
+
+        bench.press("ButtonCALL");
+        bench.describe(QStringLiteral("STFC_STRUCTURE"));
+
+        const QStringList requests = trace().mid(before);
+        QCOMPARE(requests, QStringList(2, QStringLiteral("401 -")));
+        QCOMPARE(bench.boxes.notices, QStringList(2, sap::LogonFailedText));
+        // The previous function stays as it was, typed values and rows included.
+        QCOMPARE(bench.dataSet("ClientDataSet_imps").value(0, 2), QStringLiteral("K1"));
+        QCOMPARE(bench.rows(QStringLiteral("IT_IN")), (QList<QStringList> { { "A", "first" } }));
+        QCOMPARE(bench.valueOf("ClientDataSet_imp", QStringLiteral("IS_FIRST"), 1), store::StructureMarker);
+        for (const char *field : { "Edit_func", "Edit_txt", "Edit_group", "Edit_gptxt" })
+            QVERIFY2(bench.child<QLineEdit>(field)->text().isEmpty(), field);
+        const QStringList log = logMessages(bench.log());
+        QVERIFY(!log.contains(QStringLiteral("已连接[STFC_STRUCTURE]")));
+        QCOMPARE(log.last(), QStringLiteral("准备连接[STFC_STRUCTURE]"));
     }
 
     void aSecondExecutionSendsTheReturnedRows()
