@@ -197,9 +197,12 @@ void TestSoapEndToEnd::logonTimesOut()
     SapSimProcess slow;
     QVERIFY(slow.start({ QStringLiteral("--delay-ms"), QStringLiteral("5000") }));
     const TimeoutsGuard guard;
-    sap::soap::SetTimeouts({ 2000ms, 300ms });
+    sap::soap::SetTimeouts({ 2000ms, 1s });
     const Session session(Logon { slow.url() });
     QVERIFY(!session.loggedOn);
+    const QString why = Q(session.connection->lastFailure());
+    QVERIFY2(
+        why.contains(u"nothing arrived for 1 s") && why.contains(u"may still be running"), qPrintable(why));
 }
 
 // ---- calls --------------------------------------------------------------------
@@ -529,14 +532,21 @@ void TestSoapEndToEnd::callTimesOut()
 {
     SapSimProcess slow;
     // Every answer comes late; the logon and the interface read wait for theirs.
-    QVERIFY(slow.start({ QStringLiteral("--delay-ms"), QStringLiteral("1000") }));
+    QVERIFY(slow.start({ QStringLiteral("--delay-ms"), QStringLiteral("2000") }));
     const TimeoutsGuard guard;
     const Session session(Logon { slow.url() });
     QVERIFY(session.loggedOn);
     auto functions = session.functions();
     auto &function = functions->add(u"STFC_CONNECTION");
-    sap::soap::SetTimeouts({ 2000ms, 250ms });
-    QVERIFY_THROWS_EXCEPTION(sap::SapError, function.call());
+    sap::soap::SetTimeouts({ 2000ms, 1s });
+    try {
+        function.call();
+        QFAIL("the silent call was not given up");
+    } catch (const sap::SapError &error) {
+        // Said so, for the log: the call may go on over there.
+        QVERIFY2(
+            QString::fromUtf8(error.what()).contains(u"may still be running on the system"), error.what());
+    }
     // With time enough, the same function object calls fine.
     sap::soap::SetTimeouts(guard.saved);
     function.setExport(u"REQUTEXT", sap::Value(u"late"));

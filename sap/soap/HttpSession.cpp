@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "HttpSession.h"
 #include "AnswerBody.h"
+#include "SessionShare.h"
 #include "SoapTransport.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 #include "sap/SapComponents.h"
@@ -21,45 +24,6 @@ Timeouts CurrentSettings;
 
 // An answer larger than this is refused rather than grown without end.
 constexpr qsizetype MaxAnswerSize = qsizetype(1) << 30;
-
-// One connection and DNS cache for the process, so that the logon of the next
-// remote operation finds the TCP (and TLS) connection of the previous one.
-class SharedCache
-{
-public:
-    static CURLSH *get()
-    {
-        static SharedCache cache;
-        return cache.m_share;
-    }
-
-private:
-    SharedCache()
-    {
-        m_share = curl_share_init();
-        if (!m_share)
-            return;
-        curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &SharedCache::lock);
-        curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &SharedCache::unlock);
-        curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    }
-    // Left alive at exit: a connection may still be registered with it then.
-
-    static void lock(CURL *, curl_lock_data data, curl_lock_access, void *self)
-    {
-        static_cast<SharedCache *>(self)->m_locks[std::size_t(data) % Locks].lock();
-    }
-    static void unlock(CURL *, curl_lock_data data, void *self)
-    {
-        static_cast<SharedCache *>(self)->m_locks[std::size_t(data) % Locks].unlock();
-    }
-
-    static constexpr std::size_t Locks = 8;
-    CURLSH *m_share = nullptr;
-    std::array<std::mutex, Locks> m_locks;
-};
 
 void InitialiseCurl()
 {
@@ -100,6 +64,12 @@ struct HttpSession::Handle
     bool running = false; // the easy handle is in the multi handle
     bool delivered = false;
     std::string failure; // why the answer broke off; empty while it has not
+    CURLcode result = CURLE_OK; // libcurl's code for the failure
+    // The silence bound: bytes moved either way so far, when they last moved.
+    std::chrono::seconds silence { 0 };
+    curl_off_t moved = 0;
+    std::chrono::steady_clock::time_point lastByte;
+    bool silent = false; // the exchange was ended for its silence
     std::array<char, CURL_ERROR_SIZE> error {};
 
     ~Handle()
@@ -155,8 +125,10 @@ struct HttpSession::Handle
         int left = 0;
         while (CURLMsg *message = curl_multi_info_read(multi, &left)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == curl
-                && message->data.result != CURLE_OK)
+                && message->data.result != CURLE_OK) {
+                result = message->data.result;
                 failure = error[0] ? error.data() : curl_easy_strerror(message->data.result);
+            }
         }
         stop();
     }
@@ -171,6 +143,25 @@ struct HttpSession::Handle
         handle.body.deliver(data, qsizetype(bytes));
         handle.delivered = handle.delivered || bytes > 0;
         return bytes;
+    }
+
+    // Called by libcurl about once a second even while nothing moves. Ends
+    // the exchange once no byte has gone or come for the silence bound; until
+    // the first byte of the request has gone the connect time-out applies.
+    static int progress(void *self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
+    {
+        auto &handle = *static_cast<Handle *>(self);
+        const auto now = std::chrono::steady_clock::now();
+        const curl_off_t moved = received + sent;
+        if (moved == 0 || moved != handle.moved) {
+            handle.moved = moved;
+            handle.lastByte = now;
+            return 0;
+        }
+        if (now - handle.lastByte < handle.silence)
+            return 0;
+        handle.silent = true;
+        return 1; // libcurl ends the transfer with CURLE_ABORTED_BY_CALLBACK
     }
 
     static size_t header(char *data, size_t size, size_t count, void *self)
@@ -216,7 +207,9 @@ HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, const st
 #endif
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Handle::progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, m_handle.get());
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -233,16 +226,27 @@ HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, const st
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Handle::header);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, m_handle.get());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_handle->error.data());
-    if (CURLSH *share = SharedCache::get())
-        curl_easy_setopt(curl, CURLOPT_SHARE, share);
+    // Connections and the system's session cookies, kept per system, client
+    // and user so that the next logon finds the security session of the last.
+    AttachSessionShare(curl, endpoint.toString(QUrl::FullyEncoded), user, password);
 }
 
 HttpSession::~HttpSession() = default;
 
 void HttpSession::fail() const
 {
+    const std::string host = m_endpoint.host().toStdString();
+    if (m_handle->result == CURLE_ABORTED_BY_CALLBACK && m_handle->silent) {
+        // Only the silence is bounded: the system may still be working on the call.
+        throw SapError("no answer from " + host + ": nothing arrived for "
+            + std::to_string(m_handle->silence.count())
+            + " s, so the call was given up here; it may still be running on the system and commit its work");
+    }
+    if (m_handle->result == CURLE_OPERATION_TIMEDOUT)
+        throw SapError("no connection to " + host + " within "
+            + std::to_string(CurrentTimeouts().connect.count()) + " ms (" + m_handle->failure + ")");
     // libcurl's texts name the host and the failure, never the credentials.
-    throw SapError("SOAP request to " + m_endpoint.host().toStdString() + " failed: " + m_handle->failure);
+    throw SapError("SOAP request to " + host + " failed: " + m_handle->failure);
 }
 
 HttpAnswer HttpSession::post(const QByteArray &body)
@@ -253,6 +257,10 @@ HttpAnswer HttpSession::post(const QByteArray &body)
     handle.answer = HttpAnswer();
     handle.received = 0;
     handle.failure.clear();
+    handle.result = CURLE_OK;
+    handle.moved = 0;
+    handle.lastByte = std::chrono::steady_clock::now();
+    handle.silent = false;
     handle.error[0] = '\0';
     handle.body.restart();
     handle.request = body;
@@ -260,7 +268,12 @@ HttpAnswer HttpSession::post(const QByteArray &body)
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(handle.request.size()));
     const Timeouts timeouts = CurrentTimeouts();
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connect.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeouts.total.count()));
+    // No bound on the whole exchange, which would cut a long call that the
+    // system goes on with; only on the time without a byte either way, kept
+    // by progress(). (libcurl's low-speed limit averages over several seconds,
+    // so it would let a short bound run over by that much.)
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 0L);
+    handle.silence = std::max(timeouts.silence, std::chrono::seconds(1));
     ++Requests;
     const CURLMcode added = curl_multi_add_handle(handle.multi, curl);
     if (added != CURLM_OK) {
@@ -273,6 +286,8 @@ HttpAnswer HttpSession::post(const QByteArray &body)
     if (!handle.failure.empty())
         fail();
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &handle.answer.status);
+    if (handle.answer.status == 401)
+        DropSessionCookies(curl); // refused: whatever session the cookies held is no good
     const char *redirect = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect)
         handle.answer.redirect = redirect;

@@ -10,7 +10,9 @@
 class QIODevice;
 
 // One blocking libcurl handle: POSTs SOAP requests to one endpoint with
-// HTTP Basic authentication, keeping its connection alive between requests.
+// HTTP Basic authentication, keeping its connection alive between requests
+// and sending back the session cookies the system set (kept in memory per
+// system, client and user for the life of the process).
 // An answer is read while it arrives, so a large one is never held whole.
 namespace sap::soap {
 
@@ -31,10 +33,11 @@ public:
     HttpSession &operator=(const HttpSession &) = delete;
 
     // Sends one request and waits for the head of its answer, whatever its
-    // status, within the time-outs in force at that moment (they bound the
-    // whole exchange, reading the body included). An exchange still open is
-    // abandoned first. Throws sap::SapError when no answer arrived (refused,
-    // dropped, TLS, time-out).
+    // status, within the time-outs in force at that moment (connecting, and
+    // silence between bytes for the whole exchange, reading the body included).
+    // An exchange still open is abandoned first. Throws sap::SapError when no
+    // answer arrived (refused, dropped, TLS, time-out). A 401 drops the session
+    // cookies of this system, client and user.
     HttpAnswer post(const QByteArray &body);
 
     // The body of the answer to the last post(). Reading blocks until more of

@@ -18,10 +18,16 @@ std::unique_ptr<ComponentFactory> CreateSoapFactory();
 // Number of HTTP requests sent since the program started, whatever their outcome.
 std::uint64_t RequestCount();
 
+// The whole exchange is not bounded: a call may run on the system for as
+// long as it needs, and cutting it here would not stop it there.
 struct Timeouts
 {
     std::chrono::milliseconds connect { 10000 }; // establishing TCP and TLS
-    std::chrono::milliseconds total { 120000 }; // one whole request and its answer
+    // No byte sent or received for this long ends the exchange (whole
+    // seconds, at least one). The system writes nothing before the function
+    // has ended; ten minutes outlast the processing time-out SAP's ICM is
+    // usually given.
+    std::chrono::seconds silence { 600 };
 };
 // Apply to every request from now on. Returns the previous values.
 Timeouts SetTimeouts(Timeouts timeouts);
