@@ -18,6 +18,7 @@
 #include "dialogs/UnitRFCFuncList.h"
 #include "platform/AdoQuery.h"
 #include "support/DialogFixture.h"
+#include "support/ModalBoxes.h"
 #include "widgets/DataGrid.h"
 
 class TestFunctionList final : public QObject
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void savePostsTheTypedDescription();
     void movingToAnotherRowPostsTheDescription();
     void reactivationRereadsAndDropsUnsavedEdits();
+    void reopeningRereads_data();
+    void reopeningRereads();
 
     void deleteAsksFirst_data();
     void deleteAsksFirst();
@@ -380,6 +383,50 @@ void TestFunctionList::reactivationRereadsAndDropsUnsavedEdits()
     QCOMPARE(grid()->currentIndex().row(), 0);
     QCOMPARE(cell(1, QStringLiteral("FUNCINFO")).data().toString(), QStringLiteral("echo"));
     QCOMPARE(functions()[1].value(2).toString(), QStringLiteral("echo"));
+}
+
+void TestFunctionList::reopeningRereads_data()
+{
+    QTest::addColumn<bool>("focusBack"); // the box hands the focus back to the list
+    QTest::addColumn<bool>("closed"); // the list is closed before it is opened again
+    QTest::newRow("focus back, closed") << true << true;
+    QTest::newRow("focus back, left open") << true << false;
+    QTest::newRow("focus elsewhere, closed") << false << true;
+    QTest::newRow("focus elsewhere, left open") << false << false;
+}
+
+void TestFunctionList::reopeningRereads()
+{
+    QFETCH(bool, focusBack);
+    QFETCH(bool, closed);
+    ModalBoxes boxes;
+    boxes.focusBackToOwner = focusBack;
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    addFunction(QStringLiteral("STFC_CONNECTION"), QStringLiteral("echo"));
+    addFunction(QStringLiteral("RFC_READ_TABLE"), QStringLiteral("read"));
+    QVERIFY(activate());
+    makeCurrentRow(1);
+    QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
+    QCOMPARE(boxes.texts(), (QStringList { "将删除[STFC_CONNECTION],继续吗?", "删除成功." }));
+    QCOMPARE(boxes.boxes.first().ownerName, f->form->objectName());
+    if (focusBack)
+        QVERIFY(QTest::qWaitForWindowActive(f->form.get()));
+    // The box's own focus change re-reads nothing: the neighbour stays current.
+    QCOMPARE(shownNames(), (QStringList { "RFC_PING", "RFC_READ_TABLE" }));
+    QCOMPARE(grid()->currentIndex().row(), 1);
+
+    // Over to the workbench, where functions are saved meanwhile.
+    if (closed)
+        QVERIFY(f->form->close());
+    QVERIFY(ActivateWindow(f->other));
+    addFunction(QStringLiteral("BAPI_USER_GET_DETAIL"), QStringLiteral("user"));
+    f->db.exec(QStringLiteral("delete from FUNCLIST where FUNCNAME = 'RFC_PING'"));
+
+    m_tester.reset();
+    QVERIFY(activate());
+    QCOMPARE(shownNames(), (QStringList { "RFC_READ_TABLE", "BAPI_USER_GET_DETAIL" }));
+    QCOMPARE(grid()->currentIndex().row(), 0);
+    QVERIFY(boxes.idle());
 }
 
 // --- deleting ----------------------------------------------------------------

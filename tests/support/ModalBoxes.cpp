@@ -70,10 +70,8 @@ void ModalBoxes::look()
     QPointer<QWidget> owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
     QTest::mouseClick(button, Qt::LeftButton);
     // A window manager gives the focus back to the window the box stood over
-    // once the box is gone; the offscreen platform does not, so ask for it as
-    // the desktop would, when the program next looks at its events.
-    QTimer::singleShot(0, this, [owner] {
-        if (owner && owner->isVisible() && !QApplication::activeModalWidget() && !owner->isActiveWindow())
-            owner->activateWindow();
-    });
+    // once the box is gone, often while the handler that showed it still
+    // runs; the offscreen platform gives it to no window, so do it here.
+    if (focusBackToOwner && owner && owner->isVisible() && !owner->isActiveWindow())
+        QApplication::setActiveWindow(owner);
 }

@@ -41,6 +41,8 @@ public:
     QList<QMessageBox::StandardButton> answers;
     // Runs while the box is up and active, before it is answered.
     std::function<void(QMessageBox &)> onBox;
+    // False: after a box no window has the focus until the test gives it to one.
+    bool focusBackToOwner = true;
 
     QStringList texts() const;
     // True when no box is open or waiting for its answer.
