@@ -58,6 +58,13 @@ struct ParamDecl
     QString text;
 };
 
+// A table type (DD40L): a table whose lines are the structure rowType.
+struct TableTypeDecl
+{
+    QString name;
+    QString rowType;
+};
+
 struct TextDecl
 {
     QChar language; // internal language key: E, D, 1 (Chinese)
@@ -84,5 +91,6 @@ QList<StructureDecl> declaredStructures();
 QList<ReferenceDecl> declaredReferences();
 QList<GroupDecl> declaredGroups();
 QList<ModuleDecl> declaredModules();
+QList<TableTypeDecl> declaredTableTypes();
 
 } // namespace sapsim

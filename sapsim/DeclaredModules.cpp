@@ -192,6 +192,18 @@ QList<ModuleDecl> valueModules()
                 out("ES_WIDE", "ZKOV_WIDE", "IS_WIDE as sent"), out("EV_LINE", "SY-LISEL", "IV_LINE as sent"),
                 tab("T_WIDE", "ZKOV_WIDE", "Rows echoed") },
             kovEcho),
+        module("Z_KOV_TABLE_TYPES", "ZKOV", { text(English, "Kovalin: table-typed and changing parameters") },
+            { imp("IT_KEYS", "ZKOV_PAIRS", "Rows returned reversed in ET_PAIRS"),
+                out("ET_PAIRS", "ZKOV_PAIRS", "IT_KEYS reversed"),
+                param(ParamKind::Changing, "CT_LOG", "ZKOV_PAIRS", "One row appended per call"),
+                param(ParamKind::Changing, "CV_COUNT", "SYST-TABIX", "Counted up by one"),
+                param(ParamKind::Changing, "CS_PAIR", "ZKOV_PAIR", "Text replaced by its key") },
+            kovTableTypes),
+        // FUPARAREF also holds an inactive version of its interface (R3STATE I).
+        module("Z_KOV_VERSIONS", "ZKOV", { text(English, "Kovalin: inactive versions in the dictionary") },
+            { imp("IS_ROW", "ZKOV_VERSIONED", "Echoed in ES_ROW"),
+                out("ES_ROW", "ZKOV_VERSIONED", "IS_ROW") },
+            kovEcho),
     };
 }
 

@@ -171,6 +171,8 @@ QList<StructureDecl> valueStructures()
     FieldDecl packed = field("AMOUNT", T::Dec, 13, "Packed, 13 digits, 2 decimals");
     packed.decimals = 2;
     return {
+        // Rows of an inactive version of it stand in DD03L too (AS4LOCAL N).
+        structure("ZKOV_VERSIONED", { chr("KEY", 10, "Key"), chr("TEXT", 40, "Text") }),
         structure("ZKOV_WIDE",
             { field("TINY", T::Int1, 3, "INT1"), field("SMALL", T::Int2, 5, "INT2"), int4("WHOLE", "INT4"),
                 field("BYTES", T::Raw, 16, "RAW 16"), packed, field("FLOAT", T::Fltp, 16, "FLTP"),
@@ -226,6 +228,21 @@ QList<StructureDecl> dictionaryTables()
                 field("LENG", T::Numc, 6, "Length in characters", "DDLENG"),
                 field("DECIMALS", T::Numc, 6, "Decimal places", "DECIMALS"),
                 chr("COMPTYPE", 1, "Component type", "COMPTYPE") }),
+        table("DD40L",
+            { key("TYPENAME", T::Char, 30, "Name of table type", "TTYPENAME"),
+                key("AS4LOCAL", T::Char, 1, "Activation state", "AS4LOCAL"),
+                chr("ROWTYPE", 30, "Line type", "TTROWTYPE"),
+                chr("ROWKIND", 1, "Category of line type", "TTROWKIND"),
+                chr("DATATYPE", 4, "Dictionary data type", "DATATYPE_D"),
+                field("LENG", T::Numc, 6, "Length in characters", "DDLENG"),
+                field("DECIMALS", T::Numc, 6, "Decimal places", "DECIMALS") }),
+        table("DD04L",
+            { key("ROLLNAME", T::Char, 30, "Data element", "ROLLNAME"),
+                key("AS4LOCAL", T::Char, 1, "Activation state", "AS4LOCAL"),
+                key("AS4VERS", T::Numc, 4, "Version", "AS4VERS"), chr("DOMNAME", 30, "Domain", "DOMNAME"),
+                chr("DATATYPE", 4, "Dictionary data type", "DATATYPE_D"),
+                field("LENG", T::Numc, 6, "Length in characters", "DDLENG"),
+                field("DECIMALS", T::Numc, 6, "Decimal places", "DECIMALS") }),
     };
 }
 
@@ -269,6 +286,14 @@ QList<StructureDecl> businessTables()
 QList<StructureDecl> declaredStructures()
 {
     return standardStructures() + ownStructures() + valueStructures() + dictionaryTables() + businessTables();
+}
+
+QList<TableTypeDecl> declaredTableTypes()
+{
+    return {
+        { QStringLiteral("ZKOV_PAIRS"), QStringLiteral("ZKOV_PAIR") },
+        { QStringLiteral("ZKOV_WIDES"), QStringLiteral("ZKOV_WIDE") },
+    };
 }
 
 QList<ReferenceDecl> declaredReferences()

@@ -86,6 +86,11 @@ Dictionary::Dictionary()
     for (const ReferenceDecl &reference : declaredReferences())
         m_references.insert(reference.name, reference);
     m_groups = declaredGroups();
+    m_tableTypes = declaredTableTypes();
+    for (const TableTypeDecl &type : std::as_const(m_tableTypes)) {
+        if (!structure(type.rowType))
+            m_problems << QStringLiteral("table type %1: unknown line type %2").arg(type.name, type.rowType);
+    }
 
     for (const ModuleDecl &decl : declaredModules()) {
         auto module = std::make_shared<Module>();
@@ -102,7 +107,7 @@ Dictionary::Dictionary()
                 if (!resolved.type.valid)
                     m_problems << QStringLiteral("%1-%2: unknown type %3")
                                       .arg(decl.name, param.name, param.reference);
-                else if (param.kind == ParamKind::Tables && !resolved.type.structure)
+                else if (resolved.isTable() && !resolved.type.structure)
                     m_problems
                         << QStringLiteral("%1-%2: a table needs a structure").arg(decl.name, param.name);
             }
@@ -165,11 +170,27 @@ const Module *Dictionary::module(QStringView name) const
     return found == m_modules.cend() ? nullptr : found->get();
 }
 
+const Structure *Dictionary::tableTypeLine(QStringView name) const
+{
+    for (const TableTypeDecl &type : m_tableTypes) {
+        if (type.name == name)
+            return structure(type.rowType);
+    }
+    return nullptr;
+}
+
 ParamType Dictionary::resolve(const QString &reference) const
 {
     ParamType result;
     if (reference.isEmpty())
         return result;
+    if (const Structure *line = tableTypeLine(reference)) {
+        result.structure = line;
+        result.tabname = reference;
+        result.tableType = true;
+        result.valid = true;
+        return result;
+    }
     if (const Structure *found = structure(reference)) {
         result.structure = found;
         result.tabname = reference;

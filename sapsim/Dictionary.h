@@ -63,6 +63,7 @@ struct ParamType
     QString fieldname; // RFC_GET_FUNCTION_INTERFACE-FIELDNAME (field references)
     QString text;
     bool valid = false;
+    bool tableType = false; // a table type: a table of `structure`
 };
 
 struct Parameter
@@ -70,6 +71,9 @@ struct Parameter
     ParamDecl decl;
     ParamType type;
     int position = 0; // 1-based within its kind (FUPARAREF-PPOSITION)
+
+    // A table parameter, or an import, export or changing parameter of a table type.
+    bool isTable() const { return decl.kind == ParamKind::Tables || type.tableType; }
 };
 
 struct Module
@@ -93,6 +97,9 @@ public:
     Dictionary &operator=(const Dictionary &) = delete;
 
     const Structure *structure(QStringView name) const;
+    // The line structure of a table type; null for any other name.
+    const Structure *tableTypeLine(QStringView name) const;
+    const QList<TableTypeDecl> &tableTypes() const { return m_tableTypes; }
     const Module *module(QStringView name) const;
     ParamType resolve(const QString &reference) const;
 
@@ -115,6 +122,7 @@ private:
     QHash<QString, std::shared_ptr<Module>> m_modules;
     QList<const Module *> m_moduleOrder;
     QList<GroupDecl> m_groups;
+    QList<TableTypeDecl> m_tableTypes;
     QStringList m_problems;
 };
 

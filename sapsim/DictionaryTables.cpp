@@ -86,6 +86,101 @@ Record fieldRow(Database &db, const Structure &structure, const DictionaryRow &e
     return row;
 }
 
+void addTableTypes(Database &db, const Dictionary &dictionary)
+{
+    for (const TableTypeDecl &type : dictionary.tableTypes()) {
+        Record row = db.newRecord(u"DD40L");
+        row.setValue(u"TYPENAME", type.name);
+        row.setValue(u"AS4LOCAL", QStringLiteral("A"));
+        row.setValue(u"ROWTYPE", type.rowType);
+        row.setValue(u"ROWKIND", QStringLiteral("S"));
+        db.insert(row);
+    }
+}
+
+// Data elements go to DD04L; a field of a structure the simulation does not
+// declare (SYST-LISEL) gets the one DD03L row of that field.
+void addReferences(Database &db, const Dictionary &dictionary)
+{
+    QHash<QString, int> positions;
+    for (const ReferenceDecl &reference : declaredReferences()) {
+        const ScalarType &type = reference.type;
+        const qsizetype dash = reference.name.indexOf(u'-');
+        if (dash < 0) {
+            Record row = db.newRecord(u"DD04L");
+            row.setValue(u"ROLLNAME", reference.name);
+            row.setValue(u"AS4LOCAL", QStringLiteral("A"));
+            row.setValue(u"AS4VERS", QStringLiteral("0000"));
+            row.setValue(u"DOMNAME", reference.name);
+            row.setValue(u"DATATYPE", dataTypeName(type.type));
+            row.setValue(u"LENG", digits(type.leng, 6));
+            row.setValue(u"DECIMALS", digits(type.decimals, 6));
+            db.insert(row);
+            continue;
+        }
+        const QString table = reference.name.left(dash);
+        if (dictionary.structure(table))
+            continue;
+        Record row = db.newRecord(u"DD03L");
+        row.setValue(u"TABNAME", table);
+        row.setValue(u"FIELDNAME", reference.name.mid(dash + 1));
+        row.setValue(u"AS4LOCAL", QStringLiteral("A"));
+        row.setValue(u"AS4VERS", QStringLiteral("0000"));
+        row.setValue(u"POSITION", digits(++positions[table], 4));
+        row.setValue(u"INTTYPE", internalType(type.type));
+        row.setValue(u"INTLEN", digits(internalLength(type), 6));
+        row.setValue(u"DATATYPE", dataTypeName(type.type));
+        row.setValue(u"LENG", digits(type.leng, 6));
+        row.setValue(u"DECIMALS", digits(type.decimals, 6));
+        db.insert(row);
+    }
+}
+
+// An inactive version beside the active one, as a change in progress leaves
+// it: Z_KOV_VERSIONS has one more import in FUPARAREF (R3STATE I), and
+// ZKOV_VERSIONED one more field in front in DD03L (AS4LOCAL N).
+void addInactiveVersions(Database &db)
+{
+    const struct
+    {
+        const char *name;
+        char kind;
+        const char *reference;
+    } params[] = { { "IS_ROW", 'I', "ZKOV_VERSIONED" }, { "IV_DRAFT", 'I', "SYST-UNAME" },
+        { "ES_ROW", 'E', "ZKOV_VERSIONED" } };
+    QHash<char, int> positions;
+    for (const auto &param : params) {
+        Record row = db.newRecord(u"FUPARAREF");
+        row.setValue(u"FUNCNAME", QStringLiteral("Z_KOV_VERSIONS"));
+        row.setValue(u"R3STATE", QStringLiteral("I"));
+        row.setValue(u"PARAMETER", QString::fromLatin1(param.name));
+        row.setValue(u"PARAMTYPE", QChar(param.kind));
+        row.setValue(u"PPOSITION", QString::number(++positions[param.kind]));
+        row.setValue(u"STRUCTURE", QString::fromLatin1(param.reference));
+        db.insert(row);
+    }
+    const struct
+    {
+        const char *name;
+        int leng;
+    } fields[] = { { "DRAFT", 5 }, { "KEY", 10 }, { "TEXT", 40 } };
+    int position = 0;
+    for (const auto &field : fields) {
+        Record row = db.newRecord(u"DD03L");
+        row.setValue(u"TABNAME", QStringLiteral("ZKOV_VERSIONED"));
+        row.setValue(u"FIELDNAME", QString::fromLatin1(field.name));
+        row.setValue(u"AS4LOCAL", QStringLiteral("N"));
+        row.setValue(u"AS4VERS", QStringLiteral("0000"));
+        row.setValue(u"POSITION", digits(++position, 4));
+        row.setValue(u"INTTYPE", QStringLiteral("C"));
+        row.setValue(u"INTLEN", digits(2 * field.leng, 6));
+        row.setValue(u"DATATYPE", QStringLiteral("CHAR"));
+        row.setValue(u"LENG", digits(field.leng, 6));
+        row.setValue(u"DECIMALS", digits(0, 6));
+        db.insert(row);
+    }
+}
+
 } // namespace
 
 void fillDictionaryTables(Database &db)
@@ -112,6 +207,9 @@ void fillDictionaryTables(Database &db)
         for (const DictionaryRow &entry : rows)
             db.insert(fieldRow(db, *structure, entry));
     }
+    addTableTypes(db, dictionary);
+    addReferences(db, dictionary);
+    addInactiveVersions(db);
 }
 
 } // namespace sapsim

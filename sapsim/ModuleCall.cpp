@@ -69,7 +69,7 @@ ModuleCall::ModuleCall(
     for (const Parameter &p : module.params) {
         if (p.decl.kind == ParamKind::Exception)
             continue;
-        if (p.decl.kind == ParamKind::Tables)
+        if (p.isTable())
             m_tables.insert(p.decl.name, TableValue(p.type.structure));
         else if (p.type.structure)
             m_structures.insert(p.decl.name, initialRow(*p.type.structure));
@@ -95,7 +95,7 @@ QString ModuleCall::scalar(QStringView name) const
 void ModuleCall::setScalar(QStringView name, const QString &value)
 {
     const Parameter &p = parameter(name);
-    if (p.type.structure || p.decl.kind == ParamKind::Tables)
+    if (p.type.structure || p.isTable())
         throw SystemFailure { QStringLiteral("%1 is no elementary parameter").arg(name) };
     QString error;
     const auto normalized = normalizeInternal(p.type.scalar, value, &error);
@@ -107,7 +107,7 @@ void ModuleCall::setScalar(QStringView name, const QString &value)
 Record ModuleCall::structure(QStringView name) const
 {
     const Parameter &p = parameter(name);
-    if (!p.type.structure || p.decl.kind == ParamKind::Tables)
+    if (!p.type.structure || p.isTable())
         throw SystemFailure { QStringLiteral("%1 is no structure parameter").arg(name) };
     return Record(p.type.structure, m_structures.value(p.decl.name));
 }
@@ -115,7 +115,7 @@ Record ModuleCall::structure(QStringView name) const
 void ModuleCall::setStructure(QStringView name, const Record &value)
 {
     const Parameter &p = parameter(name);
-    if (p.type.structure != value.type() || p.decl.kind == ParamKind::Tables)
+    if (p.type.structure != value.type() || p.isTable())
         throw SystemFailure { QStringLiteral("%1 is no structure of type %2").arg(name, value.type()->name) };
     m_structures.insert(p.decl.name, value.values());
 }
@@ -135,8 +135,10 @@ const TableValue &ModuleCall::table(QStringView name) const
 
 void ModuleCall::clearUnsentTables()
 {
+    // Only table parameters: an export or changing parameter of a table type
+    // is answered like any other export.
     for (auto it = m_tables.begin(); it != m_tables.end(); ++it) {
-        if (!m_sent.contains(it.key()))
+        if (!m_sent.contains(it.key()) && parameter(it.key()).decl.kind == ParamKind::Tables)
             it->clear();
     }
 }

@@ -26,6 +26,7 @@ void kovTwoStructs(ModuleCall &call);
 void kovEcho(ModuleCall &call);
 void kovNoParams(ModuleCall &call);
 void kovBigTable(ModuleCall &call);
+void kovTableTypes(ModuleCall &call);
 
 } // namespace modules
 } // namespace sapsim

@@ -20,7 +20,7 @@ QString digits(int value, int width)
 // Flat structure parameters are 'u', table parameters 'h' (RFC type codes).
 QChar parameterType(const Parameter &p)
 {
-    if (p.decl.kind == ParamKind::Tables)
+    if (p.isTable())
         return u'h';
     if (p.type.structure)
         return u'u';
@@ -111,7 +111,10 @@ void rfcGetFunctionInterface(ModuleCall &call)
 void rfcGetStructureDefinition(ModuleCall &call)
 {
     const QString name = call.scalar(u"TABNAME");
+    // A table type answers with the fields of its line (this simulator's choice).
     const Structure *structure = call.dictionary().structure(name);
+    if (!structure)
+        structure = call.dictionary().tableTypeLine(name);
     if (!structure)
         call.raise(QStringLiteral("TABLE_NOT_ACTIVE"), QStringLiteral("%1 is no active structure").arg(name));
     const bool unicode = unicodeLengths(call);

@@ -62,4 +62,25 @@ void kovBigTable(ModuleCall &call)
     });
 }
 
+void kovTableTypes(ModuleCall &call)
+{
+    const TableValue &keys = call.table(u"IT_KEYS");
+    TableValue &pairs = call.table(u"ET_PAIRS");
+    pairs.clear();
+    for (qsizetype i = keys.size() - 1; i >= 0; --i)
+        pairs.appendRow(keys.row(i));
+
+    const qsizetype count = call.scalar(u"CV_COUNT").toLongLong() + 1;
+    call.setScalar(u"CV_COUNT", QString::number(count));
+    TableValue &log = call.table(u"CT_LOG");
+    Record entry(log.type());
+    entry.setValue(u"KEY", QStringLiteral("CALL%1").arg(count));
+    entry.setValue(u"TEXT", QStringLiteral("%1 keys").arg(keys.size()));
+    log.append(entry);
+
+    Record pair = call.structure(u"CS_PAIR");
+    pair.setValue(u"TEXT", pair.value(u"KEY"));
+    call.setStructure(u"CS_PAIR", pair);
+}
+
 } // namespace sapsim::modules

@@ -67,6 +67,18 @@ QString defaultValue(const QString &source, const CallContext &context)
     return text;
 }
 
+void readTable(QXmlStreamReader &xml, ModuleCall &call, const Parameter &p, const QString &name)
+{
+    TableValue &table = call.table(name);
+    table.clear();
+    call.markSent(name);
+    while (xml.readNextStartElement()) {
+        if (xml.name() != u"item")
+            fail(QStringLiteral("%1: <item> expected instead of <%2>").arg(name, xml.name()));
+        table.append(readRecord(xml, *p.type.structure, name));
+    }
+}
+
 void readParameters(QXmlStreamReader &xml, ModuleCall &call, QSet<QString> &given)
 {
     const Module &module = call.module();
@@ -82,22 +94,16 @@ void readParameters(QXmlStreamReader &xml, ModuleCall &call, QSet<QString> &give
         case ParamKind::Import:
         case ParamKind::Changing:
             given.insert(name);
-            if (p->type.structure)
+            if (p->isTable())
+                readTable(xml, call, *p, name);
+            else if (p->type.structure)
                 call.setStructure(name, readRecord(xml, *p->type.structure, name));
             else
                 call.setScalar(name, wireValue(p->type.scalar, elementText(xml, name), name));
             break;
-        case ParamKind::Tables: {
-            TableValue &table = call.table(name);
-            table.clear();
-            call.markSent(name);
-            while (xml.readNextStartElement()) {
-                if (xml.name() != u"item")
-                    fail(QStringLiteral("%1: <item> expected instead of <%2>").arg(name, xml.name()));
-                table.append(readRecord(xml, *p->type.structure, name));
-            }
+        case ParamKind::Tables:
+            readTable(xml, call, *p, name);
             break;
-        }
         case ParamKind::Exception:
             break;
         }

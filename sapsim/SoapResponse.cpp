@@ -112,7 +112,7 @@ QByteArray ResponseWriter::next(qsizetype budget)
             break;
         }
         const Parameter &p = *m_outputs.at(m_output);
-        if (p.decl.kind != ParamKind::Tables) {
+        if (!p.isTable()) {
             writeParameter(p);
             ++m_output;
             continue;

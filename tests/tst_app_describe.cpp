@@ -200,6 +200,25 @@ private Q_SLOTS:
             << "Z_KOV_NO_PARAMS" << QStringList { "Kovalin: no parameters", "ZKOV_EMPTY", QString() }
             << QStringList() << QStringList() << QStringList() << QStringList() << QStringList()
             << QStringList() << QStringList { sap::NotFoundText };
+        // The inactive version's extra import and extra leading field are not shown.
+        QTest::newRow("active version only")
+            << "Z_KOV_VERSIONS"
+            << list("Kovalin: inactive versions in the dictionary; ZKOV; Kovalin simulator test modules")
+            << QStringList { "IS_ROW ZKOV_VERSIONED " + structure } << list("IS_ROW.KEY; IS_ROW.TEXT")
+            << QStringList { "ES_ROW ZKOV_VERSIONED " + structure } << list("ES_ROW.KEY; ES_ROW.TEXT")
+            << QStringList() << QStringList() << QStringList();
+        // Table-typed parameters get pages after the table parameters; changing ones stand
+        // on both sides.
+        QTest::newRow("table types and changing parameters")
+            << "Z_KOV_TABLE_TYPES"
+            << list("Kovalin: table-typed and changing parameters; ZKOV; Kovalin simulator test modules")
+            << QStringList { "CV_COUNT SYST-TABIX", "CS_PAIR ZKOV_PAIR " + structure }
+            << list("CS_PAIR.KEY; CS_PAIR.TEXT")
+            << QStringList { "CV_COUNT SYST-TABIX", "CS_PAIR ZKOV_PAIR " + structure }
+            << list("CS_PAIR.KEY; CS_PAIR.TEXT")
+            << list("IT_KEYS ZKOV_PAIRS; ET_PAIRS ZKOV_PAIRS; CT_LOG ZKOV_PAIRS")
+            << list("IT_KEYS(KEY 20, TEXT 80); ET_PAIRS(KEY 20, TEXT 80); CT_LOG(KEY 20, TEXT 80)")
+            << QStringList();
         QTest::newRow("several tables")
             << "RFC_READ_TABLE"
             << list("External access to R/3 tables via RFC; SDTX; "

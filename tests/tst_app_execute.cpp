@@ -296,6 +296,38 @@ private Q_SLOTS:
         }
     }
 
+    void tableTypedAndChangingParametersComeBack()
+    {
+        Bench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_TABLE_TYPES"));
+        QCOMPARE(bench.boxes.notices, QStringList());
+        bench.addRow(QStringLiteral("IT_KEYS"), { QStringLiteral("A"), QStringLiteral("first") });
+        bench.addRow(QStringLiteral("IT_KEYS"), { QStringLiteral("B"), QStringLiteral("second") });
+        bench.type("DBGrid_imp", QStringLiteral("CV_COUNT"), QStringLiteral("值"), QStringLiteral("5"));
+        bench.type("DBGrid_imps", QStringLiteral("CS_PAIR"), QStringLiteral("值"), QStringLiteral("K1"));
+        const QList<QStringList> keys { { "A", "first" }, { "B", "second" } };
+
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        // The export's rows on its page; the import's page keeps what was typed.
+        QCOMPARE(bench.rows(QStringLiteral("ET_PAIRS")),
+            (QList<QStringList> { { "B", "second" }, { "A", "first" } }));
+        QCOMPARE(bench.rows(QStringLiteral("IT_KEYS")), keys);
+        QCOMPARE(bench.rows(QStringLiteral("CT_LOG")), (QList<QStringList> { { "CALL6", "2 keys" } }));
+        // Changing values: sent from the import side, read back on the export side.
+        QCOMPARE(bench.valueOf("ClientDataSet_exp", QStringLiteral("CV_COUNT"), 1), QStringLiteral("6"));
+        QCOMPARE(bench.valueOf("ClientDataSet_imp", QStringLiteral("CV_COUNT"), 1), QStringLiteral("5"));
+        QCOMPARE(DataSetRows(bench.dataSet("ClientDataSet_exps")),
+            (QList<QStringList> { { "CS_PAIR", "KEY", "K1" }, { "CS_PAIR", "TEXT", "K1" } }));
+
+        // A changing table goes back in as it came out.
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(bench.rows(QStringLiteral("CT_LOG")),
+            (QList<QStringList> { { "CALL6", "2 keys" }, { "CALL6", "2 keys" } }));
+        QCOMPARE(bench.rows(QStringLiteral("IT_KEYS")), keys);
+    }
+
     void aWrongPasswordCostsOneLogonPerAction()
     {
         Bench bench(m_sim->url());

@@ -24,8 +24,9 @@ private Q_SLOTS:
     void fieldRowsMatchStructures();
     void includeRow();
     void reverseStoredRows();
-    void referencesHaveNoFieldRows_data();
-    void referencesHaveNoFieldRows();
+    void fieldRowsOfReferences_data();
+    void fieldRowsOfReferences();
+    void tableTypesAndDataElements();
     void functionDirectory();
     void shortTexts_data();
     void shortTexts();
@@ -94,7 +95,7 @@ void TestSapsimDictionary::parametersMatchDeclarations()
         const QStringList lines = read(QStringLiteral("FUPARAREF"),
             { QStringLiteral("R3STATE"), QStringLiteral("PARAMTYPE"), QStringLiteral("PARAMETER"),
                 QStringLiteral("OPTIONAL"), QStringLiteral("DEFAULTVAL"), QStringLiteral("STRUCTURE") },
-            QStringLiteral("FUNCNAME = '%1'").arg(name));
+            QStringLiteral("FUNCNAME = '%1' AND R3STATE = 'A'").arg(name));
         QCOMPARE(lines.size(), module->decl.params.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const sapsim::ParamDecl &decl = module->decl.params.at(i);
@@ -129,7 +130,7 @@ void TestSapsimDictionary::fieldRowsMatchStructures()
                 QStringLiteral("INTLEN"), QStringLiteral("LENG"), QStringLiteral("DECIMALS"),
                 QStringLiteral("DATATYPE"), QStringLiteral("INTTYPE"), QStringLiteral("COMPTYPE"),
                 QStringLiteral("KEYFLAG"), QStringLiteral("FIELDNAME") },
-            QStringLiteral("TABNAME = '%1'").arg(structure->name));
+            QStringLiteral("TABNAME = '%1' AND AS4LOCAL = 'A'").arg(structure->name));
         lines.sort(); // stored order is not promised
         QCOMPARE(lines.size(), structure->rows.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -186,22 +187,51 @@ void TestSapsimDictionary::reverseStoredRows()
             QStringLiteral("0001000004CODE").leftJustified(40) }));
 }
 
-void TestSapsimDictionary::referencesHaveNoFieldRows_data()
+void TestSapsimDictionary::fieldRowsOfReferences_data()
 {
     QTest::addColumn<QString>("reference");
-    QTest::newRow("field reference") << "SY-LISEL";
-    QTest::newRow("its table part") << "SY";
-    QTest::newRow("system fields") << "SYST";
-    QTest::newRow("data element") << "DDOBJNAME";
-    QTest::newRow("field of a structure") << "BAPI0002_2-COMP_CODE";
+    QTest::addColumn<QStringList>("rows"); // FIELDNAME, INTTYPE, LENG of each DD03L row
+    QTest::newRow("field reference") << "SY-LISEL" << QStringList();
+    QTest::newRow("its table part") << "SY" << QStringList();
+    // SYST is no declared structure: it has the rows of the fields referred to, so
+    // that a client can size a parameter typed LIKE SY-LISEL.
+    QTest::newRow("system fields") << "SYST"
+                                   << QStringList { "LISEL C000255", "UNAME C000012", "TABIX I000010",
+                                          "INDEX I000010", "LANGU C000001" };
+    QTest::newRow("data element") << "DDOBJNAME" << QStringList();
+    QTest::newRow("field of a structure") << "BAPI0002_2-COMP_CODE" << QStringList();
 }
 
-void TestSapsimDictionary::referencesHaveNoFieldRows()
+void TestSapsimDictionary::fieldRowsOfReferences()
 {
     QFETCH(QString, reference);
-    QVERIFY(read(QStringLiteral("DD03L"), { QStringLiteral("FIELDNAME") },
-        QStringLiteral("TABNAME = '%1'").arg(reference))
-                .isEmpty());
+    QFETCH(QStringList, rows);
+    QStringList shown;
+    for (const QString &line : read(QStringLiteral("DD03L"),
+             { QStringLiteral("FIELDNAME"), QStringLiteral("INTTYPE"), QStringLiteral("LENG") },
+             QStringLiteral("TABNAME = '%1'").arg(reference)))
+        shown << line.left(30).trimmed() + u' ' + line.mid(30);
+    QCOMPARE(shown, rows);
+}
+
+void TestSapsimDictionary::tableTypesAndDataElements()
+{
+    QCOMPARE(read(QStringLiteral("DD40L"), { QStringLiteral("TYPENAME"), QStringLiteral("ROWTYPE") },
+                 QStringLiteral("AS4LOCAL = 'A' AND TYPENAME = 'ZKOV_PAIRS'")),
+        QStringList {
+            QStringLiteral("ZKOV_PAIRS").leftJustified(30) + QStringLiteral("ZKOV_PAIR").leftJustified(30) });
+    QCOMPARE(read(QStringLiteral("DD04L"), { QStringLiteral("DATATYPE"), QStringLiteral("LENG") },
+                 QStringLiteral("ROLLNAME = 'DDOBJNAME' AND AS4LOCAL = 'A'")),
+        QStringList { QStringLiteral("CHAR000030") });
+    // An inactive version stands beside the active one, in both tables.
+    QCOMPARE(read(QStringLiteral("FUPARAREF"), { QStringLiteral("PARAMETER") },
+                 QStringLiteral("FUNCNAME = 'Z_KOV_VERSIONS' AND R3STATE = 'I'"))
+                 .size(),
+        3);
+    QCOMPARE(read(QStringLiteral("DD03L"), { QStringLiteral("FIELDNAME") },
+                 QStringLiteral("TABNAME = 'ZKOV_VERSIONED' AND AS4LOCAL = 'N'"))
+                 .size(),
+        3);
 }
 
 void TestSapsimDictionary::functionDirectory()

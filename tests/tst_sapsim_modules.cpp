@@ -385,10 +385,12 @@ void TestSapsimModules::interfaceOfEveryModule()
                 continue;
             // what a client needs to build the call: structures by name, fields by type
             if (p.type.structure) {
-                QCOMPARE(params[i].at(QStringLiteral("TABNAME")), p.type.structure->name);
+                // A table type is named itself; its fields are its line's.
+                QCOMPARE(params[i].at(QStringLiteral("TABNAME")),
+                    p.type.tableType ? p.type.tabname : p.type.structure->name);
                 QCOMPARE(params[i].at(QStringLiteral("FIELDNAME")), QString());
                 QCOMPARE(params[i].at(QStringLiteral("EXID")),
-                    p.decl.kind == sapsim::ParamKind::Tables ? QStringLiteral("h") : QStringLiteral("u"));
+                    p.isTable() ? QStringLiteral("h") : QStringLiteral("u"));
                 QCOMPARE(params[i].at(QStringLiteral("INTLENGTH")).toInt(), p.type.structure->byteLength());
             } else {
                 QCOMPARE(
