@@ -91,6 +91,17 @@ public:
     static inline const QString FailureLinePrefix = QStringLiteral("失败原因: ");
     static inline const QString BapiLinePrefix = QStringLiteral("BAPI消息: ");
 
+    // A name with '*' lists the matching remote-enabled modules; choosing one
+    // puts it into Edit_frcname and describes it (UnitMainSearch.cpp).
+    void SearchFunctions(const QString &pattern);
+
+    // Test data sets: "Save PARM" stores the inputs of the described function,
+    // "Loading PARM" restores them (UnitMainTestData.cpp). A stored value the
+    // interface no longer has is logged on a line of its own.
+    void Button_loadClick();
+    void Button_saveClick();
+    static inline const QString SkippedLinePrefix = QStringLiteral("已不存在: ");
+
 private:
     // The designed controls, named as their object names.
     struct Controls

@@ -12,6 +12,7 @@
 #include "ActionMeter.h"
 #include "platform/ClientDataSet.h"
 #include "sap/DictionaryCatalog.h"
+#include "sap/FunctionSearch.h"
 #include "sap/uSapBasic.h"
 #include "store/ActivityLog.h"
 #include "store/BapiMessages.h"
@@ -69,6 +70,10 @@ void TFormMain::ButtonTestClick()
         if (name.isEmpty())
             return;
         app::ActionMeter meter(*statusBar(), QStringLiteral("RFC连接[") + name + QStringLiteral("]"));
+        if (sap::IsSearchPattern(name)) {
+            SearchFunctions(name);
+            return;
+        }
         // Interfaces may have changed on the server since the last description.
         sap::Components().forgetMetadata();
 

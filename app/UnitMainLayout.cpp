@@ -288,6 +288,8 @@ void TFormMain::connectHandlers()
     connect(m_ui.ButtonTest, &QPushButton::clicked, this, &TFormMain::ButtonTestClick);
     connect(m_ui.ButtonCALL, &QPushButton::clicked, this, &TFormMain::ButtonCALLClick);
     connect(m_ui.Button1, &QPushButton::clicked, this, &TFormMain::Button1Click);
+    connect(m_ui.Button_load, &QPushButton::clicked, this, &TFormMain::Button_loadClick);
+    connect(m_ui.Button_save, &QPushButton::clicked, this, &TFormMain::Button_saveClick);
     // "Save PARM" and "Loading PARM" have no action.
     connect(m_ui.Button_impk, &QToolButton::clicked, this,
         [this] { store::Guarded([this] { Button_impkClick(); }); });

@@ -77,6 +77,12 @@ std::vector<Token> tokenize(const QString &text)
             qsizetype start = i;
             while (i < n && identPart(text.at(i)))
                 ++i;
+            // A component selector (SY-LANGU) belongs to the name.
+            while (i + 1 < n && text.at(i) == u'-' && identStart(text.at(i + 1))) {
+                ++i;
+                while (i < n && identPart(text.at(i)))
+                    ++i;
+            }
             const QString word = text.mid(start, i - start).toUpper();
             static const struct
             {
@@ -138,9 +144,10 @@ namespace {
 class Parser
 {
 public:
-    Parser(const QString &text, const Structure &table)
+    Parser(const QString &text, const Structure &table, const QHash<QString, QString> &systemFields)
         : m_tokens(tokenize(text))
         , m_table(table)
+        , m_systemFields(systemFields)
     { }
 
     Condition::Node parseAll()
@@ -253,6 +260,13 @@ private:
         node.type = Node::Compare;
         node.op = comparison.op;
         const Token right = take();
+        if (right.type == Token::Ident && right.text.contains(u'-')) {
+            const auto value = m_systemFields.constFind(right.text);
+            if (value == m_systemFields.constEnd())
+                throw ParseError { QStringLiteral("unknown field \"%1\"").arg(right.text) };
+            literal(node, type, *value);
+            return node;
+        }
         if (right.type == Token::Ident) {
             node.otherField = fieldIndex(right);
             node.numeric = isNumeric(type.type) && isNumeric(m_table.fields.at(node.otherField).type.type);
@@ -286,6 +300,7 @@ private:
     std::vector<Token> m_tokens;
     size_t m_at = 0;
     const Structure &m_table;
+    const QHash<QString, QString> &m_systemFields;
 };
 
 template <typename T> bool compare(Op op, const T &a, const T &b)
@@ -339,10 +354,11 @@ bool evaluate(const Condition::Node &node, const Row &row)
 
 } // namespace
 
-std::optional<Condition> Condition::parse(const QString &text, const Structure &table, QString *error)
+std::optional<Condition> Condition::parse(
+    const QString &text, const Structure &table, QString *error, const QHash<QString, QString> &systemFields)
 {
     try {
-        Parser parser(text, table);
+        Parser parser(text, table, systemFields);
         Condition condition;
         condition.m_root = std::make_shared<const Node>(parser.parseAll());
         return condition;

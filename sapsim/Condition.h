@@ -3,6 +3,7 @@
 
 #include "sapsim/ModuleCall.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -16,14 +17,16 @@ namespace sapsim {
 // parentheses. Literals are quoted ('O''BRIEN') or whole numbers. Keywords and
 // field names are case-insensitive; values compare exactly and
 // case-sensitively, without trailing blanks. Literals are converted to the
-// field's type first, as OpenSQL does (NUMC '1' is '0001').
+// field's type first, as OpenSQL does (NUMC '1' is '0001'). A system field
+// (SY-LANGU) stands for its value where a literal may stand.
 class Condition
 {
 public:
     // nullopt with the reason when the text is no valid condition over the
     // table's fields. Blank text is the condition that every row meets.
-    static std::optional<Condition> parse(
-        const QString &text, const Structure &table, QString *error = nullptr);
+    // systemFields: values of the system fields by name ("SY-LANGU").
+    static std::optional<Condition> parse(const QString &text, const Structure &table,
+        QString *error = nullptr, const QHash<QString, QString> &systemFields = {});
 
     bool matches(const Row &row) const;
 

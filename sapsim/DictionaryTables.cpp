@@ -57,6 +57,22 @@ void addFunctionDirectory(Database &db, const Module &module, int include)
     }
 }
 
+// A module that exists but is not remote-enabled (FMODE blank): listed in
+// TFDIR and TFTIT only, so a search for remote-enabled modules must skip it.
+void addLocalFunction(Database &db, int include)
+{
+    Record tfdir = db.newRecord(u"TFDIR");
+    tfdir.setValue(u"FUNCNAME", QStringLiteral("Z_KOV_LOCAL"));
+    tfdir.setValue(u"PNAME", QStringLiteral("SAPLZKOV"));
+    tfdir.setValue(u"INCLUDE", digits(include, 2));
+    db.insert(tfdir);
+    Record tftit = db.newRecord(u"TFTIT");
+    tftit.setValue(u"SPRAS", QStringLiteral("E"));
+    tftit.setValue(u"FUNCNAME", QStringLiteral("Z_KOV_LOCAL"));
+    tftit.setValue(u"STEXT", QStringLiteral("Not remote-enabled"));
+    db.insert(tftit);
+}
+
 Record fieldRow(Database &db, const Structure &structure, const DictionaryRow &entry)
 {
     Record row = db.newRecord(u"DD03L");
@@ -189,6 +205,7 @@ void fillDictionaryTables(Database &db)
     QHash<QString, int> includes;
     for (const Module *module : dictionary.modules())
         addFunctionDirectory(db, *module, ++includes[module->decl.group]);
+    addLocalFunction(db, ++includes[QStringLiteral("ZKOV")]);
 
     for (const GroupDecl &group : dictionary.groups()) {
         for (const TextDecl &text : group.texts) {

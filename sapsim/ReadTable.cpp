@@ -57,7 +57,8 @@ ReadTableResult readTable(
         return result;
 
     QString error;
-    const auto condition = Condition::parse(request.options.join(u' '), *structure, &error);
+    const QHash<QString, QString> systemFields { { QStringLiteral("SY-LANGU"), QString(context.language) } };
+    const auto condition = Condition::parse(request.options.join(u' '), *structure, &error, systemFields);
     if (!condition)
         raise("OPTION_NOT_VALID", error);
 

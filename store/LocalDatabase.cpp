@@ -136,6 +136,23 @@ QStringList QueryFirstRow(platform::AdoQuery &query, const QString &statement, c
     return result;
 }
 
+QList<QStringList> QueryRows(
+    platform::AdoQuery &query, const QString &statement, const QVariantList &parameters)
+{
+    QList<QStringList> rows;
+    if (!Prepare(query, statement, parameters))
+        return rows;
+    ClosingGuard closing(query);
+    query.open();
+    for (query.first(); !query.eof(); query.next()) {
+        QStringList row;
+        for (int i = 0; i < query.fieldCount(); ++i)
+            row << query.field(i).toString(); // NULL reads as the empty text
+        rows << row;
+    }
+    return rows;
+}
+
 void OpenQuery(platform::AdoQuery &query, platform::DataSource &source, const QString &statement,
     const QVariantList &parameters)
 {

@@ -35,6 +35,10 @@ QStringList QueryColumn(platform::AdoQuery &query, const QString &column, const 
 // The first row's values in select-list order, "0" for NULL. Errors reach the caller.
 QStringList QueryFirstRow(
     platform::AdoQuery &query, const QString &statement, const QVariantList &parameters = {});
+// Every row's values in select-list order, NULL as the empty text. Errors
+// reach the caller; the query is closed in every case.
+QList<QStringList> QueryRows(
+    platform::AdoQuery &query, const QString &statement, const QVariantList &parameters = {});
 // Opens the statement as a live record set shown through source; grid edits
 // and deletions reach the table. The query stays open until its next use.
 // A live record set takes no parameters (an error).

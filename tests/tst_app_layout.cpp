@@ -178,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(log->y() > group->y());
         QVERIFY(log->toPlainText().isEmpty());
 
-        // "Save PARM" and "Loading PARM" do nothing.
+        // With no function described, "Save PARM" and "Loading PARM" do nothing.
         child<QPushButton>("Button_load")->click();
         child<QPushButton>("Button_save")->click();
         QVERIFY(log->toPlainText().isEmpty());

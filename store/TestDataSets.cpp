@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: MIT
+#include "TestDataSets.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <vector>
+
+#include "platform/ClientDataSet.h"
+#include "store/LocalDatabase.h"
+#include "store/WorkbenchRows.h"
+
+namespace store {
+
+namespace {
+
+// Field positions in the workbench datasets.
+constexpr int ParameterName = 0;
+constexpr int ImportValue = 1;
+constexpr int ImportType = 2;
+constexpr int ComponentName = 1;
+constexpr int ComponentValue = 2;
+
+const QString FirstFunctionRow = QStringLiteral("(SELECT MIN([ID]) FROM FUNCLIST WHERE [FUNCNAME] = ?)");
+
+QString RowCountField(const QString &table)
+{
+    return table + QStringLiteral("[]");
+}
+
+QString CellField(const QString &table, int row, const QString &field)
+{
+    return table + u'[' + QString::number(row) + QStringLiteral("]-") + field;
+}
+
+// A parsed impField.
+struct Target
+{
+    enum Kind { Value, Component, RowCount, Cell } kind = Value;
+    QString parameter;
+    QString component; // component or column
+    int row = 0; // from 1
+};
+
+std::optional<Target> ParseField(const QString &field)
+{
+    static const QRegularExpression cell(
+        QStringLiteral("^([^\\[\\]-]+)\\[([1-9][0-9]{0,8})\\]-([^\\[\\]-]+)$"));
+    static const QRegularExpression rows(QStringLiteral("^([^\\[\\]-]+)\\[\\]$"));
+    static const QRegularExpression component(QStringLiteral("^([^\\[\\]-]+)-([^\\[\\]-]+)$"));
+    static const QRegularExpression value(QStringLiteral("^[^\\[\\]-]+$"));
+    if (const auto m = cell.match(field); m.hasMatch())
+        return Target { Target::Cell, m.captured(1), m.captured(3), m.captured(2).toInt() };
+    if (const auto m = rows.match(field); m.hasMatch())
+        return Target { Target::RowCount, m.captured(1), {}, 0 };
+    if (const auto m = component.match(field); m.hasMatch())
+        return Target { Target::Component, m.captured(1), m.captured(2), 0 };
+    if (value.match(field).hasMatch())
+        return Target { Target::Value, field, {}, 0 };
+    return std::nullopt;
+}
+
+void SetValue(platform::ClientDataSet &dataset, int row, int field, const QString &value)
+{
+    dataset.moveTo(row);
+    dataset.edit();
+    dataset.setFieldValue(field, value);
+    dataset.post();
+}
+
+} // namespace
+
+QList<TestDataEntry> CollectTestData(const platform::ClientDataSet &imp, const platform::ClientDataSet &imps,
+    const platform::ClientDataSet &tab, const TableFrameList &frames)
+{
+    QList<TestDataEntry> entries;
+    QHash<QString, QString> structureTypes;
+    if (imp.active()) {
+        for (int row = 0; row < imp.recordCount(); ++row) {
+            const QString name = imp.value(row, ParameterName);
+            const QString value = imp.value(row, ImportValue);
+            if (value == StructureMarker)
+                structureTypes.insert(name, imp.value(row, ImportType));
+            else if (!name.isEmpty() && !value.isEmpty())
+                entries.append({ name, value, imp.value(row, ImportType) });
+        }
+    }
+    if (imps.active()) {
+        for (int row = 0; row < imps.recordCount(); ++row) {
+            const QString name = imps.value(row, ParameterName);
+            const QString value = imps.value(row, ComponentValue);
+            if (!value.isEmpty())
+                entries.append(
+                    { name + u'-' + imps.value(row, ComponentName), value, structureTypes.value(name) });
+        }
+    }
+    QHash<QString, QString> lineTypes;
+    if (tab.active()) {
+        for (int row = 0; row < tab.recordCount(); ++row)
+            lineTypes.insert(tab.value(row, 0), tab.value(row, 1));
+    }
+    for (TableFrame *frame : frames) {
+        const platform::ClientDataSet &page = frame->ClientDataSet_Fra();
+        if (!page.active())
+            continue;
+        const QString table = frame->tableName();
+        const QString type = lineTypes.value(table);
+        const QStringList fields = page.fieldNames();
+        entries.append({ RowCountField(table), QString::number(page.recordCount()), type });
+        for (int row = 0; row < page.recordCount(); ++row) {
+            for (int field = 0; field < fields.size(); ++field) {
+                const QString value = page.value(row, field);
+                if (!value.isEmpty())
+                    entries.append({ CellField(table, row + 1, fields.at(field)), value, type });
+            }
+        }
+    }
+    return entries;
+}
+
+QStringList ApplyTestData(const QList<TestDataEntry> &entries, platform::ClientDataSet &imp,
+    platform::ClientDataSet &imps, const TableFrameList &frames)
+{
+    // Which entries name nothing the interface has, in entry order.
+    std::vector<bool> gone(std::size_t(entries.size()), false);
+    // Where each name lives now.
+    QHash<QString, int> values;
+    if (imp.active()) {
+        for (int row = 0; row < imp.recordCount(); ++row) {
+            if (imp.value(row, ImportValue) == StructureMarker)
+                continue;
+            values.insert(imp.value(row, ParameterName), row);
+            if (!imp.value(row, ImportValue).isEmpty())
+                SetValue(imp, row, ImportValue, QString());
+        }
+    }
+    QHash<QString, int> components;
+    if (imps.active()) {
+        for (int row = 0; row < imps.recordCount(); ++row) {
+            components.insert(imps.value(row, ParameterName) + u'-' + imps.value(row, ComponentName), row);
+            if (!imps.value(row, ComponentValue).isEmpty())
+                SetValue(imps, row, ComponentValue, QString());
+        }
+    }
+    QHash<QString, TableFrame *> pages;
+    for (TableFrame *frame : frames) {
+        if (frame->ClientDataSet_Fra().active())
+            pages.insert(frame->tableName(), frame);
+    }
+
+    // Pages first get their rows, so that cells find them whatever the order.
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const TestDataEntry &entry = entries.at(i);
+        const auto target = ParseField(entry.field);
+        if (!target || target->kind != Target::RowCount)
+            continue;
+        TableFrame *frame = pages.value(target->parameter);
+        bool ok = false;
+        const int count = entry.value.toInt(&ok);
+        if (!frame || !ok || count < 0) {
+            gone[std::size_t(i)] = true;
+            continue;
+        }
+        platform::ClientDataSet &page = frame->ClientDataSet_Fra();
+        page.emptyDataSet();
+        page.reserve(count);
+        platform::ClientDataSet::BulkAppend bulk(page);
+        for (int row = 0; row < count; ++row) {
+            page.append();
+            page.post(); // posted explicitly, an empty row stays
+        }
+    }
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const TestDataEntry &entry = entries.at(i);
+        const auto target = ParseField(entry.field);
+        const auto skip = [&] { gone[std::size_t(i)] = true; };
+        if (!target) {
+            skip();
+            continue;
+        }
+        switch (target->kind) {
+        case Target::Value:
+            if (values.contains(target->parameter))
+                SetValue(imp, values.value(target->parameter), ImportValue, entry.value);
+            else
+                skip();
+            break;
+        case Target::Component: {
+            const QString key = target->parameter + u'-' + target->component;
+            if (components.contains(key))
+                SetValue(imps, components.value(key), ComponentValue, entry.value);
+            else
+                skip();
+            break;
+        }
+        case Target::RowCount:
+            break; // done above
+        case Target::Cell: {
+            TableFrame *frame = pages.value(target->parameter);
+            platform::ClientDataSet *page = frame ? &frame->ClientDataSet_Fra() : nullptr;
+            const int field = page ? page->fieldIndex(target->component) : -1;
+            if (!page || field < 0 || target->row > page->recordCount())
+                skip();
+            else
+                SetValue(*page, target->row - 1, field, entry.value);
+            break;
+        }
+        }
+    }
+    for (TableFrame *frame : std::as_const(pages)) {
+        platform::ClientDataSet &page = frame->ClientDataSet_Fra();
+        if (page.recordCount() > 0)
+            page.first();
+    }
+    QStringList skipped;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (gone[std::size_t(i)])
+            skipped << entries.at(i).field;
+    }
+    return skipped;
+}
+
+bool SaveTestData(platform::AdoQuery &query, const QString &functionName, const QString &description,
+    const QList<TestDataEntry> &entries)
+{
+    QList<QPair<QString, QVariantList>> statements;
+    statements.append({ QStringLiteral("INSERT INTO FUNCLIST ([FUNCNAME],[FUNCINFO]) SELECT ?, ? "
+                                       "WHERE NOT EXISTS (SELECT 1 FROM FUNCLIST WHERE [FUNCNAME] = ?)"),
+        { functionName, description, functionName } });
+    statements.append(
+        { QStringLiteral("DELETE FROM imptable WHERE [ID] = ") + FirstFunctionRow, { functionName } });
+    const QString insert = QStringLiteral("INSERT INTO imptable ([ID],[impField],[impValue],[impType]) "
+                                          "SELECT MIN([ID]), ?, ?, ? FROM FUNCLIST WHERE [FUNCNAME] = ?");
+    for (const TestDataEntry &entry : entries)
+        statements.append({ insert, { entry.field, entry.value, entry.type, functionName } });
+    return ExecSqlAll(query, statements);
+}
+
+std::optional<QList<TestDataEntry>> LoadTestData(platform::AdoQuery &query, const QString &functionName)
+{
+    if (QueryFirstRow(
+            query, QStringLiteral("SELECT [ID] FROM FUNCLIST WHERE [FUNCNAME] = ?"), { functionName })
+            .isEmpty())
+        return std::nullopt;
+    const QList<QStringList> rows = QueryRows(query,
+        QStringLiteral("SELECT [impField],[impValue],[impType] FROM imptable WHERE [ID] = ")
+            + FirstFunctionRow,
+        { functionName });
+    QList<TestDataEntry> entries;
+    for (const QStringList &row : rows)
+        entries.append({ row.value(0), row.value(1), row.value(2) });
+    return entries;
+}
+
+} // namespace store
