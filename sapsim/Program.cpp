@@ -62,7 +62,7 @@ std::optional<ProgramOptions> parseOptions(const QStringList &arguments, QString
     const QCommandLineOption fault(QStringLiteral("fault"),
         QStringLiteral("Misbehave: drop (close mid-answer), hangup (close without "
                        "answer), http500, malformed, truncated, inactive (HTTP 404), "
-                       "forbidden (HTTP 403), logonpage (an HTML logon form)."),
+                       "forbidden (HTTP 403), logonpage (an HTML logon form), stall (never answers)."),
         QStringLiteral("KIND"));
     const QCommandLineOption faultOn(QStringLiteral("fault-on"),
         QStringLiteral("Apply the fault only to calls of these functions."), QStringLiteral("NAME[,NAME]"));

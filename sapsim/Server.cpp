@@ -127,6 +127,7 @@ std::optional<FaultKind> faultKind(const QString &name)
         { "inactive", FaultKind::Inactive },
         { "forbidden", FaultKind::Forbidden },
         { "logonpage", FaultKind::LogonPage },
+        { "stall", FaultKind::Stall },
     };
     for (const auto &entry : kinds) {
         if (name == QLatin1String(entry.name))
@@ -237,6 +238,7 @@ std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
         break;
     case FaultKind::Drop:
     case FaultKind::Hangup:
+    case FaultKind::Stall:
         reply->fault = m_config.fault;
         reply->body = full;
         break;
@@ -253,6 +255,8 @@ void Server::send(QTcpSocket *socket, Reply &reply) const
         socket->disconnectFromHost();
         return;
     }
+    if (reply.fault == FaultKind::Stall)
+        return; // until the client gives up
     if (reply.writer) {
         const QByteArray first = reply.writer->next();
         if (reply.writer->atEnd()) {

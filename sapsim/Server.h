@@ -24,6 +24,7 @@ enum class FaultKind {
     Inactive, // HTTP 404, as an inactive (or missing) ICF service
     Forbidden, // HTTP 403, as a service that refuses access or wants HTTPS
     LogonPage, // HTTP 200 with an HTML logon form, as a service with form logon
+    Stall, // the request is read and never answered; the connection stays open
 };
 
 std::optional<FaultKind> faultKind(const QString &name);

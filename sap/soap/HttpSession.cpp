@@ -11,8 +11,10 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 
 #include "sap/SapComponents.h"
+#include "sap/Waiting.h"
 
 namespace sap::soap {
 
@@ -63,6 +65,8 @@ struct HttpSession::Handle
     qsizetype received = 0;
     bool running = false; // the easy handle is in the multi handle
     bool delivered = false;
+    bool cancelled = false; // by the user, while waiting
+    std::optional<WaitScope> wait; // while the exchange is open
     std::string failure; // why the answer broke off; empty while it has not
     CURLcode result = CURLE_OK; // libcurl's code for the failure
     // The silence bound: bytes moved either way so far, when they last moved.
@@ -91,12 +95,14 @@ struct HttpSession::Handle
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
             request = QByteArray();
         }
+        wait.reset();
         body.markEnded();
     }
 
     // Moves the transfer on until it delivered some of the body or ended;
     // false once it has ended. Waits on its socket in between, never in an
-    // event loop: no other handler runs meanwhile.
+    // event loop: no other handler runs meanwhile. Between short waits the
+    // waiter may paint the window and take the user's Cancel.
     bool pull()
     {
         delivered = false;
@@ -115,7 +121,14 @@ struct HttpSession::Handle
             if (delivered)
                 return true;
             // libcurl shortens the wait to its own next deadline (the time-outs).
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            const auto slice = CurrentWaiter() ? WaitSlice : std::chrono::milliseconds(1000);
+            curl_multi_poll(multi, nullptr, 0, int(slice.count()), nullptr);
+            if (wait && !wait->stillWaiting()) {
+                cancelled = true;
+                failure = "cancelled";
+                stop();
+                return false;
+            }
         }
         return false;
     }
@@ -235,6 +248,8 @@ HttpSession::~HttpSession() = default;
 
 void HttpSession::fail() const
 {
+    if (m_handle->cancelled)
+        throw CallCancelled();
     const std::string host = m_endpoint.host().toStdString();
     if (m_handle->result == CURLE_ABORTED_BY_CALLBACK && m_handle->silent) {
         // Only the silence is bounded: the system may still be working on the call.
@@ -249,13 +264,14 @@ void HttpSession::fail() const
     throw SapError("SOAP request to " + host + " failed: " + m_handle->failure);
 }
 
-HttpAnswer HttpSession::post(const QByteArray &body)
+HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)
 {
     Handle &handle = *m_handle;
     CURL *curl = handle.curl;
     handle.stop();
     handle.answer = HttpAnswer();
     handle.received = 0;
+    handle.cancelled = false;
     handle.failure.clear();
     handle.result = CURLE_OK;
     handle.moved = 0;
@@ -274,10 +290,19 @@ HttpAnswer HttpSession::post(const QByteArray &body)
     // so it would let a short bound run over by that much.)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 0L);
     handle.silence = std::max(timeouts.silence, std::chrono::seconds(1));
+    handle.wait.emplace(
+        (function.isEmpty() ? m_endpoint.host() : function + u" @ " + m_endpoint.host()).toStdU16String());
+    if (!handle.wait->stillWaiting()) {
+        // Cancelled before (a sticky cancel of the user's action): nothing is sent.
+        handle.cancelled = true;
+        handle.stop();
+        fail();
+    }
     ++Requests;
     const CURLMcode added = curl_multi_add_handle(handle.multi, curl);
     if (added != CURLM_OK) {
         handle.failure = curl_multi_strerror(added);
+        handle.stop();
         fail();
     }
     handle.running = true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QUrl>
 
 #include <memory>
@@ -36,15 +37,19 @@ public:
     // status, within the time-outs in force at that moment (connecting, and
     // silence between bytes for the whole exchange, reading the body included).
     // An exchange still open is abandoned first. Throws sap::SapError when no
-    // answer arrived (refused, dropped, TLS, time-out). A 401 drops the session
-    // cookies of this system, client and user.
-    HttpAnswer post(const QByteArray &body);
+    // answer arrived (refused, dropped, TLS, time-out), sap::CallCancelled
+    // when the user cancelled. A 401 drops the session cookies of this
+    // system, client and user. While it waits, here and in body(), the
+    // installed sap::Waiter is asked between short waits on the socket;
+    // function names what is called.
+    HttpAnswer post(const QByteArray &body, const QString &function = QString());
 
     // The body of the answer to the last post(). Reading blocks until more of
     // it has arrived; it ends where the answer ends or breaks off.
     QIODevice &body();
     // Reads what is left of the body, dropping it, and ends the exchange.
-    // Throws sap::SapError when the answer broke off (dropped, time-out, too large).
+    // Throws sap::SapError when the answer broke off (dropped, time-out, too
+    // large), sap::CallCancelled when the user cancelled.
     void finish();
     // Ends the exchange where it stands: an answer still arriving is cut off
     // and its connection closed. Throws sap::SapError, as finish() does, when

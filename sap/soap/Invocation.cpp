@@ -61,7 +61,7 @@ void TakeReceived(const FunctionInfo &info, FunctionData &answer, FunctionData &
 CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData &data)
 {
     const QByteArray request = BuildRequest(info, data);
-    const HttpAnswer answer = session.post(request);
+    const HttpAnswer answer = session.post(request, info.name);
     CallOutcome outcome;
     outcome.status = answer.status;
     switch (answer.status) {

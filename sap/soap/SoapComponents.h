@@ -110,9 +110,12 @@ public:
     Structure &importStructure(const Text &name) override;
     Table &table(const Text &name) override;
     // True on the function's response. An ABAP exception, a system failure or
-    // a refused logon (401, 403) give false; a transport failure or an answer
-    // that cannot be read throw sap::SapError.
+    // a refused logon (401, 403) give false, and so does the user's Cancel
+    // while it waits; a transport failure or an answer that cannot be read
+    // throw sap::SapError.
     bool call() override;
+    // "cancelled" after a call the user cancelled.
+    Text lastFailure() const override;
 
     const FunctionInfo &info() const { return *m_info; }
     // The envelope that call() would send now.
@@ -131,6 +134,7 @@ private:
     std::vector<std::unique_ptr<SoapStructure>> m_structures;
     std::vector<std::unique_ptr<SoapTable>> m_tables;
     Fault m_fault;
+    bool m_cancelled = false;
 };
 
 class SoapFunctionsControl final : public FunctionsControl

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "SoapComponents.h"
 
+#include "sap/Waiting.h"
+
 #include "Invocation.h"
 #include "ValueCodec.h"
 
@@ -188,12 +190,24 @@ Table &SoapFunction::table(const Text &name)
 bool SoapFunction::call()
 {
     m_fault = Fault();
+    m_cancelled = false;
     if (!m_connection)
         Fail("the function has no connection");
-    const CallOutcome outcome = Invoke(m_connection->session(), *m_info, m_data);
+    CallOutcome outcome;
+    try {
+        outcome = Invoke(m_connection->session(), *m_info, m_data);
+    } catch (const CallCancelled &) {
+        m_cancelled = true;
+        return false;
+    }
     if (outcome.fault)
         m_fault = *outcome.fault;
     return outcome.succeeded;
+}
+
+Text SoapFunction::lastFailure() const
+{
+    return m_cancelled ? CancelledText : Text();
 }
 
 void SoapFunctionsControl::setConnection(std::shared_ptr<Connection> connection)
