@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QUrl>
 
+#include "CallProgress.h"
 #include "HelpPage.h"
 #include "UnitAbout.h"
 #include "dialogs/UnitConfig.h"
@@ -36,6 +37,7 @@ TFormMain::TFormMain(const QString &folder, QWidget *parent)
     m_adoQueryTmp->setObjectName(QStringLiteral("ADOQuery_tmp"));
     buildControls();
     connectHandlers();
+    m_callProgress = std::make_unique<app::CallProgressGuard>(this);
 
     store::SetFormMain(this);
     store::Guarded([this] { FormCreate(); });

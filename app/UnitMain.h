@@ -25,9 +25,13 @@ class TFormRFCFuncList;
 class TFormSaverfc;
 class TFrameGrid;
 
+namespace app {
+class CallProgressGuard;
+}
 namespace sap {
 class DictionaryCatalog;
 }
+
 namespace platform {
 class AdoQuery;
 class ClientDataSet;
@@ -181,4 +185,6 @@ private:
     std::unique_ptr<TFormRFCFuncList> m_formRFCFuncList;
     std::unique_ptr<TFormSaverfc> m_formSaverfc;
     std::unique_ptr<TFormAbout> m_formAbout;
+    // The progress window of calls that wait, for the window's lifetime.
+    std::unique_ptr<app::CallProgressGuard> m_callProgress;
 };
