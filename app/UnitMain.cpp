@@ -74,7 +74,10 @@ void TFormMain::RefreshCaption()
 {
     const QStringList row = store::QueryFirstRow(*m_adoQueryTmp, DefaultProfileStatement);
     if (row.isEmpty()) {
-        setWindowTitle(NoDefaultCaption); // CurrentProfile keeps what it held
+        // Logons use the default profile only: with none left, none is used,
+        // rather than one the caption no longer names.
+        setWindowTitle(NoDefaultCaption);
+        m_currentProfile.clear();
         return;
     }
     // description, id, application server

@@ -152,6 +152,18 @@ void TFormConfig::clearListSelection()
     ListBox_cfg->clearSelection();
 }
 
+void TFormConfig::refreshWorkbenchCaption()
+{
+    // After every write, not only after one that set the default: unticking
+    // or deleting may leave no default, and the caption and the logons must
+    // not go on naming it. A failed re-read is reported and the write's own
+    // report still follows.
+    store::Guarded([] {
+        if (auto *workbench = store::FormMain())
+            workbench->RefreshCaption();
+    });
+}
+
 void TFormConfig::FormActivate()
 {
     store::Guarded([this] {
@@ -236,6 +248,7 @@ void TFormConfig::Button_delClick()
             store::ShowNotice(QStringLiteral("参数删除失败."));
             return;
         }
+        refreshWorkbenchCaption();
         store::ShowNotice(QStringLiteral("参数删除成功."));
         ClearFields();
         const auto selected = ListBox_cfg->selectedItems();
@@ -298,12 +311,10 @@ void TFormConfig::Button_saveClick()
             return;
         }
 
-        if (isDefault) {
-            // The workbench re-reads the default through its own connection.
+        // The workbench re-reads the default through its own connection.
+        if (isDefault)
             platform::Sleep(6000);
-            if (auto *workbench = store::FormMain())
-                workbench->RefreshCaption();
-        }
+        refreshWorkbenchCaption();
         if (adding) {
             ListBox_cfg->addItem(description);
         } else if (const auto selected = ListBox_cfg->selectedItems(); !selected.isEmpty()) {

@@ -53,6 +53,7 @@ private:
     void buildLayout();
     void fillList(const QStringList &descriptions);
     void clearListSelection();
+    void refreshWorkbenchCaption();
     QList<QLineEdit *> visibleFields() const;
 
     QListWidget *ListBox_cfg = nullptr;

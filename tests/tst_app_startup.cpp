@@ -193,11 +193,11 @@ private Q_SLOTS:
         QCOMPARE(workbench.windowTitle(), QStringLiteral("Kovalin [PRD ][ prdhost ] "));
         QCOMPARE(workbench.CurrentProfile(), QStringLiteral("PRD"));
 
-        // No default any more: the caption says so, the profile stays.
+        // No default any more: the caption says so, and no profile is current.
         db.exec(QStringLiteral("UPDATE sapconfig SET decheck = ''"));
         workbench.RefreshCaption();
         QCOMPARE(workbench.windowTitle(), NoDefault);
-        QCOMPARE(workbench.CurrentProfile(), QStringLiteral("PRD"));
+        QCOMPARE(workbench.CurrentProfile(), QString());
 
         db.exec(QStringLiteral("UPDATE sapconfig SET decheck = 'X' WHERE id = ?"), { dev });
         workbench.RefreshCaption();

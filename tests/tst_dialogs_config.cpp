@@ -330,9 +330,9 @@ void TestConfigDialog::addAppendsTheProfile()
     QCOMPARE(f->form->EditMode(), QString());
     QCOMPARE(f->form->windowTitle(), QStringLiteral("Config"));
     QVERIFY(!f->child("Button_save")->isVisible());
-    // Not the default: the workbench is not told.
+    // Not the default: no wait, but the workbench re-reads its caption.
     QVERIFY(f->sleeps.isEmpty());
-    QCOMPARE(f->workbench.refreshCaptionCalls, 0);
+    QCOMPARE(f->workbench.refreshCaptionCalls, 1);
     QCOMPARE(f->defaults(), QStringList { "DEV" });
 }
 
@@ -417,7 +417,8 @@ void TestConfigDialog::changeUpdatesTheRowByItsId()
     QCOMPARE(f->list()->currentRow(), 1);
     QCOMPARE(f->form->EditMode(), QString());
     QCOMPARE(f->defaults(), QStringList { "DEV" });
-    QCOMPARE(f->workbench.refreshCaptionCalls, 0);
+    QCOMPARE(f->workbench.refreshCaptionCalls, 1);
+    QVERIFY(f->sleeps.isEmpty());
 }
 
 void TestConfigDialog::closeRestoresTheStoredValues()
@@ -612,9 +613,12 @@ void TestConfigDialog::deleteAsksFirst()
         QCOMPARE(f->profiles().size(), 3);
         QCOMPARE(f->entries(), (QStringList { "DEV", "Q'AS", "Q'AS" }));
         QCOMPARE(f->field("Edit_depict")->text(), QStringLiteral("Q'AS"));
+        QCOMPARE(f->workbench.refreshCaptionCalls, 0);
         return;
     }
     QCOMPARE(f->notices.notices, QStringList { "参数删除成功." });
+    // The caption rule runs after the delete, before its notice.
+    QCOMPARE(f->events, QStringList { "refresh" });
     // Every row with the description goes; the list loses only the selected entry.
     QCOMPARE(f->profiles().size(), 1);
     QCOMPARE(f->profiles().first().value(6).toString(), QStringLiteral("DEV"));

@@ -184,8 +184,10 @@ void TestConfigSave::untickingTheDefaultLeavesNone()
     QVERIFY(f->click("Button_save"));
     QCOMPARE(f->notices.notices, QStringList { "参数修改成功." });
     QVERIFY(f->defaults().isEmpty());
+    // No wait, but the caption is re-read at once and finds no default.
     QVERIFY(f->sleeps.isEmpty());
-    QCOMPARE(f->workbench.refreshCaptionCalls, 0);
+    QCOMPARE(f->events, QStringList { "refresh" });
+    QVERIFY(f->defaultsAtRefresh.isEmpty());
     QVERIFY(!f->defaultBox()->isChecked());
 }
 
