@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sapsim/Condition.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace sapsim {
@@ -178,8 +179,14 @@ private:
         return word == u"AND" || word == u"OR" || word == u"NOT" || word == u"LIKE";
     }
 
+    // A chain of ANDs (or ORs) is one node with a child each, so that a long
+    // condition costs no depth.
     Node combine(Node::Type type, Node left, Node right)
     {
+        if (left.type == type) {
+            left.children.push_back(std::move(right));
+            return left;
+        }
         Node node;
         node.type = type;
         node.children.push_back(std::move(left));
@@ -205,6 +212,16 @@ private:
 
     Node parseNot()
     {
+        // Parentheses and NOTs nest; past this depth the text is refused
+        // rather than read with ever deeper recursion.
+        constexpr int MaxDepth = 100;
+        if (++m_depth > MaxDepth)
+            throw ParseError { QStringLiteral("condition nested more than %1 deep").arg(MaxDepth) };
+        struct Leave
+        {
+            int &depth;
+            ~Leave() { --depth; }
+        } leave { m_depth };
         if (takeWord("NOT")) {
             Node node;
             node.type = Node::Not;
@@ -299,6 +316,7 @@ private:
 
     std::vector<Token> m_tokens;
     size_t m_at = 0;
+    int m_depth = 0; // of parentheses and NOTs being read
     const Structure &m_table;
     const QHash<QString, QString> &m_systemFields;
 };
@@ -329,9 +347,11 @@ bool evaluate(const Condition::Node &node, const Row &row)
     case Node::Always:
         return true;
     case Node::And:
-        return evaluate(node.children[0], row) && evaluate(node.children[1], row);
+        return std::all_of(node.children.begin(), node.children.end(),
+            [&](const Node &child) { return evaluate(child, row); });
     case Node::Or:
-        return evaluate(node.children[0], row) || evaluate(node.children[1], row);
+        return std::any_of(node.children.begin(), node.children.end(),
+            [&](const Node &child) { return evaluate(child, row); });
     case Node::Not:
         return !evaluate(node.children[0], row);
     case Node::Like:

@@ -151,6 +151,14 @@ void TestSapsimCondition::selects_data()
                                   << "0006,0MB1";
     QTest::newRow("like with quote") << "BUTXT LIKE 'O''B%'"
                                      << "0MB1";
+    // Long and deep, but within the nesting bound.
+    QStringList chain(5000, QStringLiteral("BUKRS <> '9999'"));
+    QTest::newRow("5000 ANDs") << chain.join(QStringLiteral(" AND ")) + QStringLiteral(" AND LAND1 = 'US'")
+                               << "0006";
+    QTest::newRow("5000 ORs") << QStringLiteral("BUKRS = '0MB1' OR ") + chain.join(QStringLiteral(" OR "))
+                              << "0001,0005,0006,0MB1";
+    QTest::newRow("nested 99 deep") << QString(99, u'(') + QStringLiteral("BUKRS = '0005'")
+            + QString(99, u')') << "0005";
 }
 
 void TestSapsimCondition::selects()
@@ -187,6 +195,11 @@ void TestSapsimCondition::invalid_data()
     QTest::newRow("semicolon") << "BUKRS = '0001'; DELETE";
     QTest::newRow("two predicates without AND") << "BUKRS = '0001' LAND1 = 'DE'";
     QTest::newRow("keyword as field") << "AND = '0001'";
+    QTest::newRow("nested 101 deep") << QString(101, u'(') + QStringLiteral("BUKRS = '0005'")
+            + QString(101, u')');
+    QTest::newRow("101 NOTs") << QStringList(101, QStringLiteral("NOT")).join(u' ')
+            + QStringLiteral(" BUKRS = '0005'");
+    QTest::newRow("100000 open parentheses") << QString(100000, u'(');
 }
 
 void TestSapsimCondition::invalid()
