@@ -171,6 +171,9 @@ bool CallProgress::eventFilter(QObject *receiver, QEvent *event)
     // A window's own timers only bring its paint requests on.
     if (type == QEvent::Timer && receiver->isWindowType())
         return false;
+    // A window asked to close stays open (an eaten close event would count as accepted).
+    if (type == QEvent::Close)
+        event->ignore();
     return true; // input dropped; timers and socket notices come again later
 }
 
