@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// The workbench while a call waits for a server that never answers or a TLS
+// peer that never handshakes: after about a second a modal progress window
+// says what is called and for how long, the window keeps painting, input
+// reaches nothing but that window, and Cancel gives the user control back at
+// once, with the action's failure notice and log entries.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+#include "app/CallProgress.h"
+#include "sap/SapLogon.h"
+#include "tst_app_workbenchfixture.h"
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A user in front of the progress window: once it appears, looks at it every
+// 50 ms (a timer the window owns, so that it runs while the call waits) and
+// presses Cancel when ready() says so.
+class UserAtProgress final
+{
+public:
+    std::function<void(app::CallProgressWindow &)> meanwhile; // runs at every look
+    std::function<bool(app::CallProgressWindow &)> ready = [](app::CallProgressWindow &) { return true; };
+    QElapsedTimer sinceStart;
+    qint64 appearedAfter = -1;
+    QElapsedTimer sinceCancel;
+    QString calling;
+    QString elapsedText;
+
+    UserAtProgress()
+    {
+        auto *progress = dynamic_cast<app::CallProgress *>(sap::CurrentWaiter());
+        if (!progress)
+            return;
+        QObject::connect(
+            progress, &app::CallProgress::appeared, progress, [this](app::CallProgressWindow *window) {
+                appearedAfter = sinceStart.elapsed();
+                auto *timer = new QTimer(window);
+                QObject::connect(timer, &QTimer::timeout, timer, [this, window, timer] {
+                    calling = window->findChild<QLabel *>(QStringLiteral("Label_calling"))->text();
+                    elapsedText = window->findChild<QLabel *>(QStringLiteral("Label_elapsed"))->text();
+                    if (meanwhile)
+                        meanwhile(*window);
+                    if (!ready(*window))
+                        return;
+                    timer->stop();
+                    timer->deleteLater();
+                    sinceCancel.start();
+                    QTest::mouseClick(
+                        window->findChild<QPushButton *>(QStringLiteral("Button_cancel")), Qt::LeftButton);
+                });
+                timer->start(50);
+            });
+        sinceStart.start();
+    }
+};
+
+// Listens on loopback and never accepts: connections and requests are taken
+// by the system, and nothing comes back.
+struct SilentPeer
+{
+    QTcpServer server;
+    SilentPeer() { server.listen(QHostAddress::LocalHost, 0); }
+    QString url(const QString &scheme) const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(server.serverPort());
+    }
+};
+
+} // namespace
+
+class TestAppCallProgress final : public QObject
+{
+    Q_OBJECT
+
+    std::optional<SapSimProcess> m_sim; // takes STFC_CONNECTION and never answers it
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QStandardPaths::setTestModeEnabled(true);
+        m_sim.emplace();
+        QVERIFY2(m_sim->start({ QStringLiteral("--fault"), QStringLiteral("stall"),
+                     QStringLiteral("--fault-on"), QStringLiteral("STFC_CONNECTION") }),
+            qPrintable(m_sim->standardError()));
+    }
+    void cleanupTestCase() { m_sim.reset(); }
+
+    void aStalledExecutionIsCancelled()
+    {
+        SimWorkbench bench(m_sim->url());
+        bench.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
+        bench.describe(QStringLiteral("STFC_CONNECTION"));
+        QCOMPARE(bench.boxes.notices, QStringList());
+        const qsizetype entriesBefore = logMessages(bench.log()).size();
+
+        UserAtProgress user;
+        PaintCounter painted;
+        bench.log().viewport()->installEventFilter(&painted);
+        int looks = 0;
+        user.meanwhile = [&](app::CallProgressWindow &) {
+            ++looks;
+            // The user tries the workbench meanwhile: nothing of it reaches a handler.
+            bench.press("ButtonTest");
+            QTest::keyClicks(&bench.window->Edit_frcname(), QStringLiteral("X"));
+            bench.window->close();
+            bench.log().viewport()->update();
+        };
+        user.ready
+            = [&](app::CallProgressWindow &) { return user.elapsedText == QStringLiteral("Waiting 2 s"); };
+
+        bench.press("ButtonCALL");
+        const qint64 controlBack = user.sinceCancel.isValid() ? user.sinceCancel.elapsed() : -1;
+
+        QVERIFY2(user.appearedAfter >= 900 && user.appearedAfter < 3000,
+            qPrintable(QString::number(user.appearedAfter)));
+        QCOMPARE(user.calling, QStringLiteral("Calling STFC_CONNECTION @ 127.0.0.1"));
+        QVERIFY2(controlBack >= 0 && controlBack < 1000, qPrintable(QString::number(controlBack)));
+        QVERIFY(looks > 3);
+        QVERIFY(painted.paints > 0);
+        // The failure path of an execution, with why.
+        QCOMPARE(bench.boxes.notices, QStringList { sap::CallFailedText });
+        QCOMPARE(logMessages(bench.log()).mid(entriesBefore),
+            (QStringList { QStringLiteral("开始执行[STFC_CONNECTION]"),
+                QStringLiteral("结束执行[STFC_CONNECTION]"),
+                TFormMain::FailureLinePrefix + QStringLiteral("cancelled") }));
+        QCOMPARE(bench.window->Edit_frcname().text(), QStringLiteral("STFC_CONNECTION"));
+        QVERIFY(bench.window->isVisible());
+        QVERIFY(!user.sinceStart.isValid() || !QApplication::activeModalWidget());
+
+        // The next action is the user's again.
+        bench.boxes.clear();
+        bench.describe(QStringLiteral("RFC_PING"));
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(logMessages(bench.log()).last(), QStringLiteral("已连接[RFC_PING]"));
+    }
+
+    void aLogonThatNeverEndsIsCancelled_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("server never answers") << QStringLiteral("http");
+        QTest::newRow("TLS peer never handshakes") << QStringLiteral("https");
+    }
+
+    void aLogonThatNeverEndsIsCancelled()
+    {
+        QFETCH(QString, scheme);
+        SilentPeer peer;
+        QVERIFY(peer.server.isListening());
+        SimWorkbench bench(peer.url(scheme));
+        UserAtProgress user;
+
+        bench.describe(QStringLiteral("STFC_CONNECTION"));
+        const qint64 controlBack = user.sinceCancel.isValid() ? user.sinceCancel.elapsed() : -1;
+
+        QVERIFY2(user.appearedAfter >= 900 && user.appearedAfter < 3000,
+            qPrintable(QString::number(user.appearedAfter)));
+        QCOMPARE(user.calling, QStringLiteral("Calling RFC_PING @ 127.0.0.1"));
+        QVERIFY2(controlBack >= 0 && controlBack < 1000, qPrintable(QString::number(controlBack)));
+        // One failed logon for the description, and nothing after it.
+        QCOMPARE(bench.boxes.notices, QStringList { sap::LogonFailedText });
+        QCOMPARE(logMessages(bench.log()), QStringList { QStringLiteral("准备连接[STFC_CONNECTION]") });
+    }
+};
+
+QTEST_MAIN(TestAppCallProgress)
+#include "tst_app_callprogress.moc"
