@@ -127,10 +127,18 @@ void TFormConfig::ShowProfile(const QString &description)
     Edit_app->setText(row.at(1));
     Edit_sysnum->setText(row.at(2));
     Edit_user->setText(row.at(4));
-    Edit_pwd->setText(store::UnprotectPassword(row.at(5)));
+    QString unreadable;
+    try {
+        Edit_pwd->setText(store::UnprotectPassword(row.at(5)));
+    } catch (const store::UnreadablePassword &error) {
+        Edit_pwd->clear();
+        unreadable = QString::fromUtf8(error.what());
+    }
     Edit_depict->setText(row.at(6));
     CheckBox_default->setChecked(row.at(7) == DefaultMark);
     Edit_id->setText(row.at(8));
+    if (!unreadable.isEmpty())
+        store::ShowError(unreadable);
 }
 
 void TFormConfig::fillList(const QStringList &descriptions)

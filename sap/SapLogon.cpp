@@ -7,6 +7,7 @@
 
 #include "FunctionsScope.h"
 #include "store/LocalDatabase.h"
+#include "store/Notices.h"
 #include "store/PasswordProtection.h"
 #include "store/Workbench.h"
 
@@ -112,6 +113,12 @@ bool LogonWithProfile(const QString &description, QString *failure)
         // Columns: SYSTEM, IP, NO, CLIENT, USERNAME, PASSWD.
         return LogonWithValues(row.at(0), row.at(3), row.at(1), row.at(2), row.at(4),
             store::UnprotectPassword(row.at(5)), failure);
+    } catch (const store::UnreadablePassword &unreadable) {
+        // No logon is tried: a password that cannot be read would only
+        // count as a failed logon against the user.
+        Tell(failure, QString::fromUtf8(unreadable.what()));
+        store::ShowError(QString::fromUtf8(unreadable.what()));
+        return false;
     } catch (...) {
         TellError(failure);
         return false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PasswordProtection.h"
 
+#include "StoredPassword.h"
+
 #include <QByteArray>
 #include <QStringDecoder>
 
@@ -8,13 +10,9 @@
 #include <stdexcept>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
+#include "Dpapi.h"
 
-// dpapi.h needs the types windows.h declares.
-#include <dpapi.h>
-#ifdef _MSC_VER
-#pragma comment(lib, "crypt32")
-#endif
+#include <windows.h>
 #else
 #include <QDir>
 #include <QFile>
@@ -32,20 +30,40 @@
 namespace store {
 namespace {
 
-// Strict Base64: decodes and is the canonical encoding of what it decodes to.
-std::optional<QByteArray> StrictBase64(const QString &text)
+// What the PASSWD column holds; the protected bytes go to `bytes`.
+StoredPasswordForm FormOf(const QString &stored, QByteArray *bytes)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    for (QChar c : text) {
+    for (QChar c : stored) {
         if (c.unicode() > 0x7f)
-            return std::nullopt;
+            return StoredPasswordForm::Clear;
     }
-    const QByteArray ascii = text.toLatin1();
-    auto decoded = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.toBase64() != ascii)
-        return std::nullopt;
-    return std::move(decoded.decoded);
+    std::string decoded;
+    const StoredPasswordForm form = ClassifyStoredPassword(stored.toStdString(), &decoded);
+    *bytes = QByteArray::fromStdString(decoded);
+    return form;
+}
+
+[[noreturn]] void Unreadable(StoredPasswordForm form)
+{
+    constexpr const char *again = " Type the password again and save the profile.";
+#ifdef Q_OS_WIN
+    if (form == StoredPasswordForm::Sealed)
+        throw UnreadablePassword(
+            std::string("The stored password was protected on Linux (with a key file of its own) "
+                        "and cannot be read on Windows.")
+            + again);
+    throw UnreadablePassword(
+        std::string(
+            "The stored password was protected by Windows for another user or machine and cannot be read.")
+        + again);
+#else
+    if (form == StoredPasswordForm::Dpapi)
+        throw UnreadablePassword(
+            std::string("The stored password was protected by Windows (DPAPI) and cannot be read here.")
+            + again);
+    throw UnreadablePassword("The stored password cannot be unprotected with this user's key ("
+        + PasswordKeyPath().toStdString() + ")." + again);
+#endif
 }
 
 void Wipe(QByteArray &bytes)
@@ -70,32 +88,30 @@ QString PasswordKeyPath()
 QString ProtectPassword(const QString &clear)
 {
     QByteArray plain = clear.toLocal8Bit(); // the ANSI bytes, as earlier versions stored them
-    DATA_BLOB in { DWORD(plain.size()), reinterpret_cast<BYTE *>(plain.data()) };
-    DATA_BLOB out {};
-    const BOOL ok
-        = CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out);
+    std::string blob;
+    try {
+        blob = DpapiProtect(std::string_view(plain.constData(), size_t(plain.size())));
+    } catch (...) {
+        Wipe(plain);
+        throw;
+    }
     Wipe(plain);
-    if (!ok)
-        throw std::runtime_error("The password could not be protected for this user");
-    const QByteArray bytes(reinterpret_cast<const char *>(out.pbData), qsizetype(out.cbData));
-    LocalFree(out.pbData);
-    return QString::fromLatin1(bytes.toBase64());
+    return QString::fromStdString(Base64Encode(blob));
 }
 
 QString UnprotectPassword(const QString &stored)
 {
-    auto sealed = StrictBase64(stored);
-    if (!sealed)
+    QByteArray bytes;
+    const StoredPasswordForm form = FormOf(stored, &bytes);
+    if (form == StoredPasswordForm::Clear)
         return stored;
-    DATA_BLOB in { DWORD(sealed->size()), reinterpret_cast<BYTE *>(sealed->data()) };
-    DATA_BLOB out {};
-    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-        return stored;
-    QByteArray plain(reinterpret_cast<const char *>(out.pbData), qsizetype(out.cbData));
-    SecureZeroMemory(out.pbData, out.cbData);
-    LocalFree(out.pbData);
-    const QString password = QString::fromLocal8Bit(plain);
-    Wipe(plain);
+    auto plain = DpapiUnprotect(std::string_view(bytes.constData(), size_t(bytes.size())));
+    if (!plain)
+        Unreadable(form);
+    QByteArray ansi = QByteArray::fromStdString(*plain);
+    SecureZeroMemory(plain->data(), plain->size());
+    const QString password = QString::fromLocal8Bit(ansi);
+    Wipe(ansi);
     return password;
 }
 
@@ -267,24 +283,29 @@ QString ProtectPassword(const QString &clear)
 
 QString UnprotectPassword(const QString &stored)
 {
-    const auto sealed = StrictBase64(stored);
-    if (!sealed || sealed->size() < NonceSize + MacSize || !SodiumReady())
+    QByteArray sealed;
+    const StoredPasswordForm form = FormOf(stored, &sealed);
+    if (form == StoredPasswordForm::Clear)
         return stored;
+    // Opened whatever the form says: a sealed form's random nonce may begin
+    // like a DPAPI blob.
     Key key;
-    if (ReadKey(PasswordKeyPath(), key) != KeyState::Read)
-        return stored;
-    const auto *in = reinterpret_cast<const unsigned char *>(sealed->constData());
-    QByteArray plain(sealed->size() - NonceSize - MacSize, Qt::Uninitialized);
+    if (!SodiumReady() || ReadKey(PasswordKeyPath(), key) != KeyState::Read)
+        Unreadable(form);
+    const auto *in = reinterpret_cast<const unsigned char *>(sealed.constData());
+    QByteArray plain(sealed.size() - NonceSize - MacSize, Qt::Uninitialized);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), in + NonceSize,
-            size_t(sealed->size() - NonceSize), in, key.bytes)
+            size_t(sealed.size() - NonceSize), in, key.bytes)
         != 0) {
-        return stored;
+        Unreadable(form);
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString password = utf8.decode(plain);
     const bool valid = !utf8.hasError();
     Wipe(plain);
-    return valid ? password : stored;
+    if (!valid)
+        Unreadable(form);
+    return password;
 }
 
 #endif

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 namespace store {
 
 // Base64 of the password's bytes protected for the current user. On Windows
@@ -13,8 +15,21 @@ namespace store {
 // Throws std::runtime_error when the password cannot be protected (no key can
 // be made or read): a clear password is never handed back for storing.
 QString ProtectPassword(const QString &clear);
-// The password, when the text is strict Base64 of bytes that unprotect for
-// this user; otherwise the stored text itself. Never throws, never creates a key.
+// A stored password in a protected form that cannot be read here: another
+// user's or machine's, or written on the other platform (a DPAPI blob off
+// Windows, a sealed form on Windows). The text says which and what to do.
+class UnreadablePassword : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The password of a stored text. A text in a protected form (see
+// StoredPassword.h) is unprotected for this user, or UnreadablePassword is
+// thrown: a protected text is never handed back as if it were the password,
+// since sending it to SAP would count as a failed logon. Any other text is an
+// earlier version's clear password and comes back as it stands. Never
+// creates a key.
 QString UnprotectPassword(const QString &stored);
 
 // Where the per-user key lives off Windows (empty on Windows).

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void logonAppliesProfileInOrder();
     void logonUnprotectsPassword();
     void logonUsesClearStoredPassword();
+    void unreadablePasswordAttemptsNoLogon();
     void systemNumber_data();
     void systemNumber();
     void unknownProfileAttemptsNoLogon();
@@ -119,6 +120,21 @@ void TestSapLogon::logonUsesClearStoredPassword()
         QStringLiteral("DEVELOPER"), Secret, true);
     QVERIFY(sap::SapLogon(Profile));
     QVERIFY2(fake().password == Secret, "a password stored in clear must be used unchanged");
+}
+
+void TestSapLogon::unreadablePasswordAttemptsNoLogon()
+{
+    // A protected form this user's key does not open (another user's, or
+    // damaged): sending it as the password would be a failed logon.
+    store::ProtectPassword(QStringLiteral("make the key"));
+    const QString foreign = QString::fromLatin1(QByteArray(60, '\x7f').toBase64());
+    f->db.addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
+        QStringLiteral("DEVELOPER"), foreign, true);
+    QVERIFY(!sap::SapLogon(Profile));
+    QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
+    QCOMPARE(f->notices.errors.size(), 1);
+    QVERIFY(f->notices.errors.first().contains(QStringLiteral("Type the password again")));
+    f->notices.clear();
 }
 
 void TestSapLogon::systemNumber_data()

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void unprotectMakesNoKey();
     void otherUsersKey();
     void tamperedText();
+    void windowsFormSaysSo();
     void looseKeyFileIsTightened();
     void unusableKeyRefusesToProtect();
     void noKeyFolderRefusesToProtect();
@@ -168,8 +169,8 @@ void TestStorePassword::notProtected_data()
     QTest::newRow("clear password") << QStringLiteral("Down1oad!");
     QTest::newRow("valid base64, short") << QStringLiteral("abcd");
     QTest::newRow("valid base64 of foo") << QStringLiteral("Zm9v");
-    QTest::newRow("valid base64, long enough")
-        << QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5eg==");
+    // 39 bytes: one short of the smallest protected form.
+    QTest::newRow("valid base64 of 39 bytes") << QString::fromLatin1(QByteArray(39, 'a').toBase64());
     QTest::newRow("base64 without padding")
         << QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5eg");
     QTest::newRow("not base64") << QStringLiteral("not base64!");
@@ -190,7 +191,7 @@ void TestStorePassword::unprotectMakesNoKey()
 {
     const QString stored
         = QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5eg==");
-    QCOMPARE(store::UnprotectPassword(stored), stored);
+    QVERIFY_THROWS_EXCEPTION(store::UnreadablePassword, store::UnprotectPassword(stored));
     QCOMPARE(store::UnprotectPassword(QStringLiteral("abcd")), QStringLiteral("abcd"));
     QVERIFY(!QFile::exists(store::PasswordKeyPath()));
     QVERIFY(!QDir(m_config->path() + QStringLiteral("/kovalin")).exists());
@@ -202,15 +203,16 @@ void TestStorePassword::otherUsersKey()
     QTemporaryDir other;
     QVERIFY(other.isValid());
     useConfigFolder(other.path());
-    // Without any key, and then with a key of its own, the text stays as it is.
-    QCOMPARE(store::UnprotectPassword(stored), stored);
+    // Without any key, and then with a key of its own, the text is refused,
+    // never handed back to be sent to SAP as the password.
+    QVERIFY_THROWS_EXCEPTION(store::UnreadablePassword, store::UnprotectPassword(stored));
     QVERIFY(!QFile::exists(store::PasswordKeyPath()));
     const QString theirs = store::ProtectPassword(QStringLiteral("theirs"));
-    QCOMPARE(store::UnprotectPassword(stored), stored);
+    QVERIFY_THROWS_EXCEPTION(store::UnreadablePassword, store::UnprotectPassword(stored));
     QCOMPARE(store::UnprotectPassword(theirs), QStringLiteral("theirs"));
     useConfigFolder(m_config->path());
     QCOMPARE(store::UnprotectPassword(stored), QStringLiteral("mine"));
-    QCOMPARE(store::UnprotectPassword(theirs), theirs);
+    QVERIFY_THROWS_EXCEPTION(store::UnreadablePassword, store::UnprotectPassword(theirs));
 }
 
 void TestStorePassword::tamperedText()
@@ -219,9 +221,23 @@ void TestStorePassword::tamperedText()
     QByteArray bytes = QByteArray::fromBase64(stored.toLatin1());
     bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 0x01);
     const QString tampered = QString::fromLatin1(bytes.toBase64());
-    QCOMPARE(store::UnprotectPassword(tampered), tampered);
+    QVERIFY_THROWS_EXCEPTION(store::UnreadablePassword, store::UnprotectPassword(tampered));
     const QString truncated = QString::fromLatin1(bytes.left(39).toBase64());
     QCOMPARE(store::UnprotectPassword(truncated), truncated);
+}
+
+void TestStorePassword::windowsFormSaysSo()
+{
+    store::ProtectPassword(QStringLiteral("make the key"));
+    // A DPAPI blob: format version 1, then what Windows writes after it.
+    const QByteArray blob = QByteArray("\x01\x00\x00\x00", 4) + QByteArray(150, '\x5a');
+    try {
+        store::UnprotectPassword(QString::fromLatin1(blob.toBase64()));
+        QFAIL("a Windows blob was taken for a password");
+    } catch (const store::UnreadablePassword &error) {
+        QVERIFY2(QByteArray(error.what()).contains("Windows (DPAPI)"), error.what());
+        QVERIFY(QByteArray(error.what()).contains("Type the password again"));
+    }
 }
 
 void TestStorePassword::looseKeyFileIsTightened()

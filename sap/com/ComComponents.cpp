@@ -203,8 +203,7 @@ bool ComFunction::call()
         try {
             Variant exception = m_function.get(u"Exception");
             m_failure = FromVariant(*exception.get()).toText();
-        } catch (const SapError &) {
-        }
+        } catch (const SapError &) { }
     }
     return ok;
 }

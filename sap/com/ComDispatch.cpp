@@ -72,8 +72,8 @@ void Dispatch::reset()
 Dispatch Dispatch::create(const CLSID &clsid, const char *what)
 {
     IDispatch *p = nullptr;
-    const HRESULT result = CoCreateInstance(
-        clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void **>(&p));
+    const HRESULT result = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+        IID_IDispatch, reinterpret_cast<void **>(&p));
     if (FAILED(result) || !p)
         throw SapError(ComFailureText(what, result));
     return Dispatch(p);
@@ -104,7 +104,8 @@ DISPID Dispatch::member(const char16_t *name) const
     const HRESULT result = m_p->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_USER_DEFAULT, &id);
     if (FAILED(result)) {
         const Text text(name);
-        throw SapError(ComFailureText(("Looking up " + std::string(text.begin(), text.end())).c_str(), result));
+        throw SapError(
+            ComFailureText(("Looking up " + std::string(text.begin(), text.end())).c_str(), result));
     }
     return id;
 }
@@ -125,9 +126,8 @@ Variant Dispatch::invoke(
     Variant result;
     EXCEPINFO info {};
     UINT badArgument = 0;
-    const HRESULT hr
-        = m_p->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, value ? nullptr : result.get(), &info,
-            &badArgument);
+    const HRESULT hr = m_p->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
+        value ? nullptr : result.get(), &info, &badArgument);
     if (FAILED(hr)) {
         const std::string text = ComFailureText(DispidText(id).c_str(), hr, &info);
         SysFreeString(info.bstrSource);

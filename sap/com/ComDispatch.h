@@ -53,14 +53,16 @@ public:
     {
         return get(member(name), args);
     }
-    void put(const char16_t *name, const VARIANT &value, std::initializer_list<const VARIANT *> args = {}) const
+    void put(
+        const char16_t *name, const VARIANT &value, std::initializer_list<const VARIANT *> args = {}) const
     {
         put(member(name), value, args);
     }
 
 private:
     void reset();
-    Variant invoke(DISPID id, WORD flags, std::initializer_list<const VARIANT *> args, const VARIANT *value) const;
+    Variant invoke(
+        DISPID id, WORD flags, std::initializer_list<const VARIANT *> args, const VARIANT *value) const;
 
     IDispatch *m_p = nullptr;
 };

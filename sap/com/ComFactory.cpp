@@ -33,7 +33,10 @@ private:
 class ComFactory final : public ComponentFactory
 {
 public:
-    std::unique_ptr<LogonControl> createLogonControl() override { return std::make_unique<ComLogonControl>(); }
+    std::unique_ptr<LogonControl> createLogonControl() override
+    {
+        return std::make_unique<ComLogonControl>();
+    }
     std::unique_ptr<FunctionsControl> createFunctionsControl() override
     {
         return std::make_unique<ComFunctionsControl>();
@@ -57,7 +60,8 @@ bool ClassKeyExists(const wchar_t *subkey)
 bool FunctionsControlRegistered()
 {
     const std::wstring base = FunctionsControlClassKey;
-    return ClassKeyExists((base + L"\\InprocServer32").c_str()) || ClassKeyExists((base + L"\\LocalServer32").c_str());
+    return ClassKeyExists((base + L"\\InprocServer32").c_str())
+        || ClassKeyExists((base + L"\\LocalServer32").c_str());
 }
 
 std::unique_ptr<ComponentFactory> CreateComFactory()

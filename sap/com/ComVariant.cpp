@@ -27,8 +27,8 @@ Text DateText(DATE date)
     if (!VariantTimeToSystemTime(date, &time))
         throw SapError("A date value from the control is out of range");
     char buffer[9];
-    const int parts[] = { time.wYear / 1000 % 10, time.wYear / 100 % 10, time.wYear / 10 % 10, time.wYear % 10,
-        time.wMonth / 10, time.wMonth % 10, time.wDay / 10, time.wDay % 10 };
+    const int parts[] = { time.wYear / 1000 % 10, time.wYear / 100 % 10, time.wYear / 10 % 10,
+        time.wYear % 10, time.wMonth / 10, time.wMonth % 10, time.wDay / 10, time.wDay % 10 };
     for (int i = 0; i < 8; ++i)
         buffer[i] = char('0' + parts[i]);
     return Digits(buffer, buffer + 8);
@@ -59,7 +59,8 @@ Text HexText(SAFEARRAY *array)
 Value ConvertedText(const VARIANT &variant)
 {
     Variant text;
-    if (FAILED(VariantChangeTypeEx(text.get(), const_cast<VARIANT *>(&variant), LOCALE_INVARIANT, 0, VT_BSTR)))
+    if (FAILED(
+            VariantChangeTypeEx(text.get(), const_cast<VARIANT *>(&variant), LOCALE_INVARIANT, 0, VT_BSTR)))
         throw SapError("A value from the control has no text form");
     return Value(FromBstr(text.get()->bstrVal));
 }

@@ -66,7 +66,8 @@ std::string MaskedClock(std::string text)
 std::string DigitShape(const Value &value)
 {
     std::string text = Shown(value);
-    std::replace_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }, '#');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }, '#');
     return text;
 }
 
@@ -139,8 +140,9 @@ void ReadTable(const Session &session, std::string &out, const Text &table, cons
     for (const auto &line : lines)
         out += "  |" + line + "|\n";
     for (int row = 1; row <= fieldTable.rowCount(); ++row) {
-        out += "  field " + RightTrimmed(Shown(fieldTable.value(row, 1))) + " at " + Shown(fieldTable.value(row, 2))
-            + " length " + Shown(fieldTable.value(row, 3)) + " type " + Shown(fieldTable.value(row, 4)) + "\n";
+        out += "  field " + RightTrimmed(Shown(fieldTable.value(row, 1))) + " at "
+            + Shown(fieldTable.value(row, 2)) + " length " + Shown(fieldTable.value(row, 3)) + " type "
+            + Shown(fieldTable.value(row, 4)) + "\n";
     }
 }
 
@@ -151,8 +153,8 @@ void Describe(const Session &session, std::string &out)
     ReadTable(session, out, u"TLIBT", u"SPRAS = 'E' AND AREA = 'STFC'", { u"AREAT" });
     for (const char16_t *kind : { u"I", u"E", u"T" }) {
         ReadTable(session, out, u"FUPARAREF",
-            Text(u"FUNCNAME = 'STFC_STRUCTURE' AND PARAMTYPE = '") + kind + u"'", { u"PARAMETER", u"STRUCTURE" },
-            true);
+            Text(u"FUNCNAME = 'STFC_STRUCTURE' AND PARAMTYPE = '") + kind + u"'",
+            { u"PARAMETER", u"STRUCTURE" }, true);
     }
     ReadTable(session, out, u"DD03L", u"TABNAME = 'RFCTEST' AND COMPTYPE <> 'S'",
         { u"POSITION", u"FIELDNAME", u"INTTYPE", u"LENG", u"DECIMALS" }, true);
@@ -173,7 +175,8 @@ const std::vector<Text> &WidestComponents()
         u"ZZ",
         u"235959",
         u"99991231",
-        u"五十个中文字符五十个中文字符五十个中文字符五十个中文字符五十个中文字符五十个中文字符五十个中文字符五",
+        u"五十个中文字符五十个中文字符五十个中文字符五十个中文字符五十个中文字符五十个中文字符五十个中文字符"
+        u"五",
         u"fifty characters & <markup> \"quoted\" 'single' !!!!",
     };
     return values;

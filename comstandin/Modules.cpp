@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+// The modules of the stand-in system, behaving as the public descriptions of
+// SAP's own test and table-reading modules say they do.
+#include "System.h"
+
+#include <charconv>
+#include <cwchar>
+#include <cwctype>
+#include <string>
+
+namespace comstandin {
+
+namespace {
+
+[[noreturn]] void Raise(const wchar_t *name)
+{
+    throw AbapException { name };
+}
+
+std::wstring Upper(std::wstring text)
+{
+    for (wchar_t &c : text)
+        c = wchar_t(towupper(c));
+    return text;
+}
+
+std::wstring PlusOne(const std::wstring &integer)
+{
+    return std::to_wstring(std::stoll(integer) + 1);
+}
+
+std::wstring FloatPlusOne(const std::wstring &number)
+{
+    const std::string narrow(number.begin(), number.end());
+    double value = 0;
+    std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+    char buffer[32];
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value + 1.0, std::chars_format::general);
+    return std::wstring(buffer, result.ptr);
+}
+
+void Ping(CallData &, const Logon &) { }
+
+void StfcConnection(CallData &data, const Logon &logon)
+{
+    data.scalars[L"ECHOTEXT"] = data.scalars[L"REQUTEXT"];
+    data.scalars[L"RESPTEXT"] = ResponseText(logon);
+}
+
+void StfcStructure(CallData &data, const Logon &logon)
+{
+    const Record in = data.structures[L"IMPORTSTRUCT"];
+    data.structures[L"ECHOSTRUCT"] = in;
+    data.scalars[L"RESPTEXT"] = ResponseText(logon);
+    // RFCFLOAT, RFCCHAR1, RFCINT2, RFCINT1, RFCCHAR4, RFCINT4, RFCHEX3,
+    // RFCCHAR2, RFCTIME, RFCDATE, RFCDATA1, RFCDATA2
+    data.tables[L"RFCTABLE"].push_back({ FloatPlusOne(in[0]), L"X", PlusOne(in[2]), PlusOne(in[3]), L"NPL",
+        PlusOne(in[5]), L"F1F2F3", L"YZ", Now(), Today(), in[10], in[11] });
+}
+
+// --- RFC_READ_TABLE ------------------------------------------------------------
+
+struct Comparison
+{
+    long field;
+    bool equal;
+    std::wstring literal;
+};
+
+// FIELD = 'literal' and FIELD <> 'literal' (also EQ, NE), joined by AND;
+// OR joins groups of those. Anything else is not a valid option.
+class Condition
+{
+public:
+    Condition(const std::wstring &text, const Structure &structure)
+    {
+        std::vector<std::wstring> tokens = Tokens(text);
+        m_groups.emplace_back();
+        for (size_t i = 0; i < tokens.size();) {
+            if (i + 3 > tokens.size())
+                Raise(L"OPTION_NOT_VALID");
+            const long field = structure.indexOf(tokens[i]);
+            const std::wstring op = Upper(tokens[i + 1]);
+            const std::wstring &literal = tokens[i + 2];
+            if (field < 0 || (op != L"=" && op != L"<>" && op != L"EQ" && op != L"NE") || literal.size() < 2
+                || literal.front() != L'\'' || literal.back() != L'\'')
+                Raise(L"OPTION_NOT_VALID");
+            m_groups.back().push_back({ field, op == L"=" || op == L"EQ", Unquoted(literal) });
+            i += 3;
+            if (i < tokens.size()) {
+                const std::wstring joint = Upper(tokens[i++]);
+                if (joint == L"OR")
+                    m_groups.emplace_back();
+                else if (joint != L"AND")
+                    Raise(L"OPTION_NOT_VALID");
+            }
+        }
+    }
+
+    bool matches(const Record &row) const
+    {
+        for (const auto &group : m_groups) {
+            bool all = true;
+            for (const Comparison &c : group)
+                all = all && ((row[size_t(c.field)] == c.literal) == c.equal);
+            if (all)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static std::wstring Unquoted(const std::wstring &literal)
+    {
+        std::wstring text;
+        for (size_t i = 1; i + 1 < literal.size(); ++i) {
+            text += literal[i];
+            if (literal[i] == L'\'')
+                ++i; // a doubled quote stands for one
+        }
+        return text;
+    }
+
+    static std::vector<std::wstring> Tokens(const std::wstring &text)
+    {
+        std::vector<std::wstring> tokens;
+        std::wstring token;
+        bool quoted = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const wchar_t c = text[i];
+            if (quoted) {
+                token += c;
+                if (c == L'\'') {
+                    if (i + 1 < text.size() && text[i + 1] == L'\'')
+                        token += text[++i];
+                    else
+                        quoted = false;
+                }
+            } else if (c == L' ') {
+                if (!token.empty())
+                    tokens.push_back(std::exchange(token, std::wstring()));
+            } else {
+                token += c;
+                quoted = c == L'\'';
+            }
+        }
+        if (!token.empty())
+            tokens.push_back(token);
+        return tokens;
+    }
+
+    std::vector<std::vector<Comparison>> m_groups;
+};
+
+std::wstring Slot(const Field &field, const std::wstring &value)
+{
+    std::wstring slot = value.substr(0, size_t(field.length));
+    if (field.kind == Kind::Char)
+        return slot + std::wstring(size_t(field.length) - slot.size(), L' ');
+    return std::wstring(size_t(field.length) - slot.size(), L' ') + slot;
+}
+
+std::wstring Digits6(long number)
+{
+    const std::wstring digits = std::to_wstring(number);
+    return std::wstring(6 - digits.size(), L'0') + digits;
+}
+
+void ReadTable(CallData &data, const Logon &)
+{
+    const std::wstring table = Upper(data.scalars[L"QUERY_TABLE"]);
+    const Structure *structure = DictionaryType(table);
+    const std::vector<Record> *rows = TableRows(table);
+    if (!structure || !rows)
+        Raise(L"TABLE_NOT_AVAILABLE");
+
+    std::vector<long> columns;
+    auto &fields = data.tables[L"FIELDS"];
+    if (fields.empty()) {
+        for (const Field &field : structure->fields)
+            fields.push_back({ field.name, L"", L"", L"", L"" });
+    }
+    const std::wstring delimiter = data.scalars[L"DELIMITER"];
+    long offset = 0;
+    for (Record &row : fields) {
+        const long index = structure->indexOf(row[0]);
+        if (index < 0)
+            Raise(L"FIELD_NOT_VALID");
+        const Field &field = structure->fields[size_t(index)];
+        if (!columns.empty())
+            offset += long(delimiter.size());
+        if (offset + field.length > 512)
+            Raise(L"DATA_BUFFER_EXCEEDED");
+        row = { field.name, Digits6(offset), Digits6(field.length), std::wstring(1, wchar_t(field.kind)),
+            L"" };
+        columns.push_back(index);
+        offset += field.length;
+    }
+    if (data.scalars[L"NO_DATA"] == L"X")
+        return;
+
+    std::wstring options;
+    for (const Record &line : data.tables[L"OPTIONS"])
+        options += (options.empty() ? L"" : L" ") + line[0];
+    const Condition condition(options, *structure);
+    const long skips = std::stol(data.scalars[L"ROWSKIPS"]);
+    const long most = std::stol(data.scalars[L"ROWCOUNT"]);
+    long skipped = 0;
+    auto &out = data.tables[L"DATA"];
+    for (const Record &row : *rows) {
+        if (!condition.matches(row) || skipped++ < skips)
+            continue;
+        if (most > 0 && long(out.size()) >= most)
+            break;
+        std::wstring line;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                line += delimiter;
+            line += Slot(structure->fields[size_t(columns[i])], row[size_t(columns[i])]);
+        }
+        while (!line.empty() && line.back() == L' ')
+            line.pop_back();
+        out.push_back({ line });
+    }
+}
+
+const std::vector<Module> &Modules()
+{
+    static const std::vector<Module> modules {
+        { L"RFC_PING", L"SRFC", L"Test an RFC connection", {}, Ping },
+        { L"STFC_CONNECTION", L"STFC", L"RFC test: connection with echo",
+            { { L"REQUTEXT", L'I', L"SY-LISEL" }, { L"ECHOTEXT", L'E', L"SY-LISEL" },
+                { L"RESPTEXT", L'E', L"SY-LISEL" } },
+            StfcConnection },
+        { L"STFC_STRUCTURE", L"STFC", L"Inhomogeneous structure",
+            { { L"IMPORTSTRUCT", L'I', L"RFCTEST" }, { L"ECHOSTRUCT", L'E', L"RFCTEST" },
+                { L"RESPTEXT", L'E', L"SY-LISEL" }, { L"RFCTABLE", L'T', L"RFCTEST" } },
+            StfcStructure },
+        { L"RFC_READ_TABLE", L"SDTX", L"External access to R/3 tables via RFC",
+            { { L"QUERY_TABLE", L'I', L"DD02L-TABNAME" }, { L"DELIMITER", L'I', L"SONV-FLAG" },
+                { L"NO_DATA", L'I', L"SONV-FLAG" }, { L"ROWSKIPS", L'I', L"SOID-ACCNT" },
+                { L"ROWCOUNT", L'I', L"SOID-ACCNT" }, { L"OPTIONS", L'T', L"RFC_DB_OPT" },
+                { L"FIELDS", L'T', L"RFC_DB_FLD" }, { L"DATA", L'T', L"TAB512" } },
+            ReadTable },
+    };
+    return modules;
+}
+
+} // namespace
+
+const Module *FindModule(const std::wstring &name)
+{
+    for (const Module &module : Modules()) {
+        if (_wcsicmp(module.name.c_str(), name.c_str()) == 0)
+            return &module;
+    }
+    return nullptr;
+}
+
+} // namespace comstandin
