@@ -15,6 +15,9 @@ namespace {
 constexpr IID ConnectionInterface
     = { 0xE2D74A49, 0x184A, 0x11CF, { 0x89, 0x84, 0x00, 0x00, 0xE8, 0xA4, 0x9F, 0xA0 } };
 
+// The stock Enabled property.
+constexpr DISPID EnabledMember = -514;
+
 [[noreturn]] void Fail(const std::wstring &text)
 {
     throw Failure { text };
@@ -146,7 +149,7 @@ class LogonControlObject final : public DispatchObject
 {
 public:
     LogonControlObject()
-        : DispatchObject({ { L"NewConnection", 14 }, { L"Enabled", DISPID_ENABLED } })
+        : DispatchObject({ { L"NewConnection", 14 }, { L"Enabled", EnabledMember } })
     { }
 
 protected:
@@ -156,7 +159,7 @@ protected:
             ReturnObject(call, new ConnectionObject());
             return S_OK;
         }
-        if (id == DISPID_ENABLED) {
+        if (id == EnabledMember) {
             if (call.isPut())
                 m_enabled = BooleanArgument(call.value);
             else

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The in-process server's entry points: class objects for the two controls
-// and their registration for the current user.
+// and their registration (in the machine's classes: the Wine prefix the
+// tests make is thrown away after the run).
 #include "Controls.h"
 
 #include <olectl.h>
@@ -138,14 +139,13 @@ HRESULT WINAPI DllRegisterServer()
     const DWORD length = GetModuleFileNameW(Module, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return SELFREG_E_CLASS;
-    const std::wstring classes = L"Software\\Classes\\";
     for (const Registration &r : Registrations) {
-        const std::wstring key = classes + L"CLSID\\" + r.classId;
-        const bool ok = SetValue(HKEY_CURRENT_USER, key, nullptr, r.name)
-            && SetValue(HKEY_CURRENT_USER, key + L"\\InprocServer32", nullptr, path)
-            && SetValue(HKEY_CURRENT_USER, key + L"\\InprocServer32", L"ThreadingModel", L"Apartment")
-            && SetValue(HKEY_CURRENT_USER, key + L"\\ProgID", nullptr, r.progId)
-            && SetValue(HKEY_CURRENT_USER, classes + r.progId + L"\\CLSID", nullptr, r.classId);
+        const std::wstring key = std::wstring(L"CLSID\\") + r.classId;
+        const bool ok = SetValue(HKEY_CLASSES_ROOT, key, nullptr, r.name)
+            && SetValue(HKEY_CLASSES_ROOT, key + L"\\InprocServer32", nullptr, path)
+            && SetValue(HKEY_CLASSES_ROOT, key + L"\\InprocServer32", L"ThreadingModel", L"Apartment")
+            && SetValue(HKEY_CLASSES_ROOT, key + L"\\ProgID", nullptr, r.progId)
+            && SetValue(HKEY_CLASSES_ROOT, std::wstring(r.progId) + L"\\CLSID", nullptr, r.classId);
         if (!ok)
             return SELFREG_E_CLASS;
     }
@@ -154,10 +154,9 @@ HRESULT WINAPI DllRegisterServer()
 
 HRESULT WINAPI DllUnregisterServer()
 {
-    const std::wstring classes = L"Software\\Classes\\";
     for (const Registration &r : Registrations) {
-        RegDeleteTreeW(HKEY_CURRENT_USER, (classes + L"CLSID\\" + r.classId).c_str());
-        RegDeleteTreeW(HKEY_CURRENT_USER, (classes + r.progId).c_str());
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, (std::wstring(L"CLSID\\") + r.classId).c_str());
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, r.progId);
     }
     return S_OK;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Dpapi.h"
 
+#include "StoredPassword.h"
+
 #include <windows.h>
 
 // dpapi.h needs the types windows.h declares.
@@ -44,6 +46,25 @@ std::optional<std::string> DpapiUnprotect(std::string_view blob)
     if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return std::nullopt;
     return TakeBlob(out, true);
+}
+
+std::string ProtectForStorage(std::string_view ansi)
+{
+    return Base64Encode(DpapiProtect(ansi));
+}
+
+std::string UnprotectStored(std::string_view stored)
+{
+    std::string blob;
+    const StoredPasswordForm form = ClassifyStoredPassword(stored, &blob);
+    if (form == StoredPasswordForm::Clear)
+        return std::string(stored);
+    // Tried whatever the form says: a sealed form's random nonce may begin
+    // like a blob.
+    auto ansi = DpapiUnprotect(blob);
+    if (!ansi)
+        ThrowUnreadable(form);
+    return std::move(*ansi);
 }
 
 } // namespace store

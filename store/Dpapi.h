@@ -17,4 +17,11 @@ std::string DpapiProtect(std::string_view bytes);
 // (or no blob at all).
 std::optional<std::string> DpapiUnprotect(std::string_view blob);
 
+// The stored form of a password's ANSI bytes: Base64 of their blob.
+std::string ProtectForStorage(std::string_view ansi);
+// The ANSI bytes of a stored password: a clear one as it stands, a blob of
+// this user's unprotected; UnreadablePassword (saying why) for any other
+// protected form.
+std::string UnprotectStored(std::string_view stored);
+
 } // namespace store

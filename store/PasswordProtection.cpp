@@ -43,29 +43,6 @@ StoredPasswordForm FormOf(const QString &stored, QByteArray *bytes)
     return form;
 }
 
-[[noreturn]] void Unreadable(StoredPasswordForm form)
-{
-    constexpr const char *again = " Type the password again and save the profile.";
-#ifdef Q_OS_WIN
-    if (form == StoredPasswordForm::Sealed)
-        throw UnreadablePassword(
-            std::string("The stored password was protected on Linux (with a key file of its own) "
-                        "and cannot be read on Windows.")
-            + again);
-    throw UnreadablePassword(
-        std::string(
-            "The stored password was protected by Windows for another user or machine and cannot be read.")
-        + again);
-#else
-    if (form == StoredPasswordForm::Dpapi)
-        throw UnreadablePassword(
-            std::string("The stored password was protected by Windows (DPAPI) and cannot be read here.")
-            + again);
-    throw UnreadablePassword("The stored password cannot be unprotected with this user's key ("
-        + PasswordKeyPath().toStdString() + ")." + again);
-#endif
-}
-
 void Wipe(QByteArray &bytes)
 {
 #ifdef Q_OS_WIN
@@ -88,30 +65,25 @@ QString PasswordKeyPath()
 QString ProtectPassword(const QString &clear)
 {
     QByteArray plain = clear.toLocal8Bit(); // the ANSI bytes, as earlier versions stored them
-    std::string blob;
+    std::string stored;
     try {
-        blob = DpapiProtect(std::string_view(plain.constData(), size_t(plain.size())));
+        stored = ProtectForStorage(std::string_view(plain.constData(), size_t(plain.size())));
     } catch (...) {
         Wipe(plain);
         throw;
     }
     Wipe(plain);
-    return QString::fromStdString(Base64Encode(blob));
+    return QString::fromStdString(stored);
 }
 
 QString UnprotectPassword(const QString &stored)
 {
     QByteArray bytes;
-    const StoredPasswordForm form = FormOf(stored, &bytes);
-    if (form == StoredPasswordForm::Clear)
+    if (FormOf(stored, &bytes) == StoredPasswordForm::Clear)
         return stored;
-    auto plain = DpapiUnprotect(std::string_view(bytes.constData(), size_t(bytes.size())));
-    if (!plain)
-        Unreadable(form);
-    QByteArray ansi = QByteArray::fromStdString(*plain);
-    SecureZeroMemory(plain->data(), plain->size());
-    const QString password = QString::fromLocal8Bit(ansi);
-    Wipe(ansi);
+    std::string ansi = UnprotectStored(stored.toStdString());
+    const QString password = QString::fromLocal8Bit(ansi.data(), qsizetype(ansi.size()));
+    SecureZeroMemory(ansi.data(), ansi.size());
     return password;
 }
 
@@ -291,20 +263,20 @@ QString UnprotectPassword(const QString &stored)
     // like a DPAPI blob.
     Key key;
     if (!SodiumReady() || ReadKey(PasswordKeyPath(), key) != KeyState::Read)
-        Unreadable(form);
+        ThrowUnreadable(form, PasswordKeyPath().toStdString());
     const auto *in = reinterpret_cast<const unsigned char *>(sealed.constData());
     QByteArray plain(sealed.size() - NonceSize - MacSize, Qt::Uninitialized);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), in + NonceSize,
             size_t(sealed.size() - NonceSize), in, key.bytes)
         != 0) {
-        Unreadable(form);
+        ThrowUnreadable(form, PasswordKeyPath().toStdString());
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString password = utf8.decode(plain);
     const bool valid = !utf8.hasError();
     Wipe(plain);
     if (!valid)
-        Unreadable(form);
+        ThrowUnreadable(form, PasswordKeyPath().toStdString());
     return password;
 }
 

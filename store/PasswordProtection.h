@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QString>
+#include "StoredPassword.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace store {
 
@@ -15,15 +15,6 @@ namespace store {
 // Throws std::runtime_error when the password cannot be protected (no key can
 // be made or read): a clear password is never handed back for storing.
 QString ProtectPassword(const QString &clear);
-// A stored password in a protected form that cannot be read here: another
-// user's or machine's, or written on the other platform (a DPAPI blob off
-// Windows, a sealed form on Windows). The text says which and what to do.
-class UnreadablePassword : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The password of a stored text. A text in a protected form (see
 // StoredPassword.h) is unprotected for this user, or UnreadablePassword is
 // thrown: a protected text is never handed back as if it were the password,

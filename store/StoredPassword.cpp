@@ -76,4 +76,26 @@ StoredPasswordForm ClassifyStoredPassword(std::string_view stored, std::string *
     return dpapi ? StoredPasswordForm::Dpapi : StoredPasswordForm::Sealed;
 }
 
+void ThrowUnreadable(StoredPasswordForm form, const std::string &keyPath)
+{
+    const std::string again = " Type the password again and save the profile.";
+#ifdef _WIN32
+    (void)keyPath;
+    if (form == StoredPasswordForm::Sealed)
+        throw UnreadablePassword(
+            "The stored password was protected on Linux (with a key file of its own) and "
+            "cannot be read on Windows."
+            + again);
+    throw UnreadablePassword(
+        "The stored password was protected by Windows for another user or machine and cannot be read."
+        + again);
+#else
+    if (form == StoredPasswordForm::Dpapi)
+        throw UnreadablePassword(
+            "The stored password was protected by Windows (DPAPI) and cannot be read here." + again);
+    throw UnreadablePassword(
+        "The stored password cannot be unprotected with this user's key (" + keyPath + ")." + again);
+#endif
+}
+
 } // namespace store

@@ -6,6 +6,7 @@
 // program builds it without Qt.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,18 @@ std::optional<std::string> StrictBase64Decode(std::string_view text);
 // begins with its format version 1 as a little-endian 32-bit number; a
 // sealed form begins with a random nonce. The decoded bytes go to `bytes`.
 StoredPasswordForm ClassifyStoredPassword(std::string_view stored, std::string *bytes = nullptr);
+
+// A stored password in a protected form that cannot be read here: another
+// user's or machine's, or written on the other platform (a DPAPI blob off
+// Windows, a sealed form on Windows). The text says which and what to do.
+class UnreadablePassword : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws UnreadablePassword for a protected form this platform could not
+// open; `keyPath` names the key file where there is one.
+[[noreturn]] void ThrowUnreadable(StoredPasswordForm form, const std::string &keyPath = std::string());
 
 } // namespace store

@@ -19,7 +19,7 @@ Value ParameterValue(Variant &result)
     if (IDispatch *parameter = result.dispatch()) {
         Dispatch object(parameter);
         parameter->AddRef();
-        Variant value = object.get(DISPID_VALUE);
+        Variant value = object.get(DISPID(DISPID_VALUE));
         return FromVariant(*value.get());
     }
     return FromVariant(*result.get());
@@ -147,7 +147,8 @@ void ComFunction::setExport(const Text &name, const Value &value)
 {
     const Variant key = TextVariant(name);
     Variant parameter = m_function.get(u"Exports", { key.get() });
-    Dispatch::fromResult(parameter, "The export parameter").put(DISPID_VALUE, *ToVariant(value).get());
+    Dispatch::fromResult(parameter, "The export parameter")
+        .put(DISPID(DISPID_VALUE), *ToVariant(value).get());
 }
 
 Value ComFunction::import(const Text &name)

@@ -1,16 +1,33 @@
 // SPDX-License-Identifier: MIT
 // Reading a stored password never fails on what a database may hold: a
-// protected password reads back as it was, and any other text (damaged
-// protection included) reads as the text itself.
+// protected password reads back as it was, a protected form that does not
+// open (damaged, another key's) is refused as unreadable, and any other text
+// reads as the text itself.
 #include "tests/fuzz/FuzzInput.h"
 
 #include "store/PasswordProtection.h"
+#include "store/StoredPassword.h"
 
 #include <QTemporaryDir>
 
 #include <cstdlib>
 
 using namespace store;
+
+namespace {
+
+// The text itself when it is no protected form; refused when it is one.
+bool ReadsAsItself(const QString &text)
+{
+    const bool isProtected = ClassifyStoredPassword(text.toStdString()) != StoredPasswordForm::Clear;
+    try {
+        return UnprotectPassword(text) == text && !isProtected;
+    } catch (const UnreadablePassword &) {
+        return isProtected;
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -25,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString clear = input.rest();
     if (mode == 0) {
         // Whatever the database holds.
-        FUZZ_CHECK(UnprotectPassword(text) == text);
+        FUZZ_CHECK(ReadsAsItself(text));
         return 0;
     }
     const QString stored = ProtectPassword(clear);
@@ -36,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QString damaged = stored;
         const qsizetype at = qsizetype(size) % damaged.size();
         damaged[at] = damaged[at] == u'A' ? u'B' : u'A';
-        const QString read = UnprotectPassword(damaged);
-        FUZZ_CHECK(read == damaged);
+        FUZZ_CHECK(ReadsAsItself(damaged));
     }
     return 0;
 }

@@ -1,0 +1,32 @@
+# The Windows pieces (COM transport, DPAPI, the stand-in COM server and their
+# doctest program) are a project of their own under windows/, cross-built
+# with mingw-w64 as part of this build when the toolchain and doctest are
+# there; tests/CMakeLists.txt runs the program under Wine.
+set(KOVALIN_WINDOWS_BIN "")
+set(KOVALIN_WINDOWS_MISSING "")
+if(NOT KOVALIN_WINDOWS_TESTS)
+    set(KOVALIN_WINDOWS_MISSING "KOVALIN_WINDOWS_TESTS is OFF")
+    return()
+endif()
+find_program(KOVALIN_MINGW_CXX x86_64-w64-mingw32-g++-posix)
+if(NOT KOVALIN_MINGW_CXX)
+    set(KOVALIN_WINDOWS_MISSING "no mingw-w64 compiler (scripts/setup installs g++-mingw-w64-x86-64)")
+    return()
+endif()
+if(NOT EXISTS /usr/include/doctest/doctest.h)
+    set(KOVALIN_WINDOWS_MISSING "no doctest header (scripts/setup installs doctest-dev)")
+    return()
+endif()
+
+include(ExternalProject)
+ExternalProject_Add(kovalin_windows
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}/windows
+    BINARY_DIR ${CMAKE_BINARY_DIR}/windows
+    CMAKE_ARGS
+        -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+        -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+)
+set(KOVALIN_WINDOWS_BIN ${CMAKE_BINARY_DIR}/windows/bin)
