@@ -4,7 +4,6 @@
 // of the execution in the log, and the time and request count of each
 // describe and execute in the status bar.
 #include <QHeaderView>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -17,6 +16,7 @@
 #include "sap/SapLogon.h"
 #include "support/DataSetContents.h"
 #include "support/FakeSapComponents.h"
+#include "support/TestMain.h"
 #include "tst_app_workbenchfixture.h"
 #include "widgets/DataGrid.h"
 
@@ -62,11 +62,7 @@ class TestAppCallReport final : public QObject
     std::optional<SapSimProcess> m_sim;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale::c());
-        QStandardPaths::setTestModeEnabled(true);
-    }
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void cleanupTestCase() { m_sim.reset(); }
 
     // ---- with scripted components ----
@@ -167,5 +163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppCallReport)
+KOVALIN_TEST_MAIN(TestAppCallReport)
 #include "tst_app_callreport.moc"

@@ -3,7 +3,6 @@
 // driven through the window's controls: attributes, grids, component order,
 // table pages and their columns, the log, and the table-page coupling.
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include "sap/DictionaryReads.h"
 #include "sap/SapLogon.h"
 #include "store/WorkbenchRows.h"
+#include "support/TestMain.h"
 #include "tst_app_workbenchfixture.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DataNavigator.h"
@@ -136,7 +136,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale::c());
         QStandardPaths::setTestModeEnabled(true);
         m_sim.emplace();
         QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
@@ -436,5 +435,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppDescribe)
+KOVALIN_TEST_MAIN(TestAppDescribe)
 #include "tst_app_describe.moc"

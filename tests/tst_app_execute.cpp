@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -25,6 +24,7 @@
 #include "store/WorkbenchRows.h"
 #include "support/DataSetContents.h"
 #include "support/FakeSapComponents.h"
+#include "support/TestMain.h"
 #include "tst_app_workbenchfixture.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DataNavigator.h"
@@ -118,11 +118,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale::c());
-        QStandardPaths::setTestModeEnabled(true);
-    }
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void cleanupTestCase() { m_sim.reset(); }
 
@@ -423,5 +419,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppExecute)
+KOVALIN_TEST_MAIN(TestAppExecute)
 #include "tst_app_execute.moc"

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -29,6 +28,7 @@
 #include "platform/DataSource.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
+#include "support/TestMain.h"
 #include "widgets/DataGrid.h"
 
 using Columns = QList<QStringList>; // {field, title, width}
@@ -65,7 +65,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale::c());
         QStandardPaths::setTestModeEnabled(true);
         m_db = std::make_unique<TestDatabase>();
         QVERIFY(m_db->isValid());
@@ -381,5 +380,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppLayout)
+KOVALIN_TEST_MAIN(TestAppLayout)
 #include "tst_app_layout.moc"

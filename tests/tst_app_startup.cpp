@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +19,7 @@
 #include "store/LocalDatabase.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
+#include "support/TestMain.h"
 
 namespace {
 
@@ -104,11 +104,7 @@ class TestAppStartup final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale::c());
-        QStandardPaths::setTestModeEnabled(true);
-    }
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void caption_data()
     {
@@ -241,5 +237,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppStartup)
+KOVALIN_TEST_MAIN(TestAppStartup)
 #include "tst_app_startup.moc"

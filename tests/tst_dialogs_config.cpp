@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +13,7 @@
 #include "dialogs/SystemColours.h"
 #include "support/ModalBoxes.h"
 #include "support/SapSimProcess.h"
+#include "support/TestMain.h"
 #include "tst_dialogs_configfixture.h"
 
 namespace {
@@ -74,7 +74,6 @@ private:
 
 void TestConfigDialog::initTestCase()
 {
-    QLocale::setDefault(QLocale::c());
     QVERIFY(m_configHome.isValid());
     // The password key lives in the user's config folder: a private one here.
     qputenv("XDG_CONFIG_HOME", m_configHome.path().toLocal8Bit());
@@ -679,5 +678,5 @@ void TestConfigDialog::connectionTest()
     QCOMPARE(f->form->EditMode(), whileAdding ? QStringLiteral("A") : QString());
 }
 
-QTEST_MAIN(TestConfigDialog)
+KOVALIN_TEST_MAIN(TestConfigDialog)
 #include "tst_dialogs_config.moc"

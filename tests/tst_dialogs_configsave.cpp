@@ -3,7 +3,6 @@
 // failed writes that must lose nothing, values stored literally, passwords
 // stored protected, and the odd cases of the row key and the mode.
 #include <QFile>
-#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +12,7 @@
 
 #include "platform/AdoQuery.h"
 #include "store/LocalDatabase.h"
+#include "support/TestMain.h"
 #include "tst_dialogs_configfixture.h"
 
 namespace {
@@ -86,7 +86,6 @@ private:
 
 void TestConfigSave::initTestCase()
 {
-    QLocale::setDefault(QLocale::c());
     QVERIFY(m_configHome.isValid());
     qputenv("XDG_CONFIG_HOME", m_configHome.path().toLocal8Bit());
 }
@@ -548,5 +547,5 @@ void TestConfigSave::clearStoredPasswordIsShownAndProtectedOnSave()
     QCOMPARE(store::UnprotectPassword(stored), QStringLiteral("legacy"));
 }
 
-QTEST_MAIN(TestConfigSave)
+KOVALIN_TEST_MAIN(TestConfigSave)
 #include "tst_dialogs_configsave.moc"

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QSqlTableModel>
 #include <QTest>
@@ -19,6 +18,7 @@
 #include "platform/AdoQuery.h"
 #include "support/DialogFixture.h"
 #include "support/ModalBoxes.h"
+#include "support/TestMain.h"
 #include "widgets/DataGrid.h"
 
 class TestFunctionList final : public QObject
@@ -26,7 +26,6 @@ class TestFunctionList final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -87,11 +86,6 @@ private:
     std::unique_ptr<DialogFixture<TFormRFCFuncList>> f;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
-
-void TestFunctionList::initTestCase()
-{
-    QLocale::setDefault(QLocale::c());
-}
 
 void TestFunctionList::init()
 {
@@ -524,5 +518,5 @@ void TestFunctionList::focusBackFromABoxKeepsTheRow()
     QCOMPARE(grid()->currentIndex().row(), 1);
 }
 
-QTEST_MAIN(TestFunctionList)
+KOVALIN_TEST_MAIN(TestFunctionList)
 #include "tst_dialogs_funclist.moc"

@@ -5,7 +5,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -16,13 +15,13 @@
 #include "dialogs/UnitSaveRFC.h"
 #include "support/DialogFixture.h"
 #include "support/ModalBoxes.h"
+#include "support/TestMain.h"
 
 class TestSaveFunction final : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -47,11 +46,6 @@ private:
 
     std::unique_ptr<DialogFixture<TFormSaverfc>> f;
 };
-
-void TestSaveFunction::initTestCase()
-{
-    QLocale::setDefault(QLocale::c());
-}
 
 void TestSaveFunction::init()
 {
@@ -220,5 +214,5 @@ void TestSaveFunction::failedSaveWritesNothing()
     QCOMPARE(edit("Edit_info")->text(), QStringLiteral("kept"));
 }
 
-QTEST_MAIN(TestSaveFunction)
+KOVALIN_TEST_MAIN(TestSaveFunction)
 #include "tst_dialogs_savefunc.moc"

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +17,7 @@
 #include "store/PasswordProtection.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
+#include "support/TestMain.h"
 #include "support/TestWorkbench.h"
 #include "support/WindowActivation.h"
 
@@ -41,7 +41,6 @@ private:
 
 void TestDialogScreenshots::initTestCase()
 {
-    QLocale::setDefault(QLocale::c());
     QVERIFY(m_configHome.isValid());
     qputenv("XDG_CONFIG_HOME", m_configHome.path().toLocal8Bit());
 }
@@ -127,5 +126,5 @@ void TestDialogScreenshots::dialogs()
     QVERIFY(image.save(QDir(folder).filePath(file)));
 }
 
-QTEST_MAIN(TestDialogScreenshots)
+KOVALIN_TEST_MAIN(TestDialogScreenshots)
 #include "tst_dialogs_screenshots.moc"

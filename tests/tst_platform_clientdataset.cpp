@@ -9,6 +9,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetError.h"
 #include "platform/Gbk.h"
+#include "support/TestMain.h"
 
 using platform::ClientDataSet;
 using platform::DataSetError;
@@ -50,8 +51,6 @@ class TestClientDataSet : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
     // --- storage rules --------------------------------------------------------
 
     void storedValue_data()
@@ -495,5 +494,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClientDataSet)
+KOVALIN_TEST_MAIN(TestClientDataSet, QCoreApplication)
 #include "tst_platform_clientdataset.moc"

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "platform/Gbk.h"
+#include "support/TestMain.h"
 
 using namespace platform;
 
@@ -22,11 +23,7 @@ class TestGbk : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale::c());
-        QVERIFY2(detail::GbkCodecAvailable(), "this Qt build has no GBK codec");
-    }
+    void initTestCase() { QVERIFY2(detail::GbkCodecAvailable(), "this Qt build has no GBK codec"); }
 
     void byteLength_data()
     {
@@ -151,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGbk)
+KOVALIN_TEST_MAIN(TestGbk, QCoreApplication)
 #include "tst_platform_gbk.moc"

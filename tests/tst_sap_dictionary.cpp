@@ -11,6 +11,7 @@
 #include "store/WorkbenchRows.h"
 #include "support/DataSetContents.h"
 #include "support/FakeSapFixture.h"
+#include "support/TestMain.h"
 
 using platform::ClientDataSet;
 using store::WorkbenchDataSet;
@@ -130,7 +131,6 @@ private:
 void TestSapDictionary::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale::c());
 }
 
 void TestSapDictionary::init()
@@ -698,5 +698,5 @@ void TestSapDictionary::tableFieldFailures()
     QCOMPARE(f->notices.notices, QStringList());
 }
 
-QTEST_MAIN(TestSapDictionary)
+KOVALIN_TEST_MAIN(TestSapDictionary)
 #include "tst_sap_dictionary.moc"

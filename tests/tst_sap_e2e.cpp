@@ -13,6 +13,7 @@
 #include "support/SapSimProfile.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
+#include "support/TestMain.h"
 #include "support/TestWorkbench.h"
 
 using platform::ClientDataSet;
@@ -195,7 +196,6 @@ private:
 void TestSapEndToEnd::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale::c());
     QVERIFY2(m_sim.start(), qPrintable(m_sim.standardError()));
 }
 
@@ -652,5 +652,5 @@ void TestSapEndToEnd::dictionaryReadFault()
     QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
 }
 
-QTEST_MAIN(TestSapEndToEnd)
+KOVALIN_TEST_MAIN(TestSapEndToEnd)
 #include "tst_sap_e2e.moc"

@@ -12,6 +12,7 @@
 #include "store/WorkbenchRows.h"
 #include "support/DataSetContents.h"
 #include "support/FakeSapFixture.h"
+#include "support/TestMain.h"
 
 using platform::ClientDataSet;
 using sap::Value;
@@ -98,7 +99,6 @@ private:
 void TestSapInvocation::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale::c());
     store::DeclareWorkbenchFields(m_imp, WorkbenchDataSet::Imp);
     store::DeclareWorkbenchFields(m_imps, WorkbenchDataSet::Imps);
     store::DeclareWorkbenchFields(m_exp, WorkbenchDataSet::Exp);
@@ -451,5 +451,5 @@ void TestSapInvocation::repeatedExecutionSendsReturnedRows()
     QCOMPARE(sent.count(QStringLiteral("table(ET_OUT).addRow")), 4);
 }
 
-QTEST_MAIN(TestSapInvocation)
+KOVALIN_TEST_MAIN(TestSapInvocation)
 #include "tst_sap_invocation.moc"

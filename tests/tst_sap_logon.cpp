@@ -8,6 +8,7 @@
 #include "store/LocalDatabase.h"
 #include "store/PasswordProtection.h"
 #include "support/FakeSapFixture.h"
+#include "support/TestMain.h"
 
 class TestSapLogon : public QObject
 {
@@ -68,7 +69,6 @@ QStringList ProfileCalls(const QString &server, int systemNumber)
 void TestSapLogon::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale::c());
 }
 
 void TestSapLogon::init()
@@ -382,5 +382,5 @@ void TestSapLogon::testConnectionFailure()
     QVERIFY(!sap::SapLogonControl);
 }
 
-QTEST_MAIN(TestSapLogon)
+KOVALIN_TEST_MAIN(TestSapLogon)
 #include "tst_sap_logon.moc"

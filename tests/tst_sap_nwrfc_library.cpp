@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "sap/nwrfc/NwRfcLibrary.h"
+#include "support/TestMain.h"
 
 namespace fs = std::filesystem;
 using namespace sap::nwrfc;
@@ -152,5 +153,5 @@ void TestNwRfcLibrary::foundThroughSapnwrfcHome()
     QVERIFY2(QString::fromStdString(outcome.report).contains(u"lacks"), outcome.report.c_str());
 }
 
-QTEST_GUILESS_MAIN(TestNwRfcLibrary)
+KOVALIN_TEST_MAIN(TestNwRfcLibrary, QCoreApplication)
 #include "tst_sap_nwrfc_library.moc"

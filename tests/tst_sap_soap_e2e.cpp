@@ -2,13 +2,13 @@
 // The SOAP-RFC controls against a kovalin-sapsim process on loopback: logon,
 // calls of the standard modules, exceptions, injected faults, time-outs and
 // the number of round trips.
-#include <QLocale>
 #include <QTest>
 
 #include "sap/SapComponents.h"
 #include "sap/soap/SoapComponents.h"
 #include "sap/soap/SoapTransport.h"
 #include "support/SapSimProcess.h"
+#include "support/TestMain.h"
 
 using namespace std::chrono_literals;
 
@@ -117,7 +117,6 @@ private:
 
 void TestSoapEndToEnd::initTestCase()
 {
-    QLocale::setDefault(QLocale::c());
     QVERIFY2(m_sim.start(), qPrintable(m_sim.standardError()));
 }
 
@@ -596,5 +595,5 @@ void TestSoapEndToEnd::roundTrips()
     QCOMPARE(sap::Components().requestCount() - before, std::uint64_t(1));
 }
 
-QTEST_GUILESS_MAIN(TestSoapEndToEnd)
+KOVALIN_TEST_MAIN(TestSoapEndToEnd, QCoreApplication)
 #include "tst_sap_soap_e2e.moc"

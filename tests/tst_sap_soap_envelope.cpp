@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Building SOAP-RFC requests and reading canned answers: responses with every
 // prefix style, tables of no, one and many rows, faults, and broken answers.
-#include <QLocale>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -10,6 +9,7 @@
 #include "sap/soap/Envelope.h"
 #include "sap/soap/Metadata.h"
 #include "sap/soap/SoapComponents.h"
+#include "support/TestMain.h"
 
 using namespace sap::soap;
 
@@ -168,8 +168,6 @@ class TestSoapEnvelope : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
     void requestCarriesSetValuesAndEveryTable();
     void requestOfUntouchedFunction();
     void componentsRefuseBadValuesAndPositions();
@@ -613,5 +611,5 @@ void TestSoapEnvelope::brokenAnswers()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSoapEnvelope)
+KOVALIN_TEST_MAIN(TestSoapEnvelope, QCoreApplication)
 #include "tst_sap_soap_envelope.moc"

@@ -5,6 +5,7 @@
 
 #include "sap/SapComponents.h"
 #include "sap/soap/SoapComponents.h"
+#include "support/TestMain.h"
 
 namespace {
 
@@ -67,5 +68,5 @@ void TestSoapFactory::installedFactoryIsUsedUntilRemoved()
     QVERIFY(dynamic_cast<sap::soap::SoapLogonControl *>(logon.get()));
 }
 
-QTEST_GUILESS_MAIN(TestSoapFactory)
+KOVALIN_TEST_MAIN(TestSoapFactory, QCoreApplication)
 #include "tst_sap_soap_factory.moc"

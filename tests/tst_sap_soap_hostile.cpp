@@ -2,7 +2,6 @@
 // Answers built to crash, exhaust or mislead the answer reader, from a loopback
 // peer that lets the logon pass and answers every later request so: each one
 // ends in the usual notice, within bounded memory, and the workbench goes on.
-#include <QLocale>
 #include <QTest>
 
 #include "platform/ClientDataSet.h"
@@ -14,6 +13,7 @@
 #include "support/ScriptedNotices.h"
 #include "support/ScriptedServer.h"
 #include "support/TestDatabase.h"
+#include "support/TestMain.h"
 #include "support/TestWorkbench.h"
 
 namespace {
@@ -55,8 +55,6 @@ class TestSoapHostile : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
     void hostileAnswers_data();
     void hostileAnswers();
 };
@@ -119,5 +117,5 @@ void TestSoapHostile::hostileAnswers()
     sap::SapLogoff();
 }
 
-QTEST_MAIN(TestSoapHostile)
+KOVALIN_TEST_MAIN(TestSoapHostile)
 #include "tst_sap_soap_hostile.moc"

@@ -2,7 +2,6 @@
 // One SOAP-RFC round trip against a scripted loopback server: an answer read
 // while it arrives in small pieces, answers that break off, statuses without
 // XML, and the connection kept for the next request after each of them.
-#include <QLocale>
 #include <QTest>
 
 #include "sap/SapComponents.h"
@@ -11,6 +10,7 @@
 #include "sap/soap/Invocation.h"
 #include "sap/soap/Metadata.h"
 #include "support/ScriptedServer.h"
+#include "support/TestMain.h"
 
 using namespace sap::soap;
 
@@ -79,8 +79,6 @@ class TestSoapHttp : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
     void answerArrivingInPieces();
     void brokenAnswers_data();
     void brokenAnswers();
@@ -225,5 +223,5 @@ void TestSoapHttp::statusesWithoutResponse()
     QCOMPARE(server.connections(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestSoapHttp)
+KOVALIN_TEST_MAIN(TestSoapHttp, QCoreApplication)
 #include "tst_sap_soap_http.moc"

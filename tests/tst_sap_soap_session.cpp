@@ -4,7 +4,6 @@
 // client and user, dropped on a 401 or a new password; silence between bytes
 // bounded, a long answer that keeps coming not.
 #include <QElapsedTimer>
-#include <QLocale>
 #include <QMutex>
 #include <QTest>
 
@@ -15,6 +14,7 @@
 #include "sap/soap/Invocation.h"
 #include "sap/soap/SoapTransport.h"
 #include "support/ScriptedServer.h"
+#include "support/TestMain.h"
 
 using namespace sap::soap;
 using namespace std::chrono_literals;
@@ -96,8 +96,6 @@ class TestSoapSession : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
     void cookiesComeBackOnEveryLogon();
     void cookiesGoOnRefusalOrNewPassword();
     void silenceIsBoundedNotTheAnswer();
@@ -181,5 +179,5 @@ void TestSoapSession::silenceIsBoundedNotTheAnswer()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSoapSession)
+KOVALIN_TEST_MAIN(TestSoapSession, QCoreApplication)
 #include "tst_sap_soap_session.moc"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Endpoint forming, value conversion between display and wire forms, and the
 // compact row storage of the SOAP-RFC transport.
-#include <QLocale>
 #include <QTest>
 
 #include "sap/SapComponents.h"
 #include "sap/soap/CellRows.h"
 #include "sap/soap/Endpoint.h"
 #include "sap/soap/ValueCodec.h"
+#include "support/TestMain.h"
 
 using namespace sap::soap;
 
@@ -16,8 +16,6 @@ class TestSoapValues : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
     void endpoint_data();
     void endpoint();
     void badEndpoint_data();
@@ -483,5 +481,5 @@ void TestSoapValues::fillingRowsCellByCell()
     QVERIFY(rows.cell(300, 2).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestSoapValues)
+KOVALIN_TEST_MAIN(TestSoapValues, QCoreApplication)
 #include "tst_sap_soap_values.moc"

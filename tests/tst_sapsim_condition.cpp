@@ -3,8 +3,8 @@
 // selects, and which texts are no valid condition (OPTION_NOT_VALID).
 #include "sapsim/Condition.h"
 #include "sapsim/Dictionary.h"
+#include "support/TestMain.h"
 
-#include <QLocale>
 #include <QTest>
 
 using sapsim::Condition;
@@ -32,7 +32,6 @@ private:
 
 void TestSapsimCondition::initTestCase()
 {
-    QLocale::setDefault(QLocale::c());
     m_t001 = m_dictionary.structure(u"T001");
     QVERIFY(m_t001);
     const struct
@@ -242,5 +241,5 @@ void TestSapsimCondition::like()
     QCOMPARE(sapsim::likeMatches(value, pattern), matches);
 }
 
-QTEST_GUILESS_MAIN(TestSapsimCondition)
+KOVALIN_TEST_MAIN(TestSapsimCondition, QCoreApplication)
 #include "tst_sapsim_condition.moc"

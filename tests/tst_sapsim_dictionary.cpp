@@ -5,8 +5,8 @@
 #include "sapsim/Database.h"
 #include "sapsim/Dictionary.h"
 #include "sapsim/ReadTable.h"
+#include "support/TestMain.h"
 
-#include <QLocale>
 #include <QTest>
 
 using sapsim::ReadTableRequest;
@@ -44,7 +44,6 @@ private:
 
 void TestSapsimDictionary::initTestCase()
 {
-    QLocale::setDefault(QLocale::c());
     m_database = std::make_unique<sapsim::Database>(m_dictionary, QStringLiteral("001"));
 }
 
@@ -333,5 +332,5 @@ void TestSapsimDictionary::byteLayout()
     QCOMPARE(actual, offsets);
 }
 
-QTEST_GUILESS_MAIN(TestSapsimDictionary)
+KOVALIN_TEST_MAIN(TestSapsimDictionary, QCoreApplication)
 #include "tst_sapsim_dictionary.moc"

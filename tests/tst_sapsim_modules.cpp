@@ -2,8 +2,8 @@
 // The modules of the simulated system, called through its SOAP-RFC engine:
 // request parsing, answers in the wire format, faults, metadata modules.
 #include "sapsim/Engine.h"
+#include "support/TestMain.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -120,7 +120,6 @@ private:
 
 void TestSapsimModules::initTestCase()
 {
-    QLocale::setDefault(QLocale::c());
     m_engine = std::make_unique<sapsim::Engine>(QStringLiteral("001"));
     m_context.user = QStringLiteral("DEVELOPER");
     m_context.client = QStringLiteral("001");
@@ -654,5 +653,5 @@ void TestSapsimModules::slashNames()
     QVERIFY(result.detail()->at(QStringLiteral("message")).contains(QStringLiteral("/BIC/NOSUCH")));
 }
 
-QTEST_GUILESS_MAIN(TestSapsimModules)
+KOVALIN_TEST_MAIN(TestSapsimModules, QCoreApplication)
 #include "tst_sapsim_modules.moc"

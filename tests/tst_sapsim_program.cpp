@@ -3,6 +3,7 @@
 // a clean end on SIGTERM and SIGINT.
 #include "support/RawExchange.h"
 #include "support/SapSimProcess.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -105,5 +106,5 @@ void TestSapsimProgram::programSignals()
     QVERIFY(!rest.contains("s3cret")); // the password never reaches the output
 }
 
-QTEST_GUILESS_MAIN(TestSapsimProgram)
+KOVALIN_TEST_MAIN(TestSapsimProgram, QCoreApplication)
 #include "tst_sapsim_program.moc"

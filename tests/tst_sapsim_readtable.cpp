@@ -4,8 +4,8 @@
 #include "sapsim/Database.h"
 #include "sapsim/Dictionary.h"
 #include "sapsim/ReadTable.h"
+#include "support/TestMain.h"
 
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,7 +45,6 @@ private:
 
 void TestSapsimReadTable::initTestCase()
 {
-    QLocale::setDefault(QLocale::c());
     m_database = std::make_unique<sapsim::Database>(m_dictionary, QStringLiteral("001"));
     m_context.client = QStringLiteral("001");
     m_context.user = QStringLiteral("DEVELOPER");
@@ -350,5 +349,5 @@ void TestSapsimReadTable::dataFileErrors()
     QVERIFY(!error.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestSapsimReadTable)
+KOVALIN_TEST_MAIN(TestSapsimReadTable, QCoreApplication)
 #include "tst_sapsim_readtable.moc"

@@ -3,8 +3,8 @@
 // checks, the injected faults, streaming, keep-alive, Expect: 100-continue.
 #include "sapsim/Server.h"
 #include "support/RawExchange.h"
+#include "support/TestMain.h"
 
-#include <QLocale>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,7 +146,6 @@ class TestSapsimServer : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
     void logon_data();
     void logon();
     void onlyTheSoapService_data();
@@ -514,5 +513,5 @@ void TestSapsimServer::dataFile()
     QCOMPARE(firstText(answer.body, u"COMP_NAME"), QStringLiteral("Added by file"));
 }
 
-QTEST_GUILESS_MAIN(TestSapsimServer)
+KOVALIN_TEST_MAIN(TestSapsimServer, QCoreApplication)
 #include "tst_sapsim_server.moc"

@@ -3,8 +3,8 @@
 // and the RFC_READ_TABLE slot of each type.
 #include "sapsim/AbapType.h"
 #include "sapsim/DecimalText.h"
+#include "support/TestMain.h"
 
-#include <QLocale>
 #include <QTest>
 
 using sapsim::DataType;
@@ -17,8 +17,6 @@ class TestSapsimValues : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
     void fromWire_data();
     void fromWire();
     void rejectedOnTheWire_data();
@@ -249,5 +247,5 @@ void TestSapsimValues::decimals()
     QCOMPARE(value.value_or(QString()), canonical);
 }
 
-QTEST_GUILESS_MAIN(TestSapsimValues)
+KOVALIN_TEST_MAIN(TestSapsimValues, QCoreApplication)
 #include "tst_sapsim_values.moc"

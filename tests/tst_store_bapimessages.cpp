@@ -7,6 +7,7 @@
 #include "store/BapiMessages.h"
 #include "store/WorkbenchRows.h"
 #include "support/DataSetContents.h"
+#include "support/TestMain.h"
 
 namespace {
 
@@ -109,5 +110,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStoreBapiMessages)
+KOVALIN_TEST_MAIN(TestStoreBapiMessages)
 #include "tst_store_bapimessages.moc"

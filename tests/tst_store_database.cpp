@@ -5,7 +5,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlTableModel>
@@ -20,6 +19,7 @@
 #include "platform/DataSource.h"
 #include "store/LocalDatabase.h"
 #include "support/TestDatabase.h"
+#include "support/TestMain.h"
 #include "support/TestWorkbench.h"
 
 #ifdef Q_OS_LINUX
@@ -224,7 +224,6 @@ private:
 
 void TestStoreDatabase::initTestCase()
 {
-    QLocale::setDefault(QLocale::c());
     QVERIFY2(QFile::exists(QStringLiteral(KOVALIN_DELIVERED_DB)), "the build makes the delivered database");
 }
 
@@ -1029,5 +1028,5 @@ void TestStoreDatabase::openQueryRefuses()
     QVERIFY(!query.isOpen());
 }
 
-QTEST_MAIN(TestStoreDatabase)
+KOVALIN_TEST_MAIN(TestStoreDatabase)
 #include "tst_store_database.moc"

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "store/ActivityLog.h"
+#include "support/TestMain.h"
 
 namespace {
 
@@ -171,5 +172,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestActivityLog)
+KOVALIN_TEST_MAIN(TestActivityLog)
 #include "tst_store_log.moc"

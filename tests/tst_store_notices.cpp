@@ -3,7 +3,6 @@
 // and the handler edge that turns an escaping error into the error box.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLocale>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +14,7 @@
 #include "platform/DataSetError.h"
 #include "store/Notices.h"
 #include "support/ScriptedNotices.h"
+#include "support/TestMain.h"
 
 namespace {
 
@@ -94,7 +94,6 @@ private Q_SLOTS:
 
 void TestStoreNotices::initTestCase()
 {
-    QLocale::setDefault(QLocale::c());
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Kovalin"));
 }
 
@@ -230,5 +229,5 @@ void TestStoreNotices::errorBox()
     QCOMPARE(answerer.seen->buttons, QList<QMessageBox::StandardButton> { QMessageBox::Ok });
 }
 
-QTEST_MAIN(TestStoreNotices)
+KOVALIN_TEST_MAIN(TestStoreNotices)
 #include "tst_store_notices.moc"

@@ -3,7 +3,6 @@
 // that are not (or not for this user) in protected form.
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +11,7 @@
 #include <stdexcept>
 
 #include "store/PasswordProtection.h"
+#include "support/TestMain.h"
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -69,7 +69,6 @@ private:
 
 void TestStorePassword::initTestCase()
 {
-    QLocale::setDefault(QLocale::c());
     m_savedConfigHome = qgetenv("XDG_CONFIG_HOME");
 #ifdef Q_OS_WIN
     QSKIP("the key file belongs to the non-Windows protection");
@@ -275,5 +274,5 @@ void TestStorePassword::noKeyFolderRefusesToProtect()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, store::ProtectPassword(QStringLiteral("secret")));
 }
 
-QTEST_GUILESS_MAIN(TestStorePassword)
+KOVALIN_TEST_MAIN(TestStorePassword, QCoreApplication)
 #include "tst_store_password.moc"

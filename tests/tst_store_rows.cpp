@@ -11,6 +11,7 @@
 #include "platform/DataSource.h"
 #include "platform/Gbk.h"
 #include "store/WorkbenchRows.h"
+#include "support/TestMain.h"
 
 using platform::ClientDataSet;
 using platform::DataSetError;
@@ -84,8 +85,6 @@ class TestWorkbenchRows : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
     // --- declared fields -------------------------------------------------------
 
     void declaredFields_data()
@@ -409,5 +408,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWorkbenchRows)
+KOVALIN_TEST_MAIN(TestWorkbenchRows, QCoreApplication)
 #include "tst_store_rows.moc"

@@ -11,6 +11,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
+#include "support/TestMain.h"
 #include "widgets/DataGrid.h"
 
 using namespace platform;
@@ -91,8 +92,6 @@ class TestDataGrid : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
     void columns_data()
     {
         QTest::addColumn<Columns>("columns");
@@ -337,5 +336,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDataGrid)
+KOVALIN_TEST_MAIN(TestDataGrid)
 #include "tst_widgets_datagrid.moc"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/DataSource.h"
+#include "support/TestMain.h"
 #include "widgets/DataLink.h"
 
 using platform::DataSource;
@@ -29,8 +30,6 @@ class TestDataLink : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
     void bindingCallsBackWithTheCurrentModel()
     {
         QStandardItemModel model;
@@ -99,5 +98,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDataLink)
+KOVALIN_TEST_MAIN(TestDataLink)
 #include "tst_widgets_datalink.moc"

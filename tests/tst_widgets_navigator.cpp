@@ -8,6 +8,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
 #include "support/ScriptedNotices.h"
+#include "support/TestMain.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DataNavigator.h"
 
@@ -59,8 +60,6 @@ class TestDataNavigator : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
     void threeButtons()
     {
         DataNavigator navigator(noticePrompts());
@@ -274,5 +273,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDataNavigator)
+KOVALIN_TEST_MAIN(TestDataNavigator)
 #include "tst_widgets_navigator.moc"

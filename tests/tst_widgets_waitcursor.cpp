@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "support/TestMain.h"
 #include "widgets/WaitCursor.h"
 
 using widgets::WaitCursor;
@@ -75,5 +76,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWaitCursor)
+KOVALIN_TEST_MAIN(TestWaitCursor)
 #include "tst_widgets_waitcursor.moc"
