@@ -6,6 +6,7 @@
 
 #include "sap/SapComponents.h"
 #include "sap/soap/AnswerBody.h"
+#include "sap/soap/AnswerParser.h"
 #include "sap/soap/Envelope.h"
 #include "sap/soap/Metadata.h"
 #include "sap/soap/SoapComponents.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Envelope.h"
+#include "AnswerParser.h"
 
 #include <QBuffer>
 #include <QXmlStreamReader>

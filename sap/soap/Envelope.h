@@ -10,10 +10,8 @@
 #include "CellRows.h"
 #include "Metadata.h"
 
-class QIODevice;
-
-// The SOAP-RFC envelope: a request built from a function's values, and the
-// answer (a response or a fault) read back into them.
+// The SOAP-RFC envelope: a request built from a function's values. The answer
+// is read back by AnswerParser.h.
 namespace sap::soap {
 
 inline constexpr char16_t SoapEnvelopeNamespace[] = u"http://schemas.xmlsoap.org/soap/envelope/";
@@ -34,20 +32,5 @@ FunctionData MakeFunctionData(const FunctionInfo &info);
 // every table parameter (at least as <NAME/>). Throws sap::SapError for a value
 // that its type cannot take.
 QByteArray BuildRequest(const FunctionInfo &info, const FunctionData &data);
-
-struct Fault
-{
-    QString code; // faultcode
-    QString text; // faultstring
-    QString exceptionName; // <FUNC.Exception><Name>, for ABAP exceptions
-    QString message; // the exception's text or the system failure's message
-};
-
-// Reads an answer envelope. A response replaces the received parameters of
-// data (a table or value it lacks becomes empty) and gives nullopt; a fault
-// gives the fault and leaves data alone. Throws sap::SapError for anything
-// else: not XML, not UTF-8, truncated, no envelope, a value its type rejects.
-std::optional<Fault> ParseAnswer(QIODevice &device, const FunctionInfo &info, FunctionData &data);
-std::optional<Fault> ParseAnswer(const QByteArray &answer, const FunctionInfo &info, FunctionData &data);
 
 } // namespace sap::soap

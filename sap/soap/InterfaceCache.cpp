@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Invocation.h"
+#include "InterfaceCache.h"
 
 #include <QHash>
 
@@ -7,6 +7,7 @@
 
 #include "Bootstrap.h"
 #include "HttpSession.h"
+#include "Invocation.h"
 #include "sap/SapComponents.h"
 
 // Interfaces come from RFC_GET_FUNCTION_INTERFACE, line layouts from

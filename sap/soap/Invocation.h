@@ -3,9 +3,9 @@
 
 #include <QString>
 
-#include <memory>
 #include <optional>
 
+#include "AnswerParser.h"
 #include "Envelope.h"
 #include "Metadata.h"
 
@@ -33,12 +33,5 @@ CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData 
 // the log: the HTTP refusal told apart (401 user or password, 403 access
 // refused), the ABAP exception, or the system failure's text.
 QString RefusalText(const QString &function, const CallOutcome &outcome);
-
-// The interface of a function module, from the process-wide cache of the
-// system (cacheKey) or read from it. Throws sap::SapError when the function
-// does not exist or its interface cannot be read.
-std::shared_ptr<const FunctionInfo> InterfaceOf(
-    HttpSession &session, const QString &cacheKey, const QString &functionName);
-void ForgetCachedInterfaces();
 
 } // namespace sap::soap

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "AnswerParser.h"
 #include "Envelope.h"
 #include "Metadata.h"
 #include "sap/SapComponents.h"

@@ -6,6 +6,7 @@
 #include "Bootstrap.h"
 #include "Endpoint.h"
 #include "HttpSession.h"
+#include "InterfaceCache.h"
 #include "Invocation.h"
 #include "SoapTransport.h"
 

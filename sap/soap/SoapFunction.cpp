@@ -3,6 +3,7 @@
 
 #include "sap/Waiting.h"
 
+#include "InterfaceCache.h"
 #include "Invocation.h"
 #include "ValueCodec.h"
 

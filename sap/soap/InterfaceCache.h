@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+#include "Metadata.h"
+
+namespace sap::soap {
+
+class HttpSession;
+
+// The interface of a function module, from the process-wide cache of the
+// system (cacheKey) or read from it. Throws sap::SapError when the function
+// does not exist or its interface cannot be read.
+std::shared_ptr<const FunctionInfo> InterfaceOf(
+    HttpSession &session, const QString &cacheKey, const QString &functionName);
+void ForgetCachedInterfaces();
+
+} // namespace sap::soap
