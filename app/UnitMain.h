@@ -9,6 +9,7 @@
 
 #include "store/TableFrame.h"
 #include "store/Workbench.h"
+#include "store/WorkbenchRows.h"
 
 class QGroupBox;
 class QLabel;
@@ -151,18 +152,48 @@ private:
         platform::DataSource *DataSource_tab = nullptr;
     };
 
+    // One side of the parameters, the imports or the exports: the names of its
+    // controls and fields, and which of the designed datasets it shows.
+    struct ParameterSide
+    {
+        const char *page;
+        const char *splitter;
+        const char *grid;
+        const char *panel;
+        const char *toolBar;
+        const char *expandButton;
+        const char *structureGrid;
+        store::WorkbenchDataSet parameterKind;
+        store::WorkbenchDataSet structureKind;
+        platform::ClientDataSet *Controls::*parameters;
+        platform::ClientDataSet *Controls::*structures;
+        platform::DataSource *Controls::*parameterSource;
+        platform::DataSource *Controls::*structureSource;
+        widgets::DataGrid *Controls::*gridControl;
+        widgets::DataGrid *Controls::*structureGridControl;
+        QToolButton *Controls::*expandButtonControl;
+        const char *nameField;
+        const char *typeField;
+        const char *valueField;
+        // Appends one component row (parameter, component) to the structures.
+        void (*appendComponent)(
+            platform::ClientDataSet &structures, const QString &parameter, const QString &component);
+    };
+    static const ParameterSide ImportSide;
+    static const ParameterSide ExportSide;
+
     // Layout (UnitMainLayout.cpp).
     void buildControls();
     void buildToolBar();
     QWidget *buildFunctionBar();
     QWidget *buildAttributesPage();
-    QWidget *buildParameterPage(bool imports);
+    QWidget *buildParameterPage(const ParameterSide &side);
     QWidget *buildTablesPage();
     void buildDataSets();
     void connectHandlers();
 
     void FormCreate();
-    void expandStructures(bool imports, const sap::DictionaryCatalog &catalog);
+    void expandStructures(const ParameterSide &side, const sap::DictionaryCatalog &catalog);
     // The description after its attributes: parameters, structures, pages.
     // False when it stopped (logon failed, function too large).
     bool describeParameters(const QString &name);

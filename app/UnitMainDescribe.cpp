@@ -173,9 +173,9 @@ bool TFormMain::describeParameters(const QString &name)
         ~Forget() { catalog = nullptr; }
     } forget { m_catalog };
     m_ui.ClientDataSet_imp->first();
-    expandStructures(true, catalog);
+    expandStructures(ImportSide, catalog);
     m_ui.ClientDataSet_exp->first();
-    expandStructures(false, catalog);
+    expandStructures(ExportSide, catalog);
     m_ui.ClientDataSet_tab->first();
     RebuildTablePages();
     return true;
@@ -199,7 +199,7 @@ void TFormMain::Button_impkClick()
             types << m_ui.ClientDataSet_imp->value(row, 2);
         catalog.load(types);
     }
-    expandStructures(true, catalog);
+    expandStructures(ImportSide, catalog);
 }
 
 void TFormMain::Button_expsClick()
@@ -212,33 +212,29 @@ void TFormMain::Button_expsClick()
             types << m_ui.ClientDataSet_exp->value(row, 2);
         catalog.load(types);
     }
-    expandStructures(false, catalog);
+    expandStructures(ExportSide, catalog);
 }
 
 // Gives every parameter whose reference type has components in the dictionary
 // its component rows, and marks the parameter as a structure.
-void TFormMain::expandStructures(bool imports, const sap::DictionaryCatalog &catalog)
+void TFormMain::expandStructures(const ParameterSide &side, const sap::DictionaryCatalog &catalog)
 {
-    platform::ClientDataSet &params = imports ? *m_ui.ClientDataSet_imp : *m_ui.ClientDataSet_exp;
-    platform::ClientDataSet &components = imports ? *m_ui.ClientDataSet_imps : *m_ui.ClientDataSet_exps;
+    platform::ClientDataSet &params = *(m_ui.*side.parameters);
+    platform::ClientDataSet &components = *(m_ui.*side.structures);
     if (!params.active())
         return;
-    store::ResetDataSet(components, imports ? *m_ui.DataSource_imps : *m_ui.DataSource_exps);
+    store::ResetDataSet(components, *(m_ui.*side.structureSource));
 
-    const QString nameField = imports ? QStringLiteral("impField") : QStringLiteral("expField");
-    const QString typeField = imports ? QStringLiteral("impType") : QStringLiteral("expType");
-    const QString valueField = imports ? QStringLiteral("impValue") : QStringLiteral("expValue");
+    const QString nameField = QString::fromLatin1(side.nameField);
+    const QString typeField = QString::fromLatin1(side.typeField);
+    const QString valueField = QString::fromLatin1(side.valueField);
     for (params.first(); !params.eof(); params.next()) {
         const QString parameter = params.fieldByName(nameField);
         const sap::DictionaryType &type = catalog.type(params.fieldByName(typeField));
         if (type.kind != sap::TypeKind::Structure)
             continue;
-        for (const sap::Component &component : type.components) {
-            if (imports)
-                store::AppendImportStructRow(components, { parameter, component.name, QString() });
-            else
-                store::AppendExportStructRow(components, { parameter, component.name, QString() });
-        }
+        for (const sap::Component &component : type.components)
+            side.appendComponent(components, parameter, component.name);
         params.edit();
         params.setFieldByName(valueField, store::StructureMarker);
         params.post();

@@ -72,8 +72,8 @@ void TFormMain::buildControls()
 
     m_ui.PageControl_ = named(new QTabWidget(central), "PageControl_");
     m_ui.PageControl_->addTab(buildAttributesPage(), QStringLiteral("Attributes"));
-    m_ui.PageControl_->addTab(buildParameterPage(true), QStringLiteral("Import"));
-    m_ui.PageControl_->addTab(buildParameterPage(false), QStringLiteral("Export"));
+    m_ui.PageControl_->addTab(buildParameterPage(ImportSide), QStringLiteral("Import"));
+    m_ui.PageControl_->addTab(buildParameterPage(ExportSide), QStringLiteral("Export"));
     m_ui.PageControl_->addTab(buildTablesPage(), QStringLiteral("Tables"));
     layout->addWidget(m_ui.PageControl_, 1);
     setCentralWidget(central);
@@ -206,31 +206,81 @@ QWidget *TFormMain::buildAttributesPage()
     return page;
 }
 
-QWidget *TFormMain::buildParameterPage(bool imports)
+const TFormMain::ParameterSide TFormMain::ImportSide = {
+    .page = "TabSheet_imp",
+    .splitter = "Splitter_imp",
+    .grid = "DBGrid_imp",
+    .panel = "Panel_imps",
+    .toolBar = "ToolBar_imps",
+    .expandButton = "Button_impk",
+    .structureGrid = "DBGrid_imps",
+    .parameterKind = store::WorkbenchDataSet::Imp,
+    .structureKind = store::WorkbenchDataSet::Imps,
+    .parameters = &Controls::ClientDataSet_imp,
+    .structures = &Controls::ClientDataSet_imps,
+    .parameterSource = &Controls::DataSource_imp,
+    .structureSource = &Controls::DataSource_imps,
+    .gridControl = &Controls::DBGrid_imp,
+    .structureGridControl = &Controls::DBGrid_imps,
+    .expandButtonControl = &Controls::Button_impk,
+    .nameField = "impField",
+    .typeField = "impType",
+    .valueField = "impValue",
+    .appendComponent =
+        [](platform::ClientDataSet &structures, const QString &parameter, const QString &component) {
+            store::AppendImportStructRow(structures, { parameter, component, QString() });
+        },
+};
+
+const TFormMain::ParameterSide TFormMain::ExportSide = {
+    .page = "TabSheet_exp",
+    .splitter = "Splitter_exp",
+    .grid = "DBGrid_exp",
+    .panel = "Panel_exps",
+    .toolBar = "ToolBar_exps",
+    .expandButton = "Button_exps",
+    .structureGrid = "DBGrid_exps",
+    .parameterKind = store::WorkbenchDataSet::Exp,
+    .structureKind = store::WorkbenchDataSet::Exps,
+    .parameters = &Controls::ClientDataSet_exp,
+    .structures = &Controls::ClientDataSet_exps,
+    .parameterSource = &Controls::DataSource_exp,
+    .structureSource = &Controls::DataSource_exps,
+    .gridControl = &Controls::DBGrid_exp,
+    .structureGridControl = &Controls::DBGrid_exps,
+    .expandButtonControl = &Controls::Button_exps,
+    .nameField = "expField",
+    .typeField = "expType",
+    .valueField = "expValue",
+    .appendComponent =
+        [](platform::ClientDataSet &structures, const QString &parameter, const QString &component) {
+            store::AppendExportStructRow(structures, { parameter, component, QString() });
+        },
+};
+
+QWidget *TFormMain::buildParameterPage(const ParameterSide &side)
 {
-    auto *page = named(new QWidget(this), imports ? "TabSheet_imp" : "TabSheet_exp");
-    auto *splitter = named(new QSplitter(Qt::Horizontal, page), imports ? "Splitter_imp" : "Splitter_exp");
+    auto *page = named(new QWidget(this), side.page);
+    auto *splitter = named(new QSplitter(Qt::Horizontal, page), side.splitter);
     splitter->setChildrenCollapsible(false);
 
-    auto *grid = named(new widgets::DataGrid(splitter), imports ? "DBGrid_imp" : "DBGrid_exp");
-    grid->setDataSource(imports ? m_ui.DataSource_imp : m_ui.DataSource_exp);
-    grid->setColumns(
-        store::WorkbenchGridColumns(imports ? store::WorkbenchDataSet::Imp : store::WorkbenchDataSet::Exp));
+    auto *grid = named(new widgets::DataGrid(splitter), side.grid);
+    grid->setDataSource(m_ui.*side.parameterSource);
+    grid->setColumns(store::WorkbenchGridColumns(side.parameterKind));
 
     // The structure grid sits under a narrow strip whose one button is never
     // shown: expanding the structures is a step of describing.
-    auto *right = named(new QWidget(splitter), imports ? "Panel_imps" : "Panel_exps");
-    auto *strip = named(new QToolBar(right), imports ? "ToolBar_imps" : "ToolBar_exps");
+    auto *right = named(new QWidget(splitter), side.panel);
+    auto *strip = named(new QToolBar(right), side.toolBar);
     strip->setIconSize(QSize(12, 12));
     strip->setFixedHeight(8);
-    auto *expand = named(new QToolButton(strip), imports ? "Button_impk" : "Button_exps");
+    auto *expand = named(new QToolButton(strip), side.expandButton);
     expand->setText(QStringLiteral("展开结构字段"));
     strip->addWidget(expand)->setVisible(false);
 
-    auto *structures = named(new widgets::DataGrid(right), imports ? "DBGrid_imps" : "DBGrid_exps");
-    structures->setDataSource(imports ? m_ui.DataSource_imps : m_ui.DataSource_exps);
-    structures->setColumns(
-        store::WorkbenchGridColumns(imports ? store::WorkbenchDataSet::Imps : store::WorkbenchDataSet::Exps));
+    auto *structures = named(new widgets::DataGrid(right), side.structureGrid);
+    structures->setDataSource(m_ui.*side.structureSource);
+    structures->setColumns(store::WorkbenchGridColumns(side.structureKind));
 
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -242,15 +292,9 @@ QWidget *TFormMain::buildParameterPage(bool imports)
     splitter->addWidget(right);
     splitter->setSizes({ 420, 560 });
 
-    if (imports) {
-        m_ui.DBGrid_imp = grid;
-        m_ui.DBGrid_imps = structures;
-        m_ui.Button_impk = expand;
-    } else {
-        m_ui.DBGrid_exp = grid;
-        m_ui.DBGrid_exps = structures;
-        m_ui.Button_exps = expand;
-    }
+    m_ui.*side.gridControl = grid;
+    m_ui.*side.structureGridControl = structures;
+    m_ui.*side.expandButtonControl = expand;
 
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
