@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 #include "ClientDataSetValues.h"
@@ -140,6 +141,11 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // Cells the model does not let a view edit (no ItemIsEditable, setData
+    // refused): the lock answers for a row and a field with the cell's value.
+    // Programmatic writes (setFieldValue) are not affected.
+    using CellLock = std::function<bool(int row, int field, const QString &value)>;
+    void setCellLock(CellLock lock) { m_cellLock = std::move(lock); }
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool insertRows(int row, int count, const QModelIndex &parent = {}) override;
@@ -173,6 +179,9 @@ private:
     void writeCell(int row, int field, const QString &value);
     void compactIfWasteful();
 
+    bool locked(const QModelIndex &index) const;
+
+    CellLock m_cellLock;
     QList<FieldDef> m_defs;
     ClientDataSetValues m_values; // every stored value, back to back
     std::vector<Cell> m_cells; // row-major

@@ -33,6 +33,8 @@ bool ClientDataSet::setData(const QModelIndex &index, const QVariant &value, int
     if (role != Qt::EditRole || !index.isValid()
         || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
+    if (locked(index))
+        return false;
     const QString text = value.toString();
     const int column = index.column();
     // A view calls this from the event loop: no exception may leave it.
@@ -63,11 +65,19 @@ QVariant ClientDataSet::headerData(int section, Qt::Orientation orientation, int
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+bool ClientDataSet::locked(const QModelIndex &index) const
+{
+    if (!m_cellLock || index.row() >= m_rows)
+        return false;
+    return m_cellLock(index.row(), index.column(), cellText(index.row(), index.column()).toString());
+}
+
 Qt::ItemFlags ClientDataSet::flags(const QModelIndex &index) const
 {
     if (!index.isValid() || !active())
         return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
+    const Qt::ItemFlags shown = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    return locked(index) ? shown : shown | Qt::ItemIsEditable;
 }
 
 bool ClientDataSet::insertRows(int row, int count, const QModelIndex &parent)
