@@ -55,7 +55,10 @@ QStringList UnreadableTypes(
     QStringList lineTypes;
     for (const sap::DescribedParameter &parameter : params) {
         const sap::DictionaryType &entry = catalog.type(parameter.type);
-        if (parameter.kind == u'T' || entry.kind == sap::TypeKind::TableType || entry.readFailed)
+        // A field reference that could not be read only keeps its usual size.
+        const bool fieldReference = parameter.type.contains(u'-');
+        if (parameter.kind == u'T' || entry.kind == sap::TypeKind::TableType
+            || (entry.readFailed && !fieldReference))
             lineTypes << parameter.type;
     }
     return catalog.unreadableLineTypes(lineTypes);

@@ -67,10 +67,11 @@ void FillImportStructures(Function &function, platform::ClientDataSet &imp, plat
 void FillTables(Function &function, const store::TableFrameList &frames)
 {
     for (store::TableFrame *frame : frames) {
-        if (frame->direction() == store::TableDirection::Received)
-            continue;
         platform::ClientDataSet &page = frame->ClientDataSet_Fra();
-        // A page whose dataset was never created throws here.
+        // A page without columns (its line type could not be read, which the
+        // description said) sends its table empty.
+        if (frame->direction() == store::TableDirection::Received || !page.active())
+            continue;
         const int rows = page.recordCount();
         if (rows == 0)
             continue;
@@ -127,9 +128,10 @@ void ReadExportStructures(Function &function, platform::ClientDataSet &exp, plat
 void ReadTables(Function &function, const store::TableFrameList &frames)
 {
     for (store::TableFrame *frame : frames) {
-        if (frame->direction() == store::TableDirection::Sent)
-            continue; // a table-typed import keeps what was typed
         platform::ClientDataSet &page = frame->ClientDataSet_Fra();
+        // A table-typed import keeps what was typed; a page without columns has nothing to show.
+        if (frame->direction() == store::TableDirection::Sent || !page.active())
+            continue;
         page.emptyDataSet();
         Table &table = function.table(ToSap(frame->tableName()));
         const int rows = table.rowCount();

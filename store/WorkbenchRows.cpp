@@ -15,6 +15,11 @@ using platform::FieldDef;
 
 void DeclareWorkbenchFields(ClientDataSet &dataset, WorkbenchDataSet kind)
 {
+    // The structure marker stays inside: its cell is not edited into a value.
+    if (kind == WorkbenchDataSet::Imp || kind == WorkbenchDataSet::Exp) {
+        dataset.setCellLock(
+            [](int, int field, const QString &value) { return field == 1 && value == StructureMarker; });
+    }
     switch (kind) {
     case WorkbenchDataSet::Imp:
         dataset.setFieldDefs({ { QStringLiteral("impField"), 50 }, { QStringLiteral("impValue"), 60 },

@@ -48,7 +48,8 @@ struct tpLNK
 };
 
 // Field definitions of the five workbench datasets, in field order. The
-// dataset must be closed (it throws otherwise).
+// dataset must be closed (it throws otherwise). The value cell of a parameter
+// marked as a structure cannot be edited through the grid.
 enum class WorkbenchDataSet { Imp, Imps, Exp, Exps, Tab };
 void DeclareWorkbenchFields(platform::ClientDataSet &dataset, WorkbenchDataSet kind);
 

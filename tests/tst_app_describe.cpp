@@ -392,6 +392,21 @@ private Q_SLOTS:
         QCOMPARE(logMessages(b->log()), QStringList { QStringLiteral("准备连接[Z_KOV_TWO_STRUCTS]") });
     }
 
+    void unreadableComponentsAreNamed()
+    {
+        SapSimProcess denied;
+        QVERIFY2(denied.start({ QStringLiteral("--deny-table"), QStringLiteral("DD03L") }),
+            qPrintable(denied.standardError()));
+        Bench b(denied.url());
+        b.describe(QStringLiteral("STFC_STRUCTURE"));
+
+        // One notice names the line type; the description still ends.
+        QCOMPARE(b.boxes.notices, QStringList { QStringLiteral("无法读取类型 RFCTEST 的字段.") });
+        QCOMPARE(b.field("Edit_func"), QStringLiteral("STFC_STRUCTURE"));
+        QCOMPARE(b.pages(), QStringList { QStringLiteral("RFCTABLE(closed)") });
+        QCOMPARE(logMessages(b.log()).last(), QStringLiteral("已连接[STFC_STRUCTURE]"));
+    }
+
     void saveRfcOpensTheDialogAfterADescription()
     {
         const auto b = bench();

@@ -324,6 +324,31 @@ private Q_SLOTS:
         QCOMPARE(bench.rows(QStringLiteral("IT_KEYS")), keys);
     }
 
+    void theStructureMarkerCannotBeEdited()
+    {
+        Bench bench(m_sim->url());
+        bench.describe(QStringLiteral("STFC_STRUCTURE"));
+        auto *grid = bench.child<widgets::DataGrid>("DBGrid_imp");
+        QAbstractItemModel *model = grid->model();
+        int valueColumn = -1;
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->headerData(column, Qt::Horizontal).toString() == QStringLiteral("值"))
+                valueColumn = column;
+        const QModelIndex marker = model->index(0, valueColumn);
+        QCOMPARE(marker.data().toString(), store::StructureMarker);
+        QVERIFY(!(model->flags(marker) & Qt::ItemIsEditable));
+        // The view opens no editor on a cell without ItemIsEditable; a paste or any
+        // other write through the model is refused.
+        QVERIFY(!model->setData(marker, QStringLiteral("single value")));
+        QCOMPARE(marker.data().toString(), store::StructureMarker);
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(
+            bench.valueOf("ClientDataSet_imp", QStringLiteral("IMPORTSTRUCT"), 1), store::StructureMarker);
+        // Other value cells stay editable.
+        QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    }
+
     void aWrongPasswordCostsOneLogonPerAction()
     {
         Bench bench(m_sim->url());

@@ -376,18 +376,17 @@ void TestSapInvocation::failureAtStep()
 
 void TestSapInvocation::pageNeverCreated()
 {
-    // A page whose field catalog failed keeps its dataset closed.
+    // A page whose columns could not be read keeps its dataset closed (the
+    // description said so): its table goes out empty and nothing is read back
+    // into it, and the rest of the call is not held up by it.
     m_pages.push_back(std::make_unique<TestFrame>(QStringLiteral("T_CLOSED"), QList<platform::FieldDef> {}));
     m_frames << m_pages.back().get();
     call();
-    QCOMPARE(f->notices.notices, QStringList { sap::CallFailedText });
+    QCOMPARE(f->notices.notices, QStringList());
     const QStringList calls = f->afterLastLogon();
-    QVERIFY(!calls.contains(QStringLiteral("call")));
+    QVERIFY(calls.contains(QStringLiteral("call")));
     QVERIFY(!calls.contains(QStringLiteral("table(T_CLOSED)")));
-    QCOMPARE(calls.mid(calls.size() - 4),
-        (QStringList { Notice(sap::CallFailedText), QStringLiteral("release functions"),
-            QStringLiteral("logoff"), QStringLiteral("release logon") }));
-    QCOMPARE(DataSetColumn(m_exp, 1), (QStringList { QStringLiteral("old"), Marker, QString() }));
+    QVERIFY(!m_pages.back()->ClientDataSet_Fra().active());
 }
 
 void TestSapInvocation::controlCreationErrorReachesCaller()
