@@ -3,6 +3,7 @@
 
 #include <QVBoxLayout>
 
+#include "GridSpreadsheet.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
 #include "sap/DictionaryReads.h"
@@ -42,6 +43,9 @@ TFrameGrid::TFrameGrid(const QString &name, QWidget *parent, store::TableDirecti
     m_grid = new widgets::DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid_Fra"));
     m_grid->setDataSource(m_source);
+    // Spreadsheet rows in and out: copy, paste, "导出…".
+    new app::GridSpreadsheet(
+        *m_grid, app::SheetAction::Copy | app::SheetAction::Paste | app::SheetAction::Export, name);
     m_navigator->setDataSource(m_source);
     m_navigator->setGrid(m_grid);
 

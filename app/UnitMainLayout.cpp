@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "GridSpreadsheet.h"
 #include "Pictures.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
@@ -332,6 +333,12 @@ void TFormMain::connectHandlers()
     connect(m_ui.ButtonTest, &QPushButton::clicked, this, &TFormMain::ButtonTestClick);
     connect(m_ui.ButtonCALL, &QPushButton::clicked, this, &TFormMain::ButtonCALLClick);
     connect(m_ui.Button1, &QPushButton::clicked, this, &TFormMain::Button1Click);
+    // Copy from the structure and export grids; the exports also to a CSV file.
+    new app::GridSpreadsheet(*m_ui.DBGrid_imps, app::SheetAction::Copy, QStringLiteral("imports"));
+    new app::GridSpreadsheet(
+        *m_ui.DBGrid_exp, app::SheetAction::Copy | app::SheetAction::Export, QStringLiteral("exports"));
+    new app::GridSpreadsheet(*m_ui.DBGrid_exps, app::SheetAction::Copy | app::SheetAction::Export,
+        QStringLiteral("export structures"));
     connect(m_ui.Button_load, &QPushButton::clicked, this, &TFormMain::Button_loadClick);
     connect(m_ui.Button_save, &QPushButton::clicked, this, &TFormMain::Button_saveClick);
     // "Save PARM" and "Loading PARM" have no action.

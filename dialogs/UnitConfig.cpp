@@ -107,7 +107,8 @@ void TFormConfig::SetEditState(EditState state)
     Button_save->setVisible(editing);
     Button_close->setVisible(editing);
     for (QWidget *browseControl : { static_cast<QWidget *>(Button_add), static_cast<QWidget *>(Button_del),
-             static_cast<QWidget *>(Button_edit), static_cast<QWidget *>(ListBox_cfg) })
+             static_cast<QWidget *>(Button_edit), static_cast<QWidget *>(Button_import),
+             static_cast<QWidget *>(ListBox_cfg) })
         browseControl->setEnabled(!editing);
     if (!editing) {
         m_editMode.clear();

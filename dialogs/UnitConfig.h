@@ -13,6 +13,9 @@ class QPushButton;
 namespace platform {
 class AdoQuery;
 }
+namespace store {
+struct ProfileProposal;
+}
 
 // The connection profile dialog. Created once at start-up, hidden; shown
 // modeless by the workbench's configuration button. Lists the profiles of
@@ -41,6 +44,12 @@ public:
     void Button_saveClick();
     void Button_closeClick();
     void Button_testClick();
+    // "导入…": profiles from SAP Logon's landscape file (UnitConfigImport.cpp).
+    void Button_importClick();
+    void ImportProfiles(const QString &landscapePath);
+
+    static inline const QString ImportUnreadableNotice = QStringLiteral("文件格式不正确, 没有导入.");
+    static inline const QString ImportEmptyNotice = QStringLiteral("文件中没有可导入的SAP连接.");
 
     void ClearFields();
     void SetEditState(EditState state);
@@ -51,6 +60,7 @@ protected:
 
 private:
     void buildLayout();
+    void writeImported(const QList<store::ProfileProposal> &proposals);
     void fillList(const QStringList &descriptions);
     void clearListSelection();
     void refreshWorkbenchCaption();
@@ -60,6 +70,7 @@ private:
     QPushButton *Button_add = nullptr;
     QPushButton *Button_del = nullptr;
     QPushButton *Button_edit = nullptr;
+    QPushButton *Button_import = nullptr;
     QLineEdit *Edit_depict = nullptr;
     QLineEdit *Edit_app = nullptr;
     QLineEdit *Edit_system = nullptr;

@@ -58,6 +58,8 @@ void TFormConfig::buildLayout()
     Button_edit = named<QPushButton>("Button_edit", QStringLiteral("修改"));
     for (auto *button : { Button_add, Button_del, Button_edit })
         toolBar->addWidget(button);
+    Button_import = named<QPushButton>("Button_import", QStringLiteral("导入…"));
+    toolBar->addWidget(Button_import);
 
     Edit_depict = named<QLineEdit>("Edit_depict");
     Edit_app = named<QLineEdit>("Edit_app");
@@ -128,6 +130,7 @@ void TFormConfig::buildLayout()
     connect(Button_add, &QPushButton::clicked, this, [this] { Button_addClick(); });
     connect(Button_del, &QPushButton::clicked, this, [this] { Button_delClick(); });
     connect(Button_edit, &QPushButton::clicked, this, [this] { Button_editClick(); });
+    connect(Button_import, &QPushButton::clicked, this, [this] { Button_importClick(); });
     connect(Button_save, &QPushButton::clicked, this, [this] { Button_saveClick(); });
     connect(Button_close, &QPushButton::clicked, this, [this] { Button_closeClick(); });
     connect(Button_test, &QPushButton::clicked, this, [this] { Button_testClick(); });

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// "导入…": profiles from SAP Logon's landscape file, chosen by the user
+// before anything is written.
+#include "UnitConfig.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+
+#include "UnitLandscapeImport.h"
+#include "store/LandscapeFile.h"
+#include "store/LocalDatabase.h"
+#include "store/Notices.h"
+#include "store/PasswordProtection.h"
+
+namespace {
+const QString InsertImported = QStringLiteral(
+    "insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck]) "
+    "values (?,?,?,?,?,?,?,?)");
+const QString ListDescriptions = QStringLiteral("SELECT  [depict] from sapconfig  ");
+} // namespace
+
+void TFormConfig::Button_importClick()
+{
+    store::Guarded([this] {
+        const QString standard = store::DefaultLandscapePath();
+        if (!standard.isEmpty() && QFileInfo(standard).isFile()) {
+            ImportProfiles(standard);
+            return;
+        }
+        // One file dialog, made on first use, remembers the folder between imports.
+        auto *dialog = findChild<QFileDialog *>(QStringLiteral("FileDialog_landscape"));
+        if (!dialog) {
+            dialog = new QFileDialog(this, QStringLiteral("SAP Logon"), QString(),
+                QStringLiteral("SAPUILandscape.xml (*.xml);;* (*)"));
+            dialog->setObjectName(QStringLiteral("FileDialog_landscape"));
+            dialog->setFileMode(QFileDialog::ExistingFile);
+            connect(dialog, &QFileDialog::fileSelected, this,
+                [this](const QString &path) { ImportProfiles(path); });
+        }
+        dialog->open();
+    });
+}
+
+void TFormConfig::ImportProfiles(const QString &path)
+{
+    store::Guarded([&] {
+        const store::LandscapeRead read = store::ReadLandscapeFile(path);
+        if (!read.ok) {
+            store::ShowNotice(ImportUnreadableNotice);
+            return;
+        }
+        if (read.proposals.isEmpty()) {
+            store::ShowNotice(ImportEmptyNotice);
+            return;
+        }
+        auto *choice = findChild<TFormLandscapeImport *>();
+        if (!choice) {
+            choice = new TFormLandscapeImport(this);
+            connect(choice, &TFormLandscapeImport::chosen, this,
+                [this](const QList<store::ProfileProposal> &proposals) { writeImported(proposals); });
+        }
+        choice->setProposals(read.proposals,
+            store::QueryColumn(*ADOQuery_cfg, QStringLiteral("depict"), ListDescriptions), read.skipped);
+        choice->open();
+    });
+}
+
+void TFormConfig::writeImported(const QList<store::ProfileProposal> &proposals)
+{
+    store::Guarded([&] {
+        if (proposals.isEmpty())
+            return;
+        // The descriptions are checked again: the table may have changed while the user chose.
+        const QStringList taken
+            = store::QueryColumn(*ADOQuery_cfg, QStringLiteral("depict"), ListDescriptions);
+        QList<QPair<QString, QVariantList>> inserts;
+        for (const store::ProfileProposal &p : proposals) {
+            if (taken.contains(p.description)) {
+                store::ShowNotice(QStringLiteral("连接参数已经存在,请更改描述."));
+                return;
+            }
+            inserts.append({ InsertImported,
+                { p.system, p.server, p.systemNumber, p.client, QString(), store::ProtectPassword(QString()),
+                    p.description, QString() } });
+        }
+        if (!store::ExecSqlAll(*ADOQuery_cfg, inserts)) {
+            store::ShowNotice(QStringLiteral("导入失败."));
+            return;
+        }
+        for (const store::ProfileProposal &p : proposals)
+            ListBox_cfg->addItem(p.description);
+        store::ShowNotice(QStringLiteral("导入成功."));
+    });
+}

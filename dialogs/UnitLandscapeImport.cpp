@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "UnitLandscapeImport.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "store/Notices.h"
+
+TFormLandscapeImport::TFormLandscapeImport(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormLandscapeImport"));
+    setWindowTitle(QStringLiteral("导入SAP Logon连接"));
+    setWindowModality(Qt::WindowModal);
+    resize(640, 320);
+
+    m_model = new QStandardItemModel(0, 5, this);
+    m_model->setHorizontalHeaderLabels({ QStringLiteral("描述"), QStringLiteral("实例编号"),
+        QStringLiteral("应用服务器"), QStringLiteral("系统编号"), QStringLiteral("客户端") });
+    m_list = new QTableView(this);
+    m_list->setObjectName(QStringLiteral("ListView_proposals"));
+    m_list->setModel(m_model);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->setColumnWidth(0, 180);
+    m_list->setColumnWidth(2, 220);
+
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("Label_note"));
+    auto *ok = new QPushButton(QStringLiteral("导入"), this);
+    ok->setObjectName(QStringLiteral("Button_ok"));
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("Button_cancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_note, 1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, [this] {
+        store::Guarded([this] {
+            const QList<store::ProfileProposal> proposals = ticked();
+            accept();
+            Q_EMIT chosen(proposals);
+        });
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFormLandscapeImport::~TFormLandscapeImport() = default;
+
+void TFormLandscapeImport::setProposals(
+    const QList<store::ProfileProposal> &proposals, const QStringList &existingDescriptions, int skipped)
+{
+    m_proposals = proposals;
+    m_model->removeRows(0, m_model->rowCount());
+    // Descriptions compare exactly, as the profile dialog compares them when adding.
+    QSet<QString> taken(existingDescriptions.cbegin(), existingDescriptions.cend());
+    for (const store::ProfileProposal &proposal : proposals) {
+        QList<QStandardItem *> row;
+        for (const QString &text : { proposal.description, proposal.system, proposal.server,
+                 proposal.systemNumber, proposal.client })
+            row << new QStandardItem(text);
+        const bool free = !taken.contains(proposal.description);
+        row.first()->setCheckable(free);
+        row.first()->setCheckState(free ? Qt::Checked : Qt::Unchecked);
+        if (!free) {
+            row.first()->setText(proposal.description + QStringLiteral(" (") + TakenText + u')');
+            for (QStandardItem *item : row)
+                item->setEnabled(false);
+        }
+        taken.insert(proposal.description);
+        m_model->appendRow(row);
+    }
+    m_note->setText(
+        skipped > 0 ? QStringLiteral("%1 个服务没有应用服务器, 未列出.").arg(skipped) : QString());
+}
+
+QList<store::ProfileProposal> TFormLandscapeImport::ticked() const
+{
+    QList<store::ProfileProposal> out;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QStandardItem *item = m_model->item(row, 0);
+        if (item->isEnabled() && item->checkState() == Qt::Checked)
+            out << m_proposals.at(row);
+    }
+    return out;
+}

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+#include "SpreadsheetText.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/ClientDataSet.h"
+#include "platform/Gbk.h"
+
+namespace store {
+
+namespace {
+
+QString Quoted(const QString &cell)
+{
+    QString doubled = cell;
+    doubled.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + doubled + u'"';
+}
+
+QString TabCell(const QString &cell)
+{
+    const bool quote
+        = cell.contains(u'\t') || cell.contains(u'\n') || cell.contains(u'\r') || cell.contains(u'"');
+    return quote ? Quoted(cell) : cell;
+}
+
+QString CsvCell(const QString &cell)
+{
+    const bool quote = cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n')
+        || cell.contains(u'\r') || cell.startsWith(u' ') || cell.endsWith(u' ');
+    return quote ? Quoted(cell) : cell;
+}
+
+// Splits delimited text with quoted cells; a line break outside quotes ends a row.
+Cells Split(QStringView text, QChar separator)
+{
+    Cells rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false; // inside a quoted cell
+    bool rowOpen = false; // something of the current row was read
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < text.size() && text.at(i + 1) == u'"')
+                    cell += text.at(++i);
+                else
+                    quoted = false;
+            } else {
+                cell += c;
+            }
+            continue;
+        }
+        if (c == u'"' && cell.isEmpty()) {
+            quoted = true;
+            rowOpen = true;
+        } else if (c == separator) {
+            row << std::exchange(cell, QString());
+            rowOpen = true;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            row << std::exchange(cell, QString());
+            rows << std::exchange(row, QStringList());
+            rowOpen = false;
+        } else {
+            cell += c;
+            rowOpen = true;
+        }
+    }
+    if (rowOpen || quoted) {
+        row << cell;
+        rows << row;
+    }
+    return rows;
+}
+
+QString Join(const Cells &rows, QChar separator, QString (*encode)(const QString &))
+{
+    QString text;
+    for (const QStringList &row : rows) {
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (i > 0)
+                text += separator;
+            text += encode(row.at(i));
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+} // namespace
+
+QString ToTabSeparated(const Cells &rows)
+{
+    return Join(rows, u'\t', TabCell);
+}
+
+Cells FromTabSeparated(const QString &text)
+{
+    return Split(text, u'\t');
+}
+
+QByteArray ToCsv(const Cells &rows)
+{
+    return QByteArray("\xEF\xBB\xBF") + Join(rows, u',', CsvCell).toUtf8();
+}
+
+Cells FromCsv(const QByteArray &data)
+{
+    const QByteArray body = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
+    return Split(QString::fromUtf8(body), u',');
+}
+
+PasteResult PasteRows(platform::ClientDataSet &dataset, int row, int field, const Cells &rows)
+{
+    PasteResult result;
+    const int fields = dataset.fieldCount();
+    const int start = row < 0 ? dataset.recordCount() : row;
+    field = std::max(field, 0);
+    for (const QStringList &cells : rows) {
+        result.extraColumns = std::max(result.extraColumns, int(cells.size()) - (fields - field));
+        for (int i = 0; i < cells.size() && field + i < fields; ++i) {
+            const QString &value = cells.at(i);
+            if (platform::GbkByteLength(platform::DropTrailingBlanks(value)) > dataset.fieldSize(field + i)) {
+                result.tooLong = value;
+                result.extraColumns = 0;
+                return result;
+            }
+        }
+    }
+    dataset.post();
+    for (int i = 0; i < rows.size(); ++i) {
+        const int target = start + i;
+        if (target < dataset.recordCount()) {
+            dataset.moveTo(target);
+            dataset.edit();
+        } else {
+            dataset.append();
+        }
+        const QStringList &cells = rows.at(i);
+        for (int c = 0; c < cells.size() && field + c < fields; ++c)
+            dataset.setFieldValue(field + c, cells.at(c));
+        dataset.post(); // an appended row stays even when all its cells are empty
+    }
+    result.pasted = true;
+    result.rows = int(rows.size());
+    return result;
+}
+
+} // namespace store

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+// Spreadsheets and the workbench: Ctrl+C from table pages and the structure
+// and export grids, Ctrl+V of a spreadsheet block into a table page, and
+// "导出…" to a CSV file read back, driven through the window against
+// kovalin-sapsim.
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+#include "app/GridSpreadsheet.h"
+#include "app/UnitFgrid.h"
+#include "platform/ClientDataSet.h"
+#include "store/SpreadsheetText.h"
+#include "support/DataSetContents.h"
+#include "support/WindowActivation.h"
+#include "tst_app_workbenchfixture.h"
+#include "widgets/DataGrid.h"
+
+namespace {
+
+TFrameGrid &page(const SimWorkbench &bench, const QString &name)
+{
+    for (store::TableFrame *frame : bench.window->TableFrames())
+        if (frame->tableName() == name)
+            return *static_cast<TFrameGrid *>(frame);
+    qFatal("no page %s", qPrintable(name));
+}
+
+// Gives the grid the keyboard focus in the active workbench, as a click would.
+bool focus(SimWorkbench &bench, widgets::DataGrid &grid)
+{
+    if (!ActivateWindow(*bench.window))
+        return false;
+    // Brings forward every page the grid sits on (a page's parent is the tab widget's stack).
+    for (QWidget *w = &grid; w && w->parentWidget(); w = w->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+            if (tabs->indexOf(w) >= 0)
+                tabs->setCurrentWidget(w);
+    }
+    grid.setFocus(Qt::MouseFocusReason);
+    return QTest::qWaitFor([&] { return grid.hasFocus(); });
+}
+
+} // namespace
+
+class TestAppSpreadsheet final : public QObject
+{
+    Q_OBJECT
+
+    std::optional<SapSimProcess> m_sim;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QStandardPaths::setTestModeEnabled(true);
+        m_sim.emplace();
+        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
+    }
+    void cleanupTestCase() { m_sim.reset(); }
+
+    void aSpreadsheetBlockIsPastedAndExportedAsCsv()
+    {
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
+        TFrameGrid &in = page(bench, QStringLiteral("IT_IN"));
+        QVERIFY(focus(bench, in.DBGrid_Fra()));
+
+        // Three rows as a spreadsheet copies them: quoted cell with a line break, Chinese text
+        // filling TEXT (40 bytes), the line end after the last row.
+        const QString chinese = QString(20, QChar(0x6587));
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("K1\tfirst row\r\nK2\t\"two\nlines \"\"quoted\"\"\"\r\nK3\t") + chinese
+            + QStringLiteral("\r\n"));
+        QTest::keyClick(&in.DBGrid_Fra(), Qt::Key_V, Qt::ControlModifier);
+        const QList<QStringList> pasted { { "K1", "first row" }, { "K2", "two\nlines \"quoted\"" },
+            { "K3", chinese } };
+        QCOMPARE(DataSetRows(in.ClientDataSet_Fra()), pasted);
+        QCOMPARE(bench.boxes.notices, QStringList());
+
+        // The rows go to the module as typed ones do.
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(DataSetRows(page(bench, QStringLiteral("ET_OUT")).ClientDataSet_Fra()),
+            (QList<QStringList> { pasted[2], pasted[1], pasted[0] }));
+
+        // "导出…" writes the page; the file reads back as titles and rows.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("IT_IN.csv"));
+        auto *exportAction = in.DBGrid_Fra().findChild<QAction *>(QStringLiteral("Action_export"));
+        QVERIFY(exportAction);
+        exportAction->trigger();
+        auto *dialog = in.DBGrid_Fra().findChild<QFileDialog *>(QStringLiteral("FileDialog_export"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(dialog->selectedFiles().value(0).endsWith(QStringLiteral("IT_IN.csv")));
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept(); // as its save or open button does
+        QCOMPARE(bench.boxes.notices, QStringList { app::GridSpreadsheet::ExportedNotice });
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(store::FromCsv(bytes), (QList<QStringList> { { "KEY", "TEXT" } } + pasted));
+    }
+
+    void pastingOverwritesFromTheCurrentCellAndCutsNothing()
+    {
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
+        TFrameGrid &in = page(bench, QStringLiteral("IT_IN"));
+        platform::ClientDataSet &rows = in.ClientDataSet_Fra();
+        AppendDataSetRow(rows, { "A", "one" });
+        AppendDataSetRow(rows, { "B", "two" });
+        QVERIFY(focus(bench, in.DBGrid_Fra()));
+        in.DBGrid_Fra().setCurrentIndex(in.DBGrid_Fra().model()->index(1, 1));
+
+        // From the TEXT cell of the second row: that row is overwritten, the next appended;
+        // the cells past the last column are dropped with a notice.
+        QGuiApplication::clipboard()->setText(QStringLiteral("new two\textra\nthree\n"));
+        QTest::keyClick(&in.DBGrid_Fra(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(
+            DataSetRows(rows), (QList<QStringList> { { "A", "one" }, { "B", "new two" }, { "", "three" } }));
+        QCOMPARE(bench.boxes.notices, QStringList { app::GridSpreadsheet::ExtraColumnsNotice });
+
+        // A key longer than its column (C10, 20 bytes wide): nothing pasted at all.
+        bench.boxes.clear();
+        QCOMPARE(rows.fieldSize(0), 20);
+        in.DBGrid_Fra().setCurrentIndex(in.DBGrid_Fra().model()->index(0, 0));
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("OK\tfine\n") + QString(21, u'K') + QStringLiteral("\tlong\n"));
+        QTest::keyClick(&in.DBGrid_Fra(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(bench.boxes.notices, QStringList { app::GridSpreadsheet::TooLongNotice });
+        QCOMPARE(
+            DataSetRows(rows), (QList<QStringList> { { "A", "one" }, { "B", "new two" }, { "", "three" } }));
+    }
+
+    void copyingGivesTabSeparatedCellsWithTitlesOnRequest()
+    {
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
+        TFrameGrid &in = page(bench, QStringLiteral("IT_IN"));
+        AppendDataSetRow(in.ClientDataSet_Fra(), { "A", "tab\there" });
+        AppendDataSetRow(in.ClientDataSet_Fra(), { "B", "two" });
+        AppendDataSetRow(in.ClientDataSet_Fra(), { "C", "three" });
+        QVERIFY(focus(bench, in.DBGrid_Fra()));
+        in.DBGrid_Fra().selectionModel()->clearSelection();
+        in.DBGrid_Fra().selectRow(0);
+        in.DBGrid_Fra().selectionModel()->select(
+            in.DBGrid_Fra().model()->index(2, 1), QItemSelectionModel::Select);
+        QTest::keyClick(&in.DBGrid_Fra(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\t\"tab\there\"\r\n\tthree\r\n"));
+        QTest::keyClick(&in.DBGrid_Fra(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+            QStringLiteral("KEY\tTEXT\r\nA\t\"tab\there\"\r\n\tthree\r\n"));
+
+        // The structure grid: its columns in the order shown, with their titles; no paste there.
+        auto *imps = bench.child<widgets::DataGrid>("DBGrid_imps");
+        QVERIFY(focus(bench, *imps));
+        imps->selectionModel()->select(
+            imps->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTest::keyClick(imps, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(), QStringLiteral("字段\t结构\t值\r\nIS_FIRST\tKEY\t\r\n"));
+        QVERIFY(!imps->findChild<QAction *>(QStringLiteral("Action_paste")));
+
+        // The export grid copies and exports too.
+        auto *exp = bench.child<widgets::DataGrid>("DBGrid_exp");
+        QVERIFY(exp->findChild<QAction *>(QStringLiteral("Action_copy")));
+        QVERIFY(exp->findChild<QAction *>(QStringLiteral("Action_export")));
+        QVERIFY(bench.child<widgets::DataGrid>("DBGrid_exps")
+                    ->findChild<QAction *>(QStringLiteral("Action_copy")));
+    }
+};
+
+QTEST_MAIN(TestAppSpreadsheet)
+#include "tst_app_spreadsheet.moc"

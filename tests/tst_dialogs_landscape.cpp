@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: MIT
+// Profiles from SAP Logon: reading SAPUILandscape.xml, choosing among the
+// proposals in the profile dialog, and what is written (or not).
+#include <QBuffer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "dialogs/UnitConfig.h"
+#include "dialogs/UnitLandscapeImport.h"
+#include "store/LandscapeFile.h"
+#include "store/PasswordProtection.h"
+#include "support/DialogFixture.h"
+
+using store::ProfileProposal;
+
+namespace {
+
+// Two SAPGUI services (one behind a SAProuter), one load-balanced service
+// without a server, one that is no SAPGUI service.
+const QByteArray Landscape
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<Landscape updated=\"2024-05-06T09:07:31Z\" version=\"1\" generator=\"SAP GUI for Windows "
+      "v7700.1.0.1\">\n"
+      "  <Workspaces>\n"
+      "    <Workspace uuid=\"w1\" name=\"Local\"><Item uuid=\"i1\" serviceid=\"s1\"/></Workspace>\n"
+      "  </Workspaces>\n"
+      "  <Services>\n"
+      "    <Service type=\"SAPGUI\" uuid=\"s1\" name=\"DEV 开发系统\" systemid=\"DEV\" "
+      "server=\"dev.example.com:3200\" sncop=\"-1\" dcpg=\"2\"/>\n"
+      "    <Service type=\"SAPGUI\" uuid=\"s2\" name=\"PRD &amp; friends\" systemid=\"PRD\" "
+      "server=\"10.1.2.3:3215\" routerid=\"r1\" client=\"800\"/>\n"
+      "    <Service type=\"SAPGUI\" uuid=\"s3\" name=\"QAS group\" systemid=\"QAS\" msid=\"m1\" "
+      "server=\"PUBLIC\"/>\n"
+      "    <Service type=\"NWBC\" uuid=\"s4\" name=\"NWBC\" url=\"https://nwbc.example.com\"/>\n"
+      "  </Services>\n"
+      "  <Routers>\n"
+      "    <Router uuid=\"r1\" name=\"Company router\" router=\"/H/saprouter.example.com/S/3299/H/\"/>\n"
+      "  </Routers>\n"
+      "  <Messageservers><Messageserver uuid=\"m1\" name=\"QAS\" host=\"qas.example.com\" "
+      "port=\"3600\"/></Messageservers>\n"
+      "</Landscape>\n";
+
+const QList<ProfileProposal> Proposed {
+    { "DEV 开发系统", "DEV", "dev.example.com", "00", "" },
+    { "PRD & friends", "PRD", "/H/saprouter.example.com/S/3299/H/10.1.2.3", "15", "800" },
+};
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &content)
+{
+    const QString path = dir.filePath(QStringLiteral("SAPUILandscape.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return {};
+    return path;
+}
+
+store::LandscapeRead read(const QByteArray &content)
+{
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    return store::ReadLandscape(buffer);
+}
+
+} // namespace
+
+class TestDialogsLandscape final : public QObject
+{
+    Q_OBJECT
+
+    using Fixture = DialogFixture<TFormConfig>;
+
+    // Presses "导入…" and picks the file in the file dialog, as the user does.
+    static void chooseFile(Fixture &f, const QString &path)
+    {
+        QTest::mouseClick(f.form->findChild<QPushButton *>(QStringLiteral("Button_import")), Qt::LeftButton);
+        auto *dialog = f.form->findChild<QFileDialog *>(QStringLiteral("FileDialog_landscape"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept(); // as its save or open button does
+    }
+
+    static QStringList profileRows(Fixture &f)
+    {
+        QStringList rows;
+        for (const QVariantList &row : f.db.rows(QStringLiteral(
+                 "SELECT depict, SYSTEM, IP, NO, CLIENT, USERNAME, decheck FROM sapconfig ORDER BY id"))) {
+            QStringList cells;
+            for (const QVariant &cell : row)
+                cells << cell.toString();
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // ---- the file ----
+
+    void servicesBecomeProposals()
+    {
+        const store::LandscapeRead result = read(Landscape);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.proposals, Proposed);
+        QCOMPARE(result.skipped, 1);
+    }
+
+    void malformedFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not closed") << QByteArray("<Landscape><Services><Service type=\"SAPGUI\" name=\"A\"");
+        QTest::newRow("not XML") << QByteArray("[Configuration]\nServer=dev:3200\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("other document") << QByteArray("<?xml version=\"1.0\"?><html><body/></html>");
+        QTest::newRow("entities") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaaaaaa\">"
+                                                "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                                                "<Landscape><Services><Service type=\"SAPGUI\" name=\"&b;\" "
+                                                "server=\"h:3200\"/></Services></Landscape>");
+    }
+    void malformedFilesAreRefused()
+    {
+        QFETCH(QByteArray, content);
+        const store::LandscapeRead result = read(content);
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+        QVERIFY(result.proposals.isEmpty());
+    }
+
+    // ---- through the profile dialog ----
+
+    void twoServicesAreImportedAfterTheChoice()
+    {
+        Fixture f;
+        f.db.addProfile(QStringLiteral("EXISTING"), QStringLiteral("old.example.com"), QStringLiteral("01"),
+            QStringLiteral("100"), QStringLiteral("USER"), QString(), true);
+        QVERIFY(f.activate());
+        QTemporaryDir dir;
+        chooseFile(f, writeFile(dir, Landscape));
+
+        auto *choice = f.form->findChild<TFormLandscapeImport *>();
+        QVERIFY(choice);
+        QTRY_VERIFY(choice->isVisible());
+        // Nothing is written before the choice.
+        QCOMPARE(profileRows(f).size(), 1);
+        QAbstractItemModel *model = choice->ListView_proposals().model();
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->index(1, 2).data().toString(),
+            QStringLiteral("/H/saprouter.example.com/S/3299/H/10.1.2.3"));
+        QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+        QTest::mouseClick(choice->findChild<QPushButton *>(QStringLiteral("Button_ok")), Qt::LeftButton);
+        QTRY_VERIFY(!choice->isVisible());
+        QCOMPARE(f.notices.notices, QStringList { QStringLiteral("导入成功.") });
+        QCOMPARE(profileRows(f),
+            (QStringList { "EXISTING|NPL|old.example.com|01|100|USER|X",
+                "DEV 开发系统|DEV|dev.example.com|00|||",
+                "PRD & friends|PRD|/H/saprouter.example.com/S/3299/H/10.1.2.3|15|800||" }));
+        // Passwords are stored protected, here the empty one.
+        const QString stored = f.db.rows(QStringLiteral("SELECT PASSWD FROM sapconfig WHERE depict = ?"),
+                                       { QStringLiteral("DEV 开发系统") })
+                                   .first()
+                                   .first()
+                                   .toString();
+        QVERIFY(!stored.isEmpty());
+        QCOMPARE(store::UnprotectPassword(stored), QString());
+        auto *list = f.form->findChild<QListWidget *>(QStringLiteral("ListBox_cfg"));
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(2)->text(), QStringLiteral("PRD & friends"));
+
+        // The same file again: both are taken now, nothing can be ticked, nothing is written.
+        f.notices.clear();
+        chooseFile(f, writeFile(dir, Landscape));
+        QTRY_VERIFY(choice->isVisible());
+        QCOMPARE(choice->ticked(), QList<ProfileProposal>());
+        QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEnabled));
+        QVERIFY(model->index(0, 0).data().toString().contains(TFormLandscapeImport::TakenText));
+        QTest::mouseClick(choice->findChild<QPushButton *>(QStringLiteral("Button_ok")), Qt::LeftButton);
+        QCOMPARE(f.notices.notices, QStringList());
+        QCOMPARE(profileRows(f).size(), 3);
+    }
+
+    void anUntickedOrCancelledProposalIsNotWritten()
+    {
+        Fixture f;
+        QVERIFY(f.activate());
+        QTemporaryDir dir;
+        chooseFile(f, writeFile(dir, Landscape));
+        auto *choice = f.form->findChild<TFormLandscapeImport *>();
+        QVERIFY(choice);
+        QTRY_VERIFY(choice->isVisible());
+        auto *model = qobject_cast<QStandardItemModel *>(choice->ListView_proposals().model());
+        model->item(0, 0)->setCheckState(Qt::Unchecked);
+        QTest::mouseClick(choice->findChild<QPushButton *>(QStringLiteral("Button_ok")), Qt::LeftButton);
+        QCOMPARE(profileRows(f),
+            QStringList { "PRD & friends|PRD|/H/saprouter.example.com/S/3299/H/10.1.2.3|15|800||" });
+
+        chooseFile(f, writeFile(dir, Landscape));
+        QTRY_VERIFY(choice->isVisible());
+        QTest::mouseClick(choice->findChild<QPushButton *>(QStringLiteral("Button_cancel")), Qt::LeftButton);
+        QTRY_VERIFY(!choice->isVisible());
+        QCOMPARE(profileRows(f).size(), 1);
+    }
+
+    void aMalformedFileIsANoticeAndNothingIsWritten()
+    {
+        Fixture f;
+        QVERIFY(f.activate());
+        QTemporaryDir dir;
+        chooseFile(f, writeFile(dir, Landscape.left(Landscape.size() / 2)));
+        QCOMPARE(f.notices.notices, QStringList { TFormConfig::ImportUnreadableNotice });
+        QVERIFY(!f.form->findChild<TFormLandscapeImport *>());
+        QCOMPARE(profileRows(f), QStringList());
+    }
+};
+
+QTEST_MAIN(TestDialogsLandscape)
+#include "tst_dialogs_landscape.moc"
