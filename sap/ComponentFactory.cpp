@@ -3,6 +3,10 @@
 
 #include "soap/SoapTransport.h"
 
+#ifdef _WIN32
+#include "com/ComFactory.h"
+#endif
+
 namespace sap {
 
 namespace {
@@ -10,8 +14,9 @@ namespace {
 std::unique_ptr<ComponentFactory> DefaultFactory()
 {
 #ifdef _WIN32
-    // The COM transport to the SAP GUI's Logon and Functions controls goes
-    // here: chosen when both controls are registered, else SOAP-RFC below.
+    // SAP GUI's own controls where they are installed.
+    if (com::FunctionsControlRegistered())
+        return com::CreateComFactory();
 #endif
     return soap::CreateSoapFactory();
 }
