@@ -181,6 +181,31 @@ QList<ModuleDecl> ownModules()
     };
 }
 
+// 16 imports, 12 exports, 4 changing and 8 table parameters over eight types,
+// each type used by several parameters; the module does nothing.
+QList<ParamDecl> fortyParameters()
+{
+    const char *const scalars[] = { "SYST-UNAME", "SY-LISEL", "SYST-TABIX", "DDOBJNAME" };
+    const char *const structures[] = { "ZKOV_PAIR", "ZKOV_ADDRESS", "RFCTEST", "ZKOV_WIDE" };
+    QList<ParamDecl> params;
+    const auto name = [](const char *prefix, int n) {
+        return QStringLiteral("%1_%2").arg(QLatin1String(prefix)).arg(n, 2, 10, QLatin1Char('0')).toUtf8();
+    };
+    for (int i = 0; i < 16; ++i) {
+        const char *type = i % 2 ? structures[i / 2 % 4] : scalars[i / 2 % 4];
+        params << imp(name(i % 2 ? "IS" : "IV", i + 1).constData(), type);
+    }
+    for (int i = 0; i < 12; ++i) {
+        const char *type = i % 2 ? structures[i / 2 % 4] : scalars[i / 2 % 4];
+        params << out(name(i % 2 ? "ES" : "EV", i + 1).constData(), type);
+    }
+    for (int i = 0; i < 4; ++i)
+        params << param(ParamKind::Changing, name("CS", i + 1).constData(), structures[i]);
+    for (int i = 0; i < 8; ++i)
+        params << tab(name("T", i + 1).constData(), structures[i % 4]);
+    return params;
+}
+
 // Modules for the workbench's value handling.
 QList<ModuleDecl> valueModules()
 {
@@ -199,6 +224,8 @@ QList<ModuleDecl> valueModules()
                 param(ParamKind::Changing, "CV_COUNT", "SYST-TABIX", "Counted up by one"),
                 param(ParamKind::Changing, "CS_PAIR", "ZKOV_PAIR", "Text replaced by its key") },
             kovTableTypes),
+        module("Z_KOV_FORTY", "ZKOV", { text(English, "Kovalin: forty parameters of eight types") },
+            fortyParameters(), kovNoParams),
         // FUPARAREF also holds an inactive version of its interface (R3STATE I).
         module("Z_KOV_VERSIONS", "ZKOV", { text(English, "Kovalin: inactive versions in the dictionary") },
             { imp("IS_ROW", "ZKOV_VERSIONED", "Echoed in ES_ROW"),

@@ -19,6 +19,7 @@
 #include "app/UnitFgrid.h"
 #include "app/UnitMain.h"
 #include "platform/ClientDataSet.h"
+#include "sap/DictionaryCatalog.h"
 #include "sap/SapLogon.h"
 #include "store/PasswordProtection.h"
 #include "store/WorkbenchRows.h"
@@ -174,6 +175,52 @@ private Q_SLOTS:
         QCOMPARE(logMessages(bench.log()), QStringList { QStringLiteral("开始执行[Z_DESCRIBED]") });
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(bench.window->isEnabled());
+    }
+
+    void aFunctionTooLargeToShowIsRefused_data()
+    {
+        QTest::addColumn<int>("parameters");
+        QTest::addColumn<int>("componentsEach");
+        QTest::newRow("too many parameters") << 1001 << 0;
+        QTest::newRow("too many components") << 2 << 5001;
+        QTest::newRow("at the bounds") << 2 << 5000;
+    }
+
+    // A system (or a peer) that answers every dictionary read with a great many
+    // rows: one description fetches a bounded amount, then stops with a notice.
+    void aFunctionTooLargeToShowIsRefused()
+    {
+        QFETCH(int, parameters);
+        QFETCH(int, componentsEach);
+        FakeSapComponents fake;
+        fake->recordReads = false;
+        Bench bench(QStringLiteral("fakehost"));
+        fake->setReadTable(
+            QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = 'Z_HUGE'"), { QStringLiteral("Huge") });
+        QStringList params;
+        for (int i = 0; i < parameters; ++i)
+            params << QStringLiteral("P%1").arg(i, 29, 10, QLatin1Char('0')) + u'I'
+                    + QStringLiteral("ZS%1").arg(i % 2);
+        fake->setReadTable(
+            QStringLiteral("FUPARAREF"), QStringLiteral("FUNCNAME = 'Z_HUGE' AND R3STATE = 'A'"), params);
+        QStringList components;
+        for (int s = 0; s < 2 && componentsEach > 0; ++s)
+            for (int i = 0; i < componentsEach; ++i)
+                components << QStringLiteral("ZS%1").arg(s).leftJustified(30)
+                        + QStringLiteral("F%1").arg(i).leftJustified(30)
+                        + QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'))
+                        + QStringLiteral("C000020000010000000");
+        fake->setReadTable(QStringLiteral("DD03L"),
+            QStringLiteral("AS4LOCAL = 'A' AND ( TABNAME = 'ZS0' OR TABNAME = 'ZS1' )"), components);
+        bench.describe(QStringLiteral("Z_HUGE"));
+
+        const bool tooLarge = parameters > sap::DictionaryCatalog::MaxParameters
+            || 2 * componentsEach > sap::DictionaryCatalog::MaxComponents;
+        QVERIFY(bench.boxes.notices.contains(QStringLiteral("函数太大,无法显示.")) == tooLarge);
+        QCOMPARE(bench.window->Edit_func().text().isEmpty(), tooLarge);
+        QCOMPARE(logMessages(bench.log()).contains(QStringLiteral("已连接[Z_HUGE]")), !tooLarge);
+        if (!tooLarge)
+            QCOMPARE(bench.dataSet("ClientDataSet_imps").recordCount(), 2 * componentsEach);
     }
 
     // ---- executions against the simulated system ----
@@ -347,6 +394,41 @@ private Q_SLOTS:
             bench.valueOf("ClientDataSet_imp", QStringLiteral("IMPORTSTRUCT"), 1), store::StructureMarker);
         // Other value cells stay editable.
         QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    }
+
+    void oneLogonAndEachTypeOncePerAction_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<int>("dictionaryReads"); // TFTIT, V_FDIR, TLIBT, FUPARAREF, DD03L, ...
+        // RFCTEST for two structures and a table, SY-LISEL: one DD03L read.
+        QTest::newRow("STFC_STRUCTURE") << "STFC_STRUCTURE" << 5;
+        // ZKOV_PAIR for five parameters, SYST-TABIX.
+        QTest::newRow("one type, five parameters") << "Z_KOV_TWO_STRUCTS" << 5;
+        // ZKOV_PAIRS is a table type (DD40L); its line ZKOV_PAIR came with the
+        // first DD03L read already (CS_PAIR), so it is not read again.
+        QTest::newRow("table types") << "Z_KOV_TABLE_TYPES" << 6;
+    }
+
+    void oneLogonAndEachTypeOncePerAction()
+    {
+        QFETCH(QString, function);
+        QFETCH(int, dictionaryReads);
+        Bench bench(m_sim->url());
+        const qsizetype before = trace().size();
+        bench.describe(function);
+        QCOMPARE(bench.boxes.notices, QStringList());
+        const QStringList describing = trace().mid(before);
+        QCOMPARE(describing.count(QStringLiteral("200 RFC_PING")), 1);
+        QCOMPARE(describing.count(QStringLiteral("200 RFC_READ_TABLE")), dictionaryReads);
+        // The rest is the transport learning RFC_READ_TABLE's interface.
+        QCOMPARE(describing.size(), 1 + dictionaryReads + 4);
+        if (function == u"STFC_STRUCTURE")
+            QVERIFY(describing.size() <= 10);
+
+        const qsizetype described = trace().size();
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(trace().mid(described).count(QStringLiteral("200 RFC_PING")), 1);
     }
 
     void aWrongPasswordCostsOneLogonPerAction()
