@@ -54,8 +54,10 @@ std::mutex SharesMutex;
 
 QHash<QString, Share *> &Shares()
 {
-    static QHash<QString, Share *> shares; // never freed, like the shares themselves
-    return shares;
+    // Never freed, like the shares themselves, and so still reachable at exit
+    // rather than lost when static objects go.
+    static auto *shares = new QHash<QString, Share *>;
+    return *shares;
 }
 
 QByteArray PasswordHash(const std::string &password)
