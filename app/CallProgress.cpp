@@ -89,11 +89,24 @@ void CallProgressWindow::showWaiting(const QString &what, std::chrono::milliseco
 {
     m_calling->setText(QStringLiteral("Calling %1").arg(what));
     m_elapsed->setText(QStringLiteral("Waiting %1 s").arg(elapsed.count() / 1000));
+    if (!m_pointer) {
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        m_pointer = true;
+    }
     if (!isVisible()) {
         show();
         raise();
         activateWindow();
         Q_EMIT appeared();
+    }
+}
+
+void CallProgressWindow::finish()
+{
+    hide();
+    if (m_pointer) {
+        QGuiApplication::restoreOverrideCursor();
+        m_pointer = false;
     }
 }
 
@@ -131,7 +144,7 @@ void CallProgress::done()
 {
     m_waiting = false;
     if (m_progress)
-        m_progress->hide();
+        m_progress->finish();
 }
 
 void CallProgress::cancel()

@@ -22,7 +22,10 @@ class CallProgressWindow final : public QDialog
 public:
     explicit CallProgressWindow(QWidget *parent);
 
+    // Shows (or updates) the window, with the ordinary pointer over it while
+    // the workbench's wait cursor is on; finish() hides it and gives that back.
     void showWaiting(const QString &what, std::chrono::milliseconds elapsed);
+    void finish();
 
 Q_SIGNALS:
     // Shown for a call; emitted while the call waits.
@@ -32,6 +35,7 @@ Q_SIGNALS:
 private:
     QLabel *m_calling;
     QLabel *m_elapsed;
+    bool m_pointer = false; // the arrow cursor is pushed
 };
 
 // The workbench's sap::Waiter. While a call waits it keeps the windows

@@ -124,8 +124,11 @@ private Q_SLOTS:
         PaintCounter painted;
         bench.log().viewport()->installEventFilter(&painted);
         int looks = 0;
+        bool arrowOverProgress = false;
         user.meanwhile = [&](app::CallProgressWindow &) {
             ++looks;
+            const QCursor *cursor = QApplication::overrideCursor();
+            arrowOverProgress = cursor && cursor->shape() == Qt::ArrowCursor;
             // The user tries the workbench meanwhile: nothing of it reaches a handler.
             bench.press("ButtonTest");
             QTest::keyClicks(&bench.window->Edit_frcname(), QStringLiteral("X"));
@@ -144,6 +147,8 @@ private Q_SLOTS:
         QVERIFY2(controlBack >= 0 && controlBack < 1000, qPrintable(QString::number(controlBack)));
         QVERIFY(looks > 3);
         QVERIFY(painted.paints > 0);
+        QVERIFY(arrowOverProgress);
+        QVERIFY(!QApplication::overrideCursor());
         // The failure path of an execution, with why.
         QCOMPARE(bench.boxes.notices, QStringList { sap::CallFailedText });
         QCOMPARE(logMessages(bench.log()).mid(entriesBefore),
@@ -152,7 +157,7 @@ private Q_SLOTS:
                 TFormMain::FailureLinePrefix + QStringLiteral("cancelled") }));
         QCOMPARE(bench.window->Edit_frcname().text(), QStringLiteral("STFC_CONNECTION"));
         QVERIFY(bench.window->isVisible());
-        QVERIFY(!user.sinceStart.isValid() || !QApplication::activeModalWidget());
+        QVERIFY(!QApplication::activeModalWidget());
 
         // The next action is the user's again.
         bench.boxes.clear();
