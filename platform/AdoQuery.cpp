@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <type_traits>
+
 #include "DataSetError.h"
 #include "LiveRecordSet.h"
 
@@ -27,9 +29,32 @@ QString errorText(const QSqlError &error)
     return text;
 }
 
+// SQLite's primary result codes that are about the file rather than the statement.
+DataSetError::Cause causeOf(const QSqlError &error)
+{
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
+    if (!isNumber)
+        return DataSetError::Cause::Statement;
+    switch (code) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return DataSetError::Cause::FileLocked;
+    case 3: // SQLITE_PERM
+    case 10: // SQLITE_IOERR
+    case 11: // SQLITE_CORRUPT
+    case 14: // SQLITE_CANTOPEN
+    case 23: // SQLITE_AUTH
+    case 26: // SQLITE_NOTADB
+        return DataSetError::Cause::FileUnreadable;
+    default:
+        return DataSetError::Cause::Statement;
+    }
+}
+
 [[noreturn]] void raise(const QSqlError &error)
 {
-    throw DataSetError(errorText(error));
+    throw DataSetError(errorText(error), causeOf(error));
 }
 
 enum class Engine { Sqlite, Access };
@@ -92,6 +117,8 @@ class AdoQuery::Connection final
 public:
     Connection(const QString &connectionString, int busyTimeoutMs)
         : m_name(QLatin1String("kovalin-adoquery-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+        , m_connectBusyTimeoutMs(busyTimeoutMs)
+        , m_busyTimeoutMs(busyTimeoutMs)
     {
         m_path = connectionStringValue(connectionString, QStringLiteral("Data Source"));
         if (m_path.isEmpty())
@@ -127,18 +154,26 @@ public:
         return m_engine == Engine::Sqlite;
     }
 
-    QSqlDatabase openedDatabase()
+    // The open connection, whose statements wait busyTimeoutMs for a lock.
+    QSqlDatabase openedDatabase(int busyTimeoutMs)
     {
         auto db = QSqlDatabase::database(m_name, false);
-        if (db.isOpen())
+        if (db.isOpen()) {
+            setBusyTimeout(db, busyTimeoutMs);
             return db;
+        }
         if (!db.open()) {
             const QString text = errorText(db.lastError());
             throw DataSetError(
-                text + QLatin1String(" (") + QDir::toNativeSeparators(m_path) + QLatin1Char(')'));
+                text + QLatin1String(" (") + QDir::toNativeSeparators(m_path) + QLatin1Char(')'),
+                DataSetError::Cause::FileUnreadable);
         }
         if (isSqlite()) {
             try {
+                // Opened with the wait of the connect options; the reads of
+                // the set-up below already wait as long as asked now.
+                m_busyTimeoutMs = m_connectBusyTimeoutMs;
+                setBusyTimeout(db, busyTimeoutMs);
                 // A small file whose loss hurts: full syncs, and the rollback journal,
                 // which works on network shares where WAL does not.
                 run(db, QStringLiteral("PRAGMA synchronous=FULL"));
@@ -158,10 +193,21 @@ public:
         return db;
     }
 
+    // How long a statement waits for another connection's lock, from now on.
+    void setBusyTimeout(QSqlDatabase &db, int milliseconds)
+    {
+        if (!isSqlite() || milliseconds == m_busyTimeoutMs)
+            return;
+        run(db, QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
+        m_busyTimeoutMs = milliseconds;
+    }
+
 private:
     QString m_name;
     QString m_path;
     Engine m_engine = Engine::Sqlite;
+    int m_connectBusyTimeoutMs;
+    int m_busyTimeoutMs; // as the open connection has it
 };
 
 AdoQuery::AdoQuery(QObject *parent)
@@ -203,7 +249,27 @@ QSqlDatabase AdoQuery::database()
 {
     if (!m_connection)
         m_connection = std::make_unique<Connection>(m_connectionString, m_busyTimeoutMs);
-    return m_connection->openedDatabase();
+    // Once the file was found locked, statements fail at once until one gets
+    // through: the user hears of the lock once, not after a wait per statement.
+    return m_connection->openedDatabase(m_foundLocked ? 0 : m_busyTimeoutMs);
+}
+
+template <typename Body> auto AdoQuery::watchingLocks(Body &&body)
+{
+    try {
+        if constexpr (std::is_void_v<decltype(body())>) {
+            body();
+            m_foundLocked = false;
+        } else {
+            auto result = body();
+            m_foundLocked = false;
+            return result;
+        }
+    } catch (const DataSetError &error) {
+        if (error.cause() == DataSetError::Cause::FileLocked)
+            m_foundLocked = true;
+        throw;
+    }
 }
 
 void AdoQuery::bindParameters(QSqlQuery &query, const QVariantList &values) const
@@ -217,6 +283,11 @@ void AdoQuery::bindParameters(QSqlQuery &query, const QVariantList &values) cons
 }
 
 void AdoQuery::open()
+{
+    watchingLocks([this] { openRows(); });
+}
+
+void AdoQuery::openRows()
 {
     close();
     QSqlDatabase db = database();
@@ -251,6 +322,11 @@ void AdoQuery::execSql()
 }
 
 void AdoQuery::execSqlBatch(const QList<QPair<QString, QVariantList>> &statements)
+{
+    watchingLocks([&] { runBatch(statements); });
+}
+
+void AdoQuery::runBatch(const QList<QPair<QString, QVariantList>> &statements)
 {
     close();
     QSqlDatabase db = database();
@@ -344,6 +420,11 @@ QVariant AdoQuery::fieldByName(const QString &name) const
 }
 
 QSqlTableModel *AdoQuery::openLive()
+{
+    return watchingLocks([this] { return openLiveModel(); });
+}
+
+QSqlTableModel *AdoQuery::openLiveModel()
 {
     close();
     if (!m_params.isEmpty())

@@ -44,8 +44,8 @@ public:
     // Changing the connection string closes the query and drops its connection.
     void setConnectionString(const QString &connectionString);
     QString connectionString() const { return m_connectionString; }
-    // How long a statement waits for another connection's lock; applies from
-    // the next connection on.
+    // How long a statement waits for another connection's lock. After a
+    // statement met a lock, the next ones do not wait until one gets through.
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return m_busyTimeoutMs; }
 
@@ -87,6 +87,11 @@ public:
 private:
     class Connection;
     QSqlDatabase database();
+    void openRows();
+    void runBatch(const QList<QPair<QString, QVariantList>> &statements);
+    QSqlTableModel *openLiveModel();
+    // Runs a statement's work, noting whether the file was found locked.
+    template <typename Body> auto watchingLocks(Body &&body);
     void bindParameters(QSqlQuery &query, const QVariantList &values) const;
     void checkCurrentRow(const char *operation) const;
 
@@ -94,6 +99,7 @@ private:
     QString m_sql;
     QVariantList m_params;
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;
+    bool m_foundLocked = false; // the last statement met another program's lock
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<QSqlQuery> m_query;
     std::unique_ptr<LiveRecordSet> m_live;

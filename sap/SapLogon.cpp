@@ -113,6 +113,9 @@ bool LogonWithProfile(const QString &description, QString *failure)
         // Columns: SYSTEM, IP, NO, CLIENT, USERNAME, PASSWD.
         return LogonWithValues(row.at(0), row.at(3), row.at(1), row.at(2), row.at(4),
             store::UnprotectPassword(row.at(5)), failure);
+    } catch (const store::DatabaseUnreadable &) {
+        // The file failed, not SAP: the handler's error box says so.
+        throw;
     } catch (const store::UnreadablePassword &unreadable) {
         // No logon is tried: a password that cannot be read would only
         // count as a failed logon against the user.
@@ -134,7 +137,17 @@ bool SapLogon(const QString &description, QString *failure)
         return action.state == ActionLogon::State::LoggedOn;
     }
     QString why;
-    const bool loggedOn = LogonWithProfile(description, &why);
+    bool loggedOn = false;
+    try {
+        loggedOn = LogonWithProfile(description, &why);
+    } catch (const store::DatabaseUnreadable &error) {
+        // No second read of the file within the action.
+        if (action.depth > 0) {
+            action.state = ActionLogon::State::Failed;
+            action.failure = error.text();
+        }
+        throw;
+    }
     Tell(failure, why);
     if (action.depth > 0) {
         action.state = loggedOn ? ActionLogon::State::LoggedOn : ActionLogon::State::Failed;

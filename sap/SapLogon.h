@@ -20,6 +20,9 @@ extern std::shared_ptr<Connection> SapConnection;
 // left empty on success. It never holds the password.
 
 // Logs on with the stored profile whose description equals the given one.
+// A profile that cannot be read because the database file itself failed
+// (store::DatabaseUnreadable) is no failed logon: that error passes to the
+// handler, whose error box tells the user about the file, once per action.
 bool SapLogon(const QString &description, QString *failure = nullptr);
 bool SapLogonWith(const QString &system, const QString &client, const QString &server,
     const QString &systemNumber, const QString &user, const QString &password, QString *failure = nullptr);

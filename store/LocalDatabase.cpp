@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "LocalDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlTableModel>
 
@@ -56,6 +57,25 @@ bool IsJetDatabase(const QString &path)
 }
 #endif
 
+// Runs a read; a failure of the file itself is told in words about the file.
+template <typename Read> auto AboutTheFile(platform::AdoQuery &query, Read &&read)
+{
+    try {
+        return read();
+    } catch (const DatabaseUnreadable &) {
+        throw;
+    } catch (const platform::DataSetError &error) {
+        using Cause = platform::DataSetError::Cause;
+        if (error.cause() == Cause::Statement)
+            throw;
+        const QString file = QDir::toNativeSeparators(query.databasePath());
+        const QString what = error.cause() == Cause::FileLocked
+            ? QStringLiteral("数据库文件正被其他程序锁定,无法读取: ")
+            : QStringLiteral("数据库文件无法读取: ");
+        throw DatabaseUnreadable(what + file + QStringLiteral("\n(") + error.text() + u')', error.cause());
+    }
+}
+
 } // namespace
 
 QString DatabaseFileName()
@@ -105,8 +125,10 @@ QStringList QueryColumn(platform::AdoQuery &query, const QString &column, const 
     if (!Prepare(query, statement, parameters))
         return result;
     ClosingGuard closing(query);
-    query.open();
-    query.first();
+    AboutTheFile(query, [&] {
+        query.open();
+        query.first();
+    });
     while (!query.eof()) {
         const QVariant value = query.fieldByName(column);
         if (value.isNull())
@@ -125,8 +147,10 @@ QStringList QueryFirstRow(platform::AdoQuery &query, const QString &statement, c
     if (!Prepare(query, statement, parameters))
         return result;
     ClosingGuard closing(query);
-    query.open();
-    query.first();
+    AboutTheFile(query, [&] {
+        query.open();
+        query.first();
+    });
     if (query.eof())
         return result;
     for (int i = 0; i < query.fieldCount(); ++i) {
@@ -158,7 +182,7 @@ void OpenQuery(platform::AdoQuery &query, platform::DataSource &source, const QS
 {
     if (!Prepare(query, statement, parameters))
         return;
-    source.setDataSet(query.openLive());
+    source.setDataSet(AboutTheFile(query, [&] { return query.openLive(); }));
 }
 
 } // namespace store

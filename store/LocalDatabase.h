@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "platform/DataSetError.h"
+
 namespace platform {
 class AdoQuery;
 class DataSource;
@@ -17,6 +19,16 @@ class DataSource;
 // travels as a positional parameter. All begin alike: with the workbench's
 // DbConnectionString empty they return their empty result at once.
 namespace store {
+
+// A read that failed on the database file itself (locked by another program,
+// unreadable, no database), told in words about the file. The query functions
+// raise it in place of the engine's error; a logon lets it pass, so it is said
+// once, as what it is, and not as a failed SAP logon.
+class DatabaseUnreadable final : public platform::DataSetError
+{
+public:
+    using platform::DataSetError::DataSetError;
+};
 
 QString DatabaseFileName(); // "kovalindb.mdb"
 // The ADO-form connection string for a database file, naming the engine used:
@@ -29,7 +41,8 @@ bool ExecSql(platform::AdoQuery &query, const QString &statement, const QVariant
 // Several commands in one transaction: all are applied or none.
 bool ExecSqlAll(platform::AdoQuery &query, const QList<QPair<QString, QVariantList>> &statements);
 // The column's value of every row. Errors (a NULL among them) reach the caller
-// as platform::DataSetError; the query is closed in every case.
+// as platform::DataSetError, DatabaseUnreadable for the file's own; the query
+// is closed in every case.
 QStringList QueryColumn(platform::AdoQuery &query, const QString &column, const QString &statement,
     const QVariantList &parameters = {});
 // The first row's values in select-list order, "0" for NULL. Errors reach the caller.

@@ -241,7 +241,13 @@ void TestSapLogon::logonWithoutDatabase()
     if (!withWorkbench)
         f->workbench.reset();
 
-    QVERIFY(!sap::SapLogon(Profile));
+    if (connectionString.isEmpty()) {
+        QVERIFY(!sap::SapLogon(Profile));
+    } else {
+        // The file has gone since start-up: that is the file's failure, which
+        // the handler reports as such, not a failed logon.
+        QVERIFY_THROWS_EXCEPTION(store::DatabaseUnreadable, sap::SapLogon(Profile));
+    }
     QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
     QVERIFY(!QFile::exists(empty.filePath(QStringLiteral("kovalindb.mdb"))));
 }

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// A database file that is locked by another program or is no database at
+// all: the workbench says so in words about the file, once per action, and
+// neither waits on the lock nor reports a failed SAP logon again and again.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/Program.h"
+#include "app/UnitMain.h"
+#include "platform/AdoQuery.h"
+#include "sap/SapLogon.h"
+#include "store/LocalDatabase.h"
+#include "support/ModalBoxes.h"
+#include "support/TestDatabase.h"
+
+class TestUnreadableDatabase final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void saidOnceAboutTheFile_data()
+    {
+        QTest::addColumn<bool>("locked"); // else the file is no database
+        QTest::addColumn<QString>("words");
+        QTest::newRow("locked by another program")
+            << true << QStringLiteral("数据库文件正被其他程序锁定,无法读取: ");
+        QTest::newRow("no database") << false << QStringLiteral("数据库文件无法读取: ");
+    }
+
+    void saidOnceAboutTheFile()
+    {
+        QFETCH(bool, locked);
+        QFETCH(QString, words);
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        // A system number that is no number: a logon that gets as far as the
+        // profile fails at once, without any traffic.
+        db.addProfile(QStringLiteral("DEV"), QStringLiteral("127.0.0.1"), QStringLiteral("xx"),
+            QStringLiteral("001"), QStringLiteral("DEVELOPER"), QString(), true);
+        if (locked) {
+            QVERIFY(db.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        } else {
+            QFile file(db.path());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(file.write(QByteArray(4096, 'k')) == 4096);
+        }
+        const QString aboutTheFile = words + QDir::toNativeSeparators(db.path());
+
+        ModalBoxes boxes;
+        const auto workbench = app::StartWorkbench(db.folder());
+        // Start-up could not read the default profile, and says why.
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY2(boxes.texts().first().startsWith(aboutTheFile), qPrintable(boxes.texts().first()));
+        QCOMPARE(boxes.boxes.first().icon, QMessageBox::Critical);
+        QCOMPARE(workbench->windowTitle(), QStringLiteral("KOVALIN"));
+
+        // Two descriptions: each says it once, neither waits on the lock.
+        auto *describe = workbench->findChild<QPushButton *>(QStringLiteral("ButtonTest"));
+        QVERIFY(describe);
+        workbench->Edit_frcname().setText(QStringLiteral("STFC_CONNECTION"));
+        QElapsedTimer timer;
+        timer.start();
+        for (int round = 1; round <= 2; ++round) {
+            QTest::mouseClick(describe, Qt::LeftButton);
+            QCOMPARE(boxes.boxes.size(), 1 + round);
+            QVERIFY2(boxes.texts().last().startsWith(aboutTheFile), qPrintable(boxes.texts().last()));
+        }
+        QVERIFY2(timer.elapsed() < platform::AdoQuery::DefaultBusyTimeoutMs,
+            qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!boxes.texts().contains(sap::LogonFailedText));
+
+        if (!locked)
+            return;
+        // The lock is gone: the profile is read again, and the logon's own
+        // failure is what the user hears of.
+        QVERIFY(db.exec(QStringLiteral("ROLLBACK")));
+        workbench->RefreshCaption();
+        QCOMPARE(workbench->windowTitle(), QStringLiteral("Kovalin [DEV ][ 127.0.0.1 ] "));
+        QTest::mouseClick(describe, Qt::LeftButton);
+        QCOMPARE(boxes.texts().mid(3), QStringList { sap::LogonFailedText });
+        QVERIFY(boxes.idle());
+    }
+};
+
+QTEST_MAIN(TestUnreadableDatabase)
+#include "tst_app_unreadabledb.moc"
