@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Saves pictures of the workbench for the documentation: the window as it
-// opens, after describing STFC_STRUCTURE against a local kovalin-sapsim, and
-// the About box. Works on a temporary copy of the delivered database.
+// opens, after describing STFC_STRUCTURE against a local kovalin-sapsim, the
+// list a search for STFC* opens, the log and status bar after a BAPI that
+// answered with an error message, and the About box. Works on a temporary copy of the delivered database.
 //
 //   kovalin-screenshots <folder>
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include "app/Program.h"
 #include "app/UnitAbout.h"
 #include "app/UnitMain.h"
+#include "dialogs/UnitFuncSearch.h"
+#include "platform/ClientDataSet.h"
 #include "store/PasswordProtection.h"
 #include "support/SapSimProcess.h"
 #include "support/ScriptedNotices.h"
@@ -77,6 +80,29 @@ int main(int argc, char *argv[])
     saved = save(*workbench, folder, QStringLiteral("workbench-described.png")) && saved;
     pages->setCurrentIndex(3);
     saved = save(*workbench, folder, QStringLiteral("workbench-described-tables.png")) && saved;
+
+    // A search: the list over the workbench.
+    pages->setCurrentIndex(0);
+    workbench->Edit_frcname().setText(QStringLiteral("STFC*"));
+    workbench->findChild<QPushButton *>(QStringLiteral("ButtonTest"))->click();
+    auto *search = workbench->findChild<TFormFuncSearch *>();
+    if (!search || !QTest::qWaitForWindowExposed(search))
+        return 1;
+    saved = save(*search, folder, QStringLiteral("search.png")) && saved;
+    search->reject();
+
+    // A BAPI that reports an error in RETURN: the line under the execution, and the status bar.
+    workbench->Edit_frcname().setText(QStringLiteral("BAPI_COMPANYCODE_GETDETAIL"));
+    workbench->findChild<QPushButton *>(QStringLiteral("ButtonTest"))->click();
+    auto *imports = workbench->findChild<platform::ClientDataSet *>(QStringLiteral("ClientDataSet_imp"));
+    if (!imports || imports->recordCount() < 1)
+        return 1;
+    imports->moveTo(0);
+    imports->edit();
+    imports->setFieldByName(QStringLiteral("impValue"), QStringLiteral("9999"));
+    imports->post();
+    workbench->findChild<QPushButton *>(QStringLiteral("ButtonCALL"))->click();
+    saved = save(*workbench, folder, QStringLiteral("workbench-bapi-message.png")) && saved;
 
     workbench->ToolButton_aboutClick();
     if (!QTest::qWaitForWindowExposed(workbench->FormAbout()))
