@@ -12,25 +12,28 @@ Engine::Engine(const QString &client)
 Answer Engine::call(const QByteArray &body, const CallContext &context) const
 {
     Answer answer;
+    QString prefix;
     try {
         std::unique_ptr<ModuleCall> call
-            = readRequest(body, m_dictionary, m_database, context, &answer.function);
+            = readRequest(body, m_dictionary, m_database, context, &answer.function, &prefix);
         try {
             call->module().decl.handler(*call);
         } catch (const AbapException &exception) {
             answer.status = 500;
-            answer.body = abapFault(answer.function, exception);
+            answer.body = abapFault(answer.function, exception, AnswerForm::of(context.style, prefix));
             return answer;
         }
         call->clearUnsentTables();
-        answer.writer = std::make_unique<ResponseWriter>(std::move(call));
+        answer.writer
+            = std::make_unique<ResponseWriter>(std::move(call), AnswerForm::of(context.style, prefix));
     } catch (const SystemFailure &failure) {
         answer.status = 500;
-        answer.body = systemFault(failure.message);
+        answer.body = systemFault(failure.message, AnswerForm::of(context.style, prefix));
     } catch (const std::exception &error) {
         answer.status = 500;
         answer.body
-            = systemFault(QStringLiteral("Runtime error: %1").arg(QString::fromLocal8Bit(error.what())));
+            = systemFault(QStringLiteral("Runtime error: %1").arg(QString::fromLocal8Bit(error.what())),
+                AnswerForm::of(context.style, prefix));
     }
     return answer;
 }

@@ -85,6 +85,14 @@ private:
     qsizetype m_generated = 0;
 };
 
+// How answers are written. Captured: as real systems were seen to write them
+// (upper-case SOAP-ENV with SOAP-ENC declared first, the request's prefix
+// echoed, top-level parameters in alphabetical order, <X></X> for empty
+// values, tables the request did not carry left out, & as &#38;). Classic:
+// lower-case soap-env, always rfc:, parameters in interface order, <X/>,
+// every table answered, &amp;.
+enum class AnswerStyle { Captured, Classic };
+
 // What a call sees of the system it runs in.
 struct CallContext
 {
@@ -93,6 +101,7 @@ struct CallContext
     QChar language = u'E';
     QDateTime now;
     QStringList deniedTables;
+    AnswerStyle style = AnswerStyle::Captured;
 };
 
 // The parameters of one call of a module, as the handler sees them. Every

@@ -62,7 +62,8 @@ std::optional<ProgramOptions> parseOptions(const QStringList &arguments, QString
     const QCommandLineOption fault(QStringLiteral("fault"),
         QStringLiteral("Misbehave: drop (close mid-answer), hangup (close without "
                        "answer), http500, malformed, truncated, inactive (HTTP 404), "
-                       "forbidden (HTTP 403), logonpage (an HTML logon form), stall (never answers)."),
+                       "forbidden (HTTP 403), logonpage (an HTML logon form), stall (never answers), "
+                       "plaintext-detail (a fault with plain text in its detail)."),
         QStringLiteral("KIND"));
     const QCommandLineOption faultOn(QStringLiteral("fault-on"),
         QStringLiteral("Apply the fault only to calls of these functions."), QStringLiteral("NAME[,NAME]"));
@@ -72,6 +73,14 @@ std::optional<ProgramOptions> parseOptions(const QStringList &arguments, QString
     const QCommandLineOption trace(QStringLiteral("trace"),
         QStringLiteral("Append one line per request to FILE: HTTP status and function."),
         QStringLiteral("FILE"));
+    const QCommandLineOption style(QStringLiteral("style"),
+        QStringLiteral("Answer style: captured (as real systems write, the default) or classic "
+                       "(lower-case soap-env, interface order, <X/>, every table answered)."),
+        QStringLiteral("STYLE"), QStringLiteral("captured"));
+    const QCommandLineOption noSessions(QStringLiteral("no-security-sessions"),
+        QStringLiteral("Set no session cookie: every request must log on with Basic authentication."));
+    parser.addOption(style);
+    parser.addOption(noSessions);
     parser.addOptions({ help, port, user, password, client, data, delay, fault, faultOn, deny, trace });
 
     if (!parser.parse(arguments)) {
@@ -115,6 +124,13 @@ std::optional<ProgramOptions> parseOptions(const QStringList &arguments, QString
         }
         options.server.fault = *kind;
     }
+    const auto chosenStyle = answerStyle(parser.value(style));
+    if (!chosenStyle) {
+        *message = QStringLiteral("Unknown answer style: %1").arg(parser.value(style));
+        return std::nullopt;
+    }
+    options.server.style = *chosenStyle;
+    options.server.securitySessions = !parser.isSet(noSessions);
     options.server.faultOn = listOption(parser.values(faultOn));
     options.server.deniedTables = listOption(parser.values(deny));
     options.server.dataFile = parser.value(data);

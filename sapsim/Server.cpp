@@ -128,11 +128,21 @@ std::optional<FaultKind> faultKind(const QString &name)
         { "forbidden", FaultKind::Forbidden },
         { "logonpage", FaultKind::LogonPage },
         { "stall", FaultKind::Stall },
+        { "plaintext-detail", FaultKind::PlainTextDetail },
     };
     for (const auto &entry : kinds) {
         if (name == QLatin1String(entry.name))
             return entry.kind;
     }
+    return std::nullopt;
+}
+
+std::optional<AnswerStyle> answerStyle(const QString &name)
+{
+    if (name == u"captured")
+        return AnswerStyle::Captured;
+    if (name == u"classic")
+        return AnswerStyle::Classic;
     return std::nullopt;
 }
 
@@ -174,7 +184,7 @@ bool Server::authorized(const QHttpServerRequest &request) const
     return user.compare(m_config.user, Qt::CaseInsensitive) == 0 && password == m_config.password;
 }
 
-std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
+std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request)
 {
     const bool everyRequest = m_config.faultOn.isEmpty();
     if (auto refused = refusal(m_config.fault); refused && everyRequest)
@@ -189,7 +199,12 @@ std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
     QString client = query.queryItemValue(QStringLiteral("sap-client"));
     if (client.isEmpty())
         client = m_config.client;
-    if (!authorized(request) || client != m_config.client) {
+    // A request with the cookie of a security session is that session's
+    // user's, whatever else it says; without one Basic authentication decides.
+    const std::optional<QString> sessionUser = m_config.securitySessions && client == m_config.client
+        ? m_sessions.resume(header(request, "Cookie"), client)
+        : std::nullopt;
+    if (!sessionUser && (!authorized(request) || client != m_config.client)) {
         auto reply = htmlReply(401, QStringLiteral("Logon failed"),
             client != m_config.client
                 ? QStringLiteral("Client %1 is not available in this system").arg(client)
@@ -200,13 +215,28 @@ std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
     }
 
     CallContext context;
-    context.user = m_config.user.toUpper();
+    context.user = sessionUser ? *sessionUser : m_config.user.toUpper();
     context.client = client;
     context.language = language(query.queryItemValue(QStringLiteral("sap-language")));
     context.now = QDateTime::currentDateTime();
     context.deniedTables = m_config.deniedTables;
+    context.style = m_config.style;
+    QList<QByteArray> cookies;
+    if (m_config.securitySessions && !sessionUser)
+        cookies = m_sessions.open(context.user, client);
+    const char *session = !m_config.securitySessions ? nullptr : sessionUser ? "cookie" : "new";
+    auto reply = callReply(request, context, session);
+    for (const QByteArray &cookie : std::as_const(cookies))
+        reply->headers.append({ "Set-Cookie", cookie });
+    return reply;
+}
+
+std::shared_ptr<Reply> Server::callReply(
+    const QHttpServerRequest &request, const CallContext &context, const char *session) const
+{
+    const bool everyRequest = m_config.faultOn.isEmpty();
     Answer answer = m_engine.call(request.body(), context);
-    trace(answer.status, answer.function);
+    trace(answer.status, answer.function, session);
 
     auto reply = std::make_shared<Reply>();
     reply->status = answer.status;
@@ -224,6 +254,14 @@ std::shared_ptr<Reply> Server::respond(const QHttpServerRequest &request) const
     case FaultKind::Inactive:
     case FaultKind::Forbidden:
     case FaultKind::LogonPage:
+        break;
+    case FaultKind::PlainTextDetail:
+        // As SAP's own fault classes write a missing authorisation.
+        reply->status = 500;
+        reply->body = plainTextFault(QStringLiteral("Client"), QStringLiteral("No authorization"),
+            QStringLiteral("User %1 has no authority to execute function %2.")
+                .arg(context.user, answer.function),
+            AnswerForm::of(m_config.style, QString()));
         break;
     case FaultKind::Http500:
         return htmlReply(500, QStringLiteral("Internal Server Error"),
@@ -283,17 +321,18 @@ void Server::send(QTcpSocket *socket, Reply &reply) const
         socket->disconnectFromHost();
 }
 
-void Server::trace(int status, const QString &function) const
+void Server::trace(int status, const QString &function, const char *session) const
 {
     if (m_config.traceFile.isEmpty())
         return;
     // Opened per line, so a reader sees every request the moment it is answered.
     QFile file(m_config.traceFile);
+    QByteArray line
+        = QByteArray::number(status) + ' ' + (function.isEmpty() ? QByteArray("-") : function.toUtf8());
+    if (session)
+        line += QByteArray(" ") + session;
     if (file.open(QIODevice::Append | QIODevice::Text))
-        file.write(QStringLiteral("%1 %2\n")
-                       .arg(status)
-                       .arg(function.isEmpty() ? QStringLiteral("-") : function)
-                       .toUtf8());
+        file.write(line + '\n');
 }
 
 bool Server::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

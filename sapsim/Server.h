@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sapsim/Engine.h"
+#include "sapsim/SecuritySessions.h"
 
 #include <QAbstractHttpServer>
 #include <QString>
@@ -25,9 +26,11 @@ enum class FaultKind {
     Forbidden, // HTTP 403, as a service that refuses access or wants HTTPS
     LogonPage, // HTTP 200 with an HTML logon form, as a service with form logon
     Stall, // the request is read and never answered; the connection stays open
+    PlainTextDetail, // HTTP 500, a no-authorization fault with plain text in <detail>
 };
 
 std::optional<FaultKind> faultKind(const QString &name);
+std::optional<AnswerStyle> answerStyle(const QString &name);
 
 struct ServerConfig
 {
@@ -39,7 +42,11 @@ struct ServerConfig
     QStringList faultOn; // empty: every request
     QStringList deniedTables; // RFC_READ_TABLE raises NOT_AUTHORIZED
     QString dataFile;
-    QString traceFile; // one line per request: HTTP status, then the function called
+    QString traceFile; // one line per request: HTTP status, the function called, the session
+    // A logon opens a security session whose cookie lets later requests in
+    // without Basic authentication, as on a system with security-session management.
+    bool securitySessions = true;
+    AnswerStyle style = AnswerStyle::Captured;
 };
 
 struct Reply;
@@ -64,13 +71,16 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
-    std::shared_ptr<Reply> respond(const QHttpServerRequest &request) const;
-    void trace(int status, const QString &function) const;
+    std::shared_ptr<Reply> respond(const QHttpServerRequest &request);
+    std::shared_ptr<Reply> callReply(
+        const QHttpServerRequest &request, const CallContext &context, const char *session) const;
+    void trace(int status, const QString &function, const char *session = nullptr) const;
     bool authorized(const QHttpServerRequest &request) const;
     void send(QTcpSocket *socket, Reply &reply) const;
 
     ServerConfig m_config;
     Engine m_engine;
+    SecuritySessions m_sessions;
     quint16 m_port = 0;
 };
 

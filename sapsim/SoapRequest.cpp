@@ -123,7 +123,7 @@ QString abapName(QStringView wireName)
 }
 
 std::unique_ptr<ModuleCall> readRequest(const QByteArray &body, const Dictionary &dictionary,
-    const Database &database, const CallContext &context, QString *function)
+    const Database &database, const CallContext &context, QString *function, QString *prefix)
 {
     QXmlStreamReader xml(body);
     if (!xml.readNextStartElement() || xml.namespaceUri() != QStringView(SoapEnvelopeNamespace)
@@ -150,6 +150,8 @@ std::unique_ptr<ModuleCall> readRequest(const QByteArray &body, const Dictionary
             const QString name = abapName(xml.name());
             if (function)
                 *function = name;
+            if (prefix)
+                *prefix = xml.prefix().toString();
             const Module *module = dictionary.module(name);
             if (!module)
                 fail(QStringLiteral("Function module \"%1\" not found").arg(name));

@@ -1,62 +1,145 @@
 // SPDX-License-Identifier: MIT
 #include "sapsim/Soap.h"
 
-#include <functional>
+#include <algorithm>
 
 namespace sapsim {
 
 namespace {
 
 constexpr char Declaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+constexpr char16_t EncodingNamespace[] = u"http://schemas.xmlsoap.org/soap/encoding/";
 
-QString soapNamespace()
+bool captured(AnswerStyle style)
 {
-    return QString::fromUtf16(SoapEnvelopeNamespace);
+    return style == AnswerStyle::Captured;
 }
 
-QString rfcNamespace()
+// The start of an element of the function's namespace, declared on itself as SAP writes it.
+QString qualifiedStart(const QString &qualified, const QString &prefix)
 {
-    return QString::fromUtf16(RfcNamespace);
+    return u'<' + qualified + QStringLiteral(" xmlns:") + prefix + QStringLiteral("=\"")
+        + QString::fromUtf16(RfcNamespace) + QStringLiteral("\">");
 }
 
-void startEnvelope(QXmlStreamWriter &xml)
+template <typename Detail>
+QByteArray fault(const AnswerForm &form, const char *code, const QString &text, Detail detail)
 {
-    xml.writeNamespace(soapNamespace(), QStringLiteral("soap-env"));
-    xml.writeStartElement(soapNamespace(), QStringLiteral("Envelope"));
-    xml.writeStartElement(soapNamespace(), QStringLiteral("Body"));
-}
-
-QByteArray fault(
-    const QString &code, const QString &text, const std::function<void(QXmlStreamWriter &)> &detail)
-{
-    QByteArray body;
-    QXmlStreamWriter xml(&body);
-    startEnvelope(xml);
-    xml.writeStartElement(soapNamespace(), QStringLiteral("Fault"));
-    xml.writeTextElement(QStringLiteral("faultcode"), code);
-    xml.writeTextElement(QStringLiteral("faultstring"), text);
-    xml.writeStartElement(QStringLiteral("detail"));
-    detail(xml);
-    xml.writeEndDocument();
-    return Declaration + body;
+    QString body;
+    XmlText xml(body, form.style);
+    xml.startEnvelope();
+    xml.start(xml.soap("Fault"));
+    xml.element(QStringLiteral("faultcode"), xml.soap(code));
+    xml.element(QStringLiteral("faultstring"), text);
+    xml.start(QStringLiteral("detail"));
+    detail(xml, body);
+    xml.end(QStringLiteral("detail"));
+    xml.end(xml.soap("Fault"));
+    xml.endEnvelope();
+    return Declaration + body.toUtf8();
 }
 
 } // namespace
 
-ResponseWriter::ResponseWriter(std::unique_ptr<ModuleCall> call)
-    : m_call(std::move(call))
-    , m_xml(&m_text)
+AnswerForm AnswerForm::of(AnswerStyle style, const QString &requestPrefix)
 {
+    AnswerForm form;
+    form.style = style;
+    if (captured(style) && requestPrefix == u"urn")
+        form.prefix = requestPrefix;
+    return form;
+}
+
+void XmlText::empty(const QString &name)
+{
+    if (captured(m_style))
+        m_out += u'<' + name + QStringLiteral("></") + name + u'>';
+    else
+        m_out += u'<' + name + QStringLiteral("/>");
+}
+
+void XmlText::element(const QString &name, const QString &text)
+{
+    if (text.isEmpty()) {
+        empty(name);
+        return;
+    }
+    start(name);
+    characters(text);
+    end(name);
+}
+
+void XmlText::characters(const QString &text)
+{
+    const QString ampersand = captured(m_style) ? QStringLiteral("&#38;") : QStringLiteral("&amp;");
+    m_out.reserve(m_out.size() + text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            m_out += ampersand;
+            break;
+        case u'<':
+            m_out += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            m_out += QStringLiteral("&gt;");
+            break;
+        case u'\r': // kept: a parser would turn it into a line feed
+            m_out += QStringLiteral("&#13;");
+            break;
+        default:
+            m_out += c;
+        }
+    }
+}
+
+QString XmlText::soap(const char *name) const
+{
+    return (captured(m_style) ? QStringLiteral("SOAP-ENV:") : QStringLiteral("soap-env:"))
+        + QLatin1String(name);
+}
+
+void XmlText::startEnvelope()
+{
+    const QString envelope = QString::fromUtf16(SoapEnvelopeNamespace);
+    if (captured(m_style)) {
+        // SOAP-ENC is declared first, as the captured answers have it.
+        m_out += QStringLiteral("<SOAP-ENV:Envelope xmlns:SOAP-ENC=\"")
+            + QString::fromUtf16(EncodingNamespace) + QStringLiteral("\" xmlns:SOAP-ENV=\"") + envelope
+            + QStringLiteral("\">");
+    } else {
+        m_out += QStringLiteral("<soap-env:Envelope xmlns:soap-env=\"") + envelope + QStringLiteral("\">");
+    }
+    start(soap("Body"));
+}
+
+void XmlText::endEnvelope()
+{
+    end(soap("Body"));
+    end(soap("Envelope"));
+}
+
+ResponseWriter::ResponseWriter(std::unique_ptr<ModuleCall> call, AnswerForm form)
+    : m_call(std::move(call))
+    , m_form(std::move(form))
+    , m_xml(m_text, m_form.style)
+{
+    const bool capturedStyle = captured(m_form.style);
     for (const Parameter &p : m_call->module().params) {
-        if (p.decl.kind == ParamKind::Export || p.decl.kind == ParamKind::Changing
-            || p.decl.kind == ParamKind::Tables)
+        const bool output = p.decl.kind == ParamKind::Export || p.decl.kind == ParamKind::Changing
+            || p.decl.kind == ParamKind::Tables;
+        // A real system leaves out the tables that the request did not carry.
+        if (output && !(capturedStyle && p.decl.kind == ParamKind::Tables && !m_call->sent(p.decl.name)))
             m_outputs.append(&p);
     }
-    startEnvelope(m_xml);
-    // The prefix is declared on the response element itself, as SAP writes it.
-    m_xml.writeStartElement(
-        QStringLiteral("rfc:") + wireName(m_call->module().decl.name) + QStringLiteral(".Response"));
-    m_xml.writeNamespace(rfcNamespace(), QStringLiteral("rfc"));
+    if (capturedStyle) {
+        std::stable_sort(m_outputs.begin(), m_outputs.end(), [](const Parameter *a, const Parameter *b) {
+            return wireName(a->decl.name) < wireName(b->decl.name);
+        });
+    }
+    m_xml.startEnvelope();
+    m_response = m_form.prefix + u':' + wireName(m_call->module().decl.name) + QStringLiteral(".Response");
+    m_text += qualifiedStart(m_response, m_form.prefix);
 }
 
 ResponseWriter::~ResponseWriter() = default;
@@ -77,18 +160,18 @@ void ResponseWriter::writeRecord(const Structure &type, const Row &row)
 {
     const QStringList &names = wireNames(type);
     for (qsizetype i = 0; i < type.fields.size(); ++i)
-        m_xml.writeTextElement(names.at(i), toWire(type.fields.at(i).type, row.at(i)));
+        m_xml.element(names.at(i), toWire(type.fields.at(i).type, row.at(i)));
 }
 
 void ResponseWriter::writeParameter(const Parameter &p)
 {
     const QString name = wireName(p.decl.name);
     if (p.type.structure) {
-        m_xml.writeStartElement(name);
+        m_xml.start(name);
         writeRecord(*p.type.structure, m_call->structure(p.decl.name).values());
-        m_xml.writeEndElement();
+        m_xml.end(name);
     } else {
-        m_xml.writeTextElement(name, toWire(p.type.scalar, m_call->scalar(p.decl.name)));
+        m_xml.element(name, toWire(p.type.scalar, m_call->scalar(p.decl.name)));
     }
 }
 
@@ -107,7 +190,8 @@ QByteArray ResponseWriter::next(qsizetype budget)
 {
     while (!m_done && m_text.size() < budget) {
         if (m_output == m_outputs.size()) {
-            m_xml.writeEndDocument();
+            m_xml.end(m_response);
+            m_xml.endEnvelope();
             m_done = true;
             break;
         }
@@ -121,21 +205,22 @@ QByteArray ResponseWriter::next(qsizetype budget)
         const QString name = wireName(p.decl.name);
         if (m_row < 0) {
             if (table.size() == 0) {
-                m_xml.writeEmptyElement(name);
+                m_xml.empty(name);
                 ++m_output;
                 continue;
             }
-            m_xml.writeStartElement(name);
+            m_xml.start(name);
             m_row = 0;
         }
+        const QString item = QStringLiteral("item");
         while (m_row < table.size() && m_text.size() < budget) {
-            m_xml.writeStartElement(QStringLiteral("item"));
+            m_xml.start(item);
             writeRecord(*table.type(), table.row(m_row));
-            m_xml.writeEndElement();
+            m_xml.end(item);
             ++m_row;
         }
         if (m_row == table.size()) {
-            m_xml.writeEndElement();
+            m_xml.end(name);
             m_row = -1;
             ++m_output;
         }
@@ -151,32 +236,39 @@ QByteArray ResponseWriter::all()
     return body;
 }
 
-QByteArray abapFault(const QString &function, const AbapException &exception)
+QByteArray abapFault(const QString &function, const AbapException &exception, const AnswerForm &form)
 {
-    return fault(QStringLiteral("soap-env:Client"), exception.name, [&](QXmlStreamWriter &xml) {
-        xml.writeStartElement(QStringLiteral("rfc:") + wireName(function) + QStringLiteral(".Exception"));
-        xml.writeNamespace(rfcNamespace(), QStringLiteral("rfc"));
-        xml.writeTextElement(QStringLiteral("Name"), exception.name);
+    return fault(form, "Client", exception.name, [&](XmlText &xml, QString &out) {
+        const QString element = form.prefix + u':' + wireName(function) + QStringLiteral(".Exception");
+        out += qualifiedStart(element, form.prefix);
+        xml.element(QStringLiteral("Name"), exception.name);
         if (!exception.text.isEmpty())
-            xml.writeTextElement(QStringLiteral("Text"), exception.text);
+            xml.element(QStringLiteral("Text"), exception.text);
         if (!exception.messageId.isEmpty()) {
-            xml.writeStartElement(QStringLiteral("Message"));
-            xml.writeTextElement(QStringLiteral("ID"), exception.messageId);
-            xml.writeTextElement(QStringLiteral("Number"), exception.messageNumber);
-            xml.writeEndElement();
+            xml.start(QStringLiteral("Message"));
+            xml.element(QStringLiteral("ID"), exception.messageId);
+            xml.element(QStringLiteral("Number"), exception.messageNumber);
+            xml.end(QStringLiteral("Message"));
         }
-        xml.writeEndElement();
+        xml.end(element);
     });
 }
 
-QByteArray systemFault(const QString &message)
+QByteArray systemFault(const QString &message, const AnswerForm &form)
 {
-    return fault(QStringLiteral("soap-env:Server"), message, [&](QXmlStreamWriter &xml) {
-        xml.writeStartElement(QStringLiteral("rfc:Error"));
-        xml.writeNamespace(rfcNamespace(), QStringLiteral("rfc"));
-        xml.writeTextElement(QStringLiteral("message"), message);
-        xml.writeEndElement();
+    return fault(form, "Server", message, [&](XmlText &xml, QString &out) {
+        const QString element = form.prefix + QStringLiteral(":Error");
+        out += qualifiedStart(element, form.prefix);
+        xml.element(QStringLiteral("message"), message);
+        xml.end(element);
     });
+}
+
+QByteArray plainTextFault(
+    const QString &code, const QString &text, const QString &detail, const AnswerForm &form)
+{
+    return fault(
+        form, code.toLatin1().constData(), text, [&](XmlText &xml, QString &) { xml.characters(detail); });
 }
 
 } // namespace sapsim

@@ -182,6 +182,8 @@ private Q_SLOTS:
     void executionFaults_data();
     void executionFaults();
     void dictionaryReadFault();
+    void securitySessionsOfDescribeAndExecute_data();
+    void securitySessionsOfDescribeAndExecute();
 
 private:
     void useProfile(
@@ -650,6 +652,50 @@ void TestSapEndToEnd::dictionaryReadFault()
     ClientDataSet page;
     QVERIFY(!sap::LoadTableFields(page, QStringLiteral("RFCTEST")));
     QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+}
+
+// ---- Sessions -------------------------------------------------------------------
+
+void TestSapEndToEnd::securitySessionsOfDescribeAndExecute_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("sessions");
+    QTest::newRow("security sessions") << QStringList {} << true;
+    QTest::newRow("classic answers") << QStringList { "--style", "classic" } << true;
+    QTest::newRow("no security sessions") << QStringList { "--no-security-sessions" } << false;
+}
+
+void TestSapEndToEnd::securitySessionsOfDescribeAndExecute()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, sessions);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString tracePath = dir.filePath(QStringLiteral("trace"));
+    // A system of its own: no cookie of an earlier test is known for it.
+    SapSimProcess sim;
+    QVERIFY2(sim.start(options << QStringLiteral("--trace") << tracePath), qPrintable(sim.standardError()));
+    useProfile(sim.url(), QStringLiteral("00"), SapSimProcess::client(), SapSimProcess::password());
+
+    sap::Components().forgetMetadata(); // as a description starts
+    Described d(QStringLiteral("STFC_STRUCTURE"));
+    QVERIFY(d.page(QStringLiteral("RFCTABLE")));
+    d.call(QStringLiteral("STFC_STRUCTURE"));
+    QCOMPARE(m_notices->notices, QStringList());
+
+    QFile trace(tracePath);
+    QVERIFY(trace.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(trace.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const qsizetype cookieless = std::count_if(
+        lines.begin(), lines.end(), [](const QString &line) { return !line.endsWith(u" cookie"); });
+    qInfo("describe + execute of STFC_STRUCTURE: %lld requests, %lld without the session cookie",
+        qlonglong(lines.size()), qlonglong(cookieless));
+    for (const QString &line : lines)
+        QVERIFY2(line.startsWith(u"200 "), qPrintable(line));
+    // One security session for the whole of it, opened by the first logon.
+    QCOMPARE(cookieless, sessions ? 1 : lines.size());
+    if (sessions)
+        QVERIFY(lines.first().endsWith(u" new"));
 }
 
 KOVALIN_TEST_MAIN(TestSapEndToEnd)

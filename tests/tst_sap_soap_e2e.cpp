@@ -81,7 +81,19 @@ class TestSoapEndToEnd : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every test against both answer styles of the simulator.
+    void initTestCase_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("captured") << QStringLiteral("captured");
+        QTest::newRow("classic") << QStringLiteral("classic");
+    }
     void initTestCase();
+    void init()
+    {
+        QFETCH_GLOBAL(QString, style);
+        m_style = style;
+    }
     void cleanupTestCase();
 
     void logon_data();
@@ -111,18 +123,34 @@ private Q_SLOTS:
     void roundTrips();
 
 private:
-    Logon good() const { return Logon { m_sim.url() }; }
-    SapSimProcess m_sim;
+    // The simulator answering in the style of the current global row.
+    const SapSimProcess &sim() const { return m_style == u"classic" ? m_classic : m_captured; }
+    Logon good() const { return Logon { sim().url() }; }
+    // Options for a simulator of the test's own, in the row's answer style.
+    QStringList styled(QStringList options = {}) const
+    {
+        return options << QStringLiteral("--style") << m_style;
+    }
+    // For tests of the transport alone, which one style covers.
+    bool secondStyle() const { return m_style == u"classic"; }
+
+    SapSimProcess m_captured;
+    SapSimProcess m_classic;
+    QString m_style;
 };
 
 void TestSoapEndToEnd::initTestCase()
 {
-    QVERIFY2(m_sim.start(), qPrintable(m_sim.standardError()));
+    QVERIFY2(m_captured.start({ QStringLiteral("--style"), QStringLiteral("captured") }),
+        qPrintable(m_captured.standardError()));
+    QVERIFY2(m_classic.start({ QStringLiteral("--style"), QStringLiteral("classic") }),
+        qPrintable(m_classic.standardError()));
 }
 
 void TestSoapEndToEnd::cleanupTestCase()
 {
-    m_sim.stop();
+    m_captured.stop();
+    m_classic.stop();
 }
 
 // ---- logon ------------------------------------------------------------------
@@ -162,8 +190,10 @@ void TestSoapEndToEnd::logon()
 
 void TestSoapEndToEnd::logonToClosedPort()
 {
+    if (secondStyle())
+        QSKIP("the transport alone: one answer style covers it");
     SapSimProcess closed;
-    QVERIFY(closed.start());
+    QVERIFY(closed.start(styled()));
     const QString url = closed.url();
     closed.stop();
     const Session session(Logon { url });
@@ -173,7 +203,7 @@ void TestSoapEndToEnd::logonToClosedPort()
 void TestSoapEndToEnd::logonToInactiveService()
 {
     SapSimProcess inactive;
-    QVERIFY(inactive.start({ QStringLiteral("--fault"), QStringLiteral("inactive") }));
+    QVERIFY(inactive.start(styled({ QStringLiteral("--fault"), QStringLiteral("inactive") })));
     const Session session(Logon { inactive.url() });
     QVERIFY(!session.loggedOn);
     QVERIFY(Q(session.connection->lastFailure()).contains(u"(HTTP 404)"));
@@ -186,15 +216,19 @@ void TestSoapEndToEnd::logonToInactiveService()
 
 void TestSoapEndToEnd::logonWithTlsToPlainServer()
 {
+    if (secondStyle())
+        QSKIP("the transport alone: one answer style covers it");
     // HTTPS is never quietly given up for plain HTTP.
-    const Session session(Logon { QStringLiteral("https://127.0.0.1:%1").arg(m_sim.port()) });
+    const Session session(Logon { QStringLiteral("https://127.0.0.1:%1").arg(sim().port()) });
     QVERIFY(!session.loggedOn);
 }
 
 void TestSoapEndToEnd::logonTimesOut()
 {
+    if (secondStyle())
+        QSKIP("the transport alone: one answer style covers it");
     SapSimProcess slow;
-    QVERIFY(slow.start({ QStringLiteral("--delay-ms"), QStringLiteral("5000") }));
+    QVERIFY(slow.start(styled({ QStringLiteral("--delay-ms"), QStringLiteral("5000") })));
     const TimeoutsGuard guard;
     sap::soap::SetTimeouts({ 2000ms, 1s });
     const Session session(Logon { slow.url() });
@@ -353,7 +387,7 @@ void TestSoapEndToEnd::readTableExceptions()
 void TestSoapEndToEnd::readRefusedForTable()
 {
     SapSimProcess denying;
-    QVERIFY(denying.start({ QStringLiteral("--deny-table"), QStringLiteral("T001") }));
+    QVERIFY(denying.start(styled({ QStringLiteral("--deny-table"), QStringLiteral("T001") })));
     const Session session(Logon { denying.url() });
     QVERIFY(session.loggedOn);
     auto functions = session.functions();
@@ -497,6 +531,7 @@ void TestSoapEndToEnd::injectedFaults_data()
     QTest::newRow("service made inactive") << "inactive" << true;
     QTest::newRow("access refused") << "forbidden" << false;
     QTest::newRow("logon page") << "logonpage" << true;
+    QTest::newRow("fault with a plain-text detail") << "plaintext-detail" << false;
 }
 
 void TestSoapEndToEnd::injectedFaults()
@@ -504,8 +539,8 @@ void TestSoapEndToEnd::injectedFaults()
     QFETCH(QString, fault);
     QFETCH(bool, throws);
     SapSimProcess faulty;
-    QVERIFY(faulty.start({ QStringLiteral("--fault"), fault, QStringLiteral("--fault-on"),
-        QStringLiteral("STFC_CONNECTION") }));
+    QVERIFY(faulty.start(styled({ QStringLiteral("--fault"), fault, QStringLiteral("--fault-on"),
+        QStringLiteral("STFC_CONNECTION") })));
     const Session session(Logon { faulty.url() });
     QVERIFY(session.loggedOn);
     auto functions = session.functions();
@@ -529,9 +564,11 @@ void TestSoapEndToEnd::injectedFaults()
 
 void TestSoapEndToEnd::callTimesOut()
 {
+    if (secondStyle())
+        QSKIP("the transport alone: one answer style covers it");
     SapSimProcess slow;
     // Every answer comes late; the logon and the interface read wait for theirs.
-    QVERIFY(slow.start({ QStringLiteral("--delay-ms"), QStringLiteral("2000") }));
+    QVERIFY(slow.start(styled({ QStringLiteral("--delay-ms"), QStringLiteral("2000") })));
     const TimeoutsGuard guard;
     const Session session(Logon { slow.url() });
     QVERIFY(session.loggedOn);
@@ -587,7 +624,7 @@ void TestSoapEndToEnd::roundTrips()
 
     // A request that found nobody to answer it counts all the same.
     SapSimProcess closed;
-    QVERIFY(closed.start());
+    QVERIFY(closed.start(styled()));
     const QString url = closed.url();
     closed.stop();
     const std::uint64_t before = sap::Components().requestCount();

@@ -63,6 +63,7 @@ Node readNode(QXmlStreamReader &xml)
 struct Result
 {
     int status = 0;
+    QByteArray raw;
     Node envelope;
     bool wellFormed = false;
 
@@ -83,17 +84,23 @@ struct Result
 
 } // namespace
 
+Q_DECLARE_METATYPE(sapsim::AnswerStyle)
+
 class TestSapsimModules : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
+    void init() { m_context.style = sapsim::AnswerStyle::Captured; }
+    void answerStyles_data();
+    void answerStyles();
     void connectionEcho_data();
     void connectionEcho();
     void anyPrefix_data();
     void anyPrefix();
     void structureEchoAndAppendedRow();
+    void tableNotSentComesBackEmpty_data();
     void tableNotSentComesBackEmpty();
     void systemFailures_data();
     void systemFailures();
@@ -141,6 +148,7 @@ Result TestSapsimModules::call(
     Result result;
     result.status = answer.status;
     const QByteArray text = answer.writer ? answer.writer->all() : answer.body;
+    result.raw = text;
     QXmlStreamReader xml(text);
     if (xml.readNextStartElement())
         result.envelope = readNode(xml);
@@ -148,6 +156,74 @@ Result TestSapsimModules::call(
         xml.readNext();
     result.wellFormed = !xml.hasError();
     return result;
+}
+
+void TestSapsimModules::answerStyles_data()
+{
+    QTest::addColumn<sapsim::AnswerStyle>("style");
+    QTest::addColumn<QString>("prefix"); // the request's
+    QTest::addColumn<QStringList>("order"); // of the response's children
+    QTest::addColumn<QStringList>("written"); // pieces of the answer's text
+    QTest::addColumn<QStringList>("unwritten");
+
+    const QString encodingFirst
+        = QStringLiteral("<SOAP-ENV:Envelope xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/"
+                         "soap/encoding/\" xmlns:SOAP-ENV=\"%1\"><SOAP-ENV:Body>")
+              .arg(QLatin1String(Soap));
+    QTest::newRow("captured, rfc:") << sapsim::AnswerStyle::Captured << "rfc"
+                                    << QStringList { "ES_RESULT", "ET_OUT", "EV_COUNT", "IT_IN" }
+                                    << QStringList { encodingFirst,
+                                           "<rfc:Z_KOV_TWO_STRUCTS.Response xmlns:rfc=", "<KEY></KEY>",
+                                           "<TEXT>a &#38; b</TEXT>", "<ET_OUT><item>" }
+                                    << QStringList { "/>", "&amp;", "soap-env" };
+    QTest::newRow("captured, urn: echoed")
+        << sapsim::AnswerStyle::Captured << "urn"
+        << QStringList { "ES_RESULT", "ET_OUT", "EV_COUNT", "IT_IN" }
+        << QStringList { encodingFirst,
+               "<urn:Z_KOV_TWO_STRUCTS.Response xmlns:urn=", "</urn:Z_KOV_TWO_STRUCTS.Response>" }
+        << QStringList { "<rfc:" };
+    QTest::newRow("captured, other prefixes not echoed")
+        << sapsim::AnswerStyle::Captured << "n0" << QStringList { "ES_RESULT", "ET_OUT", "EV_COUNT", "IT_IN" }
+        << QStringList { "<rfc:Z_KOV_TWO_STRUCTS.Response" } << QStringList { "<n0:" };
+    QTest::newRow("classic") << sapsim::AnswerStyle::Classic << "urn"
+                             << QStringList { "ES_RESULT", "EV_COUNT", "IT_IN", "ET_OUT" }
+                             << QStringList { "<soap-env:Envelope xmlns:soap-env=",
+                                    "<rfc:Z_KOV_TWO_STRUCTS.Response", "<KEY/>", "<TEXT>a &amp; b</TEXT>" }
+                             << QStringList { "SOAP-ENV", "SOAP-ENC", "&#38;", "urn:Z_KOV" };
+}
+
+void TestSapsimModules::answerStyles()
+{
+    QFETCH(sapsim::AnswerStyle, style);
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, order);
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, unwritten);
+    m_context.style = style;
+    // IS_SECOND's KEY stays empty; IS_FIRST's TEXT holds an ampersand.
+    const QString function = QStringLiteral("Z_KOV_TWO_STRUCTS");
+    const Result result = call(function,
+        QStringLiteral(
+            "<IS_FIRST><KEY>K</KEY><TEXT>a &amp; b</TEXT></IS_FIRST><IS_SECOND><TEXT>x</TEXT></IS_SECOND>"
+            "<IT_IN><item><KEY>R1</KEY></item></IT_IN><ET_OUT/>"),
+        QStringLiteral("<%1:%2 xmlns:%1=\"%3\">").arg(prefix, function, QLatin1String(Rfc)),
+        QStringLiteral("</%1:%2>").arg(prefix, function));
+    QCOMPARE(result.status, 200);
+    QVERIFY(result.wellFormed);
+    QStringList children;
+    for (const Node &child : result.body().children)
+        children << child.name;
+    QCOMPARE(children, order);
+    // Fields inside a structure keep the dictionary's order.
+    const Node *structure = result.body().child(u"ES_RESULT");
+    QVERIFY(structure);
+    QCOMPARE(structure->children.size(), 2);
+    QCOMPARE(structure->children.at(0).name, QStringLiteral("KEY"));
+    const QString text = QString::fromUtf8(result.raw);
+    for (const QString &piece : written)
+        QVERIFY2(text.contains(piece), qPrintable(piece + u'\n' + text));
+    for (const QString &piece : unwritten)
+        QVERIFY2(!text.contains(piece), qPrintable(piece + u'\n' + text));
 }
 
 void TestSapsimModules::connectionEcho_data()
@@ -251,19 +327,30 @@ void TestSapsimModules::structureEchoAndAppendedRow()
     QCOMPARE(added.at(QStringLiteral("RFCDATA2")), QStringLiteral("two"));
 }
 
+void TestSapsimModules::tableNotSentComesBackEmpty_data()
+{
+    QTest::addColumn<sapsim::AnswerStyle>("style");
+    QTest::addColumn<bool>("answered"); // as an empty table; else left out
+    QTest::newRow("captured") << sapsim::AnswerStyle::Captured << false;
+    QTest::newRow("classic") << sapsim::AnswerStyle::Classic << true;
+}
+
 void TestSapsimModules::tableNotSentComesBackEmpty()
 {
+    QFETCH(sapsim::AnswerStyle, style);
+    QFETCH(bool, answered);
+    m_context.style = style;
     Result result = call(QStringLiteral("STFC_STRUCTURE"), QStringLiteral("<IMPORTSTRUCT/>"));
     QCOMPARE(result.status, 200);
-    QVERIFY(result.body().child(u"RFCTABLE"));
+    QCOMPARE(result.body().child(u"RFCTABLE") != nullptr, answered);
     QVERIFY(result.body().items(u"RFCTABLE").isEmpty());
 
     result
         = call(QStringLiteral("RFC_READ_TABLE"), QStringLiteral("<QUERY_TABLE>T000</QUERY_TABLE><FIELDS/>"));
     QCOMPARE(result.status, 200);
-    QVERIFY(result.body().child(u"DATA"));
+    QCOMPARE(result.body().child(u"DATA") != nullptr, answered);
     QVERIFY(result.body().items(u"DATA").isEmpty());
-    QVERIFY(result.body().child(u"OPTIONS"));
+    QCOMPARE(result.body().child(u"OPTIONS") != nullptr, answered);
     QVERIFY(!result.body().items(u"FIELDS").isEmpty());
 }
 
@@ -316,7 +403,7 @@ void TestSapsimModules::systemFailures()
     const Node &fault = result.body();
     QCOMPARE(fault.name, QStringLiteral("Fault"));
     QCOMPARE(fault.ns, QString::fromLatin1(Soap));
-    QCOMPARE(fault.at(QStringLiteral("faultcode")), QStringLiteral("soap-env:Server"));
+    QCOMPARE(fault.at(QStringLiteral("faultcode")), QStringLiteral("SOAP-ENV:Server"));
     const Node *error = result.detail();
     QVERIFY(error);
     QCOMPARE(error->name, QStringLiteral("Error"));
@@ -330,7 +417,7 @@ void TestSapsimModules::abapException()
     const Result result
         = call(QStringLiteral("RFC_READ_TABLE"), QStringLiteral("<QUERY_TABLE>ZNOSUCH</QUERY_TABLE><DATA/>"));
     QCOMPARE(result.status, 500);
-    QCOMPARE(result.body().at(QStringLiteral("faultcode")), QStringLiteral("soap-env:Client"));
+    QCOMPARE(result.body().at(QStringLiteral("faultcode")), QStringLiteral("SOAP-ENV:Client"));
     QCOMPARE(result.body().at(QStringLiteral("faultstring")), QStringLiteral("TABLE_NOT_AVAILABLE"));
     const Node *exception = result.detail();
     QVERIFY(exception);
@@ -591,8 +678,8 @@ void TestSapsimModules::bigTableStreams()
 
     // without ET_ROWS in the request nothing is generated
     const Result empty = call(QStringLiteral("Z_KOV_BIG_TABLE"), QStringLiteral("<IV_ROWS>5</IV_ROWS>"));
-    QVERIFY(empty.body().child(u"ET_ROWS"));
-    QVERIFY(empty.body().items(u"ET_ROWS").isEmpty());
+    QCOMPARE(empty.status, 200);
+    QVERIFY(!empty.body().child(u"ET_ROWS"));
 }
 
 void TestSapsimModules::companyCodes()

@@ -52,9 +52,10 @@ void TestSapsimProgram::programOptions_data()
     QTest::addColumn<QString>("output");
 
     QTest::newRow("help") << QStringList { "--help" } << 0
-                          << "DEVELOPER|Down1oad|001|--fault-on|--deny-table";
+                          << "DEVELOPER|Down1oad|001|--fault-on|--deny-table|--style|--no-security-sessions";
     QTest::newRow("unknown option") << QStringList { "--nonsense" } << 2 << "nonsense";
     QTest::newRow("bad fault") << QStringList { "--fault", "explode" } << 2 << "explode";
+    QTest::newRow("bad style") << QStringList { "--style", "modern" } << 2 << "modern";
     QTest::newRow("bad port") << QStringList { "--port", "70000" } << 2 << "--port";
     QTest::newRow("bad client") << QStringList { "--client", "1" } << 2 << "--client";
     QTest::newRow("missing data file")

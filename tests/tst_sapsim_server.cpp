@@ -5,6 +5,7 @@
 #include "support/RawExchange.h"
 #include "support/TestMain.h"
 
+#include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,6 +154,8 @@ private Q_SLOTS:
     void inactiveService_data();
     void inactiveService();
     void answersInWireFormat();
+    void securitySessions_data();
+    void securitySessions();
     void faults_data();
     void faults();
     void faultOnlyForNamedFunctions();
@@ -263,6 +266,75 @@ void TestSapsimServer::inactiveService()
     }
 }
 
+void TestSapsimServer::securitySessions_data()
+{
+    QTest::addColumn<bool>("sessions");
+    QTest::newRow("security sessions") << true;
+    QTest::newRow("no security sessions") << false;
+}
+
+void TestSapsimServer::securitySessions()
+{
+    QFETCH(bool, sessions);
+    QTemporaryDir dir;
+    sapsim::ServerConfig config;
+    config.securitySessions = sessions;
+    config.traceFile = dir.filePath(QStringLiteral("trace"));
+    sapsim::Server server(config);
+    QString error;
+    QVERIFY2(server.start(0, &error), qPrintable(error));
+    const auto exchange
+        = [&](const QByteArray &cookie, const QByteArray &target, const QByteArray &authorization) {
+              QByteArray request = post(envelope(QStringLiteral("RFC_PING")), target, authorization);
+              if (!cookie.isEmpty())
+                  request.replace(
+                      "Host: 127.0.0.1\r\n", QByteArray("Host: 127.0.0.1\r\nCookie: " + cookie + "\r\n"));
+              QByteArray received = RawExchange(server.port(), request);
+              HttpAnswer answer;
+              parseAnswer(received, answer);
+              return answer;
+          };
+    const QByteArray target = "/sap/bc/soap/rfc?sap-client=001";
+
+    const HttpAnswer first = exchange({}, target, basic("DEVELOPER", "Down1oad"));
+    QCOMPARE(first.status, 200);
+    QByteArray session;
+    QByteArrayList cookies;
+    for (const QByteArray &line : first.head.split('\n')) {
+        if (line.toLower().startsWith("set-cookie:"))
+            cookies << line.mid(11).trimmed();
+    }
+    if (!sessions) {
+        QVERIFY(cookies.isEmpty());
+    } else {
+        QCOMPARE(cookies.size(), 2);
+        QVERIFY(cookies.at(0).startsWith("SAP_SESSIONID_NPL_001="));
+        QVERIFY(cookies.at(0).contains("; path=/"));
+        QVERIFY(cookies.at(1).startsWith("sap-usercontext=sap-client=001;"));
+        session = cookies.at(0).left(cookies.at(0).indexOf(';'));
+    }
+    const QByteArray cookie = sessions ? session + "; sap-usercontext=sap-client=001"
+                                       : QByteArray("SAP_SESSIONID_NPL_001=guessed");
+
+    // The cookie in place of Basic authentication, and what it does not open.
+    QCOMPARE(exchange(cookie, target, {}).status, sessions ? 200 : 401);
+    QCOMPARE(exchange(cookie, target, basic("DEVELOPER", "wrong")).status, sessions ? 200 : 401);
+    QCOMPARE(exchange("SAP_SESSIONID_NPL_001=forged", target, {}).status, 401);
+    QCOMPARE(exchange(cookie, "/sap/bc/soap/rfc?sap-client=002", {}).status, 401);
+    const HttpAnswer again = exchange({}, target, basic("DEVELOPER", "Down1oad"));
+    QCOMPARE(again.status, 200);
+    QCOMPARE(again.header("Set-Cookie").isEmpty(), !sessions);
+
+    QFile trace(config.traceFile);
+    QVERIFY(trace.open(QIODevice::ReadOnly));
+    const QByteArrayList lines = trace.readAll().split('\n');
+    const QByteArrayList expected = sessions
+        ? QByteArrayList { "200 RFC_PING new", "200 RFC_PING cookie", "200 RFC_PING cookie", "401 -", "401 -",
+              "200 RFC_PING new", "" }
+        : QByteArrayList { "200 RFC_PING", "401 -", "401 -", "401 -", "401 -", "200 RFC_PING", "" };
+    QCOMPARE(lines, expected);
+}
+
 void TestSapsimServer::answersInWireFormat()
 {
     sapsim::Server server({});
@@ -274,8 +346,8 @@ void TestSapsimServer::answersInWireFormat()
     QVERIFY(parseAnswer(received, answer));
     QCOMPARE(answer.status, 500);
     QVERIFY(answer.header("Content-Type").startsWith("text/xml"));
-    QVERIFY(answer.body.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap-env:Envelope"));
-    QCOMPARE(firstText(answer.body, u"faultcode"), QStringLiteral("soap-env:Server"));
+    QVERIFY(answer.body.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope"));
+    QCOMPARE(firstText(answer.body, u"faultcode"), QStringLiteral("SOAP-ENV:Server"));
     QVERIFY(firstText(answer.body, u"message").contains(QStringLiteral("Z_KOV_NOPE")));
 
     received = RawExchange(server.port(),
@@ -283,9 +355,9 @@ void TestSapsimServer::answersInWireFormat()
             QStringLiteral("<IMPORTSTRUCT><RFCINT4>41</RFCINT4></IMPORTSTRUCT>"))));
     QVERIFY(parseAnswer(received, answer));
     QCOMPARE(answer.status, 200);
-    QVERIFY(answer.body.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap-env:Envelope"));
+    QVERIFY(answer.body.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope"));
     QCOMPARE(firstText(answer.body, u"RFCINT4"), QStringLiteral("41"));
-    QCOMPARE(count(answer.body, u"RFCTABLE"), 1); // not sent: back empty
+    QCOMPARE(count(answer.body, u"RFCTABLE"), 0); // not sent: not answered
     QCOMPARE(count(answer.body, u"item"), 0);
 
     received = RawExchange(server.port(),
@@ -305,6 +377,7 @@ void TestSapsimServer::faults_data()
     QTest::newRow("http500") << "http500";
     QTest::newRow("malformed") << "malformed";
     QTest::newRow("truncated") << "truncated";
+    QTest::newRow("plaintext-detail") << "plaintext-detail";
 }
 
 void TestSapsimServer::faults()
@@ -327,6 +400,16 @@ void TestSapsimServer::faults()
         QCOMPARE(answer.status, 200);
         QVERIFY(answer.declared > 0);
         QVERIFY(answer.body.size() < answer.declared);
+    } else if (kind == u"plaintext-detail") {
+        // SAP's own fault classes: the text straight in <detail>, no element there.
+        QVERIFY(parsed);
+        QCOMPARE(answer.status, 500);
+        QVERIFY(answer.header("Content-Type").startsWith("text/xml"));
+        QVERIFY(wellFormed(answer.body));
+        QCOMPARE(firstText(answer.body, u"faultcode"), QStringLiteral("SOAP-ENV:Client"));
+        QCOMPARE(firstText(answer.body, u"faultstring"), QStringLiteral("No authorization"));
+        QVERIFY(answer.body.contains(
+            "<detail>User DEVELOPER has no authority to execute function STFC_CONNECTION.</detail>"));
     } else if (kind == u"http500") {
         QVERIFY(parsed);
         QCOMPARE(answer.status, 500);
