@@ -108,14 +108,18 @@ private:
     std::optional<SapSimProcess> m_sim;
     QTemporaryDir m_traceDir;
 
-    // The simulator's trace: one line per request answered, "<status> <function>".
+    // The simulator's trace: one line per request answered, "<status> <function>"
+    // (the security session's mark after them left off).
     QString tracePath() const { return m_traceDir.filePath(QStringLiteral("trace.txt")); }
     QStringList trace() const
     {
         QFile file(tracePath());
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
             return {};
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        for (QString &line : lines)
+            line = line.section(u' ', 0, 1); // without the security session's mark
+        return lines;
     }
 
 private Q_SLOTS:
