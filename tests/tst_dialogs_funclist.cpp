@@ -256,6 +256,13 @@ void TestFunctionList::withoutDatabaseDoesNothing()
     QVERIFY(activate());
     QVERIFY(!grid()->dataSet());
     QCOMPARE(grid()->model()->rowCount(), 0);
+    // The columns keep their titles and widths with no file to list.
+    QCOMPARE(grid()->model()->columnCount(), 2);
+    QCOMPARE(grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("函数名称"));
+    QCOMPARE(grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("函数描述"));
+    QCOMPARE(grid()->horizontalHeader()->sectionSize(0), 112);
+    QCOMPARE(grid()->horizontalHeader()->sectionSize(1), 205);
+    QVERIFY(grid()->horizontalHeader()->isVisible());
     for (const char *name : { "ToolButton_choose", "ToolButton_save", "ToolButton_del" })
         QTest::mouseClick(button(name), Qt::LeftButton);
     QVERIFY(f->notices.notices.isEmpty() && f->notices.questions.isEmpty() && f->notices.errors.isEmpty());

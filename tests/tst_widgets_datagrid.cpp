@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The data-aware grid: columns, titles and widths, the editor's byte limit,
-// the cursor coupling and the release signals.
+// the cursor coupling and the release signals, tool tips of cut cells, column
+// resizing by the user, and titles with nothing bound.
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -8,6 +9,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QToolTip>
 
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
@@ -306,6 +308,109 @@ private Q_SLOTS:
         DataGrid grid;
         QCOMPARE(grid.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
         QVERIFY(!grid.wordWrap());
+    }
+
+    void cutCellsShowTheirWholeText()
+    {
+        ClientDataSet ds;
+        declareImport(ds);
+        // The widest value the field holds: 60 bytes, here 30 Chinese characters.
+        const QString whole = QString(30, u'长');
+        ds.append();
+        ds.setFieldValue(0, QStringLiteral("P"));
+        ds.setFieldValue(1, whole);
+        ds.post();
+        DataSource source;
+        source.setDataSet(&ds);
+        DataGrid grid;
+        grid.setColumns({ { "impField", "字段", 120 }, { "impValue", "值", 60 } });
+        grid.setDataSource(&source);
+        grid.resize(400, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        auto askAt = [&](int column) {
+            const QPoint pos = grid.visualRect(grid.model()->index(0, column)).center();
+            QHelpEvent help(QEvent::ToolTip, pos, grid.viewport()->mapToGlobal(pos));
+            QCoreApplication::sendEvent(grid.viewport(), &help);
+        };
+
+        // A cell that shows all of its text has no tip.
+        askAt(0);
+        QVERIFY(!QToolTip::isVisible());
+        // A cell cut by its width shows the whole text.
+        askAt(1);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), whole);
+        QToolTip::hideText();
+
+        // Widened until the text fits, the cell needs no tip any more.
+        grid.horizontalHeader()->resizeSection(1, grid.fontMetrics().horizontalAdvance(whole) + 40);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        askAt(1);
+        QVERIFY(!QToolTip::isVisible());
+    }
+
+    void columnsWidenByDragAndDoubleClick()
+    {
+        ClientDataSet ds;
+        declareImport(ds);
+        ds.append();
+        ds.setFieldValue(1, QString(30, u'宽'));
+        ds.post();
+        DataSource source;
+        source.setDataSet(&ds);
+        DataGrid grid;
+        grid.setColumns({ { "impField", "字段", 80 }, { "impValue", "值", 50 } });
+        grid.setDataSource(&source);
+        grid.resize(600, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QHeaderView *header = grid.horizontalHeader();
+        auto rightEdge = [header](int section) {
+            return QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) - 1,
+                header->height() / 2);
+        };
+
+        // Dragged by its right edge.
+        const QPoint edge = rightEdge(0);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+        QTest::mouseMove(header->viewport(), edge + QPoint(30, 0));
+        QTest::mouseMove(header->viewport(), edge + QPoint(60, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(60, 0));
+        QCOMPARE(header->sectionSize(0), 140);
+
+        // A double-click on the edge makes the column as wide as its widest text.
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, rightEdge(1));
+        QVERIFY(header->sectionSize(1) >= grid.fontMetrics().horizontalAdvance(QString(30, u'宽')));
+        QCOMPARE(header->sectionSize(0), 140);
+    }
+
+    void titlesWithoutABoundModel()
+    {
+        DataGrid grid;
+        grid.setColumns({ { "FUNCNAME", "函数名称", 112 }, { "FUNCINFO", "函数描述", 205 } });
+        QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto checkTitles = [&] {
+            QCOMPARE(grid.model()->columnCount(), 2);
+            QCOMPARE(grid.model()->rowCount(), 0);
+            QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("函数名称"));
+            QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("函数描述"));
+            QCOMPARE(grid.horizontalHeader()->sectionSize(0), 112);
+            QCOMPARE(grid.horizontalHeader()->sectionSize(1), 205);
+            QVERIFY(!grid.horizontalHeader()->isSectionHidden(0));
+        };
+        checkTitles();
+
+        // Bound, then let go again: the titles come back.
+        QStandardItemModel model(1, 3);
+        model.setHorizontalHeaderLabels({ "ID", "FUNCNAME", "FUNCINFO" });
+        DataSource source;
+        source.setDataSet(&model);
+        grid.setDataSource(&source);
+        QCOMPARE(grid.model()->columnCount(), 3);
+        QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("函数名称"));
+        source.setDataSet(nullptr);
+        checkTitles();
     }
 
     void anotherModelByHeaderNames()

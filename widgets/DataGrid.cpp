@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <exception>
@@ -77,9 +78,29 @@ public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
     QHash<int, QString> titles; // by column of the bound model
+    // The titles shown while no model is bound: the grid's columns, no rows.
+    QStringList unboundTitles;
+
+    void setUnboundTitles(const QStringList &titles)
+    {
+        if (titles == unboundTitles)
+            return;
+        beginResetModel();
+        unboundTitles = titles;
+        endResetModel();
+    }
+
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        if (!sourceModel())
+            return parent.isValid() ? 0 : int(unboundTitles.size());
+        return QIdentityProxyModel::columnCount(parent);
+    }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
+        if (!sourceModel() && orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return section >= 0 && section < unboundTitles.size() ? unboundTitles.at(section) : QVariant();
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
             const auto it = titles.constFind(section);
             if (it != titles.constEnd())
@@ -218,6 +239,18 @@ void DataGrid::applyColumns()
     QHeaderView *header = horizontalHeader();
     auto *titled = static_cast<TitledView *>(m_view);
     titled->titles.clear();
+    if (!m_view->sourceModel()) {
+        // Nothing bound (no database, say): the titles are there all the same.
+        QStringList titles;
+        for (const GridColumn &column : std::as_const(m_columns))
+            titles << column.title;
+        titled->setUnboundTitles(titles);
+        for (int column = 0; column < titles.size(); ++column) {
+            header->setSectionHidden(column, false);
+            header->resizeSection(column, m_columns.at(column).width);
+        }
+        return;
+    }
     const int count = m_view->columnCount();
 
     if (m_columns.isEmpty()) {
@@ -294,6 +327,35 @@ void DataGrid::followDataSet()
     m_following = true;
     setCurrentIndex(m_view->index(row, column));
     m_following = false;
+}
+
+bool DataGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    // A cell cut by its column's width shows its whole text as a tool tip;
+    // a cell that shows all of its text needs none.
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+    if (!text.isEmpty() && index.data(Qt::ToolTipRole).isNull() && isCut(index)) {
+        QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+        return true;
+    }
+    if (index.isValid() && !index.data(Qt::ToolTipRole).isNull())
+        return QTableView::viewportEvent(event);
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
+bool DataGrid::isCut(const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    const QAbstractItemDelegate *delegate = itemDelegateForIndex(index);
+    return delegate && delegate->sizeHint(option, index).width() > option.rect.width();
 }
 
 void DataGrid::keyReleaseEvent(QKeyEvent *event)

@@ -75,6 +75,7 @@ Q_SIGNALS:
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
+    bool viewportEvent(QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -84,6 +85,7 @@ private:
 
     void attach(QAbstractItemModel *model);
     void applyColumns();
+    bool isCut(const QModelIndex &index) const;
     void scheduleFollowDataSet();
     void followDataSet();
     QString sourceFieldName(int column) const;
