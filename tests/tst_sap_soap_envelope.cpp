@@ -5,11 +5,11 @@
 #include <QXmlStreamReader>
 
 #include "sap/SapComponents.h"
-#include "sap/soap/AnswerBody.h"
 #include "sap/soap/AnswerParser.h"
 #include "sap/soap/Envelope.h"
 #include "sap/soap/Metadata.h"
 #include "sap/soap/SoapComponents.h"
+#include "sap/soap/ValueCodec.h"
 #include "support/TestMain.h"
 
 using namespace sap::soap;
@@ -131,20 +131,15 @@ QString Cell(const FunctionData &data, int parameter, int row, int column)
     return data[std::size_t(parameter)].rows.text(row, column);
 }
 
-// Reads an answer as the transport does, while it arrives: through AnswerBody,
-// whose pull hands over the next piece bytes each time the parser runs dry.
+// Reads an answer as the transport does, while it arrives: piece bytes at a time.
 std::optional<Fault> ParseInPieces(
     const QByteArray &answer, qsizetype piece, const FunctionInfo &info, FunctionData &data)
 {
-    qsizetype sent = 0;
-    AnswerBody body([&] {
-        const qsizetype count = std::min(piece, answer.size() - sent);
-        body.deliver(answer.constData() + sent, count);
-        sent += count;
-        return sent < answer.size();
-    });
-    body.restart();
-    return ParseAnswer(body, info, data);
+    AnswerReader reader(info, data);
+    for (qsizetype at = 0;
+         at < answer.size() && reader.feed(answer.constData() + at, std::min(piece, answer.size() - at));
+         at += piece) { }
+    return reader.finish();
 }
 
 // Every cell of every table and structure, and every scalar, as one list.
@@ -189,6 +184,8 @@ private Q_SLOTS:
 
     void brokenAnswers_data();
     void brokenAnswers();
+    void valuesBoundedByTheirTypes_data();
+    void valuesBoundedByTheirTypes();
 };
 
 void TestSoapEnvelope::requestCarriesSetValuesAndEveryTable()
@@ -609,6 +606,59 @@ void TestSoapEnvelope::brokenAnswers()
         // Nothing of a broken answer is taken.
         QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar, u"before");
         QCOMPARE(data[Index(*info, "RFCTABLE")].rows.rowCount(), 0);
+    }
+}
+
+void TestSoapEnvelope::valuesBoundedByTheirTypes_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("accepted");
+    const QByteArray chinese = QByteArray("\xe4\xb8\xad").repeated(20);
+    QTest::newRow("CHAR 10 at its length") << "<EV_CHAR>" + QByteArray(20, 'x') + "</EV_CHAR>" << true;
+    QTest::newRow("CHAR 10 in Chinese at its length") << "<EV_CHAR>" + chinese + "</EV_CHAR>" << true;
+    QTest::newRow("CHAR 10 one longer") << "<EV_CHAR>" + QByteArray(21, 'x') + "</EV_CHAR>" << false;
+    QTest::newRow("CHAR 10 as blanks with markup")
+        << "<EV_CHAR>" + QByteArray(15, ' ') + "<b/>" + QByteArray(15, ' ') + "</EV_CHAR>" << false;
+    QTest::newRow("NUMC 6 one longer") << "<EV_NUMC>" + QByteArray(13, '1') + "</EV_NUMC>" << false;
+    QTest::newRow("DATS padded past any date") << "<EV_DATE>" + QByteArray(30, ' ') + "</EV_DATE>" << false;
+    QTest::newRow("a cell one longer")
+        << "<ET_LINES><item><CODE>" + QByteArray(13, 'x') + "</CODE></item></ET_LINES>" << false;
+    QTest::newRow("a cell repeated past its line")
+        << "<ET_LINES><item>" + QByteArray("<CODE>xxxxxxxxxxxx</CODE>").repeated(10) + "</item></ET_LINES>"
+        << false;
+    QTest::newRow("STRING of 1 MiB") << "<EV_STRING>" + QByteArray(1 << 20, 's') + "</EV_STRING>" << true;
+    QTest::newRow("STRING past its bound")
+        << "<EV_STRING>" + QByteArray(MaxStringWireLength + 1, 's') + "</EV_STRING>" << false;
+}
+
+void TestSoapEnvelope::valuesBoundedByTheirTypes()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, accepted);
+    // Lengths in bytes, as a Unicode system gives them: two a character.
+    auto line = std::make_shared<StructureInfo>();
+    line->fields = { FieldInfo { QStringLiteral("CODE"), QString(), u'C', 12, 0 } };
+    line->index();
+    FunctionInfo info;
+    info.name = QStringLiteral("Z_TEST");
+    for (const auto &[name, exid, length] :
+        { std::tuple("EV_CHAR", u'C', 20), std::tuple("EV_NUMC", u'N', 12), std::tuple("EV_DATE", u'D', 16),
+            std::tuple("EV_STRING", u'g', 8) }) {
+        ParameterInfo parameter = Parameter(ParameterClass::Export, name);
+        parameter.type.exid = exid;
+        parameter.type.intLength = length;
+        info.parameters << parameter;
+    }
+    info.parameters << Parameter(ParameterClass::Table, "ET_LINES", 'C', line);
+    info.index();
+
+    FunctionData data = MakeFunctionData(info);
+    if (accepted) {
+        QVERIFY(!ParseAnswer(Response(content), info, data).has_value());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(sap::SapError, ParseAnswer(Response(content), info, data));
+        const qsizetype piece = content.size() > 4096 ? 65536 : 7;
+        QVERIFY_THROWS_EXCEPTION(sap::SapError, ParseInPieces(Response(content), piece, info, data));
     }
 }
 

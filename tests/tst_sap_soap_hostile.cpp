@@ -4,6 +4,8 @@
 // ends in the usual notice, within bounded memory, and the workbench goes on.
 #include <QTest>
 
+#include <zlib.h>
+
 #include "platform/ClientDataSet.h"
 #include "sap/FunctionInvocation.h"
 #include "sap/SapLogon.h"
@@ -46,6 +48,99 @@ Reply Whole(const QByteArray &body, const char *status = "200 OK")
 
 const QByteArray Ping = Response("RFC_PING", QByteArray());
 
+// Bits of a deflate stream, least significant first.
+class BitWriter
+{
+public:
+    void bits(quint32 value, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            if (m_used == 0)
+                m_bytes.append('\0');
+            if (value & (1u << i))
+                m_bytes.back() = char(m_bytes.back() | (1 << m_used));
+            m_used = (m_used + 1) % 8;
+        }
+    }
+    // Huffman codes go most significant bit first.
+    void code(quint32 value, int count)
+    {
+        for (int i = count - 1; i >= 0; --i)
+            bits((value >> i) & 1u, 1);
+    }
+    void literal(char c) { code(0x30u + quint32(static_cast<unsigned char>(c)), 8); } // ASCII only
+    QByteArray &bytes() { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+    int m_used = 0;
+};
+
+// A gzip body that inflates to head, blanks and tail: one fixed-code deflate
+// block where every 258 blanks take 13 bits, so a GiB costs 6.5 MB.
+QByteArray GzipWithBlanks(const QByteArray &head, qint64 blanks, const QByteArray &tail)
+{
+    BitWriter deflate;
+    deflate.bits(1, 1); // the last block
+    deflate.bits(1, 2); // fixed codes
+    for (const char c : head)
+        deflate.literal(c);
+    deflate.literal(' ');
+    qint64 left = blanks - 1;
+    for (; left >= 258; left -= 258) {
+        deflate.code(0xC5, 8); // length 258
+        deflate.code(0, 5); // distance 1
+    }
+    for (; left > 0; --left)
+        deflate.literal(' ');
+    for (const char c : tail)
+        deflate.literal(c);
+    deflate.code(0, 7); // end of block
+
+    const QByteArray mebibyte(1 << 20, ' ');
+    const uLong blanksCrc
+        = crc32(0, reinterpret_cast<const Bytef *>(mebibyte.constData()), uInt(mebibyte.size()));
+    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(head.constData()), uInt(head.size()));
+    qint64 counted = 0;
+    for (; counted + mebibyte.size() <= blanks; counted += mebibyte.size())
+        crc = crc32_combine(crc, blanksCrc, mebibyte.size());
+    crc = crc32(crc, reinterpret_cast<const Bytef *>(mebibyte.constData()), uInt(blanks - counted));
+    crc = crc32(crc, reinterpret_cast<const Bytef *>(tail.constData()), uInt(tail.size()));
+    const quint32 size = quint32(head.size() + blanks + tail.size());
+
+    QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    gzip += deflate.bytes();
+    for (const quint32 word : { quint32(crc), size }) {
+        for (int i = 0; i < 4; ++i)
+            gzip += char((word >> (8 * i)) & 0xFF);
+    }
+    return gzip;
+}
+
+Reply Gzipped(const QByteArray &gzip)
+{
+    return { { Head("200 OK", gzip.size(), "Content-Encoding: gzip\r\n") + gzip } };
+}
+
+// A plain body with blanks between its head and tail, made while it is sent.
+Reply WithBlanks(const QByteArray &head, qint64 blanks, const QByteArray &tail)
+{
+    Reply reply { { Head("200 OK", head.size() + blanks + tail.size()) + head } };
+    reply.stream = [blanks, tail, sent = qint64(0), done = false]() mutable {
+        constexpr qint64 Piece = 1 << 20;
+        if (sent < blanks) {
+            const qint64 count = std::min(Piece, blanks - sent);
+            sent += count;
+            return QByteArray(count, ' ');
+        }
+        if (done)
+            return QByteArray();
+        done = true;
+        return tail;
+    };
+    return reply;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Reply)
@@ -75,6 +170,17 @@ void TestSoapHostile::hostileAnswers_data()
             "<PARAMS><item><PARAMCLASS>I</PARAMCLASS><PARAMETER>SMALL-&e;</PARAMETER><EXID>C</EXID>"
             "<INTLENGTH>20</INTLENGTH></item></PARAMS>");
     QTest::newRow("internal entity") << Whole(entity) << 16;
+    constexpr qint64 GiB = qint64(1) << 30;
+    const QByteArray interface = Response("RFC_GET_FUNCTION_INTERFACE", "<PARAMS>BLANKS</PARAMS>");
+    const QByteArray head = interface.left(interface.indexOf("BLANKS"));
+    const QByteArray tail = interface.mid(interface.indexOf("BLANKS") + 6);
+    // Past the limit (counted as inflated) wherever the blanks stand: after the envelope.
+    QTest::newRow("gzip bomb: 1.5 GiB of blanks after the envelope")
+        << Gzipped(GzipWithBlanks(head + tail, GiB + GiB / 2, QByteArray())) << 48;
+    QTest::newRow("256 MiB of blanks between elements") << WithBlanks(head, 256 << 20, tail) << 48;
+    QTest::newRow("a value longer than any type allows") << Gzipped(
+        GzipWithBlanks(interface.left(interface.indexOf("<PARAMS>")) + "<PARAMS><item><PARAMETER>", 256 << 20,
+            "</PARAMETER></item></PARAMS>" + tail)) << 48;
     QTest::newRow("external entity") << Whole("<!DOCTYPE x SYSTEM \"http://127.0.0.1:9/x.dtd\">"
         + Response("RFC_GET_FUNCTION_INTERFACE", "<PARAMS/>"))
                                      << 16;
@@ -84,8 +190,15 @@ void TestSoapHostile::hostileAnswers()
 {
     QFETCH(Reply, reply);
     QFETCH(int, peakMiB);
+    // The hostile reply once; later requests get a plain fault, quickly.
+    const Reply fault = Whole(Envelope("<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode>"
+                                       "<faultstring>dump</faultstring></SOAP-ENV:Fault>"),
+        "500 Internal Server Error");
+    bool hostile = true;
     ScriptedServer server([&](const QByteArray &request) -> std::optional<Reply> {
-        return request.contains("RFC_PING") ? Whole(Ping) : reply;
+        if (request.contains("RFC_PING"))
+            return Whole(Ping);
+        return std::exchange(hostile, false) ? reply : fault;
     });
     const quint16 port = server.start();
 
@@ -106,11 +219,12 @@ void TestSoapHostile::hostileAnswers()
     sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_HOSTILE"), {});
     const long addedKiB = growth.kib();
 
+    qInfo("peak memory added: %.1f MiB", double(addedKiB) / 1024.0);
     QCOMPARE(notices.notices, QStringList { sap::CallFailedText });
     QCOMPARE(exp.recordCount(), 0);
     QVERIFY2(addedKiB <= peakMiB * 1024L, qPrintable(QStringLiteral("%1 KiB added").arg(addedKiB)));
 
-    // The workbench goes on: the next action is answered as before.
+    // The workbench goes on: the next action reads its answer.
     notices.clear();
     sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_HOSTILE"), {});
     QCOMPARE(notices.notices, QStringList { sap::CallFailedText });

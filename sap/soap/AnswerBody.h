@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 
 #include <functional>
@@ -28,6 +29,9 @@ public:
     // The end of the answer, whether it was complete or broke off.
     void markEnded() { m_ended = true; }
     void deliver(const char *data, qsizetype size);
+    // What was delivered and not read yet; dropped by discardWaiting().
+    QByteArrayView waiting() const { return QByteArrayView(m_waiting).sliced(m_taken); }
+    void discardWaiting() { m_taken = m_waiting.size(); }
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;

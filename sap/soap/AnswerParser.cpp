@@ -1,311 +1,543 @@
 // SPDX-License-Identifier: MIT
 #include "AnswerParser.h"
 
-#include <QBuffer>
-#include <QXmlStreamReader>
+#include <libxml/parser.h>
+
+#include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "ValueCodec.h"
 #include "sap/SapComponents.h"
 
-// Streams the answer with QXmlStreamReader. Elements of the envelope are
-// matched by namespace URI and local name, whatever their prefix; parameter
-// and field elements by local name, in any order.
+// The answer's elements arrive as SAX events and are matched against an
+// explicit stack of what is being read, never by recursion. Envelope elements
+// are matched by namespace URI and local name, whatever their prefix;
+// parameter and field elements by local name, in any order.
 namespace sap::soap {
 
 namespace {
 
-class AnswerParser
+constexpr char SoapNamespace[] = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr char RfcNamespaceUtf8[] = "urn:sap-com:document:sap:rfc:functions";
+// Fault texts are kept for the log up to this length; the rest is dropped.
+constexpr qsizetype MaxFaultText = 4096;
+// Pieces larger than this are handed to libxml2 in slices, so that its input
+// buffer never holds more of the answer than one slice.
+constexpr qsizetype Slice = 64 * 1024;
+
+void InitialiseLibxml()
 {
-public:
-    AnswerParser(QIODevice &device, const FunctionInfo &info)
-        : m_xml(&device)
-        , m_info(info)
-    { }
-
-    std::optional<Fault> parse(FunctionData &data);
-
-private:
-    bool isSoap(QStringView name) const
-    {
-        return m_xml.namespaceUri() == QStringView(SoapEnvelopeNamespace) && m_xml.name() == name;
-    }
-    [[noreturn]] void fail(const char *what) const;
-    void checkReader() const;
-
-    std::optional<Fault> readBody(FunctionData &received);
-    void readResponse(FunctionData &received);
-    Fault readFault();
-    void readFaultDetail(Fault &fault);
-    void readException(Fault &fault);
-    void readLine(const StructureInfo &line, CellRows &rows);
-    // Appends the text of the current element to text; child elements are skipped.
-    void appendText(QString &text);
-    QString elementText();
-
-    QXmlStreamReader m_xml;
-    const FunctionInfo &m_info;
-    RowBuilder m_row;
-    QString m_scratch;
-};
-
-void AnswerParser::fail(const char *what) const
-{
-    throw SapError(std::string("malformed SOAP answer: ") + what);
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
 }
 
-void AnswerParser::checkReader() const
+const char *Utf8(const xmlChar *text)
 {
-    if (m_xml.hasError())
-        throw SapError("malformed SOAP answer: " + m_xml.errorString().toStdString());
+    return reinterpret_cast<const char *>(text);
 }
 
-std::optional<Fault> AnswerParser::parse(FunctionData &data)
+bool Equal(const xmlChar *text, const char *expected)
 {
-    FunctionData received = MakeFunctionData(m_info);
-    std::optional<Fault> fault;
-    bool body = false;
-    // SOAP forbids a document type declaration: an answer with one is refused
-    // before any of its entities could be declared, let alone expanded.
-    while (!m_xml.atEnd() && m_xml.readNext() != QXmlStreamReader::StartElement) {
-        if (m_xml.tokenType() == QXmlStreamReader::DTD)
-            fail("the answer carries a document type declaration");
-    }
-    if (m_xml.tokenType() != QXmlStreamReader::StartElement || !isSoap(u"Envelope")) {
-        checkReader();
-        fail("no SOAP envelope");
-    }
-    while (m_xml.readNextStartElement()) {
-        if (!body && isSoap(u"Body")) {
-            body = true;
-            fault = readBody(received);
-        } else {
-            m_xml.skipCurrentElement();
-        }
-    }
-    // Read to the end, so that a cut or trailing garbage is noticed too.
-    while (!m_xml.atEnd())
-        m_xml.readNext();
-    checkReader();
-    if (!body)
-        fail("no SOAP body");
-    if (!fault) {
-        for (qsizetype i = 0; i < m_info.parameters.size(); ++i) {
-            if (m_info.parameters[i].received())
-                data[std::size_t(i)] = std::move(received[std::size_t(i)]);
-        }
-    }
-    return fault;
+    return text && std::strcmp(Utf8(text), expected) == 0;
 }
 
-std::optional<Fault> AnswerParser::readBody(FunctionData &received)
+bool EndsWith(const char *text, const char *suffix)
 {
-    if (!m_xml.readNextStartElement()) {
-        checkReader();
-        fail("empty SOAP body");
-    }
-    std::optional<Fault> fault;
-    if (isSoap(u"Fault")) {
-        fault = readFault();
-    } else if (m_xml.namespaceUri() == QStringView(RfcNamespace) && m_xml.name().endsWith(u".Response")
-        && m_xml.name().chopped(9).compare(m_info.wireName, Qt::CaseInsensitive) == 0) {
-        readResponse(received);
-    } else {
-        checkReader();
-        fail("the body holds no response of the function");
-    }
-    while (m_xml.readNextStartElement())
-        m_xml.skipCurrentElement();
-    return fault;
+    const std::size_t length = std::strlen(text);
+    const std::size_t suffixLength = std::strlen(suffix);
+    return length >= suffixLength && std::memcmp(text + length - suffixLength, suffix, suffixLength) == 0;
 }
 
-void AnswerParser::readResponse(FunctionData &received)
+void Append(QString &text, const char *utf8, qsizetype size)
 {
-    while (m_xml.readNextStartElement()) {
-        const int index = m_info.findWire(m_xml.name());
-        if (index < 0 || !m_info.parameters[index].received()) {
-            m_xml.skipCurrentElement();
-            continue;
-        }
-        const ParameterInfo &parameter = m_info.parameters[index];
-        ParameterData &values = received[std::size_t(index)];
-        switch (parameter.shape) {
-        case Shape::Scalar: {
-            const QString wire = elementText();
-            if (!wire.isEmpty())
-                values.scalar = IsVerbatim(parameter.type.exid) ? wire : FromWire(parameter.type.exid, wire);
-            else
-                values.scalar.reset();
-            break;
-        }
-        case Shape::Structure:
-            values.rows.clear();
-            readLine(*parameter.structure, values.rows);
-            break;
-        case Shape::Table:
-            values.rows.clear();
-            while (m_xml.readNextStartElement()) {
-                if (m_xml.name() == u"item")
-                    readLine(*parameter.structure, values.rows);
-                else
-                    m_xml.skipCurrentElement();
-            }
-            break;
-        }
-    }
-}
-
-void AnswerParser::readLine(const StructureInfo &line, CellRows &rows)
-{
-    const int columns = int(line.fields.size());
-    m_row.start(columns);
-    if (line.elementary) {
-        const QChar exid = line.fields[0].exid;
-        m_row.beginCell(0);
-        if (IsVerbatim(exid)) {
-            appendText(m_row.text());
-        } else {
-            m_scratch.clear();
-            appendText(m_scratch);
-            m_row.text() += FromWire(exid, m_scratch);
-        }
-        m_row.endCell(0);
-        m_row.finish(rows);
-        return;
-    }
-    int expected = 0;
-    while (m_xml.readNextStartElement()) {
-        const int column = line.column(m_xml.name(), expected);
-        if (column < 0) {
-            m_xml.skipCurrentElement();
-            continue;
-        }
-        expected = column + 1;
-        const QChar exid = line.fields[column].exid;
-        m_row.beginCell(column);
-        if (IsVerbatim(exid)) {
-            appendText(m_row.text());
-        } else {
-            m_scratch.clear();
-            appendText(m_scratch);
-            m_row.text() += FromWire(exid, m_scratch);
-        }
-        m_row.endCell(column);
-    }
-    checkReader();
-    m_row.finish(rows);
-}
-
-void AnswerParser::appendText(QString &text)
-{
-    while (!m_xml.atEnd()) {
-        switch (m_xml.readNext()) {
-        case QXmlStreamReader::Characters:
-            text += m_xml.text();
-            break;
-        case QXmlStreamReader::StartElement:
-            m_xml.skipCurrentElement();
-            break;
-        case QXmlStreamReader::EndElement:
-            return;
-        default:
-            break;
-        }
-    }
-    checkReader();
-}
-
-QString AnswerParser::elementText()
-{
-    QString text;
-    appendText(text);
-    return text;
-}
-
-Fault AnswerParser::readFault()
-{
-    Fault fault;
-    while (m_xml.readNextStartElement()) {
-        const QStringView name = m_xml.name();
-        if (name == u"faultcode")
-            fault.code = elementText().trimmed();
-        else if (name == u"faultstring")
-            fault.text = elementText().trimmed();
-        else if (name == u"detail")
-            readFaultDetail(fault);
-        else
-            m_xml.skipCurrentElement();
-    }
-    return fault;
-}
-
-// The exception may stand anywhere under detail; so may a system failure's
-// rfc:Error. Walked with a depth count rather than recursion, so that a detail
-// nested without end costs no stack, and refused beyond a depth no fault needs.
-void AnswerParser::readFaultDetail(Fault &fault)
-{
-    constexpr int MaxDetailDepth = 32;
-    int depth = 0;
-    for (;;) {
-        if (!m_xml.readNextStartElement()) {
-            // The end of a wrapper element, or of the answer when it broke off.
-            if (depth == 0 || m_xml.hasError() || m_xml.atEnd())
-                break;
-            --depth;
-            continue;
-        }
-        const QStringView name = m_xml.name();
-        if (name.endsWith(u".Exception")) {
-            readException(fault);
-        } else if (name == u"Error") {
-            while (m_xml.readNextStartElement()) {
-                if (m_xml.name().compare(u"message", Qt::CaseInsensitive) == 0 && fault.message.isEmpty())
-                    fault.message = elementText().trimmed();
-                else
-                    m_xml.skipCurrentElement();
-            }
-        } else if (++depth > MaxDetailDepth) {
-            fail("the fault detail is nested too deeply");
-        }
-    }
-}
-
-void AnswerParser::readException(Fault &fault)
-{
-    while (m_xml.readNextStartElement()) {
-        const QStringView name = m_xml.name();
-        if (name == u"Name") {
-            fault.exceptionName = elementText().trimmed();
-        } else if (name == u"Text") {
-            fault.message = elementText().trimmed();
-        } else if (name == u"Message") {
-            while (m_xml.readNextStartElement()) {
-                if (m_xml.name() == u"Text" && fault.message.isEmpty())
-                    fault.message = elementText().trimmed();
-                else
-                    m_xml.skipCurrentElement();
-            }
-        } else {
-            m_xml.skipCurrentElement();
-        }
-    }
+    // Most answers are ASCII: Latin-1 is then the same and converts faster.
+    qsizetype i = 0;
+    while (i < size && static_cast<unsigned char>(utf8[i]) < 0x80)
+        ++i;
+    if (i == size)
+        text.append(QLatin1StringView(utf8, size));
+    else
+        text.append(QString::fromUtf8(utf8, size));
 }
 
 } // namespace
 
-std::optional<Fault> ParseAnswer(QIODevice &device, const FunctionInfo &info, FunctionData &data)
+class AnswerReader::Handler
 {
-    AnswerParser parser(device, info);
-    return parser.parse(data);
+public:
+    Handler(const FunctionInfo &info, FunctionData &data)
+        : m_info(info)
+        , m_data(data)
+        , m_received(MakeFunctionData(info))
+    {
+        InitialiseLibxml();
+        xmlSAXHandler sax;
+        std::memset(&sax, 0, sizeof sax);
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.startElementNs = &Handler::onStart;
+        sax.endElementNs = &Handler::onEnd;
+        sax.characters = &Handler::onText;
+        sax.cdataBlock = &Handler::onText;
+        sax.ignorableWhitespace = &Handler::onText;
+        // SOAP forbids a document type declaration: refused where it starts,
+        // before any of its declarations is read.
+        sax.internalSubset = &Handler::onDoctype;
+        sax.externalSubset = &Handler::onDoctype;
+        sax.entityDecl = &Handler::onEntity;
+        sax.getEntity = &Handler::noEntity;
+        sax.serror = &Handler::onError;
+        m_context = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
+        if (!m_context)
+            throw SapError("libxml2 could not create a parser");
+        // No XML_PARSE_NOENT (entities stay unexpanded), no DTD loading, no
+        // network, no XML_PARSE_HUGE (libxml2's own limits stay on).
+        xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_NOXINCNODE);
+        m_stack.reserve(MaxAnswerDepth + 1);
+        m_stack.push_back(Frame { Context::Document });
+    }
+
+    ~Handler() { xmlFreeParserCtxt(m_context); }
+
+    bool feed(const char *data, qsizetype size)
+    {
+        while (size > 0 && !refused()) {
+            const qsizetype count = std::min(size, Slice);
+            m_bytes += count;
+            if (m_bytes > MaxAnswerBytes) {
+                refuse("the answer is larger than " + std::to_string(MaxAnswerBytes >> 20) + " MiB");
+                break;
+            }
+            if (xmlParseChunk(m_context, data, int(count), 0) != 0)
+                refuseAsLibxml();
+            data += count;
+            size -= count;
+        }
+        return !refused();
+    }
+
+    std::optional<Fault> finish()
+    {
+        if (!refused() && xmlParseChunk(m_context, nullptr, 0, 1) != 0)
+            refuseAsLibxml();
+        if (!refused() && !m_sawBody)
+            refuse("no SOAP body");
+        if (refused())
+            throw SapError("malformed SOAP answer: " + m_failure);
+        if (m_fault) {
+            for (QString *text : { &m_fault->code, &m_fault->text, &m_fault->exceptionName, &m_fault->message,
+                     &m_fault->errorType, &m_fault->detail })
+                *text = text->trimmed();
+            return m_fault;
+        }
+        for (qsizetype i = 0; i < m_info.parameters.size(); ++i) {
+            if (m_info.parameters[i].received())
+                m_data[std::size_t(i)] = std::move(m_received[std::size_t(i)]);
+        }
+        return std::nullopt;
+    }
+
+    bool refused() const { return m_refused; }
+    const std::string &failure() const { return m_failure; }
+
+private:
+    enum class Context : std::uint8_t {
+        Document,
+        Envelope,
+        Body,
+        Response,
+        Scalar, // a scalar parameter's value
+        Table,
+        Line, // a structure, or one item of a table
+        Cell,
+        Fault,
+        FaultText, // faultcode, faultstring, or a text under detail
+        Detail, // detail, or any element under it that is neither of the two below
+        Exception, // <FUNC.Exception>
+        ExceptionMessage, // its <Message>
+        Error, // a system failure's rfc:Error
+    };
+
+    struct Frame
+    {
+        Context context;
+        int index = -1; // the parameter (Scalar, Table, Line) or the column (Cell)
+        QString *text = nullptr; // FaultText: where its text goes
+    };
+
+    // Where text goes while the innermost frame is read, and how much may come.
+    void collectFor(const Frame &frame)
+    {
+        m_text = nullptr;
+        switch (frame.context) {
+        case Context::Scalar:
+        case Context::Cell:
+            m_text = m_valueText;
+            break;
+        case Context::Line:
+            if (m_line->elementary)
+                m_text = m_valueText;
+            break;
+        case Context::FaultText:
+            m_text = frame.text;
+            m_valueLimit = MaxFaultText;
+            m_valueStart = -1; // cut rather than refused
+            break;
+        case Context::Detail:
+            // SAP's own fault classes write their text straight into detail.
+            m_text = &m_fault->detail;
+            m_valueLimit = MaxFaultText;
+            m_valueStart = -1;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void beginValue(QChar exid, int intLength)
+    {
+        m_valueExid = exid;
+        m_valueLimit = MaxWireLength(exid, intLength);
+        if (IsVerbatim(exid)) {
+            m_valueText = &m_row.text();
+        } else {
+            m_scratch.clear();
+            m_valueText = &m_scratch;
+        }
+        m_valueStart = m_valueText->size();
+    }
+
+    void beginLine(int parameter)
+    {
+        m_line = m_info.parameters[parameter].structure.get();
+        m_row.start(int(m_line->fields.size()));
+        m_expected = 0;
+        if (m_line->elementary) {
+            m_row.beginCell(0);
+            beginValue(m_line->fields[0].exid, m_line->fields[0].intLength);
+        }
+    }
+
+    // The wire names of the line's fields in UTF-8, to match elements without converting them.
+    void indexLine(const StructureInfo &line)
+    {
+        m_fieldNames.clear();
+        m_rowLimit = 0;
+        for (const FieldInfo &field : line.fields) {
+            m_fieldNames.push_back(field.wireName.toUtf8());
+            // Display forms are at most twice their wire forms (base64 against hex).
+            m_rowLimit += 2 * MaxWireLength(field.exid, field.intLength);
+        }
+    }
+
+    int column(const char *name)
+    {
+        if (m_expected < qsizetype(m_fieldNames.size()) && m_fieldNames[std::size_t(m_expected)] == name)
+            return int(m_expected);
+        return m_line->column(QString::fromUtf8(name), int(m_expected));
+    }
+
+    void start(const char *name, const xmlChar *uri)
+    {
+        if (m_skip > 0 || m_stack.size() >= std::size_t(MaxAnswerDepth)) {
+            if (int(m_stack.size()) + ++m_skip > MaxAnswerDepth)
+                refuse("elements nested deeper than " + std::to_string(MaxAnswerDepth));
+            return;
+        }
+        const bool soap = Equal(uri, SoapNamespace);
+        Frame &top = m_stack.back();
+        switch (top.context) {
+        case Context::Document:
+            if (!soap || std::strcmp(name, "Envelope") != 0)
+                return refuse("no SOAP envelope");
+            return push({ Context::Envelope });
+        case Context::Envelope:
+            if (m_sawBody || !soap || std::strcmp(name, "Body") != 0)
+                return skip();
+            m_sawBody = true;
+            return push({ Context::Body });
+        case Context::Body:
+            if (m_bodyHasChild)
+                return skip();
+            m_bodyHasChild = true;
+            if (soap && std::strcmp(name, "Fault") == 0) {
+                m_fault.emplace();
+                return push({ Context::Fault });
+            }
+            if (Equal(uri, RfcNamespaceUtf8) && EndsWith(name, ".Response")) {
+                const QString function = QString::fromUtf8(name, qsizetype(std::strlen(name)) - 9);
+                if (function.compare(m_info.wireName, Qt::CaseInsensitive) == 0)
+                    return push({ Context::Response });
+            }
+            return refuse("the body holds no response of the function");
+        case Context::Response:
+            return startParameter(name);
+        case Context::Table:
+            if (std::strcmp(name, "item") != 0)
+                return skip();
+            beginLine(top.index);
+            return push({ Context::Line, top.index });
+        case Context::Line: {
+            if (m_line->elementary)
+                return skip();
+            const int c = column(name);
+            if (c < 0)
+                return skip();
+            m_expected = c + 1;
+            m_row.beginCell(c);
+            const FieldInfo &field = m_line->fields[c];
+            beginValue(field.exid, field.intLength);
+            return push({ Context::Cell, c });
+        }
+        case Context::Fault:
+            if (std::strcmp(name, "faultcode") == 0)
+                return push({ Context::FaultText, -1, &m_fault->code });
+            if (std::strcmp(name, "faultstring") == 0)
+                return push({ Context::FaultText, -1, &m_fault->text });
+            if (std::strcmp(name, "detail") == 0)
+                return push({ Context::Detail });
+            return skip();
+        case Context::Detail:
+            // The exception may stand anywhere under detail; so may a system failure's rfc:Error.
+            if (EndsWith(name, ".Exception"))
+                return push({ Context::Exception });
+            if (std::strcmp(name, "Error") == 0)
+                return push({ Context::Error });
+            return push({ Context::Detail });
+        case Context::Exception:
+            if (std::strcmp(name, "Name") == 0)
+                return push({ Context::FaultText, -1, &m_fault->exceptionName });
+            if (std::strcmp(name, "Text") == 0)
+                return push({ Context::FaultText, -1, &m_fault->message });
+            if (std::strcmp(name, "Message") == 0)
+                return push({ Context::ExceptionMessage });
+            return skip();
+        case Context::ExceptionMessage:
+            if (std::strcmp(name, "Text") == 0 && m_fault->message.isEmpty())
+                return push({ Context::FaultText, -1, &m_fault->message });
+            return skip();
+        case Context::Error:
+            if (qstricmp(name, "message") == 0 && m_fault->message.isEmpty())
+                return push({ Context::FaultText, -1, &m_fault->message });
+            if (qstricmp(name, "type") == 0 && m_fault->errorType.isEmpty())
+                return push({ Context::FaultText, -1, &m_fault->errorType });
+            return skip();
+        case Context::Scalar:
+        case Context::Cell:
+        case Context::FaultText:
+            // Markup inside a value: its text is not part of the value.
+            return skip();
+        }
+    }
+
+    void startParameter(const char *name)
+    {
+        const int index = m_info.findWire(QString::fromUtf8(name));
+        if (index < 0 || !m_info.parameters[index].received())
+            return skip();
+        const ParameterInfo &parameter = m_info.parameters[index];
+        ParameterData &values = m_received[std::size_t(index)];
+        switch (parameter.shape) {
+        case Shape::Scalar:
+            m_row.start(1);
+            beginValue(parameter.type.exid, parameter.type.intLength);
+            return push({ Context::Scalar, index });
+        case Shape::Structure:
+            values.rows.clear();
+            indexLine(*parameter.structure);
+            beginLine(index);
+            return push({ Context::Line, index });
+        case Shape::Table:
+            values.rows.clear();
+            indexLine(*parameter.structure);
+            return push({ Context::Table, index });
+        }
+    }
+
+    void end()
+    {
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        const Frame frame = m_stack.back();
+        m_stack.pop_back();
+        switch (frame.context) {
+        case Context::Scalar: {
+            auto &scalar = m_received[std::size_t(frame.index)].scalar;
+            const QString &wire = *m_valueText;
+            if (wire.isEmpty())
+                scalar.reset();
+            else
+                scalar = IsVerbatim(m_valueExid) ? wire : FromWire(m_valueExid, wire);
+            break;
+        }
+        case Context::Cell:
+            endCell(frame.index);
+            break;
+        case Context::Line:
+            if (m_line->elementary)
+                endCell(0);
+            m_row.finish(m_received[std::size_t(frame.index)].rows);
+            break;
+        case Context::Body:
+            if (!m_bodyHasChild)
+                refuse("empty SOAP body");
+            break;
+        default:
+            break;
+        }
+        collectFor(m_stack.back());
+    }
+
+    void endCell(int column)
+    {
+        if (!IsVerbatim(m_valueExid))
+            m_row.text() += FromWire(m_valueExid, m_scratch);
+        m_row.endCell(column);
+        if (m_row.text().size() > m_rowLimit)
+            refuse("a row longer than its line type allows");
+    }
+
+    void text(const char *utf8, int size)
+    {
+        if (m_skip > 0 || !m_text)
+            return;
+        if (m_valueStart < 0) {
+            // A fault text: kept up to its bound, the rest dropped.
+            if (m_text->size() < m_valueLimit)
+                Append(*m_text, utf8, std::min(qsizetype(size), m_valueLimit - m_text->size()));
+            return;
+        }
+        Append(*m_text, utf8, size);
+        if (m_text->size() - m_valueStart > m_valueLimit)
+            refuse("a value longer than its type allows");
+    }
+
+    void push(Frame frame)
+    {
+        m_stack.push_back(frame);
+        collectFor(frame);
+    }
+
+    void skip() { m_skip = 1; }
+
+    void refuse(const std::string &why)
+    {
+        if (m_refused)
+            return;
+        m_refused = true;
+        m_failure = why;
+        xmlStopParser(m_context);
+    }
+
+    // libxml2 calls these from C: nothing may be thrown through it.
+    template <typename Step> static void guarded(void *self, Step step)
+    {
+        auto &handler = *static_cast<Handler *>(self);
+        if (handler.m_refused)
+            return;
+        try {
+            step(handler);
+        } catch (const std::exception &error) {
+            handler.refuse(error.what());
+        }
+    }
+
+    static void onStart(void *self, const xmlChar *name, const xmlChar *, const xmlChar *uri, int,
+        const xmlChar **, int, int, const xmlChar **)
+    {
+        guarded(self, [&](Handler &h) { h.start(Utf8(name), uri); });
+    }
+    static void onEnd(void *self, const xmlChar *, const xmlChar *, const xmlChar *)
+    {
+        guarded(self, [](Handler &h) { h.end(); });
+    }
+    static void onText(void *self, const xmlChar *text, int size)
+    {
+        guarded(self, [&](Handler &h) { h.text(Utf8(text), size); });
+    }
+    static void onDoctype(void *self, const xmlChar *, const xmlChar *, const xmlChar *)
+    {
+        static_cast<Handler *>(self)->refuse("the answer carries a document type declaration");
+    }
+    static void onEntity(void *self, const xmlChar *, int, const xmlChar *, const xmlChar *, xmlChar *)
+    {
+        static_cast<Handler *>(self)->refuse("the answer declares an entity");
+    }
+    static xmlEntityPtr noEntity(void *, const xmlChar *) { return nullptr; }
+    // Errors are read from the context once a chunk failed; none is printed.
+    static void onError(void *, xmlErrorPtr) { }
+
+    void refuseAsLibxml()
+    {
+        const xmlError *error = xmlCtxtGetLastError(m_context);
+        if (!error || !error->message)
+            return refuse("not well-formed XML");
+        refuse(QByteArray(error->message).trimmed().toStdString() + " (line " + std::to_string(error->line)
+            + ")");
+    }
+
+    const FunctionInfo &m_info;
+    FunctionData &m_data;
+    FunctionData m_received; // until the whole answer is in
+    std::optional<Fault> m_fault;
+    xmlParserCtxtPtr m_context = nullptr;
+    std::vector<Frame> m_stack;
+    int m_skip = 0; // depth inside an element that is read over
+    qint64 m_bytes = 0;
+    bool m_sawBody = false;
+    bool m_bodyHasChild = false;
+    bool m_refused = false;
+    std::string m_failure;
+
+    // The line being read.
+    const StructureInfo *m_line = nullptr;
+    std::vector<QByteArray> m_fieldNames;
+    qsizetype m_rowLimit = 0;
+    qsizetype m_expected = 0;
+    RowBuilder m_row;
+
+    // The value being read, and where its text goes.
+    QString *m_text = nullptr;
+    QString *m_valueText = nullptr;
+    QString m_scratch;
+    QChar m_valueExid;
+    qsizetype m_valueStart = 0; // -1 for a fault text
+    qsizetype m_valueLimit = 0;
+};
+
+AnswerReader::AnswerReader(const FunctionInfo &info, FunctionData &data)
+    : m_handler(std::make_unique<Handler>(info, data))
+{ }
+
+AnswerReader::~AnswerReader() = default;
+
+bool AnswerReader::feed(const char *data, qsizetype size)
+{
+    return m_handler->feed(data, size);
+}
+
+bool AnswerReader::refused() const
+{
+    return m_handler->refused();
+}
+
+const std::string &AnswerReader::failure() const
+{
+    return m_handler->failure();
+}
+
+std::optional<Fault> AnswerReader::finish()
+{
+    return m_handler->finish();
 }
 
 std::optional<Fault> ParseAnswer(const QByteArray &answer, const FunctionInfo &info, FunctionData &data)
 {
-    // Through a device, so the reader decodes in small chunks instead of
-    // copying the whole answer to UTF-16 at once.
-    QByteArray shared = answer;
-    QBuffer buffer(&shared);
-    buffer.open(QIODevice::ReadOnly);
-    return ParseAnswer(buffer, info, data);
+    AnswerReader reader(info, data);
+    reader.feed(answer.constData(), answer.size());
+    return reader.finish();
 }
 
 } // namespace sap::soap

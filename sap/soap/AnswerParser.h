@@ -4,15 +4,19 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "Envelope.h"
 #include "Metadata.h"
 
-class QIODevice;
-
 // The answer to a SOAP-RFC request, a response or a fault, read back into a
-// function's values.
+// function's values while it arrives, piece by piece, with libxml2's push
+// parser (SAX, no DTD, no entities, no network). Nothing of the answer is held
+// beyond what its values keep: text between elements is dropped as it comes,
+// every value is bounded by what its type can hold, the answer as a whole by
+// MaxAnswerBytes, and elements nest no deeper than MaxAnswerDepth.
 namespace sap::soap {
 
 struct Fault
@@ -21,13 +25,48 @@ struct Fault
     QString text; // faultstring
     QString exceptionName; // <FUNC.Exception><Name>, for ABAP exceptions
     QString message; // the exception's text or the system failure's message
+    QString errorType; // a system failure's <type>
+    QString detail; // text written straight into <detail>
 };
 
-// Reads an answer envelope. A response replaces the received parameters of
-// data (a table or value it lacks becomes empty) and gives nullopt; a fault
-// gives the fault and leaves data alone. Throws sap::SapError for anything
-// else: not XML, not UTF-8, truncated, no envelope, a value its type rejects.
-std::optional<Fault> ParseAnswer(QIODevice &device, const FunctionInfo &info, FunctionData &data);
+// The fault's texts in one line for the log: the exception's name, the
+// message, the faultstring, the detail's own text, each once.
+QString FaultSummary(const Fault &fault);
+
+// The largest answer read, counted as the parser receives it (after any
+// Content-Encoding is undone).
+inline constexpr qint64 MaxAnswerBytes = qint64(1) << 30;
+// Elements deeper than this refuse the answer; an envelope needs about ten.
+inline constexpr int MaxAnswerDepth = 64;
+
+class AnswerReader final
+{
+public:
+    // A response replaces the received parameters of data (a table or value
+    // it lacks becomes empty) once finish() accepted the whole answer; a
+    // fault or a refusal leaves data alone.
+    AnswerReader(const FunctionInfo &info, FunctionData &data);
+    ~AnswerReader();
+    AnswerReader(const AnswerReader &) = delete;
+    AnswerReader &operator=(const AnswerReader &) = delete;
+
+    // Reads the next piece; false once the answer is refused (then failure()
+    // says why and further pieces are ignored). Never throws.
+    bool feed(const char *data, qsizetype size);
+    bool refused() const;
+    const std::string &failure() const;
+    // The answer has ended: gives the fault, or nullopt for a response (data
+    // updated). Throws sap::SapError when the answer was refused or is
+    // incomplete: not XML, not UTF-8, truncated, no envelope, a DTD, a value
+    // its type rejects or cannot hold.
+    std::optional<Fault> finish();
+
+private:
+    class Handler;
+    std::unique_ptr<Handler> m_handler;
+};
+
+// Reads a whole answer at once, as AnswerReader does.
 std::optional<Fault> ParseAnswer(const QByteArray &answer, const FunctionInfo &info, FunctionData &data);
 
 } // namespace sap::soap

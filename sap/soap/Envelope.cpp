@@ -93,4 +93,20 @@ QByteArray BuildRequest(const FunctionInfo &info, const FunctionData &data)
     return body;
 }
 
+QString FaultSummary(const Fault &fault)
+{
+    if (fault.code == u"HTTP") // a status without a SOAP fault
+        return fault.message.isEmpty() ? QStringLiteral("HTTP ") + fault.text : fault.message;
+    QStringList parts;
+    for (const QString *part : { &fault.exceptionName, &fault.message, &fault.text, &fault.detail }) {
+        if (!part->isEmpty() && !parts.contains(*part))
+            parts << *part;
+    }
+    if (!fault.errorType.isEmpty() && !parts.isEmpty())
+        parts.last() += QStringLiteral(" (") + fault.errorType + u')';
+    if (parts.isEmpty())
+        parts << fault.code;
+    return parts.join(QStringLiteral(": "));
+}
+
 } // namespace sap::soap

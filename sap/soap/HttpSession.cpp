@@ -2,6 +2,7 @@
 #include "HttpSession.h"
 #include "AnswerBody.h"
 #include "SessionShare.h"
+#include "AnswerParser.h"
 #include "SoapTransport.h"
 
 #include <curl/curl.h>
@@ -24,8 +25,8 @@ std::atomic<std::uint64_t> Requests { 0 };
 std::mutex TimeoutsMutex;
 Timeouts CurrentSettings;
 
-// An answer larger than this is refused rather than grown without end.
-constexpr qsizetype MaxAnswerSize = qsizetype(1) << 30;
+// What a reader of the body may have waiting before libcurl is paused.
+constexpr qsizetype MaxWaiting = qsizetype(1) << 20;
 
 void InitialiseCurl()
 {
@@ -67,6 +68,9 @@ struct HttpSession::Handle
     bool delivered = false;
     bool cancelled = false; // by the user, while waiting
     std::optional<WaitScope> wait; // while the exchange is open
+    const HttpSession::Consumer *consume = nullptr; // takes the body in place of the waiting queue
+    bool refused = false; // consume refused the answer
+    bool paused = false; // the body waiting is as much as the reader may be ahead of
     std::string failure; // why the answer broke off; empty while it has not
     CURLcode result = CURLE_OK; // libcurl's code for the failure
     // The silence bound: bytes moved either way so far, when they last moved.
@@ -106,6 +110,11 @@ struct HttpSession::Handle
     bool pull()
     {
         delivered = false;
+        if (paused) {
+            paused = false;
+            // Delivers what libcurl kept back at once, then the transfer goes on.
+            curl_easy_pause(curl, CURLPAUSE_CONT);
+        }
         while (running) {
             int active = 0;
             const CURLMcode code = curl_multi_perform(multi, &active);
@@ -150,12 +159,27 @@ struct HttpSession::Handle
     {
         auto &handle = *static_cast<Handle *>(self);
         const size_t bytes = size * count;
-        if (handle.received + qsizetype(bytes) > MaxAnswerSize)
+        if (!handle.consume && handle.body.waiting().size() >= MaxWaiting) {
+            // One step of libcurl can inflate a compressed answer a thousandfold:
+            // it keeps this piece back until the reader pulls again.
+            handle.paused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        if (handle.received + qsizetype(bytes) > MaxAnswerBytes)
             return 0; // libcurl ends the transfer with a write error
         handle.received += qsizetype(bytes);
-        handle.body.deliver(data, qsizetype(bytes));
         handle.delivered = handle.delivered || bytes > 0;
-        return bytes;
+        if (!handle.consume) {
+            handle.body.deliver(data, qsizetype(bytes));
+            return bytes;
+        }
+        // Inside libcurl: nothing may be thrown through it.
+        try {
+            if ((*handle.consume)(data, qsizetype(bytes)))
+                return bytes;
+        } catch (...) { }
+        handle.refused = true;
+        return 0;
     }
 
     // Called by libcurl about once a second even while nothing moves. Ends
@@ -272,6 +296,8 @@ HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)
     handle.answer = HttpAnswer();
     handle.received = 0;
     handle.cancelled = false;
+    handle.refused = false;
+    handle.paused = false;
     handle.failure.clear();
     handle.result = CURLE_OK;
     handle.moved = 0;
@@ -322,6 +348,27 @@ HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)
 QIODevice &HttpSession::body()
 {
     return m_handle->body;
+}
+
+bool HttpSession::receive(const Consumer &consume)
+{
+    Handle &handle = *m_handle;
+    // What came with the head first, then the rest as libcurl delivers it.
+    const QByteArrayView first = handle.body.waiting();
+    bool accepted = first.isEmpty() || consume(first.data(), first.size());
+    handle.body.discardWaiting();
+    if (accepted) {
+        handle.consume = &consume;
+        while (handle.pull()) { }
+        handle.consume = nullptr;
+        accepted = !handle.refused;
+    }
+    handle.stop();
+    if (!accepted)
+        return false;
+    if (!handle.failure.empty())
+        fail();
+    return true;
 }
 
 void HttpSession::finish()

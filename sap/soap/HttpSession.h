@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,13 @@ public:
     // The body of the answer to the last post(). Reading blocks until more of
     // it has arrived; it ends where the answer ends or breaks off.
     QIODevice &body();
+    // Hands the body of the answer to the last post() to consume as it arrives,
+    // piece by piece, never holding it, and ends the exchange. consume returns
+    // false to refuse the answer: it is then cut off and receive() gives false.
+    // Throws sap::SapError when the answer broke off (dropped, time-out, too
+    // large), sap::CallCancelled when the user cancelled.
+    using Consumer = std::function<bool(const char *data, qsizetype size)>;
+    bool receive(const Consumer &consume);
     // Reads what is left of the body, dropping it, and ends the exchange.
     // Throws sap::SapError when the answer broke off (dropped, time-out, too
     // large), sap::CallCancelled when the user cancelled.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Invocation.h"
 
+#include "AnswerParser.h"
 #include "HttpSession.h"
 #include "sap/SapComponents.h"
 
@@ -33,18 +34,24 @@ QString StatusText(long status)
     }
 }
 
-// Reads the answer's body with read while it arrives. An answer that broke
-// off is reported as the transport's failure, whatever read made of it; one
-// that read gave up on is cut off rather than received to its end.
-template <typename Read> void ReadBody(HttpSession &session, Read read)
+// A status that came without a SOAP fault, as one.
+Fault HttpFault(long status)
 {
-    try {
-        read(session.body());
-    } catch (...) {
-        session.abandon();
-        throw;
-    }
-    session.finish();
+    Fault fault;
+    fault.code = QStringLiteral("HTTP");
+    fault.text = QString::number(status);
+    fault.message = StatusText(status);
+    return fault;
+}
+
+// Reads the answer's body into data while it arrives. An answer that broke
+// off is reported as the transport's failure, whatever the reader made of it;
+// one the reader refused is cut off rather than received to its end.
+std::optional<Fault> ReadAnswer(HttpSession &session, const FunctionInfo &info, FunctionData &data)
+{
+    AnswerReader reader(info, data);
+    session.receive([&](const char *bytes, qsizetype size) { return reader.feed(bytes, size); });
+    return reader.finish();
 }
 
 // The received parameters of a response read into answer go over to data.
@@ -77,7 +84,7 @@ CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData 
         // Into spare values until the whole answer is in: one that breaks off
         // after its envelope changes nothing either.
         FunctionData received = MakeFunctionData(info);
-        ReadBody(session, [&](QIODevice &body) { outcome.fault = ParseAnswer(body, info, received); });
+        outcome.fault = ReadAnswer(session, info, received);
         outcome.succeeded = !outcome.fault.has_value();
         if (outcome.succeeded)
             TakeReceived(info, received, data);
@@ -87,27 +94,28 @@ CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData 
     case 403:
         // A logon page or a closed service: HTML at best, never read as XML.
         session.finish();
-        outcome.fault = Fault { QStringLiteral("HTTP"), QString::number(answer.status), QString(),
-            StatusText(answer.status) };
+        outcome.fault = HttpFault(answer.status);
         break;
     case 500:
         if (IsXml(answer.contentType)) {
-            ReadBody(session, [&](QIODevice &body) {
+            // A fault leaves the values alone; read it into spare ones all the same.
+            FunctionData spare = MakeFunctionData(info);
+            AnswerReader reader(info, spare);
+            // Refused or not, the answer's own failure is a 500 without a readable fault.
+            if (session.receive(
+                    [&](const char *bytes, qsizetype size) { return reader.feed(bytes, size); })) {
                 try {
-                    // A fault leaves the values alone; read it into spare ones all the same.
-                    FunctionData spare = MakeFunctionData(info);
-                    outcome.fault = ParseAnswer(body, info, spare);
+                    outcome.fault = reader.finish();
                 } catch (const SapError &) {
                     outcome.fault.reset();
                 }
-            });
+            }
         } else {
             session.finish();
         }
         if (!outcome.fault) {
             // A server error without a readable fault: a system failure all the same.
-            outcome.fault
-                = Fault { QStringLiteral("HTTP"), QStringLiteral("500"), QString(), StatusText(500) };
+            outcome.fault = HttpFault(500);
         }
         break;
     case 404:

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QLocale>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -165,6 +166,48 @@ QString Integer(QChar exid, QStringView text)
 }
 
 } // namespace
+
+qsizetype MaxWireLength(QChar exid, int intLength)
+{
+    // Room for blanks around a value and for forms a system may choose
+    // (a sign, an exponent), on top of the longest canonical form.
+    constexpr qsizetype Slack = 16;
+    const qsizetype bytes = intLength;
+    switch (exid.unicode()) {
+    case u'D':
+        return 10 + Slack; // 2002-02-04
+    case u'T':
+        return 8 + Slack; // 20:15:01
+    case u'I':
+    case u's':
+    case u'b':
+    case u'8':
+        return 20 + Slack;
+    case u'F':
+        return 24 + Slack; // -1.7976931348623157E+308
+    case u'a':
+    case u'e':
+        return 48 + Slack;
+    case u'g':
+    case u'y':
+        return MaxStringWireLength;
+    default:
+        break;
+    }
+    if (bytes <= 0)
+        return MaxStringWireLength;
+    switch (exid.unicode()) {
+    case u'C':
+    case u'N':
+        return bytes; // a character takes at least one byte of the field
+    case u'P':
+        return 2 * bytes + Slack; // two digits a byte, less the sign's half
+    case u'X':
+        return 4 * ((bytes + 2) / 3) + Slack; // base64
+    default:
+        return std::min(MaxStringWireLength, 2 * bytes + Slack);
+    }
+}
 
 bool IsVerbatim(QChar exid)
 {

@@ -14,6 +14,11 @@ namespace sap::soap {
 QString ToWire(QChar exid, QStringView display);
 // Wire form -> display form. Throws sap::SapError when the text is no value of the type.
 QString FromWire(QChar exid, QStringView wire);
+// The longest wire form a value of the type can have, given its length in
+// bytes (0 when unknown): answers with a longer value are refused. STRING,
+// XSTRING and values of unknown length are bounded by MaxStringWireLength.
+inline constexpr qsizetype MaxStringWireLength = qsizetype(64) << 20;
+qsizetype MaxWireLength(QChar exid, int intLength);
 // True when the wire form is the display form (text types), so a parser can keep it as it is.
 bool IsVerbatim(QChar exid);
 
