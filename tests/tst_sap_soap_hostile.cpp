@@ -176,11 +176,11 @@ void TestSoapHostile::hostileAnswers_data()
     const QByteArray tail = interface.mid(interface.indexOf("BLANKS") + 6);
     // Past the limit (counted as inflated) wherever the blanks stand: after the envelope.
     QTest::newRow("gzip bomb: 1.5 GiB of blanks after the envelope")
-        << Gzipped(GzipWithBlanks(head + tail, GiB + GiB / 2, QByteArray())) << 48;
-    QTest::newRow("256 MiB of blanks between elements") << WithBlanks(head, 256 << 20, tail) << 48;
+        << Gzipped(GzipWithBlanks(head + tail, GiB + GiB / 2, QByteArray())) << 16;
+    QTest::newRow("256 MiB of blanks between elements") << WithBlanks(head, 256 << 20, tail) << 16;
     QTest::newRow("a value longer than any type allows") << Gzipped(
         GzipWithBlanks(interface.left(interface.indexOf("<PARAMS>")) + "<PARAMS><item><PARAMETER>", 256 << 20,
-            "</PARAMETER></item></PARAMS>" + tail)) << 48;
+            "</PARAMETER></item></PARAMS>" + tail)) << 16;
     QTest::newRow("external entity") << Whole("<!DOCTYPE x SYSTEM \"http://127.0.0.1:9/x.dtd\">"
         + Response("RFC_GET_FUNCTION_INTERFACE", "<PARAMS/>"))
                                      << 16;
