@@ -66,6 +66,7 @@ std::shared_ptr<FunctionInfo> TestFunction(const char *name = "Z_TEST")
               Parameter(Export, "RESPTEXT"), Parameter(Export, "TOTAL", 'P'),
               Parameter(Changing, "COUNTER", 'I'), Parameter(Table, "RFCTABLE", 'h', rfctest),
               Parameter(Table, "/BIC/ROWS", 'h', bic), Parameter(Table, "DAYS", 'D', elementary) };
+    function->exceptions = { QStringLiteral("TABLE_NOT_AVAILABLE"), QStringLiteral("NOT_AUTHORIZED") };
     function->index();
     return function;
 }
@@ -490,6 +491,7 @@ void TestSoapEnvelope::faults_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("exceptionName");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("summary"); // what the log is given
 
     QTest::newRow("ABAP exception") << Envelope(
         "<soap-env:Fault><faultcode>soap-env:Client</faultcode><faultstring>TABLE_NOT_AVAILABLE</faultstring>"
@@ -497,7 +499,8 @@ void TestSoapEnvelope::faults_data()
         "<Name>TABLE_NOT_AVAILABLE</Name><Text>Table T999 is not available</Text></rfc:Z_TEST.Exception>"
         "</detail></soap-env:Fault>")
                                     << "TABLE_NOT_AVAILABLE"
-                                    << "Table T999 is not available";
+                                    << "Table T999 is not available"
+                                    << "TABLE_NOT_AVAILABLE: Table T999 is not available";
     QTest::newRow("exception deep under detail, with a message") << Envelope(
         "<SOAP-ENV:Fault "
         "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><faultcode>SOAP-ENV:Client</faultcode>"
@@ -507,19 +510,49 @@ void TestSoapEnvelope::faults_data()
         "found</Text></Message></n0:RFC_GET_FUNCTION_INTERFACE.Exception>"
         "</wrap></detail></SOAP-ENV:Fault>",
         "SOAP-ENV") << "FU_NOT_FOUND"
-                                                                 << "Function Z_NONE not found";
+                                                                 << "Function Z_NONE not found"
+                                                                 << "FU_NOT_FOUND: Function Z_NONE not found";
     QTest::newRow("system failure") << Envelope(
         "<soap-env:Fault><faultcode>soap-env:Server</faultcode><faultstring>Error</faultstring><detail>"
         "<rfc:Error "
         "xmlns:rfc=\"urn:sap-com:document:sap:rfc:functions\"><message>CALL_FUNCTION_NOT_REMOTE</message>"
         "</rfc:Error></detail></soap-env:Fault>")
                                     << ""
-                                    << "CALL_FUNCTION_NOT_REMOTE";
+                                    << "CALL_FUNCTION_NOT_REMOTE"
+                                    << "CALL_FUNCTION_NOT_REMOTE: Error";
     QTest::newRow("only a faultstring")
         << Envelope("<soap-env:Fault><faultcode>soap-env:Server</faultcode><faultstring>short "
                     "dump</faultstring></soap-env:Fault>")
         << ""
-        << "";
+        << ""
+        << "short dump";
+    // As SAP's own fault classes and real systems write them.
+    QTest::newRow("plain text in detail")
+        << Envelope("<SOAP-ENV:Fault "
+                    "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><faultcode>SOAP-ENV:Client"
+                    "</faultcode><faultstring>No authorization</faultstring><detail>\n  User KOV has no "
+                    "authority to "
+                    "execute function Z_TEST.\n</detail></SOAP-ENV:Fault>",
+               "SOAP-ENV")
+        << ""
+        << ""
+        << "No authorization: User KOV has no authority to execute function Z_TEST.";
+    QTest::newRow("rfc:Error of the SOAP functions namespace")
+        << Envelope("<SOAP-ENV:Fault "
+                    "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><faultcode>SOAP-ENV:Server"
+                    "</faultcode><faultstring>Internal Server Error</faultstring><detail><rfc:Error "
+                    "xmlns:rfc=\"urn:sap-com:document:sap:soap:functions\"><type>SYSTEM_FAILURE</"
+                    "type><message>Function "
+                    "module Z_TEST is not remote-enabled</message></rfc:Error></detail></SOAP-ENV:Fault>",
+               "SOAP-ENV")
+        << ""
+        << "Function module Z_TEST is not remote-enabled"
+        << "Function module Z_TEST is not remote-enabled (SYSTEM_FAILURE): Internal Server Error";
+    QTest::newRow("faultstring naming an exception, no detail") << Envelope(
+        "<soap-env:Fault><faultcode>soap-env:Client</faultcode><faultstring>not_authorized"
+        "</faultstring></soap-env:Fault>") << "NOT_AUTHORIZED"
+                                                                << ""
+                                                                << "NOT_AUTHORIZED: not_authorized";
 }
 
 void TestSoapEnvelope::faults()
@@ -527,14 +560,18 @@ void TestSoapEnvelope::faults()
     QFETCH(QByteArray, answer);
     QFETCH(QString, exceptionName);
     QFETCH(QString, message);
+    QFETCH(QString, summary);
     const auto info = TestFunction();
-    FunctionData data = MakeFunctionData(*info);
-    const auto fault = ParseAnswer(answer, *info, data);
-    QVERIFY(fault.has_value());
-    QCOMPARE(fault->exceptionName, exceptionName);
-    QCOMPARE(fault->message, message);
-    QVERIFY(!fault->code.isEmpty());
-    QVERIFY(!fault->text.isEmpty());
+    for (const qsizetype piece : { answer.size(), qsizetype(3) }) {
+        FunctionData data = MakeFunctionData(*info);
+        const auto fault = ParseInPieces(answer, piece, *info, data);
+        QVERIFY(fault.has_value());
+        QCOMPARE(fault->exceptionName, exceptionName);
+        QCOMPARE(fault->message, message);
+        QVERIFY(!fault->code.isEmpty());
+        QVERIFY(!fault->text.isEmpty());
+        QCOMPARE(FaultSummary(*fault), summary);
+    }
 }
 
 void TestSoapEnvelope::faultLeavesValuesAlone()

@@ -9,6 +9,7 @@
 #include "sap/soap/HttpSession.h"
 #include "sap/soap/Invocation.h"
 #include "sap/soap/Metadata.h"
+#include "sap/soap/SoapComponents.h"
 #include "support/ScriptedServer.h"
 #include "support/TestMain.h"
 
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void brokenAnswers();
     void statusesWithoutResponse_data();
     void statusesWithoutResponse();
+    void faultFormsGiveTheFailureText_data();
+    void faultFormsGiveTheFailureText();
 };
 
 void TestSoapHttp::answerArrivingInPieces()
@@ -221,6 +224,65 @@ void TestSoapHttp::statusesWithoutResponse()
     QVERIFY(Invoke(session, info, data).succeeded);
     server.wait();
     QCOMPARE(server.connections(), 1);
+}
+
+void TestSoapHttp::faultFormsGiveTheFailureText_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("failure");
+    const auto fault = [](const QByteArray &content) {
+        return Whole(
+            "<SOAP-ENV:Envelope xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+            "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><SOAP-ENV:Fault>"
+                + content + "</SOAP-ENV:Fault></SOAP-ENV:Body></SOAP-ENV:Envelope>",
+            "500 Internal Server Error", "text/xml; charset=utf-8");
+    };
+    QTest::newRow("plain text in detail")
+        << fault("<faultcode>SOAP-ENV:Client</faultcode><faultstring>No "
+                 "authorization</faultstring><detail>User "
+                 "KOV has no authority to execute function Z_TEST.</detail>")
+        << "No authorization: User KOV has no authority to execute function Z_TEST.";
+    QTest::newRow("rfc:Error with type and message") << fault(
+        "<faultcode>SOAP-ENV:Server</faultcode><faultstring>Internal Server Error</faultstring><detail>"
+        "<rfc:Error xmlns:rfc=\"urn:sap-com:document:sap:soap:functions\"><type>SYSTEM_FAILURE</type>"
+        "<message>Z_TEST is not remote-enabled</message></rfc:Error></detail>")
+                                                     << "Z_TEST is not remote-enabled (SYSTEM_FAILURE): "
+                                                        "Internal Server Error";
+    QTest::newRow("faultstring naming the exception")
+        << fault("<faultcode>SOAP-ENV:Client</faultcode><faultstring>NO_DATA</faultstring>") << "NO_DATA";
+    QTest::newRow("ABAP exception with its text") << fault(
+        "<faultcode>SOAP-ENV:Client</faultcode><faultstring>NO_DATA</faultstring><detail><rfc:Z_TEST."
+        "Exception xmlns:rfc=\"urn:sap-com:document:sap:rfc:functions\"><Name>NO_DATA</Name><Text>"
+        "Nothing found</Text></rfc:Z_TEST.Exception></detail>")
+                                                  << "NO_DATA: Nothing found";
+    QTest::newRow("500 as HTML") << Whole("<html>dump</html>", "500 Internal Server Error", "text/html")
+                                 << "server error (HTTP 500) without a SOAP fault";
+}
+
+void TestSoapHttp::faultFormsGiveTheFailureText()
+{
+    QFETCH(Reply, reply);
+    QFETCH(QString, failure);
+    const Reply ping
+        = Whole("<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                "<SOAP-ENV:Body><rfc:RFC_PING.Response xmlns:rfc=\"urn:sap-com:document:sap:rfc:"
+                "functions\"/></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+    ScriptedServer server({ ping, reply, Whole(Good) });
+    const quint16 port = server.start();
+    auto connection = std::make_shared<SoapConnection>();
+    connection->setApplicationServer(QStringLiteral("http://127.0.0.1:%1").arg(port).toStdU16String());
+    connection->setClient(u"001");
+    connection->setUser(u"USER");
+    connection->setPassword(u"secret");
+    QVERIFY(connection->logon(0, true));
+    auto info = std::make_shared<FunctionInfo>(TestFunction());
+    info->exceptions = { QStringLiteral("NO_DATA") };
+    SoapFunction function(connection, info);
+
+    QVERIFY(!function.call());
+    QCOMPARE(QString::fromStdU16String(function.lastFailure()), failure);
+    QVERIFY(function.call());
+    QVERIFY(function.lastFailure().empty());
 }
 
 KOVALIN_TEST_MAIN(TestSoapHttp, QCoreApplication)

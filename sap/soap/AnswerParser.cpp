@@ -128,6 +128,10 @@ public:
             for (QString *text : { &m_fault->code, &m_fault->text, &m_fault->exceptionName, &m_fault->message,
                      &m_fault->errorType, &m_fault->detail })
                 *text = text->trimmed();
+            // Some systems name the exception only in faultstring, with no detail.
+            if (m_fault->exceptionName.isEmpty()
+                && m_info.exceptions.contains(m_fault->text, Qt::CaseInsensitive))
+                m_fault->exceptionName = m_fault->text.toUpper();
             return m_fault;
         }
         for (qsizetype i = 0; i < m_info.parameters.size(); ++i) {

@@ -97,13 +97,16 @@ QString FaultSummary(const Fault &fault)
 {
     if (fault.code == u"HTTP") // a status without a SOAP fault
         return fault.message.isEmpty() ? QStringLiteral("HTTP ") + fault.text : fault.message;
+    QString message = fault.message;
+    if (!fault.errorType.isEmpty())
+        message
+            = message.isEmpty() ? fault.errorType : message + QStringLiteral(" (") + fault.errorType + u')';
     QStringList parts;
-    for (const QString *part : { &fault.exceptionName, &fault.message, &fault.text, &fault.detail }) {
+    for (const QString *part :
+        { &fault.exceptionName, &std::as_const(message), &fault.text, &fault.detail }) {
         if (!part->isEmpty() && !parts.contains(*part))
             parts << *part;
     }
-    if (!fault.errorType.isEmpty() && !parts.isEmpty())
-        parts.last() += QStringLiteral(" (") + fault.errorType + u')';
     if (parts.isEmpty())
         parts << fault.code;
     return parts.join(QStringLiteral(": "));

@@ -115,7 +115,8 @@ public:
     // while it waits; a transport failure or an answer that cannot be read
     // throw sap::SapError.
     bool call() override;
-    // "cancelled" after a call the user cancelled.
+    // "cancelled" after a call the user cancelled, else the fault's texts
+    // (exception, message, faultstring, detail) in one line.
     Text lastFailure() const override;
 
     const FunctionInfo &info() const { return *m_info; }
@@ -135,7 +136,8 @@ private:
     std::vector<std::unique_ptr<SoapStructure>> m_structures;
     std::vector<std::unique_ptr<SoapTable>> m_tables;
     Fault m_fault;
-    bool m_cancelled = false;
+    // "cancelled" after a call the user cancelled, else the fault's texts
+    // (exception, message, faultstring, detail) in one line.
 };
 
 class SoapFunctionsControl final : public FunctionsControl

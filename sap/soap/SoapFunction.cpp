@@ -192,6 +192,7 @@ bool SoapFunction::call()
 {
     m_fault = Fault();
     m_cancelled = false;
+    m_failed = false;
     if (!m_connection)
         Fail("the function has no connection");
     CallOutcome outcome;
@@ -203,12 +204,15 @@ bool SoapFunction::call()
     }
     if (outcome.fault)
         m_fault = *outcome.fault;
+    m_failed = !outcome.succeeded;
     return outcome.succeeded;
 }
 
 Text SoapFunction::lastFailure() const
 {
-    return m_cancelled ? CancelledText : Text();
+    if (m_cancelled)
+        return CancelledText;
+    return m_failed ? FaultSummary(m_fault).toStdU16String() : Text();
 }
 
 void SoapFunctionsControl::setConnection(std::shared_ptr<Connection> connection)
