@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// The answer reader fed as the transport feeds it: the whole answer at once,
+// and in small deliveries of a size the input chooses. Both give the same
+// outcome (the same values, the same fault, or both a SapError); nothing but
+// a SapError ever leaves the reader, and a refused answer changes no value.
+#include "tests/fuzz/FuzzInput.h"
+
+#include "sap/SapComponents.h"
+#include "sap/soap/AnswerReader.h"
+
+namespace {
+
+using namespace sap::soap;
+
+std::shared_ptr<StructureInfo> Line(std::initializer_list<std::tuple<const char *, char16_t, int>> fields)
+{
+    auto line = std::make_shared<StructureInfo>();
+    for (const auto &[name, exid, length] : fields)
+        line->fields.append(FieldInfo { QString::fromLatin1(name), QString(), QChar(exid), length, 0 });
+    line->index();
+    return line;
+}
+
+ParameterInfo Parameter(ParameterClass kind, const char *name, char16_t exid, int length,
+    std::shared_ptr<const StructureInfo> line = nullptr)
+{
+    ParameterInfo parameter;
+    parameter.kind = kind;
+    parameter.name = QString::fromLatin1(name);
+    parameter.type = FieldInfo { QString(), QString(), QChar(exid), length, 0 };
+    if (line) {
+        parameter.shape = kind == ParameterClass::Table ? Shape::Table : Shape::Structure;
+        parameter.structure = std::move(line);
+    }
+    return parameter;
+}
+
+// Every type the codec knows, as scalars, structure fields and table cells.
+const FunctionInfo &Function()
+{
+    static const FunctionInfo info = [] {
+        FunctionInfo function;
+        function.name = QStringLiteral("Z_FUZZ");
+        const auto line = Line({ { "C", u'C', 20 }, { "N", u'N', 12 }, { "D", u'D', 16 }, { "T", u'T', 12 },
+            { "X", u'X', 4 }, { "P", u'P', 7 }, { "F", u'F', 8 }, { "I", u'I', 4 }, { "G", u'g', 8 },
+            { "Y", u'y', 8 }, { "/NS/F", u'C', 6 } });
+        auto elementary = std::make_shared<StructureInfo>();
+        elementary->elementary = true;
+        elementary->fields.append(FieldInfo { QString(), QString(), u'D', 16, 0 });
+        function.parameters = { Parameter(ParameterClass::Export, "EV_C", u'C', 10),
+            Parameter(ParameterClass::Export, "EV_I", u'I', 4),
+            Parameter(ParameterClass::Changing, "CV_D", u'D', 16),
+            Parameter(ParameterClass::Export, "EV_S", u'g', 8),
+            Parameter(ParameterClass::Export, "ES", u'u', 0, line),
+            Parameter(ParameterClass::Table, "ET", u'h', 0, line),
+            Parameter(ParameterClass::Table, "ET_DATES", u'h', 0, elementary),
+            Parameter(ParameterClass::Import, "IV_C", u'C', 10) };
+        function.exceptions = { QStringLiteral("NOT_FOUND") };
+        function.index();
+        return function;
+    }();
+    return info;
+}
+
+// The outcome in one comparable text.
+QString Outcome(const FunctionData &data, const std::optional<Fault> &fault)
+{
+    QStringList parts;
+    if (fault) {
+        parts << QStringLiteral("fault") << fault->code << fault->text << fault->exceptionName
+              << fault->message << fault->errorType << fault->detail;
+    }
+    for (const ParameterData &parameter : data) {
+        parts << parameter.scalar.value_or(QStringLiteral("(none)"));
+        for (int r = 0; r < parameter.rows.rowCount(); ++r) {
+            for (int c = 0; c < parameter.rows.columns(); ++c)
+                parts << parameter.rows.text(r, c);
+        }
+    }
+    return parts.join(u'|');
+}
+
+std::optional<QString> Read(const char *answer, qsizetype size, qsizetype piece)
+{
+    FunctionData data = MakeFunctionData(Function());
+    const QString before = Outcome(data, std::nullopt);
+    AnswerReader reader(Function(), data);
+    for (qsizetype at = 0; at < size && reader.feed(answer + at, std::min(piece, size - at)); at += piece) { }
+    try {
+        const std::optional<Fault> fault = reader.finish();
+        FUZZ_CHECK(!reader.refused());
+        // A fault leaves the values alone.
+        FUZZ_CHECK(!fault || Outcome(data, std::nullopt) == before);
+        return Outcome(data, fault);
+    } catch (const sap::SapError &) {
+        FUZZ_CHECK(Outcome(data, std::nullopt) == before);
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    const qsizetype piece = 1 + input.below(64);
+    const char *answer = reinterpret_cast<const char *>(data) + 1;
+    const qsizetype length = size > 0 ? qsizetype(size) - 1 : 0;
+    const auto whole = Read(answer, length, std::max<qsizetype>(length, 1));
+    const auto pieces = Read(answer, length, piece);
+    FUZZ_CHECK(whole == pieces);
+    return 0;
+}
