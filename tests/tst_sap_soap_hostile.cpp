@@ -222,7 +222,8 @@ void TestSoapHostile::hostileAnswers()
     qInfo("peak memory added: %.1f MiB", double(addedKiB) / 1024.0);
     QCOMPARE(notices.notices, QStringList { sap::CallFailedText });
     QCOMPARE(exp.recordCount(), 0);
-    QVERIFY2(addedKiB <= peakMiB * 1024L, qPrintable(QStringLiteral("%1 KiB added").arg(addedKiB)));
+    if (ProcessMemory::Measurable)
+        QVERIFY2(addedKiB <= peakMiB * 1024L, qPrintable(QStringLiteral("%1 KiB added").arg(addedKiB)));
 
     // The workbench goes on: the next action reads its answer.
     notices.clear();

@@ -5,6 +5,20 @@
 // benchmarks and tests that bound what an operation may cost.
 namespace ProcessMemory {
 
+// False under AddressSanitizer: it keeps freed blocks in quarantine (256 MB by
+// default), so the resident size no longer shows what is live.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool Measurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool Measurable = false;
+#else
+inline constexpr bool Measurable = true;
+#endif
+#else
+inline constexpr bool Measurable = true;
+#endif
+
 long residentKiB(); // VmRSS
 long peakKiB(); // VmHWM, since the last resetPeak()
 // Lets the next peakKiB() start from the current resident size.

@@ -108,13 +108,14 @@ private:
         request.clear();
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 10000 && !m_stop) {
-            if (socket && (socket->bytesAvailable() > 0 || socket->waitForReadyRead(20))) {
+        // Replies in order wait 10 s for each request; a script waits until stop().
+        while ((m_limit < 0 || timer.elapsed() < 10000) && !m_stop) {
+            if (socket && (socket->bytesAvailable() > 0 || socket->waitForReadyRead(2))) {
                 request += socket->readAll();
                 const qsizetype head = request.indexOf("\r\n\r\n");
                 if (head >= 0 && request.size() >= head + 4 + contentLength(request.left(head)))
                     return true;
-            } else if (server.waitForNewConnection(20)) {
+            } else if (server.waitForNewConnection(2)) {
                 delete socket;
                 socket = server.nextPendingConnection();
                 socket->setParent(nullptr);
