@@ -16,6 +16,7 @@
 #include "support/ScriptedServer.h"
 #include "support/TestDatabase.h"
 #include "support/TestMain.h"
+#include "support/TestMain.h"
 #include "support/TestWorkbench.h"
 
 namespace {
