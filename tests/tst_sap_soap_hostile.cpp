@@ -16,7 +16,6 @@
 #include "support/ScriptedServer.h"
 #include "support/TestDatabase.h"
 #include "support/TestMain.h"
-#include "support/TestMain.h"
 #include "support/TestWorkbench.h"
 
 namespace {

@@ -537,6 +537,25 @@ std::optional<Fault> AnswerReader::finish()
     return m_handler->finish();
 }
 
+QString FaultSummary(const Fault &fault)
+{
+    if (fault.code == u"HTTP") // a status without a SOAP fault
+        return fault.message.isEmpty() ? QStringLiteral("HTTP ") + fault.text : fault.message;
+    QString message = fault.message;
+    if (!fault.errorType.isEmpty())
+        message
+            = message.isEmpty() ? fault.errorType : message + QStringLiteral(" (") + fault.errorType + u')';
+    QStringList parts;
+    for (const QString *part :
+        { &fault.exceptionName, &std::as_const(message), &fault.text, &fault.detail }) {
+        if (!part->isEmpty() && !parts.contains(*part))
+            parts << *part;
+    }
+    if (parts.isEmpty())
+        parts << fault.code;
+    return parts.join(QStringLiteral(": "));
+}
+
 std::optional<Fault> ParseAnswer(const QByteArray &answer, const FunctionInfo &info, FunctionData &data)
 {
     AnswerReader reader(info, data);

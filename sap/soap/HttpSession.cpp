@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "HttpSession.h"
 #include "AnswerBody.h"
-#include "SessionShare.h"
 #include "AnswerParser.h"
+#include "SessionShare.h"
 #include "SoapTransport.h"
 
 #include <curl/curl.h>

@@ -136,8 +136,8 @@ private:
     std::vector<std::unique_ptr<SoapStructure>> m_structures;
     std::vector<std::unique_ptr<SoapTable>> m_tables;
     Fault m_fault;
-    // "cancelled" after a call the user cancelled, else the fault's texts
-    // (exception, message, faultstring, detail) in one line.
+    bool m_cancelled = false;
+    bool m_failed = false; // the last call() gave false
 };
 
 class SoapFunctionsControl final : public FunctionsControl

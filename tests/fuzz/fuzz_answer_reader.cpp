@@ -6,7 +6,7 @@
 #include "tests/fuzz/FuzzInput.h"
 
 #include "sap/SapComponents.h"
-#include "sap/soap/AnswerReader.h"
+#include "sap/soap/AnswerParser.h"
 
 namespace {
 
