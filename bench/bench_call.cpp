@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: MIT
 // Executing a function that returns a big table into a table page.
 //
-// Against a kovalin-sapsim started on a free loopback port, Z_KOV_BIG_TABLE
-// returns N rows of 10 fields (default 100,000). Printed:
-//   - the answer's size and the time to only receive it (plain HTTP POST),
-//   - the time of the transport's call alone: receiving and parsing the answer,
-//   - the time of the whole CallFunction: logon, call, read-back into the page,
-//   - their ratio, and the peak memory CallFunction adds against the answer size,
-//   - the time to scroll the filled page in a grid.
+// Z_KOV_BIG_TABLE returns N rows of 10 fields (default 100,000) from a
+// kovalin-sapsim started on a free loopback port. For each N given, printed:
+//   - the yardsticks: pugixml (DOM), libxml2's SAX push parser, expat and
+//     QXmlStreamReader (tokens only) reading the same answer bytes from memory,
+//   - the whole CallFunction (logon, call, read-back into the page) against a
+//     loopback server replaying the stored answer at no cost of its own, and
+//     against the simulator, which makes each answer afresh,
+//   - their ratios to the yardsticks with their goals, the transport's call
+//     alone, the peak memory CallFunction adds against the answer's size,
+//     and the time per 1,000 rows (linear when it stays put as N grows),
+//   - the time to only receive the simulator's answer, and the worst frame
+//     when scrolling the filled page in a grid.
 //
-//   bench_call [rows]
+//   bench_call [rows...]       e.g. bench_call 1000 1000000
+//
+// Each place CallFunction runs against is one Target; another transport adds
+// its own (a profile and what it needs running) to targets() in main.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -18,7 +26,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
+#include "CannedServer.h"
+#include "ParserYardsticks.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
 #include "sap/FunctionInvocation.h"
@@ -28,6 +39,7 @@
 #include "store/WorkbenchRows.h"
 #include "support/ProcessMemory.h"
 #include "support/SapSimProcess.h"
+#include "support/SapSimProfile.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
 #include "support/TestWorkbench.h"
@@ -35,7 +47,7 @@
 
 namespace {
 
-constexpr auto Profile = "BENCH";
+constexpr int Runs = 5;
 
 class BenchPage final : public store::TableFrame
 {
@@ -61,6 +73,14 @@ size_t countBytes(char *, size_t size, size_t count, void *total)
     *static_cast<size_t *>(total) += size * count;
     return size * count;
 }
+
+// Where CallFunction runs: a stored profile and the server behind it.
+struct Target
+{
+    QString name;
+    QString profile;
+    QString url;
+};
 
 // The plain HTTP exchange: what receiving the answer costs without any parsing.
 size_t receiveOnly(const SapSimProcess &sim, int rows, double &milliseconds)
@@ -97,12 +117,12 @@ size_t receiveOnly(const SapSimProcess &sim, int rows, double &milliseconds)
 }
 
 // The transport's call alone: request, answer received and parsed into rows.
-double callOnly(const SapSimProcess &sim, int rows, int &rowsSeen)
+double callOnly(const QString &url, int rows, int &rowsSeen)
 {
     auto logon = sap::Components().createLogonControl();
     auto connection = logon->newConnection();
     connection->setClient(SapSimProcess::client().toStdU16String());
-    connection->setApplicationServer(sim.url().toStdU16String());
+    connection->setApplicationServer(url.toStdU16String());
     connection->setSystemNumber(0);
     connection->setUser(SapSimProcess::user().toStdU16String());
     connection->setPassword(SapSimProcess::password().toStdU16String());
@@ -131,6 +151,150 @@ double median(QList<double> values)
     return values[values.size() / 2];
 }
 
+// The workbench's side of one execution: its datasets and the table page.
+class Workbench
+{
+public:
+    explicit Workbench(int rows)
+    {
+        for (auto [dataset, kind] :
+            { std::pair(&imp, store::WorkbenchDataSet::Imp), std::pair(&imps, store::WorkbenchDataSet::Imps),
+                std::pair(&exp, store::WorkbenchDataSet::Exp),
+                std::pair(&exps, store::WorkbenchDataSet::Exps) }) {
+            store::DeclareWorkbenchFields(*dataset, kind);
+            dataset->createDataSet();
+        }
+        store::AppendImportRow(
+            imp, { QStringLiteral("IV_ROWS"), QString::number(rows), QStringLiteral("SYST-TABIX") });
+    }
+
+    void callFunction()
+    {
+        sap::CallFunction(
+            imp, imps, exp, exps, QStringLiteral("Z_KOV_BIG_TABLE"), store::TableFrameList { &page });
+    }
+
+    platform::ClientDataSet imp, imps, exp, exps;
+    BenchPage page;
+};
+
+struct CallFigures
+{
+    double medianMs = 0;
+    long peakKiB = 0; // the largest of the runs
+};
+
+// The whole CallFunction, from an empty page as in a first execution: the peak
+// then holds both the transport's rows and the page's copy of them (a filled
+// page is emptied before the copy, so it would only hide part of the cost).
+CallFigures measureCallFunction(TestWorkbench &window, const Target &target, Workbench &workbench)
+{
+    window.setCurrentProfile(target.profile);
+    workbench.callFunction(); // warm up: interface cached, answer stored, pages touched
+    QList<double> times;
+    CallFigures figures;
+    for (int run = 0; run < Runs; ++run) {
+        workbench.page.ClientDataSet_Fra().emptyDataSet();
+        const ProcessMemory::PeakGrowth growth;
+        QElapsedTimer timer;
+        timer.start();
+        workbench.callFunction();
+        times << double(timer.nsecsElapsed()) / 1e6;
+        figures.peakKiB = std::max(figures.peakKiB, growth.kib());
+    }
+    figures.medianMs = median(times);
+    return figures;
+}
+
+double worstScrollFrame(platform::ClientDataSet &rows)
+{
+    platform::DataSource source;
+    source.setDataSet(&rows);
+    widgets::DataGrid grid;
+    grid.setDataSource(&source);
+    grid.resize(1000, 600);
+    grid.show();
+    QCoreApplication::processEvents();
+    double worst = 0;
+    QElapsedTimer frame;
+    auto *bar = grid.verticalScrollBar();
+    for (int step = 0; step < 50; ++step) {
+        frame.start();
+        bar->setValue(step == 49 ? bar->maximum() : bar->value() + bar->pageStep() * 997);
+        grid.viewport()->repaint();
+        worst = std::max(worst, double(frame.nsecsElapsed()) / 1e6);
+    }
+    return worst;
+}
+
+// One table size: every figure for it. Returns false when a result was wrong.
+bool benchmark(int rows, const SapSimProcess &sim, TestWorkbench &window, const QList<Target> &targets,
+    CannedServer &canned)
+{
+    ScriptedNotices notices;
+    Workbench workbench(rows);
+    QList<CallFigures> calls;
+    for (const Target &target : targets) {
+        calls << measureCallFunction(window, target, workbench);
+        if (workbench.page.ClientDataSet_Fra().recordCount() != rows || !notices.notices.isEmpty()) {
+            std::fprintf(stderr, "%s: %d rows in the page, %lld notices\n", qPrintable(target.name),
+                workbench.page.ClientDataSet_Fra().recordCount(), qsizetype(notices.notices.size()) + 0LL);
+            return false;
+        }
+    }
+    const QByteArray answer = canned.largestAnswer();
+
+    QList<double> yardsticks;
+    const QList<Yardstick> parsers = ParserYardsticks();
+    for (const Yardstick &parser : parsers) {
+        QList<double> times;
+        for (int run = 0; run < Runs; ++run)
+            times << parser.parse(answer);
+        yardsticks << median(times);
+    }
+    QList<double> transport, receive;
+    int seen = 0;
+    for (int run = 0; run < Runs; ++run) {
+        transport << callOnly(targets.first().url, rows, seen);
+        double ms = 0;
+        receiveOnly(sim, rows, ms);
+        receive << ms;
+    }
+    if (seen != rows) {
+        std::fprintf(stderr, "the transport's call gave %d rows\n", seen);
+        return false;
+    }
+
+    const double whole = calls.first().medianMs;
+    std::printf("Z_KOV_BIG_TABLE: %d rows x 10 fields, answer %.1f MB, %d runs (medians)\n", rows,
+        double(answer.size()) / 1e6, Runs);
+    std::printf("  yardsticks on the same bytes from memory:\n");
+    for (qsizetype i = 0; i < parsers.size(); ++i) {
+        if (yardsticks[i] < 0)
+            std::printf("    %-36s        -\n", qPrintable(parsers[i].name));
+        else
+            std::printf("    %-36s %9.1f ms   whole CallFunction / it %6.2f\n", qPrintable(parsers[i].name),
+                yardsticks[i], whole / yardsticks[i]);
+    }
+    std::printf("whole CallFunction (canned answer) %9.1f ms", whole);
+    for (qsizetype i = 1; i < targets.size(); ++i)
+        std::printf("   (%s: %.1f ms)", qPrintable(targets[i].name), calls[i].medianMs);
+    std::printf("\n");
+    std::printf("  / libxml2 SAX push                %9.2f      goal <= 2\n", whole / yardsticks[1]);
+    if (yardsticks[0] > 0)
+        std::printf("  / pugixml                         %9.2f      goal <= 4\n", whole / yardsticks[0]);
+    std::printf("  transport call alone (canned)     %9.1f ms\n", median(transport));
+    std::printf("  per 1,000 rows                    %9.3f ms\n", whole * 1000.0 / rows);
+    std::printf("  peak memory added by CallFunction %9.1f MB = %.2f x the answer   goal <= 2\n",
+        double(calls.first().peakKiB) / 1024.0,
+        double(calls.first().peakKiB) * 1024.0 / double(answer.size()));
+    std::printf("  receive only (plain HTTP, sapsim) %9.1f ms\n", median(receive));
+    std::printf("  grid scrolling: worst frame       %9.1f ms over 50 jumps\n",
+        worstScrollFrame(workbench.page.ClientDataSet_Fra()));
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -138,93 +302,34 @@ int main(int argc, char *argv[])
     qputenv(
         "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
-    const int rows = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
-    constexpr int runs = 5;
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << std::max(1, QString::fromLocal8Bit(argv[i]).toInt());
+    if (sizes.isEmpty())
+        sizes << 100000;
 
     SapSimProcess sim;
     if (!sim.start()) {
         std::fprintf(stderr, "kovalin-sapsim did not start\n");
         return 1;
     }
+    CannedServer canned((sim.endpoint() + QStringLiteral("?sap-client=") + SapSimProcess::client()).toUtf8(),
+        SapSimProcess::user().toUtf8(), SapSimProcess::password().toUtf8());
+    const QString cannedUrl = QStringLiteral("http://127.0.0.1:%1").arg(canned.start());
+
+    // The first target is the one the goals are for.
+    const QList<Target> targets {
+        { QStringLiteral("canned answer"), QStringLiteral("CANNED"), cannedUrl },
+        { QStringLiteral("sapsim"), QStringLiteral("SAPSIM"), sim.url() },
+    };
     TestDatabase database;
-    database.addProfile(QString::fromLatin1(Profile), sim.url(), QStringLiteral("00"),
-        SapSimProcess::client(), SapSimProcess::user(), SapSimProcess::password(), true);
-    TestWorkbench workbench(database.connectionString());
-    workbench.setCurrentProfile(QString::fromLatin1(Profile));
-    ScriptedNotices notices;
+    for (const Target &target : targets)
+        AddSapSimProfile(database, target.profile, target.url);
+    TestWorkbench window(database.connectionString());
 
-    platform::ClientDataSet imp, imps, exp, exps;
-    store::DeclareWorkbenchFields(imp, store::WorkbenchDataSet::Imp);
-    store::DeclareWorkbenchFields(imps, store::WorkbenchDataSet::Imps);
-    store::DeclareWorkbenchFields(exp, store::WorkbenchDataSet::Exp);
-    store::DeclareWorkbenchFields(exps, store::WorkbenchDataSet::Exps);
-    for (auto *dataset : { &imp, &imps, &exp, &exps })
-        dataset->createDataSet();
-    store::AppendImportRow(
-        imp, { QStringLiteral("IV_ROWS"), QString::number(rows), QStringLiteral("SYST-TABIX") });
-    BenchPage page;
-    const store::TableFrameList frames { &page };
-
-    // Warm up: interfaces cached, connections and pages touched once.
-    int seen = 0;
-    callOnly(sim, 1, seen);
-    sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_KOV_BIG_TABLE"), frames);
-
-    QList<double> receive, parse, whole, ratios;
-    size_t answerBytes = 0;
-    long addedKiB = 0;
-    for (int run = 0; run < runs; ++run) {
-        double ms = 0;
-        answerBytes = receiveOnly(sim, rows, ms);
-        receive << ms;
-        const double p = callOnly(sim, rows, seen);
-        parse << p;
-
-        // From an empty page, as in a first execution: the peak then holds both
-        // the transport's rows and the page's copy of them (a filled page is
-        // emptied before the copy, so it would only hide part of the cost).
-        page.ClientDataSet_Fra().emptyDataSet();
-        const ProcessMemory::PeakGrowth growth;
-        QElapsedTimer timer;
-        timer.start();
-        sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_KOV_BIG_TABLE"), frames);
-        const double w = double(timer.nsecsElapsed()) / 1e6;
-        addedKiB = std::max(addedKiB, growth.kib());
-        whole << w;
-        ratios << w / p;
+    for (const int rows : sizes) {
+        if (!benchmark(rows, sim, window, targets, canned))
+            return 1;
     }
-    if (seen != rows || page.ClientDataSet_Fra().recordCount() != rows || !notices.notices.isEmpty()) {
-        std::fprintf(stderr, "unexpected result: %d rows parsed, %d rows in the page, %lld notices\n", seen,
-            page.ClientDataSet_Fra().recordCount(), qsizetype(notices.notices.size()) + 0LL);
-        return 1;
-    }
-
-    // The filled page in a grid: scroll through it page by page, then to the end.
-    platform::DataSource source;
-    source.setDataSet(&page.ClientDataSet_Fra());
-    widgets::DataGrid grid;
-    grid.setDataSource(&source);
-    grid.resize(1000, 600);
-    grid.show();
-    QCoreApplication::processEvents();
-    double worstFrame = 0;
-    QElapsedTimer frame;
-    auto *bar = grid.verticalScrollBar();
-    for (int step = 0; step < 50; ++step) {
-        frame.start();
-        bar->setValue(step == 49 ? bar->maximum() : bar->value() + bar->pageStep() * 997);
-        grid.viewport()->repaint();
-        worstFrame = std::max(worstFrame, double(frame.nsecsElapsed()) / 1e6);
-    }
-
-    std::printf("Z_KOV_BIG_TABLE: %d rows x 10 fields, answer %.1f MB, %d runs (medians)\n", rows,
-        double(answerBytes) / 1e6, runs);
-    std::printf("  receive only (plain HTTP)          %9.1f ms\n", median(receive));
-    std::printf("  transport call: receive + parse    %9.1f ms\n", median(parse));
-    std::printf("  whole CallFunction into the page   %9.1f ms\n", median(whole));
-    std::printf("  ratio CallFunction / receive+parse %9.2f      goal <= 1.50\n", median(ratios));
-    std::printf("  peak memory added by CallFunction  %9.1f MB = %.2f x the answer   goal <= 3\n",
-        double(addedKiB) / 1024.0, double(addedKiB) * 1024.0 / double(answerBytes));
-    std::printf("  grid scrolling: worst frame        %9.1f ms over 50 jumps\n", worstFrame);
     return 0;
 }
