@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <memory>
 
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void reactivationRereadsAndDropsUnsavedEdits();
     void reopeningRereads_data();
     void reopeningRereads();
+    void longDescriptionsCanBeRead();
 
     void deleteAsksFirst_data();
     void deleteAsksFirst();
@@ -428,6 +430,34 @@ void TestFunctionList::reopeningRereads()
     QCOMPARE(shownNames(), (QStringList { "RFC_READ_TABLE", "BAPI_USER_GET_DETAIL" }));
     QCOMPARE(grid()->currentIndex().row(), 0);
     QVERIFY(boxes.idle());
+}
+
+void TestFunctionList::longDescriptionsCanBeRead()
+{
+    // The widest description a user may save, far wider than its column.
+    const QString longInfo = QString(120, u'述') + QStringLiteral(" END");
+    addFunction(QStringLiteral("BAPI_TRANSACTION_COMMIT"), longInfo);
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    QVERIFY(activate());
+    auto tipAt = [&](int row, const QString &field) {
+        const QPoint pos = grid()->visualRect(cell(row, field)).center();
+        QHelpEvent help(QEvent::ToolTip, pos, grid()->viewport()->mapToGlobal(pos));
+        QCoreApplication::sendEvent(grid()->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipAt(1, QStringLiteral("FUNCINFO")), QString());
+    QCOMPARE(tipAt(0, QStringLiteral("FUNCINFO")), longInfo);
+    QToolTip::hideText();
+
+    // Widened by a double-click on the header edge, the whole text shows.
+    QHeaderView *header = grid()->horizontalHeader();
+    const int section = column(QStringLiteral("FUNCINFO"));
+    const QPoint edge(
+        header->sectionViewportPosition(section) + header->sectionSize(section) - 1, header->height() / 2);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, edge);
+    QVERIFY(header->sectionSize(section) > 205);
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCOMPARE(tipAt(0, QStringLiteral("FUNCINFO")), QString());
 }
 
 // --- deleting ----------------------------------------------------------------

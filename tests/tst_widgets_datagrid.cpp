@@ -87,6 +87,29 @@ QLineEdit *openEditor(DataGrid &grid, int row, int column)
     return grid.viewport()->findChild<QLineEdit *>();
 }
 
+// One row of an import dataset on screen, with impField and impValue as the
+// grid's columns at the given widths.
+struct OneRowOnScreen
+{
+    OneRowOnScreen(const QString &field, const QString &value, int fieldWidth, int valueWidth)
+    {
+        declareImport(ds);
+        ds.append();
+        ds.setFieldValue(0, field);
+        ds.setFieldValue(1, value);
+        ds.post();
+        source.setDataSet(&ds);
+        grid.setColumns({ { "impField", "字段", fieldWidth }, { "impValue", "值", valueWidth } });
+        grid.setDataSource(&source);
+        grid.resize(600, 200);
+        grid.show();
+    }
+
+    ClientDataSet ds;
+    DataSource source;
+    DataGrid grid;
+};
+
 } // namespace
 
 class TestDataGrid : public QObject
@@ -312,21 +335,10 @@ private Q_SLOTS:
 
     void cutCellsShowTheirWholeText()
     {
-        ClientDataSet ds;
-        declareImport(ds);
         // The widest value the field holds: 60 bytes, here 30 Chinese characters.
         const QString whole = QString(30, u'长');
-        ds.append();
-        ds.setFieldValue(0, QStringLiteral("P"));
-        ds.setFieldValue(1, whole);
-        ds.post();
-        DataSource source;
-        source.setDataSet(&ds);
-        DataGrid grid;
-        grid.setColumns({ { "impField", "字段", 120 }, { "impValue", "值", 60 } });
-        grid.setDataSource(&source);
-        grid.resize(400, 200);
-        grid.show();
+        OneRowOnScreen shown(QStringLiteral("P"), whole, 120, 60);
+        DataGrid &grid = shown.grid;
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         auto askAt = [&](int column) {
             const QPoint pos = grid.visualRect(grid.model()->index(0, column)).center();
@@ -352,18 +364,8 @@ private Q_SLOTS:
 
     void columnsWidenByDragAndDoubleClick()
     {
-        ClientDataSet ds;
-        declareImport(ds);
-        ds.append();
-        ds.setFieldValue(1, QString(30, u'宽'));
-        ds.post();
-        DataSource source;
-        source.setDataSet(&ds);
-        DataGrid grid;
-        grid.setColumns({ { "impField", "字段", 80 }, { "impValue", "值", 50 } });
-        grid.setDataSource(&source);
-        grid.resize(600, 200);
-        grid.show();
+        OneRowOnScreen shown(QString(), QString(30, u'宽'), 80, 50);
+        DataGrid &grid = shown.grid;
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         QHeaderView *header = grid.horizontalHeader();
         auto rightEdge = [header](int section) {
