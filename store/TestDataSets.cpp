@@ -224,9 +224,16 @@ bool SaveTestData(platform::AdoQuery &query, const QString &functionName, const 
     const QList<TestDataEntry> &entries)
 {
     QList<QPair<QString, QVariantList>> statements;
-    statements.append({ QStringLiteral("INSERT INTO FUNCLIST ([FUNCNAME],[FUNCINFO]) SELECT ?, ? "
-                                       "WHERE NOT EXISTS (SELECT 1 FROM FUNCLIST WHERE [FUNCNAME] = ?)"),
-        { functionName, description, functionName } });
+    try {
+        if (QueryFirstRow(
+                query, QStringLiteral("SELECT [ID] FROM FUNCLIST WHERE [FUNCNAME] = ?"), { functionName })
+                .isEmpty()) {
+            statements.append({ QStringLiteral("insert into FUNCLIST ([FUNCNAME],[FUNCINFO]) values (?,?)"),
+                { functionName, description } });
+        }
+    } catch (const std::exception &) {
+        return false; // the caller says so in its own words
+    }
     statements.append(
         { QStringLiteral("DELETE FROM imptable WHERE [ID] = ") + FirstFunctionRow, { functionName } });
     const QString insert = QStringLiteral("INSERT INTO imptable ([ID],[impField],[impValue],[impType]) "

@@ -144,7 +144,9 @@ private Q_SLOTS:
     {
         SimWorkbench bench(m_sim->url());
         bench.describe(QStringLiteral("BAPI_COMPANYCODE_GETDETAIL"));
-        QVERIFY2(statusText(bench).startsWith(QStringLiteral("RFC连接[BAPI_COMPANYCODE_GETDETAIL]: 用时 ")),
+        // The SOAP transport counts its requests: a description makes some.
+        QVERIFY2(statusText(bench).contains(QRegularExpression(QStringLiteral(
+                     "^RFC连接\\[BAPI_COMPANYCODE_GETDETAIL\\]: 用时 \\d+ ms, 请求 [1-9]\\d* 次$"))),
             qPrintable(statusText(bench)));
         typeValue(bench, "DBGrid_imp", QStringLiteral("COMPANYCODEID"), QStringLiteral("9999"));
         bench.press("ButtonCALL");
