@@ -197,6 +197,9 @@ private:
     // The description after its attributes: parameters, structures, pages.
     // False when it stopped (logon failed, function too large).
     bool describeParameters(const QString &name);
+    // After an execution: each deep export component's cell gets a summary of
+    // what came back; the lines say what could not be shown.
+    QStringList summarizeDeepComponents();
     template <typename Form> Form &showForm(std::unique_ptr<Form> &form);
 
     Controls m_ui;
@@ -211,6 +214,9 @@ private:
     // Which way each page's rows travel, by the page's name (set by the
     // description; table parameters, which travel both ways, are not listed).
     QHash<QString, store::TableDirection> m_tableDirections;
+    // Components that hold a table or a structure of their own (ABAP type
+    // letter), by side and name: "I:PARAM-COMP", "E:PARAM-COMP".
+    QHash<QString, QChar> m_deepComponents;
 
     std::unique_ptr<TFormConfig> m_formConfig;
     std::unique_ptr<TFormRFCFuncList> m_formRFCFuncList;

@@ -184,6 +184,36 @@ bool TFormMain::describeParameters(const QString &name)
     return true;
 }
 
+QStringList TFormMain::summarizeDeepComponents()
+{
+    QStringList lines;
+    platform::ClientDataSet &exps = *m_ui.ClientDataSet_exps;
+    if (m_deepComponents.isEmpty() || !exps.active())
+        return lines;
+    for (int row = 0; row < exps.recordCount(); ++row) {
+        const QString name = exps.value(row, 0) + u'-' + exps.value(row, 1);
+        const auto deep = m_deepComponents.constFind(QStringLiteral("E:") + name);
+        if (deep == m_deepComponents.cend())
+            continue;
+        // The transport gives a table's row count; a structure inside cannot be shown.
+        const QString value = exps.value(row, 2);
+        bool counted = false;
+        const int rows = value.toInt(&counted);
+        const bool table = *deep == u'h';
+        const QString summary
+            = table && counted ? QStringLiteral("%1 行").arg(rows) : QStringLiteral("(结构)");
+        if (value != summary) {
+            exps.moveTo(row);
+            exps.edit();
+            exps.setFieldValue(2, summary);
+            exps.post();
+        }
+        lines << (table ? QStringLiteral("未显示[%1]: 表, %2").arg(name, summary)
+                        : QStringLiteral("未显示[%1]: 结构").arg(name));
+    }
+    return lines;
+}
+
 void TFormMain::ClearAttributes()
 {
     m_ui.Edit_txt->clear();
@@ -231,13 +261,28 @@ void TFormMain::expandStructures(const ParameterSide &side, const sap::Dictionar
     const QString nameField = QString::fromLatin1(side.nameField);
     const QString typeField = QString::fromLatin1(side.typeField);
     const QString valueField = QString::fromLatin1(side.valueField);
+    const bool imports = &side == &ImportSide;
+    const QString prefix = imports ? QStringLiteral("I:") : QStringLiteral("E:");
+    for (auto it = m_deepComponents.begin(); it != m_deepComponents.end();)
+        it = it.key().startsWith(prefix) ? m_deepComponents.erase(it) : std::next(it);
+    if (imports) {
+        // A deep component is not typed: the grid cannot hold a table.
+        components.setCellLock([this, &components](int row, int field, const QString &) {
+            return field == 2
+                && m_deepComponents.contains(
+                    QStringLiteral("I:") + components.value(row, 0) + u'-' + components.value(row, 1));
+        });
+    }
     for (params.first(); !params.eof(); params.next()) {
         const QString parameter = params.fieldByName(nameField);
         const sap::DictionaryType &type = catalog.type(params.fieldByName(typeField));
         if (type.kind != sap::TypeKind::Structure)
             continue;
-        for (const sap::Component &component : type.components)
+        for (const sap::Component &component : type.components) {
+            if (component.isDeep())
+                m_deepComponents.insert(prefix + parameter + u'-' + component.name, component.intType);
             side.appendComponent(components, parameter, component.name);
+        }
         params.edit();
         params.setFieldByName(valueField, store::StructureMarker);
         params.post();
@@ -266,6 +311,7 @@ void TFormMain::ButtonCALLClick()
         for (const QString &message : store::BapiErrorMessages(
                  *m_ui.ClientDataSet_exp, *m_ui.ClientDataSet_exps, *m_ui.ClientDataSet_tab, m_tableFrames))
             lines << BapiLinePrefix + message;
+        lines << summarizeDeepComponents();
         store::AppendLog(*m_ui.Memo_log, lines.join(u'\n'));
     });
 }

@@ -23,6 +23,9 @@ struct FieldDecl
     QString text; // the field's short text (FIELDTEXT)
     bool key = false;
     QString include;
+    // A deep component: a table of this table type (DD40L). Its rows travel
+    // as nested items; `type` is then only its 8-byte reference.
+    QString tableOf;
 };
 
 enum class StructureKind { Structure, Table, ClientTable };

@@ -226,6 +226,10 @@ QList<ModuleDecl> valueModules()
             kovTableTypes),
         module("Z_KOV_FORTY", "ZKOV", { text(English, "Kovalin: forty parameters of eight types") },
             fortyParameters(), kovNoParams),
+        module("Z_KOV_DEEP", "ZKOV", { text(English, "Kovalin: a structure that holds a table") },
+            { imp("IS_DEEP", "ZKOV_DEEP", "Echoed in ES_DEEP"),
+                out("ES_DEEP", "ZKOV_DEEP", "IS_DEEP, two more items") },
+            kovDeep),
         // FUPARAREF also holds an inactive version of its interface (R3STATE I).
         module("Z_KOV_VERSIONS", "ZKOV", { text(English, "Kovalin: inactive versions in the dictionary") },
             { imp("IS_ROW", "ZKOV_VERSIONED", "Echoed in ES_ROW"),

@@ -165,12 +165,21 @@ QList<StructureDecl> ownStructures()
     };
 }
 
+FieldDecl deep(const char *name, const char *tableType, const char *text)
+{
+    FieldDecl f = field(name, T::String, 0, text);
+    f.tableOf = QString::fromUtf8(tableType);
+    return f;
+}
+
 // Types for the workbench's value handling: the widest value of every type.
 QList<StructureDecl> valueStructures()
 {
     FieldDecl packed = field("AMOUNT", T::Dec, 13, "Packed, 13 digits, 2 decimals");
     packed.decimals = 2;
     return {
+        // A deep structure: ITEMS is a table of ZKOV_PAIR.
+        structure("ZKOV_DEEP", { chr("NAME", 10, "Name"), deep("ITEMS", "ZKOV_PAIRS", "Items") }),
         // Rows of an inactive version of it stand in DD03L too (AS4LOCAL N).
         structure("ZKOV_VERSIONED", { chr("KEY", 10, "Key"), chr("TEXT", 40, "Text") }),
         structure("ZKOV_WIDE",

@@ -91,6 +91,21 @@ Dictionary::Dictionary()
         if (!structure(type.rowType))
             m_problems << QStringLiteral("table type %1: unknown line type %2").arg(type.name, type.rowType);
     }
+    // Deep components know their line once every table type is known.
+    for (const auto &structure : std::as_const(m_structures)) {
+        const auto resolveNested = [&](Field &field) {
+            if (field.tableOf.isEmpty())
+                return;
+            field.nested = tableTypeLine(field.tableOf);
+            if (!field.nested)
+                m_problems << QStringLiteral("%1-%2: unknown table type %3")
+                                  .arg(structure->name, field.name, field.tableOf);
+        };
+        for (Field &field : structure->fields)
+            resolveNested(field);
+        for (DictionaryRow &row : structure->rows)
+            resolveNested(row.field);
+    }
 
     for (const ModuleDecl &decl : declaredModules()) {
         auto module = std::make_shared<Module>();
@@ -150,7 +165,9 @@ void Dictionary::expand(
             continue;
         }
         row.field = { fieldDecl.name, { fieldDecl.type, fieldDecl.leng, fieldDecl.decimals },
-            fieldDecl.rollname, fieldDecl.text, fieldDecl.key };
+            fieldDecl.rollname, fieldDecl.text, fieldDecl.key, fieldDecl.tableOf };
+        if (!fieldDecl.tableOf.isEmpty())
+            row.field.type = { DataType::String, 0, 0 };
         if (into.indexOf(fieldDecl.name) >= 0)
             m_problems << QStringLiteral("%1-%2 declared twice").arg(into.name, fieldDecl.name);
         into.rows.append(row);

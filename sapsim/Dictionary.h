@@ -12,6 +12,8 @@
 
 namespace sapsim {
 
+class Structure;
+
 // An elementary component of a structure, .INCLUDE rows resolved.
 struct Field
 {
@@ -20,7 +22,14 @@ struct Field
     QString rollname;
     QString text;
     bool key = false;
+    QString tableOf; // a deep component: a table of this table type
+    const Structure *nested = nullptr; // its line, for tableOf
 };
+
+// The rows of a deep component's table inside one cell: rows separated by
+// U+001E, fields by U+001F.
+inline constexpr QChar NestedRowSeparator = u'\x1e';
+inline constexpr QChar NestedFieldSeparator = u'\x1f';
 
 // One DD03L row of a structure: a component, or an .INCLUDE row (field
 // ".INCLUDE", component type S) that names the included structure.

@@ -91,6 +91,17 @@ Record fieldRow(Database &db, const Structure &structure, const DictionaryRow &e
     }
     const Field &field = entry.field;
     row.setValue(u"FIELDNAME", field.name);
+    if (!field.tableOf.isEmpty()) {
+        // A table inside the structure: its table type, an 8-byte reference.
+        row.setValue(u"ROLLNAME", field.tableOf);
+        row.setValue(u"INTTYPE", QStringLiteral("h"));
+        row.setValue(u"INTLEN", digits(8, 6));
+        row.setValue(u"DATATYPE", QStringLiteral("TTYP"));
+        row.setValue(u"LENG", digits(0, 6));
+        row.setValue(u"DECIMALS", digits(0, 6));
+        row.setValue(u"COMPTYPE", QStringLiteral("L"));
+        return row;
+    }
     row.setValue(u"KEYFLAG", field.key ? QStringLiteral("X") : QString());
     row.setValue(u"ROLLNAME", field.rollname);
     row.setValue(u"INTTYPE", internalType(field.type.type));

@@ -27,6 +27,7 @@ void kovEcho(ModuleCall &call);
 void kovNoParams(ModuleCall &call);
 void kovBigTable(ModuleCall &call);
 void kovTableTypes(ModuleCall &call);
+void kovDeep(ModuleCall &call);
 
 } // namespace modules
 } // namespace sapsim

@@ -132,7 +132,7 @@ void rfcGetStructureDefinition(ModuleCall &call)
         row.setValue(u"OFFSET", QString::number(layout.at(i).offset));
         row.setValue(u"INTLENGTH", QString::number(layout.at(i).length));
         row.setValue(u"DECIMALS", QString::number(field.type.decimals));
-        row.setValue(u"EXID", internalType(field.type.type));
+        row.setValue(u"EXID", field.tableOf.isEmpty() ? internalType(field.type.type) : QChar(u'h'));
         fields.append(row);
     }
 }

@@ -83,4 +83,19 @@ void kovTableTypes(ModuleCall &call)
     call.setStructure(u"CS_PAIR", pair);
 }
 
+void kovDeep(ModuleCall &call)
+{
+    Record deep = call.structure(u"IS_DEEP");
+    QStringList items;
+    if (!deep.value(u"ITEMS").isEmpty())
+        items << deep.value(u"ITEMS");
+    items << QStringLiteral("K1") + NestedFieldSeparator + QStringLiteral("first");
+    items << QStringLiteral("K2") + NestedFieldSeparator + QStringLiteral("second");
+    deep.setValue(u"ITEMS", items.join(NestedRowSeparator));
+    Record result(call.module().param(u"ES_DEEP")->type.structure);
+    result.setValue(u"NAME", deep.value(u"NAME"));
+    result.setValue(u"ITEMS", deep.value(u"ITEMS"));
+    call.setStructure(u"ES_DEEP", result);
+}
+
 } // namespace sapsim::modules

@@ -42,7 +42,18 @@ Record readRecord(QXmlStreamReader &xml, const Structure &type, const QString &w
         if (index < 0)
             fail(QStringLiteral("%1: %2 has no component %3").arg(what, type.name, name));
         const QString where = what + u'-' + name;
-        values[index] = wireValue(type.fields.at(index).type, elementText(xml, where), where);
+        const Field &field = type.fields.at(index);
+        if (field.nested) {
+            QStringList rows;
+            while (xml.readNextStartElement()) {
+                if (xml.name() != u"item")
+                    fail(QStringLiteral("%1: <item> expected instead of <%2>").arg(where, xml.name()));
+                rows << readRecord(xml, *field.nested, where).values().join(NestedFieldSeparator);
+            }
+            values[index] = rows.join(NestedRowSeparator);
+            continue;
+        }
+        values[index] = wireValue(field.type, elementText(xml, where), where);
     }
     return Record(&type, values);
 }

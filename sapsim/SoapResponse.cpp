@@ -159,8 +159,25 @@ const QStringList &ResponseWriter::wireNames(const Structure &type)
 void ResponseWriter::writeRecord(const Structure &type, const Row &row)
 {
     const QStringList &names = wireNames(type);
-    for (qsizetype i = 0; i < type.fields.size(); ++i)
-        m_xml.element(names.at(i), toWire(type.fields.at(i).type, row.at(i)));
+    for (qsizetype i = 0; i < type.fields.size(); ++i) {
+        const Field &field = type.fields.at(i);
+        if (!field.nested) {
+            m_xml.element(names.at(i), toWire(field.type, row.at(i)));
+            continue;
+        }
+        m_xml.start(names.at(i));
+        if (!row.at(i).isEmpty()) {
+            const QString item = QStringLiteral("item");
+            for (const QString &line : row.at(i).split(NestedRowSeparator)) {
+                m_xml.start(item);
+                Row values = line.split(NestedFieldSeparator);
+                values.resize(field.nested->fields.size());
+                writeRecord(*field.nested, values);
+                m_xml.end(item);
+            }
+        }
+        m_xml.end(names.at(i));
+    }
 }
 
 void ResponseWriter::writeParameter(const Parameter &p)

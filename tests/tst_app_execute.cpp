@@ -435,6 +435,29 @@ private Q_SLOTS:
         QCOMPARE(trace().mid(described).count(QStringLiteral("200 RFC_PING")), 1);
     }
 
+    void aDeepComponentIsSummedUpAndNamedInTheLog()
+    {
+        Bench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_DEEP"));
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(DataSetRows(bench.dataSet("ClientDataSet_imps")),
+            (QList<QStringList> { { "IS_DEEP", "NAME", "" }, { "IS_DEEP", "ITEMS", "" } }));
+        // The table inside cannot be typed.
+        QAbstractItemModel &imps = bench.dataSet("ClientDataSet_imps");
+        QVERIFY(!(imps.flags(imps.index(1, 2)) & Qt::ItemIsEditable));
+        QVERIFY(imps.flags(imps.index(0, 2)) & Qt::ItemIsEditable);
+        bench.type("DBGrid_imps", QStringLiteral("IS_DEEP"), QStringLiteral("值"), QStringLiteral("NAME1"));
+
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(DataSetRows(bench.dataSet("ClientDataSet_exps")),
+            (QList<QStringList> { { "ES_DEEP", "NAME", "NAME1" }, { "ES_DEEP", "ITEMS", "2 行" } }));
+        const QStringList log = logMessages(bench.log());
+        QCOMPARE(log.mid(log.size() - 2),
+            (QStringList {
+                QStringLiteral("结束执行[Z_KOV_DEEP]"), QStringLiteral("未显示[ES_DEEP-ITEMS]: 表, 2 行") }));
+    }
+
     void aWrongPasswordCostsOneLogonPerAction()
     {
         Bench bench(m_sim->url());

@@ -143,6 +143,12 @@ void TestSapsimDictionary::fieldRowsMatchStructures()
                 continue;
             }
             const sapsim::ScalarType &type = row.field.type;
+            if (!row.field.tableOf.isEmpty()) {
+                // A table inside the structure: a reference of 8 bytes to its table type.
+                QCOMPARE(line.mid(9, 22), QStringLiteral("000008000000000000TTYP"));
+                QCOMPARE(line.mid(31, 2), QStringLiteral("hL"));
+                continue;
+            }
             QCOMPARE(line.mid(9, 6).toInt(), sapsim::internalLength(type));
             QCOMPARE(line.mid(15, 6).toInt(), type.leng);
             QCOMPARE(line.mid(21, 6).toInt(), type.decimals);

@@ -542,7 +542,9 @@ void TestSapsimModules::structureDefinitions()
             QCOMPARE(fields[i].at(QStringLiteral("OFFSET")).toInt(), layout[i].offset);
             QCOMPARE(fields[i].at(QStringLiteral("INTLENGTH")).toInt(), sapsim::internalLength(field.type));
             QCOMPARE(fields[i].at(QStringLiteral("DECIMALS")).toInt(), field.type.decimals);
-            QCOMPARE(fields[i].at(QStringLiteral("EXID")), QString(sapsim::internalType(field.type.type)));
+            QCOMPARE(fields[i].at(QStringLiteral("EXID")),
+                field.tableOf.isEmpty() ? QString(sapsim::internalType(field.type.type))
+                                        : QStringLiteral("h"));
         }
     }
 

@@ -200,6 +200,7 @@ private:
 
     void beginValue(QChar exid, int intLength)
     {
+        m_nestedItems = 0;
         m_valueExid = exid;
         m_valueLimit = MaxWireLength(exid, intLength);
         if (IsVerbatim(exid)) {
@@ -328,6 +329,11 @@ private:
             return skip();
         case Context::Scalar:
         case Context::Cell:
+            // A table inside the line (a deep component): what the workbench
+            // shows of it is its row count.
+            if (m_valueExid == u'h' && std::strcmp(name, "item") == 0)
+                ++m_nestedItems;
+            return skip();
         case Context::FaultText:
             // Markup inside a value: its text is not part of the value.
             return skip();
@@ -396,7 +402,11 @@ private:
 
     void endCell(int column)
     {
-        if (!IsVerbatim(m_valueExid))
+        if (m_valueExid == u'h') {
+            // Only the count stands in the cell, not the blanks between the items.
+            m_row.text().truncate(m_valueStart);
+            m_row.text() += QString::number(m_nestedItems);
+        } else if (!IsVerbatim(m_valueExid))
             m_row.text() += FromWire(m_valueExid, m_scratch);
         m_row.endCell(column);
         if (m_row.text().size() > m_rowLimit)
@@ -489,6 +499,7 @@ private:
     xmlParserCtxtPtr m_context = nullptr;
     std::vector<Frame> m_stack;
     int m_skip = 0; // depth inside an element that is read over
+    int m_nestedItems = 0; // items of the table inside the current cell
     qint64 m_bytes = 0;
     bool m_sawBody = false;
     bool m_bodyHasChild = false;
