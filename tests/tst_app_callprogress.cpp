@@ -166,6 +166,41 @@ private Q_SLOTS:
         QCOMPARE(logMessages(bench.log()).last(), QStringLiteral("已连接[RFC_PING]"));
     }
 
+    void aCancelHoldsUntilTheActionHasEnded()
+    {
+        // The waiter as the transport drives it, for one action of several requests.
+        QWidget window;
+        QPushButton button(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        app::CallProgress progress(&window);
+        QObject::connect(&progress, &app::CallProgress::appeared, [](app::CallProgressWindow *shown) {
+            QTest::mouseClick(
+                shown->findChild<QPushButton *>(QStringLiteral("Button_cancel")), Qt::LeftButton);
+        });
+        const sap::Text what = u"RFC_READ_TABLE @ 127.0.0.1";
+        QVERIFY(progress.stillWaiting(what, std::chrono::milliseconds(0)));
+        QVERIFY(!progress.stillWaiting(what, app::CallProgress::ShowAfter));
+        progress.done();
+        QVERIFY(!progress.progressWindow()->isVisible());
+
+        // The action goes on: a notice box with a loop of its own takes a click;
+        // the next request is cancelled before it is sent all the same.
+        QEventLoop notice;
+        QTimer::singleShot(0, &notice, [&] {
+            QTest::mouseClick(&button, Qt::LeftButton);
+            notice.quit();
+        });
+        notice.exec();
+        QVERIFY(!progress.stillWaiting(what, std::chrono::milliseconds(0)));
+        progress.done();
+
+        // The action has ended; the user's next click starts a new one.
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QVERIFY(progress.stillWaiting(what, std::chrono::milliseconds(0)));
+        progress.done();
+    }
+
     void aLogonThatNeverEndsIsCancelled_data()
     {
         QTest::addColumn<QString>("scheme");
