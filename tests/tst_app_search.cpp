@@ -3,7 +3,6 @@
 // opens, choosing from it, the row limit, and the names without '*'.
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -15,6 +14,7 @@
 #include "dialogs/UnitFuncSearch.h"
 #include "sap/FunctionSearch.h"
 #include "sap/SapLogon.h"
+#include "support/TestMain.h"
 #include "tst_app_workbenchfixture.h"
 
 namespace {
@@ -40,7 +40,6 @@ class TestAppSearch final : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale::c());
         QStandardPaths::setTestModeEnabled(true);
         m_sim.emplace();
         QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
@@ -176,5 +175,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppSearch)
+KOVALIN_TEST_MAIN(TestAppSearch)
 #include "tst_app_search.moc"

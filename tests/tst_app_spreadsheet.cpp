@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QLocale>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -22,19 +21,12 @@
 #include "platform/ClientDataSet.h"
 #include "store/SpreadsheetText.h"
 #include "support/DataSetContents.h"
+#include "support/TestMain.h"
 #include "support/WindowActivation.h"
 #include "tst_app_workbenchfixture.h"
 #include "widgets/DataGrid.h"
 
 namespace {
-
-TFrameGrid &page(const SimWorkbench &bench, const QString &name)
-{
-    for (store::TableFrame *frame : bench.window->TableFrames())
-        if (frame->tableName() == name)
-            return *static_cast<TFrameGrid *>(frame);
-    qFatal("no page %s", qPrintable(name));
-}
 
 // Gives the grid the keyboard focus in the active workbench, as a click would.
 bool focus(SimWorkbench &bench, widgets::DataGrid &grid)
@@ -62,7 +54,6 @@ class TestAppSpreadsheet final : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale::c());
         QStandardPaths::setTestModeEnabled(true);
         m_sim.emplace();
         QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
@@ -73,7 +64,7 @@ private Q_SLOTS:
     {
         SimWorkbench bench(m_sim->url());
         bench.describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
-        TFrameGrid &in = page(bench, QStringLiteral("IT_IN"));
+        TFrameGrid &in = bench.page(QStringLiteral("IT_IN"));
         QVERIFY(focus(bench, in.DBGrid_Fra()));
 
         // Three rows as a spreadsheet copies them: quoted cell with a line break, Chinese text
@@ -91,7 +82,7 @@ private Q_SLOTS:
         // The rows go to the module as typed ones do.
         bench.press("ButtonCALL");
         QCOMPARE(bench.boxes.notices, QStringList());
-        QCOMPARE(DataSetRows(page(bench, QStringLiteral("ET_OUT")).ClientDataSet_Fra()),
+        QCOMPARE(DataSetRows(bench.page(QStringLiteral("ET_OUT")).ClientDataSet_Fra()),
             (QList<QStringList> { pasted[2], pasted[1], pasted[0] }));
 
         // "导出…" writes the page; the file reads back as titles and rows.
@@ -118,7 +109,7 @@ private Q_SLOTS:
     {
         SimWorkbench bench(m_sim->url());
         bench.describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
-        TFrameGrid &in = page(bench, QStringLiteral("IT_IN"));
+        TFrameGrid &in = bench.page(QStringLiteral("IT_IN"));
         platform::ClientDataSet &rows = in.ClientDataSet_Fra();
         AppendDataSetRow(rows, { "A", "one" });
         AppendDataSetRow(rows, { "B", "two" });
@@ -149,7 +140,7 @@ private Q_SLOTS:
     {
         SimWorkbench bench(m_sim->url());
         bench.describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
-        TFrameGrid &in = page(bench, QStringLiteral("IT_IN"));
+        TFrameGrid &in = bench.page(QStringLiteral("IT_IN"));
         AppendDataSetRow(in.ClientDataSet_Fra(), { "A", "tab\there" });
         AppendDataSetRow(in.ClientDataSet_Fra(), { "B", "two" });
         AppendDataSetRow(in.ClientDataSet_Fra(), { "C", "three" });
@@ -183,5 +174,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppSpreadsheet)
+KOVALIN_TEST_MAIN(TestAppSpreadsheet)
 #include "tst_app_spreadsheet.moc"

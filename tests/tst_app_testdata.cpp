@@ -2,7 +2,6 @@
 // Test data sets: "Save PARM" keeps the inputs of the described function in
 // imptable under its FUNCLIST row, "Loading PARM" puts them back, against
 // kovalin-sapsim and through the window's buttons.
-#include <QLocale>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -13,17 +12,10 @@
 #include "store/TestDataSets.h"
 #include "store/WorkbenchRows.h"
 #include "support/DataSetContents.h"
+#include "support/TestMain.h"
 #include "tst_app_workbenchfixture.h"
 
 namespace {
-
-TFrameGrid &page(const SimWorkbench &bench, const QString &name)
-{
-    for (store::TableFrame *frame : bench.window->TableFrames())
-        if (frame->tableName() == name)
-            return *static_cast<TFrameGrid *>(frame);
-    qFatal("no page %s", qPrintable(name));
-}
 
 void setValue(platform::ClientDataSet &dataset, int row, int field, const QString &value)
 {
@@ -47,7 +39,6 @@ class TestAppTestData final : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale::c());
         QStandardPaths::setTestModeEnabled(true);
         m_sim.emplace();
         QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
@@ -65,7 +56,7 @@ private Q_SLOTS:
         setValue(imps, 0, 2, QStringLiteral("-1.5E+10"));
         setValue(imps, 10, 2, chinese);
         setValue(imps, 11, 2, QStringLiteral("it's'); DROP TABLE imptable; --"));
-        platform::ClientDataSet &rows = page(bench, QStringLiteral("RFCTABLE")).ClientDataSet_Fra();
+        platform::ClientDataSet &rows = bench.page(QStringLiteral("RFCTABLE")).ClientDataSet_Fra();
         AppendDataSetRow(rows, { "1.25", "A", "1", "2", "ABCD" });
         AppendDataSetRow(rows, {}); // an empty row keeps its place
         AppendDataSetRow(rows, { "", "", "", "", "", "", "", "", "", "", "", "last cell" });
@@ -91,25 +82,25 @@ private Q_SLOTS:
         // A new description empties the grids; loading brings everything back.
         bench.describe(QStringLiteral("STFC_STRUCTURE"));
         QCOMPARE(
-            DataSetRows(page(bench, QStringLiteral("RFCTABLE")).ClientDataSet_Fra()), QList<QStringList>());
+            DataSetRows(bench.page(QStringLiteral("RFCTABLE")).ClientDataSet_Fra()), QList<QStringList>());
         bench.boxes.clear();
         bench.press("Button_save");
         QCOMPARE(bench.boxes.notices, QStringList { Loaded });
         QCOMPARE(DataSetRows(bench.dataSet("ClientDataSet_imps")), typedComponents);
-        QCOMPARE(DataSetRows(page(bench, QStringLiteral("RFCTABLE")).ClientDataSet_Fra()), typedRows);
+        QCOMPARE(DataSetRows(bench.page(QStringLiteral("RFCTABLE")).ClientDataSet_Fra()), typedRows);
         QCOMPARE(logMessages(bench.log()).last(), QStringLiteral("加载参数[STFC_STRUCTURE]"));
 
         // Saving again replaces the set: a value emptied since is empty after loading.
         setValue(bench.dataSet("ClientDataSet_imps"), 0, 2, QString());
-        page(bench, QStringLiteral("RFCTABLE")).ClientDataSet_Fra().emptyDataSet();
+        bench.page(QStringLiteral("RFCTABLE")).ClientDataSet_Fra().emptyDataSet();
         bench.press("Button_load");
         setValue(bench.dataSet("ClientDataSet_imps"), 0, 2, QStringLiteral("typed later"));
-        AppendDataSetRow(page(bench, QStringLiteral("RFCTABLE")).ClientDataSet_Fra(), { "9" });
+        AppendDataSetRow(bench.page(QStringLiteral("RFCTABLE")).ClientDataSet_Fra(), { "9" });
         bench.press("Button_save");
         QCOMPARE(bench.dataSet("ClientDataSet_imps").value(0, 2), QString());
         QCOMPARE(bench.dataSet("ClientDataSet_imps").value(10, 2), chinese);
         QCOMPARE(
-            DataSetRows(page(bench, QStringLiteral("RFCTABLE")).ClientDataSet_Fra()), QList<QStringList>());
+            DataSetRows(bench.page(QStringLiteral("RFCTABLE")).ClientDataSet_Fra()), QList<QStringList>());
         QCOMPARE(bench.db.rows(QStringLiteral("SELECT COUNT(*) FROM FUNCLIST")).first().first().toInt(), 1);
     }
 
@@ -190,5 +181,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppTestData)
+KOVALIN_TEST_MAIN(TestAppTestData)
 #include "tst_app_testdata.moc"

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "app/UnitFgrid.h"
 #include "app/UnitMain.h"
 #include "platform/ClientDataSet.h"
 #include "support/SapSimProfile.h"
@@ -35,6 +36,14 @@ public:
     }
     QPlainTextEdit &log() const { return *child<QPlainTextEdit>("Memo_log"); }
     platform::ClientDataSet &dataSet(const char *name) const { return *child<platform::ClientDataSet>(name); }
+    // The table page of the parameter; the test stops when there is none.
+    TFrameGrid &page(const QString &name) const
+    {
+        for (store::TableFrame *frame : window->TableFrames())
+            if (frame->tableName() == name)
+                return *static_cast<TFrameGrid *>(frame);
+        qFatal("no table page %s", qPrintable(name));
+    }
     void press(const char *button) const { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
     void describe(const QString &name) const
     {

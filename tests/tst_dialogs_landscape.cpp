@@ -18,6 +18,7 @@
 #include "store/LandscapeFile.h"
 #include "store/PasswordProtection.h"
 #include "support/DialogFixture.h"
+#include "support/TestMain.h"
 
 using store::ProfileProposal;
 
@@ -223,5 +224,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDialogsLandscape)
+KOVALIN_TEST_MAIN(TestDialogsLandscape)
 #include "tst_dialogs_landscape.moc"

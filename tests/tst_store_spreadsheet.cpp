@@ -6,6 +6,7 @@
 #include "platform/ClientDataSet.h"
 #include "store/SpreadsheetText.h"
 #include "support/DataSetContents.h"
+#include "support/TestMain.h"
 
 using store::Cells;
 
@@ -90,5 +91,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStoreSpreadsheet)
+KOVALIN_TEST_MAIN(TestStoreSpreadsheet)
 #include "tst_store_spreadsheet.moc"
