@@ -194,6 +194,7 @@ private:
 
     void FormCreate();
     void expandStructures(const ParameterSide &side, const sap::DictionaryCatalog &catalog);
+    void reexpandStructures(const ParameterSide &side);
     // The description after its attributes: parameters, structures, pages.
     // False when it stopped (logon failed, function too large).
     bool describeParameters(const QString &name);

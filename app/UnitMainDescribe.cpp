@@ -224,28 +224,27 @@ void TFormMain::ClearAttributes()
 
 void TFormMain::Button_impkClick()
 {
-    sap::UserAction action;
-    sap::DictionaryCatalog catalog;
-    if (m_ui.ClientDataSet_imp->active()) {
-        QStringList types;
-        for (int row = 0; row < m_ui.ClientDataSet_imp->recordCount(); ++row)
-            types << m_ui.ClientDataSet_imp->value(row, 2);
-        catalog.load(types);
-    }
-    expandStructures(ImportSide, catalog);
+    reexpandStructures(ImportSide);
 }
 
 void TFormMain::Button_expsClick()
 {
+    reexpandStructures(ExportSide);
+}
+
+// The side's structures read afresh, all its types in one go and one logon.
+void TFormMain::reexpandStructures(const ParameterSide &side)
+{
     sap::UserAction action;
     sap::DictionaryCatalog catalog;
-    if (m_ui.ClientDataSet_exp->active()) {
+    const platform::ClientDataSet &params = *(m_ui.*side.parameters);
+    if (params.active()) {
         QStringList types;
-        for (int row = 0; row < m_ui.ClientDataSet_exp->recordCount(); ++row)
-            types << m_ui.ClientDataSet_exp->value(row, 2);
+        for (int row = 0; row < params.recordCount(); ++row)
+            types << params.value(row, 2);
         catalog.load(types);
     }
-    expandStructures(ExportSide, catalog);
+    expandStructures(side, catalog);
 }
 
 // Gives every parameter whose reference type has components in the dictionary

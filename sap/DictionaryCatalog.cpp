@@ -282,46 +282,25 @@ bool DictionaryCatalog::readComponents(const QStringList &names, bool fieldRefer
 bool DictionaryCatalog::readTableTypes(const QStringList &names)
 {
     QHash<QString, QString> lineOf; // table type -> line type
-    bool logonFailed = false;
-    InChunks(names, [&](const QStringList &chunk) {
-        if (logonFailed)
-            return;
-        QStringList terms;
-        for (const QString &name : chunk)
-            terms << QStringLiteral("TYPENAME = ") + QuoteLiteral(name);
-        const ReadResult result = RemoteTableRead(
-            QStringLiteral("DD40L"), AnyOf(QStringLiteral("AS4LOCAL"), terms), TableTypeFields,
-            [&](const QString &line) {
-                const QStringList f = Cut(line, { 30, 30, 1, 4, 6 });
-                if (!chunk.contains(f[0]) || m_types.value(f[0]).kind != TypeKind::Unknown)
-                    return;
-                DictionaryType &entry = m_types[f[0]];
-                entry.kind = TypeKind::TableType;
-                entry.lineType = f[1];
-                if (entry.lineType.isEmpty() || f[2] == u"P") {
-                    // A line of a built-in type: its one column typed from DD40L itself.
-                    Component c;
-                    c.name = ElementaryColumn;
-                    c.intType = IntTypeOf(f[3]);
-                    c.leng = Number(f[4]);
-                    c.decimals = Number(f[5]);
-                    entry.components = { c };
-                } else {
-                    lineOf.insert(f[0], entry.lineType);
-                }
-            },
-            {}, int(chunk.size()) + 1);
-        if (result.outcome == ReadOutcome::LogonFailed) {
-            logonFailed = true;
-        } else if (result.outcome != ReadOutcome::Read) {
-            for (const QString &name : chunk)
-                m_types[name].readFailed = true;
-        }
-    });
-    if (logonFailed) {
-        m_logonFailed = true;
+    const bool read = readByName(QStringLiteral("DD40L"), QStringLiteral("TYPENAME"), TableTypeFields, names,
+        { 30, 30, 1, 4, 6 }, true, [&](const QStringList &f) {
+            DictionaryType &entry = m_types[f[0]];
+            entry.kind = TypeKind::TableType;
+            entry.lineType = f[1];
+            if (entry.lineType.isEmpty() || f[2] == u"P") {
+                // A line of a built-in type: its one column typed from DD40L itself.
+                Component c;
+                c.name = ElementaryColumn;
+                c.intType = IntTypeOf(f[3]);
+                c.leng = Number(f[4]);
+                c.decimals = Number(f[5]);
+                entry.components = { c };
+            } else {
+                lineOf.insert(f[0], entry.lineType);
+            }
+        });
+    if (!read)
         return false;
-    }
     if (lineOf.isEmpty())
         return true;
     // The line types, all together; a table of tables is not followed further.
@@ -343,30 +322,44 @@ bool DictionaryCatalog::readTableTypes(const QStringList &names)
 
 bool DictionaryCatalog::readDataElements(const QStringList &names)
 {
+    // A data element that cannot be read only keeps its value column at the
+    // usual size: nothing to report.
+    return readByName(QStringLiteral("DD04L"), QStringLiteral("ROLLNAME"), DataElementFields, names,
+        { 30, 4, 6 }, false, [&](const QStringList &f) {
+            Component c;
+            c.intType = IntTypeOf(f[1]);
+            c.leng = Number(f[2]);
+            c.decimals = Number(f[3]);
+            SetElementary(m_types[f[0]], c);
+        });
+}
+
+bool DictionaryCatalog::readByName(const QString &table, const QString &keyField, const QStringList &fields,
+    const QStringList &names, std::initializer_list<qsizetype> widths, bool failureCounts,
+    const std::function<void(const QStringList &line)> &eachRow)
+{
     bool logonFailed = false;
     InChunks(names, [&](const QStringList &chunk) {
         if (logonFailed)
             return;
         QStringList terms;
         for (const QString &name : chunk)
-            terms << QStringLiteral("ROLLNAME = ") + QuoteLiteral(name);
+            terms << keyField + QStringLiteral(" = ") + QuoteLiteral(name);
+        // One active row per name at most.
         const ReadResult result = RemoteTableRead(
-            QStringLiteral("DD04L"), AnyOf(QStringLiteral("AS4LOCAL"), terms), DataElementFields,
+            table, AnyOf(QStringLiteral("AS4LOCAL"), terms), fields,
             [&](const QString &line) {
-                const QStringList f = Cut(line, { 30, 4, 6 });
-                if (!chunk.contains(f[0]) || m_types.value(f[0]).kind != TypeKind::Unknown)
-                    return;
-                Component c;
-                c.intType = IntTypeOf(f[1]);
-                c.leng = Number(f[2]);
-                c.decimals = Number(f[3]);
-                SetElementary(m_types[f[0]], c);
+                const QStringList f = Cut(line, widths);
+                if (chunk.contains(f[0]) && m_types.value(f[0]).kind == TypeKind::Unknown)
+                    eachRow(f);
             },
             {}, int(chunk.size()) + 1);
-        if (result.outcome == ReadOutcome::LogonFailed)
+        if (result.outcome == ReadOutcome::LogonFailed) {
             logonFailed = true;
-        // A data element that cannot be read only keeps its value column at
-        // the usual size: nothing to report.
+        } else if (result.outcome != ReadOutcome::Read && failureCounts) {
+            for (const QString &name : chunk)
+                m_types[name].readFailed = true;
+        }
     });
     if (logonFailed)
         m_logonFailed = true;

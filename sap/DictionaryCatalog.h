@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <initializer_list>
+
 // What one description learns of the dictionary types its parameters refer
 // to. Every type is read once per description, however many parameters use
 // it, and the reads of one step go out together: one DD03L read for all
@@ -77,6 +80,13 @@ private:
     bool readComponents(const QStringList &names, bool fieldReferences);
     bool readTableTypes(const QStringList &names);
     bool readDataElements(const QStringList &names);
+    // Reads the active rows of table whose keyField is one of the names, in
+    // chunks; each line, cut by widths, of a name still unknown goes to
+    // eachRow. A failed read marks its names readFailed when failureCounts.
+    // False when the logon failed.
+    bool readByName(const QString &table, const QString &keyField, const QStringList &fields,
+        const QStringList &names, std::initializer_list<qsizetype> widths, bool failureCounts,
+        const std::function<void(const QStringList &line)> &eachRow);
 
     QHash<QString, DictionaryType> m_types;
     int m_components = 0;
