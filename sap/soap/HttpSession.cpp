@@ -2,6 +2,7 @@
 #include "HttpSession.h"
 #include "AnswerBody.h"
 #include "AnswerParser.h"
+#include "Authorities.h"
 #include "SessionShare.h"
 #include "SoapTransport.h"
 
@@ -248,8 +249,8 @@ HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, const st
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Handle::progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, m_handle.get());
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Verified always: against the system's authorities and a company's ca.pem.
+    TrustAuthorities(curl);
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Kovalin SOAP-RFC");
@@ -284,6 +285,11 @@ void HttpSession::fail() const
     if (m_handle->result == CURLE_OPERATION_TIMEDOUT)
         throw SapError("no connection to " + host + " within "
             + std::to_string(CurrentTimeouts().connect.count()) + " ms (" + m_handle->failure + ")");
+    if (m_handle->result == CURLE_PEER_FAILED_VERIFICATION) {
+        throw SapError("the TLS certificate of " + host + " is not trusted (" + m_handle->failure
+            + "); a company's certificate authorities go, in PEM form, into "
+            + CompanyAuthoritiesPath().toStdString());
+    }
     // libcurl's texts name the host and the failure, never the credentials.
     throw SapError("SOAP request to " + host + " failed: " + m_handle->failure);
 }
