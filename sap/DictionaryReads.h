@@ -28,7 +28,7 @@ QString GetFunctionText(const QString &functionName);
 QString GetFunctionGroup(const QString &functionName);
 QString GetGroupText(const QString &groupName);
 
-// FUNCNAME = '<name>' AND PARAMTYPE = '<kind>'
+// FUNCNAME = '<name>' AND PARAMTYPE = '<kind>' AND R3STATE = 'A' (the active version)
 QString ParameterCondition(const QString &functionName, QChar kind);
 // One row per FUPARAREF line: characters 1-30 the name, 31.. the reference
 // type. Failures are shown as notices; the rows appended before stay.

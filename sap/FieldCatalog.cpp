@@ -19,7 +19,8 @@ constexpr qsizetype IntLenWidth = 6;
 
 QString ComponentCondition(const QString &structure)
 {
-    return QStringLiteral("TABNAME = ") + QuoteLiteral(structure) + QStringLiteral(" AND COMPTYPE <> 'S'");
+    return QStringLiteral("TABNAME = ") + QuoteLiteral(structure)
+        + QStringLiteral(" AND COMPTYPE <> 'S' AND AS4LOCAL = 'A'");
 }
 
 // The structure's lines in position order (every line starts with the

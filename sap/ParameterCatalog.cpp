@@ -41,7 +41,7 @@ template <typename AppendLine> void LoadParams(const QString &condition, AppendL
 QString ParameterCondition(const QString &functionName, QChar kind)
 {
     return QStringLiteral("FUNCNAME = ") + QuoteLiteral(functionName) + QStringLiteral(" AND PARAMTYPE = ")
-        + QuoteLiteral(QString(kind));
+        + QuoteLiteral(QString(kind)) + QStringLiteral(" AND R3STATE = 'A'");
 }
 
 void LoadImportParams(platform::ClientDataSet &dataset, const QString &condition)

@@ -175,11 +175,13 @@ void TestSapDictionary::parameterCondition_data()
     QTest::addColumn<QChar>("kind");
     QTest::addColumn<QString>("condition");
     QTest::newRow("imports") << QStringLiteral("STFC_CONNECTION") << QChar(u'I')
-                             << QStringLiteral("FUNCNAME = 'STFC_CONNECTION' AND PARAMTYPE = 'I'");
+                             << QStringLiteral(
+                                    "FUNCNAME = 'STFC_CONNECTION' AND PARAMTYPE = 'I' AND R3STATE = 'A'");
     QTest::newRow("exports") << QStringLiteral("Z'Q") << QChar(u'E')
-                             << QStringLiteral("FUNCNAME = 'Z''Q' AND PARAMTYPE = 'E'");
+                             << QStringLiteral("FUNCNAME = 'Z''Q' AND PARAMTYPE = 'E' AND R3STATE = 'A'");
     QTest::newRow("tables") << QStringLiteral("stfc_structure") << QChar(u'T')
-                            << QStringLiteral("FUNCNAME = 'stfc_structure' AND PARAMTYPE = 'T'");
+                            << QStringLiteral(
+                                   "FUNCNAME = 'stfc_structure' AND PARAMTYPE = 'T' AND R3STATE = 'A'");
 }
 
 void TestSapDictionary::parameterCondition()
@@ -203,7 +205,7 @@ void TestSapDictionary::conditionRows_data()
     QTest::newRow("long name splits before AND")
         << sap::ParameterCondition(QString(50, u'N'), u'I')
         << QStringList { QStringLiteral("FUNCNAME = '") + QString(50, u'N') + QStringLiteral("' AND"),
-               QStringLiteral(" PARAMTYPE = 'I'") };
+               QStringLiteral(" PARAMTYPE = 'I' AND R3STATE = 'A'") };
     // A literal with blanks and doubled quotes stays whole in one row.
     const QString literal = QStringLiteral("'A B '' C") + QString(40, u'D') + u'\'';
     QTest::newRow("literal never split")
@@ -542,7 +544,8 @@ void TestSapDictionary::structureInPositionOrder_data()
 void TestSapDictionary::structureInPositionOrder()
 {
     QFETCH(bool, exports);
-    const QString condition = QStringLiteral("TABNAME = 'ZKOV_ADDRESS' AND COMPTYPE <> 'S'");
+    const QString condition
+        = QStringLiteral("TABNAME = 'ZKOV_ADDRESS' AND COMPTYPE <> 'S' AND AS4LOCAL = 'A'");
     fake().setReadTable(QStringLiteral("DD03L"), condition,
         { QStringLiteral("0003CITY"), QStringLiteral("0010ZIP"), QStringLiteral("0001NAME  "),
             QStringLiteral("0002STREET") });
@@ -568,7 +571,8 @@ void TestSapDictionary::structureInPositionOrder()
 void TestSapDictionary::structureSortIgnoresCase()
 {
     // Compared case-sensitively "0001B" would come first.
-    fake().setReadTable(QStringLiteral("DD03L"), QStringLiteral("TABNAME = 'ZKOV_MIXED' AND COMPTYPE <> 'S'"),
+    fake().setReadTable(QStringLiteral("DD03L"),
+        QStringLiteral("TABNAME = 'ZKOV_MIXED' AND COMPTYPE <> 'S' AND AS4LOCAL = 'A'"),
         { QStringLiteral("0001B"), QStringLiteral("0001a") });
     auto dataset = OpenDataSet(WorkbenchDataSet::Imps);
     QVERIFY(sap::LoadImportStructure(*dataset, QStringLiteral("ZKOV_MIXED"), QStringLiteral("P")));
@@ -595,7 +599,7 @@ void TestSapDictionary::structureFailures()
     QFETCH(bool, exports);
     if (failure != u"empty")
         fake().setReadTable(QStringLiteral("DD03L"),
-            QStringLiteral("TABNAME = 'ZKOV_PAIR' AND COMPTYPE <> 'S'"),
+            QStringLiteral("TABNAME = 'ZKOV_PAIR' AND COMPTYPE <> 'S' AND AS4LOCAL = 'A'"),
             { QStringLiteral("0001KEY"), QStringLiteral("0002TEXT") });
     if (failure == u"logon")
         fake().logonResult = false;
@@ -616,7 +620,8 @@ void TestSapDictionary::structureFailures()
 
 void TestSapDictionary::twoParametersOfOneType()
 {
-    fake().setReadTable(QStringLiteral("DD03L"), QStringLiteral("TABNAME = 'ZKOV_PAIR' AND COMPTYPE <> 'S'"),
+    fake().setReadTable(QStringLiteral("DD03L"),
+        QStringLiteral("TABNAME = 'ZKOV_PAIR' AND COMPTYPE <> 'S' AND AS4LOCAL = 'A'"),
         { QStringLiteral("0002TEXT"), QStringLiteral("0001KEY") });
     auto dataset = OpenDataSet(WorkbenchDataSet::Imps);
     QVERIFY(sap::LoadImportStructure(*dataset, QStringLiteral("ZKOV_PAIR"), QStringLiteral("IS_FIRST")));
@@ -631,7 +636,7 @@ void TestSapDictionary::twoParametersOfOneType()
 
 void TestSapDictionary::tableFields()
 {
-    const QString condition = QStringLiteral("TABNAME = 'ZKOV_LEN' AND COMPTYPE <> 'S'");
+    const QString condition = QStringLiteral("TABNAME = 'ZKOV_LEN' AND COMPTYPE <> 'S' AND AS4LOCAL = 'A'");
     // Stored in reverse position order, as sapsim keeps ZKOV_LEN.
     fake().setReadTable(QStringLiteral("DD03L"), condition,
         { QStringLiteral("0002000025BLOB"), QStringLiteral("0001000004CODE") });
@@ -649,7 +654,8 @@ void TestSapDictionary::tableFields()
 
 void TestSapDictionary::tableFieldNamesWithoutPadding()
 {
-    fake().setReadTable(QStringLiteral("DD03L"), QStringLiteral("TABNAME = 'RFCTEST' AND COMPTYPE <> 'S'"),
+    fake().setReadTable(QStringLiteral("DD03L"),
+        QStringLiteral("TABNAME = 'RFCTEST' AND COMPTYPE <> 'S' AND AS4LOCAL = 'A'"),
         { QStringLiteral("0001000016RFCFLOAT                      "),
             QStringLiteral("0002000002RFCCHAR1                      ") });
     ClientDataSet page;
@@ -677,8 +683,8 @@ void TestSapDictionary::tableFieldFailures()
     if (failure == u"bad length")
         lines[1] = QStringLiteral("00020000X5BLOB");
     if (failure != u"empty")
-        fake().setReadTable(
-            QStringLiteral("DD03L"), QStringLiteral("TABNAME = 'ZKOV_LEN' AND COMPTYPE <> 'S'"), lines);
+        fake().setReadTable(QStringLiteral("DD03L"),
+            QStringLiteral("TABNAME = 'ZKOV_LEN' AND COMPTYPE <> 'S' AND AS4LOCAL = 'A'"), lines);
     if (failure == u"logon")
         fake().logonResult = false;
     else if (failure == u"call")
