@@ -140,6 +140,28 @@ private Q_SLOTS:
         QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
     }
 
+    void aModuleRaisingAnExceptionNamesItInTheLog()
+    {
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("RFC_READ_TABLE"));
+        QVERIFY2(statusText(bench).startsWith(QStringLiteral("RFC连接[RFC_READ_TABLE]: 用时 ")),
+            qPrintable(statusText(bench)));
+        typeValue(bench, "DBGrid_imp", QStringLiteral("QUERY_TABLE"), QStringLiteral("ZKOV_NO_SUCH_TABLE"));
+        bench.press("ButtonCALL");
+
+        QCOMPARE(bench.boxes.notices, QStringList { sap::CallFailedText });
+        const QStringList log = logMessages(bench.log());
+        QCOMPARE(log.size(), 5);
+        QCOMPARE(log.at(3), QStringLiteral("结束执行[RFC_READ_TABLE]"));
+        QVERIFY2(log.at(4).startsWith(QStringLiteral("失败原因: ")), qPrintable(log.at(4)));
+        QVERIFY2(log.at(4).contains(QStringLiteral("TABLE_NOT_AVAILABLE")), qPrintable(log.at(4)));
+        // The exception's message, as the system wrote it.
+        QVERIFY2(log.at(4).contains(QStringLiteral("Table ZKOV_NO_SUCH_TABLE is not available")),
+            qPrintable(log.at(4)));
+        QVERIFY2(statusText(bench).startsWith(QStringLiteral("RFC执行[RFC_READ_TABLE]: 用时 ")),
+            qPrintable(statusText(bench)));
+    }
+
     void aBapiErrorInItsReturnStructureIsLogged()
     {
         SimWorkbench bench(m_sim->url());
