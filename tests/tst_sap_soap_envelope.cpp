@@ -663,6 +663,9 @@ void TestSoapEnvelope::valuesBoundedByTheirTypes_data()
     QTest::newRow("a cell repeated past its line")
         << "<ET_LINES><item>" + QByteArray("<CODE>xxxxxxxxxxxx</CODE>").repeated(10) + "</item></ET_LINES>"
         << false;
+    QTest::newRow("an indented table inside a line") << "<ET_LINES><item><CODE>x</CODE><DEEP>"
+            + QByteArray("\n          <item>\n            <A>1</A>\n          </item>").repeated(50)
+            + "\n        </DEEP></item></ET_LINES>" << true;
     QTest::newRow("STRING of 1 MiB") << "<EV_STRING>" + QByteArray(1 << 20, 's') + "</EV_STRING>" << true;
     QTest::newRow("STRING past its bound")
         << "<EV_STRING>" + QByteArray(MaxStringWireLength + 1, 's') + "</EV_STRING>" << false;
@@ -674,7 +677,8 @@ void TestSoapEnvelope::valuesBoundedByTheirTypes()
     QFETCH(bool, accepted);
     // Lengths in bytes, as a Unicode system gives them: two a character.
     auto line = std::make_shared<StructureInfo>();
-    line->fields = { FieldInfo { QStringLiteral("CODE"), QString(), u'C', 12, 0 } };
+    line->fields = { FieldInfo { QStringLiteral("CODE"), QString(), u'C', 12, 0 },
+        FieldInfo { QStringLiteral("DEEP"), QString(), u'h', 8, 0 } };
     line->index();
     FunctionInfo info;
     info.name = QStringLiteral("Z_TEST");

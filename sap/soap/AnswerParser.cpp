@@ -53,6 +53,12 @@ void Append(QString &text, const char *utf8, qsizetype size)
 {
     // Most answers are ASCII: Latin-1 is then the same and converts faster.
     qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, utf8 + i, 8);
+        if (word & 0x8080808080808080u)
+            break;
+    }
     while (i < size && static_cast<unsigned char>(utf8[i]) < 0x80)
         ++i;
     if (i == size)
@@ -176,7 +182,8 @@ private:
         switch (frame.context) {
         case Context::Scalar:
         case Context::Cell:
-            m_text = m_valueText;
+            // A table inside the line is counted, not read: blanks between its items are dropped.
+            m_text = m_valueExid == u'h' ? nullptr : m_valueText;
             break;
         case Context::Line:
             if (m_line->elementary)
@@ -198,12 +205,25 @@ private:
         }
     }
 
-    void beginValue(QChar exid, int intLength)
+    // What reading a value of a type needs, worked out once per field rather than per cell.
+    struct ValuePlan
+    {
+        QChar exid;
+        bool verbatim = true;
+        qsizetype limit = 0;
+    };
+    static ValuePlan Plan(QChar exid, int intLength)
+    {
+        return { exid, IsVerbatim(exid), MaxWireLength(exid, intLength) };
+    }
+
+    void beginValue(const ValuePlan &plan)
     {
         m_nestedItems = 0;
-        m_valueExid = exid;
-        m_valueLimit = MaxWireLength(exid, intLength);
-        if (IsVerbatim(exid)) {
+        m_valueExid = plan.exid;
+        m_valueVerbatim = plan.verbatim;
+        m_valueLimit = plan.limit;
+        if (plan.verbatim) {
             m_valueText = &m_row.text();
         } else {
             m_scratch.clear();
@@ -219,7 +239,7 @@ private:
         m_expected = 0;
         if (m_line->elementary) {
             m_row.beginCell(0);
-            beginValue(m_line->fields[0].exid, m_line->fields[0].intLength);
+            beginValue(m_plans[0]);
         }
     }
 
@@ -227,11 +247,13 @@ private:
     void indexLine(const StructureInfo &line)
     {
         m_fieldNames.clear();
+        m_plans.clear();
         m_rowLimit = 0;
         for (const FieldInfo &field : line.fields) {
             m_fieldNames.push_back(field.wireName.toUtf8());
+            m_plans.push_back(Plan(field.exid, field.intLength));
             // Display forms are at most twice their wire forms (base64 against hex).
-            m_rowLimit += 2 * MaxWireLength(field.exid, field.intLength);
+            m_rowLimit += 2 * m_plans.back().limit;
         }
     }
 
@@ -290,8 +312,7 @@ private:
                 return skip();
             m_expected = c + 1;
             m_row.beginCell(c);
-            const FieldInfo &field = m_line->fields[c];
-            beginValue(field.exid, field.intLength);
+            beginValue(m_plans[std::size_t(c)]);
             return push({ Context::Cell, c });
         }
         case Context::Fault:
@@ -350,7 +371,7 @@ private:
         switch (parameter.shape) {
         case Shape::Scalar:
             m_row.start(1);
-            beginValue(parameter.type.exid, parameter.type.intLength);
+            beginValue(Plan(parameter.type.exid, parameter.type.intLength));
             return push({ Context::Scalar, index });
         case Shape::Structure:
             values.rows.clear();
@@ -379,7 +400,7 @@ private:
             if (wire.isEmpty())
                 scalar.reset();
             else
-                scalar = IsVerbatim(m_valueExid) ? wire : FromWire(m_valueExid, wire);
+                scalar = m_valueVerbatim ? wire : FromWire(m_valueExid, wire);
             break;
         }
         case Context::Cell:
@@ -406,7 +427,7 @@ private:
             // Only the count stands in the cell, not the blanks between the items.
             m_row.text().truncate(m_valueStart);
             m_row.text() += QString::number(m_nestedItems);
-        } else if (!IsVerbatim(m_valueExid))
+        } else if (!m_valueVerbatim)
             m_row.text() += FromWire(m_valueExid, m_scratch);
         m_row.endCell(column);
         if (m_row.text().size() > m_rowLimit)
@@ -509,6 +530,7 @@ private:
     // The line being read.
     const StructureInfo *m_line = nullptr;
     std::vector<QByteArray> m_fieldNames;
+    std::vector<ValuePlan> m_plans; // per field
     qsizetype m_rowLimit = 0;
     qsizetype m_expected = 0;
     RowBuilder m_row;
@@ -518,6 +540,7 @@ private:
     QString *m_valueText = nullptr;
     QString m_scratch;
     QChar m_valueExid;
+    bool m_valueVerbatim = true;
     qsizetype m_valueStart = 0; // -1 for a fault text
     qsizetype m_valueLimit = 0;
 };
