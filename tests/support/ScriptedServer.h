@@ -119,6 +119,9 @@ private:
                 delete socket;
                 socket = server.nextPendingConnection();
                 socket->setParent(nullptr);
+                // A reply goes in several writes: without this the second one
+                // waits for the client's delayed acknowledgement (40 ms).
+                socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
                 request.clear();
                 ++m_connections;
             }
