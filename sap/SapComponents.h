@@ -108,6 +108,12 @@ public:
     // Never holds the password. Empty after a logon that succeeded and for
     // transports that cannot tell.
     virtual Text lastFailure() const { return {}; }
+    // Which transport the last logon() went through, to where, and with what
+    // ("SOAP-RFC https://host:44300/sap/bc/soap/rfc", "RFC host system 00
+    // (NetWeaver RFC library 7500.0.44)"), for the log, the About box and the
+    // connection test. Never holds the password. Empty before the first
+    // logon and for transports that do not say.
+    virtual Text transport() const { return {}; }
 };
 
 class LogonControl

@@ -32,6 +32,7 @@ public:
     bool logon(std::intptr_t windowHandle, bool silent) override;
     void logoff() override;
     Text lastFailure() const override { return m_failure.toStdU16String(); }
+    Text transport() const override { return m_transport.toStdU16String(); }
 
     bool isLoggedOn() const { return m_session != nullptr; }
     // Throws sap::SapError when the connection is not logged on.
@@ -48,6 +49,7 @@ private:
     std::int32_t m_systemNumber = 0;
     std::unique_ptr<HttpSession> m_session;
     QString m_cacheKey;
+    QString m_transport;
     QString m_failure;
 };
 

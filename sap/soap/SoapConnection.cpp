@@ -39,9 +39,12 @@ bool SoapConnection::logon(std::intptr_t, bool)
     m_session.reset();
     m_cacheKey.clear();
     m_failure.clear();
+    m_transport.clear();
     try {
         const QUrl endpoint = SoapEndpoint(
             QString::fromStdU16String(m_server), m_systemNumber, QString::fromStdU16String(m_client));
+        m_transport
+            = QStringLiteral("SOAP-RFC ") + endpoint.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
         const std::string user = QString::fromStdU16String(m_user).toStdString();
         QByteArray utf8 = QString::fromStdU16String(m_password).toUtf8();
         std::string password(utf8.constData(), std::size_t(utf8.size()));
