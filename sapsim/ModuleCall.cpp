@@ -3,6 +3,30 @@
 
 namespace sapsim {
 
+namespace {
+
+// Default values are ABAP source text.
+QString defaultValue(const QString &source, const CallContext &context)
+{
+    const QString text = source.trimmed();
+    if (text.compare(u"SPACE", Qt::CaseInsensitive) == 0)
+        return QString();
+    if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
+        return text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    const QString upper = text.toUpper();
+    if (upper == u"SY-LANGU")
+        return QString(context.language);
+    if (upper == u"SY-UNAME")
+        return context.user.toUpper();
+    if (upper == u"SY-DATUM")
+        return context.now.toString(QStringLiteral("yyyyMMdd"));
+    if (upper == u"SY-UZEIT")
+        return context.now.toString(QStringLiteral("HHmmss"));
+    return text;
+}
+
+} // namespace
+
 Row initialRow(const Structure &type)
 {
     Row row;
@@ -140,6 +164,15 @@ void ModuleCall::clearUnsentTables()
     for (auto it = m_tables.begin(); it != m_tables.end(); ++it) {
         if (!m_sent.contains(it.key()) && parameter(it.key()).decl.kind == ParamKind::Tables)
             it->clear();
+    }
+}
+
+void ModuleCall::applyImportDefaults(const QSet<QString> &given)
+{
+    for (const Parameter *p : m_module.paramsOf(ParamKind::Import)) {
+        if (given.contains(p->decl.name) || p->decl.defaultValue.isEmpty() || p->type.structure)
+            continue;
+        setScalar(p->decl.name, defaultValue(p->decl.defaultValue, m_context));
     }
 }
 

@@ -129,6 +129,8 @@ public:
     bool sent(QStringView table) const { return m_sent.contains(table.toString()); }
     // A table parameter the request did not carry comes back empty.
     void clearUnsentTables();
+    // Imports the caller did not give take their declared default values.
+    void applyImportDefaults(const QSet<QString> &given);
 
     [[noreturn]] void raise(const QString &exception, const QString &text = QString(),
         const QString &messageId = QString(), const QString &messageNumber = QString()) const;

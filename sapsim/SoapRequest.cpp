@@ -58,26 +58,6 @@ Record readRecord(QXmlStreamReader &xml, const Structure &type, const QString &w
     return Record(&type, values);
 }
 
-// Default values are ABAP source text.
-QString defaultValue(const QString &source, const CallContext &context)
-{
-    const QString text = source.trimmed();
-    if (text.compare(u"SPACE", Qt::CaseInsensitive) == 0)
-        return QString();
-    if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
-        return text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-    const QString upper = text.toUpper();
-    if (upper == u"SY-LANGU")
-        return QString(context.language);
-    if (upper == u"SY-UNAME")
-        return context.user.toUpper();
-    if (upper == u"SY-DATUM")
-        return context.now.toString(QStringLiteral("yyyyMMdd"));
-    if (upper == u"SY-UZEIT")
-        return context.now.toString(QStringLiteral("HHmmss"));
-    return text;
-}
-
 void readTable(QXmlStreamReader &xml, ModuleCall &call, const Parameter &p, const QString &name)
 {
     TableValue &table = call.table(name);
@@ -177,11 +157,7 @@ std::unique_ptr<ModuleCall> readRequest(const QByteArray &body, const Dictionary
     if (!call)
         fail(QStringLiteral("No function call in the SOAP body"));
 
-    for (const Parameter *p : call->module().paramsOf(ParamKind::Import)) {
-        if (given.contains(p->decl.name) || p->decl.defaultValue.isEmpty() || p->type.structure)
-            continue;
-        call->setScalar(p->decl.name, defaultValue(p->decl.defaultValue, context));
-    }
+    call->applyImportDefaults(given);
     return call;
 }
 
