@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SapComponents.h"
 
-#include "soap/SoapTransport.h"
+#include "TransportChoice.h"
 
 #ifdef _WIN32
 #include "com/ComFactory.h"
@@ -18,7 +18,8 @@ std::unique_ptr<ComponentFactory> DefaultFactory()
     if (com::FunctionsControlRegistered())
         return com::CreateComFactory();
 #endif
-    return soap::CreateSoapFactory();
+    // SOAP-RFC, or RFC through SAP's NetWeaver RFC library, per profile.
+    return CreateChoosingFactory();
 }
 
 std::unique_ptr<ComponentFactory> &InstalledFactory()

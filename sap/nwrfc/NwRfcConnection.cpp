@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#include "NwRfcComponents.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <atomic>
+
+namespace sap::nwrfc {
+
+namespace {
+
+using namespace ::nwrfc;
+
+template <typename Container> void Wipe(Container &secret)
+{
+    std::fill(secret.begin(), secret.end(), typename Container::value_type());
+}
+
+QString ToQ(const Text &text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+Text ToText(const QString &text)
+{
+    return Text(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
+}
+
+// A SAProuter string "/H/router/S/3299/H/host" names the route and, last,
+// the application server: SAPROUTER takes the route up to the last "/H/".
+struct Route
+{
+    QString router;
+    QString host;
+};
+
+Route SplitRoute(const QString &server)
+{
+    const QString text = server.trimmed();
+    const qsizetype last = text.lastIndexOf(QStringLiteral("/H/"), -1, Qt::CaseInsensitive);
+    if (!text.startsWith(QStringLiteral("/H/"), Qt::CaseInsensitive) || last < 0)
+        return { QString(), text };
+    const QString rest = text.mid(last + 3);
+    return { last > 0 ? text.left(last + 3) : QString(), rest.section(u'/', 0, 0) };
+}
+
+std::atomic<std::uint64_t> &RoundTripCounter()
+{
+    static std::atomic<std::uint64_t> count { 0 };
+    return count;
+}
+
+} // namespace
+
+std::uint64_t RoundTrips()
+{
+    return RoundTripCounter().load();
+}
+
+void CountRoundTrip()
+{
+    ++RoundTripCounter();
+}
+
+NwRfcConnection::NwRfcConnection(std::shared_ptr<const Library> library)
+    : m_library(std::move(library))
+{ }
+
+NwRfcConnection::~NwRfcConnection()
+{
+    logoff();
+    Wipe(m_password);
+}
+
+void NwRfcConnection::setPassword(const Text &password)
+{
+    Wipe(m_password);
+    m_password = password;
+}
+
+bool NwRfcConnection::logon(std::intptr_t, bool)
+{
+    logoff();
+    m_failure.clear();
+    m_closed.clear();
+    if (m_systemNumber < 0 || m_systemNumber > 99) {
+        m_failure = ToText(QStringLiteral("the system number %1 is not one of 00 to 99").arg(m_systemNumber));
+        return false;
+    }
+    const Route route = SplitRoute(ToQ(m_server));
+    const Text host = ToText(route.host);
+    const Text router = ToText(route.router);
+    const Text number = ToText(QStringLiteral("%1").arg(m_systemNumber, 2, 10, QLatin1Char('0')));
+    // SAP's library takes ISO language codes; the workbench logs on in English.
+    const Text language = u"EN";
+    std::vector<RFC_CONNECTION_PARAMETER> parameters {
+        { KOVALIN_SAP_TEXT("ASHOST"), Uc(host) },
+        { KOVALIN_SAP_TEXT("SYSNR"), Uc(number) },
+        { KOVALIN_SAP_TEXT("CLIENT"), Uc(m_client) },
+        { KOVALIN_SAP_TEXT("USER"), Uc(m_user) },
+        { KOVALIN_SAP_TEXT("PASSWD"), Uc(m_password) },
+        { KOVALIN_SAP_TEXT("LANG"), Uc(language) },
+    };
+    if (!router.empty())
+        parameters.push_back({ KOVALIN_SAP_TEXT("SAPROUTER"), Uc(router) });
+    RFC_ERROR_INFO info {};
+    CountRoundTrip();
+    m_handle = api().RfcOpenConnection(parameters.data(), unsigned(parameters.size()), &info);
+    if (!m_handle) {
+        m_failure = ToText(QString::fromStdString(Describe(info)));
+        return false;
+    }
+    return true;
+}
+
+void NwRfcConnection::logoff()
+{
+    if (m_handle && m_closed.empty()) {
+        RFC_ERROR_INFO info {};
+        api().RfcCloseConnection(m_handle, &info);
+    }
+    // A handle the system closed is not touched again, not even to close it.
+    m_handle = nullptr;
+}
+
+Text NwRfcConnection::transport() const
+{
+    const Route route = SplitRoute(ToQ(m_server));
+    return ToText(QStringLiteral("RFC %1%2 system %3 (NetWeaver RFC library %4)")
+                      .arg(route.router, route.host)
+                      .arg(m_systemNumber, 2, 10, QLatin1Char('0'))
+                      .arg(QString::fromStdString(m_library->version())));
+}
+
+RFC_CONNECTION_HANDLE NwRfcConnection::handle() const
+{
+    if (!m_closed.empty())
+        throw SapError("the system closed the connection (" + m_closed + ")");
+    if (!m_handle)
+        throw SapError("the connection is not logged on");
+    return m_handle;
+}
+
+void NwRfcConnection::markClosed(const std::string &why)
+{
+    m_closed = why.empty() ? std::string("closed") : why;
+}
+
+std::shared_ptr<Connection> NwRfcLogonControl::newConnection()
+{
+    return std::make_shared<NwRfcConnection>(m_library);
+}
+
+} // namespace sap::nwrfc

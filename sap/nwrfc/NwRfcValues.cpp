@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: MIT
+#include "NwRfcValues.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+
+#include <vector>
+
+#include "sap/soap/ValueCodec.h"
+
+namespace sap::nwrfc {
+
+namespace {
+
+using namespace ::nwrfc;
+
+QString ToQ(const Text &text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+Text ToText(const QString &text)
+{
+    return Text(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
+}
+
+// The ABAP type letter whose display rules (the same as over SOAP-RFC) decide
+// what a text may be.
+QChar Exid(RFCTYPE type)
+{
+    switch (type) {
+    case RFCTYPE_NUM:
+        return u'N';
+    case RFCTYPE_DATE:
+        return u'D';
+    case RFCTYPE_TIME:
+        return u'T';
+    case RFCTYPE_BYTE:
+        return u'X';
+    case RFCTYPE_XSTRING:
+        return u'y';
+    case RFCTYPE_INT:
+        return u'I';
+    case RFCTYPE_INT2:
+        return u's';
+    case RFCTYPE_INT1:
+        return u'b';
+    case RFCTYPE_INT8:
+        return u'8';
+    case RFCTYPE_FLOAT:
+        return u'F';
+    case RFCTYPE_BCD:
+        return u'P';
+    case RFCTYPE_DECF16:
+        return u'a';
+    case RFCTYPE_DECF34:
+        return u'e';
+    case RFCTYPE_STRING:
+        return u'g';
+    default:
+        return u'C';
+    }
+}
+
+[[noreturn]] void Refused(const char *what, const Text &name, const RFC_ERROR_INFO &info)
+{
+    throw SapError(std::string(what) + " " + ToQ(name).toStdString() + ": " + Describe(info));
+}
+
+void Check(RFC_RC rc, const char *what, const Text &name, const RFC_ERROR_INFO &info)
+{
+    if (rc != RFC_OK)
+        Refused(what, name, info);
+}
+
+Text TrimEnd(Text text)
+{
+    while (!text.empty() && text.back() == u' ')
+        text.pop_back();
+    return text;
+}
+
+Text Trim(Text text)
+{
+    text = TrimEnd(std::move(text));
+    std::size_t start = 0;
+    while (start < text.size() && text[start] == u' ')
+        ++start;
+    return text.substr(start);
+}
+
+// A getter that fills a fixed number of SAP_UC.
+template <typename Get> Text FixedText(unsigned length, Get get)
+{
+    std::vector<SAP_UC> buffer(std::max(1u, length));
+    get(buffer.data(), length);
+    return FromUc(buffer.data(), length);
+}
+
+} // namespace
+
+Text FromUc(const SAP_UC *text)
+{
+    if (!text)
+        return Text();
+    std::size_t length = 0;
+    while (text[length])
+        ++length;
+    return FromUc(text, length);
+}
+
+Text FromUc(const SAP_UC *text, std::size_t length)
+{
+    return Text(reinterpret_cast<const char16_t *>(text), length);
+}
+
+const SAP_UC *Uc(const Text &text)
+{
+    return reinterpret_cast<const SAP_UC *>(text.c_str());
+}
+
+std::string Describe(const RFC_ERROR_INFO &info)
+{
+    const QString key = ToQ(FromUc(info.key));
+    const QString message = ToQ(FromUc(info.message)).simplified();
+    QString text = key.isEmpty() ? message : message.isEmpty() ? key : key + u": " + message;
+    if (text.isEmpty())
+        text = QStringLiteral("return code %1").arg(int(info.code));
+    return text.toStdString();
+}
+
+void SetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name, const FieldType &type,
+    const Text &display)
+{
+    // The same acceptance as the SOAP path: what one refuses, so does the other.
+    const QString wire = soap::ToWire(Exid(type.type), ToQ(display));
+    const SAP_UC *field = Uc(name);
+    RFC_ERROR_INFO info {};
+    RFC_RC rc = RFC_OK;
+    switch (type.type) {
+    case RFCTYPE_NUM: {
+        const Text digits = ToText(wire);
+        rc = api.RfcSetNum(container, field, Uc(digits), unsigned(digits.size()), &info);
+        break;
+    }
+    case RFCTYPE_DATE:
+    case RFCTYPE_TIME: {
+        const Text digits = ToText(QString(wire).remove(u'-').remove(u':'));
+        rc = type.type == RFCTYPE_DATE ? api.RfcSetDate(container, field, Uc(digits), &info)
+                                       : api.RfcSetTime(container, field, Uc(digits), &info);
+        break;
+    }
+    case RFCTYPE_INT:
+    case RFCTYPE_INT2:
+    case RFCTYPE_INT1:
+        rc = api.RfcSetInt(container, field, RFC_INT(wire.toLongLong()), &info);
+        break;
+    case RFCTYPE_FLOAT:
+        rc = api.RfcSetFloat(container, field, wire.toDouble(), &info);
+        break;
+    case RFCTYPE_BYTE:
+    case RFCTYPE_XSTRING: {
+        const QByteArray bytes = QByteArray::fromBase64(wire.toLatin1());
+        const auto *raw = reinterpret_cast<const SAP_RAW *>(bytes.constData());
+        rc = type.type == RFCTYPE_BYTE
+            ? api.RfcSetBytes(container, field, raw, unsigned(bytes.size()), &info)
+            : api.RfcSetXString(container, field, raw, unsigned(bytes.size()), &info);
+        break;
+    }
+    case RFCTYPE_STRING: {
+        rc = api.RfcSetString(container, field, Uc(display), unsigned(display.size()), &info);
+        break;
+    }
+    case RFCTYPE_STRUCTURE:
+    case RFCTYPE_TABLE:
+        throw SapError(ToQ(name).toStdString() + " takes no single value");
+    default: {
+        // CHAR, packed and decimal floating point numbers, INT8 and what a
+        // later release adds go as text: BCD with the sign first and a period.
+        const Text text = ToText(wire);
+        rc = api.RfcSetChars(container, field, Uc(text), unsigned(text.size()), &info);
+        break;
+    }
+    }
+    Check(rc, "cannot set", name, info);
+}
+
+Text GetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name, const FieldType &type)
+{
+    const SAP_UC *field = Uc(name);
+    RFC_ERROR_INFO info {};
+    RFC_RC rc = RFC_OK;
+    Text text;
+    switch (type.type) {
+    case RFCTYPE_CHAR:
+        text = FixedText(type.nucLength, [&](SAP_UC *buffer, unsigned length) {
+            rc = api.RfcGetChars(container, field, buffer, length, &info);
+        });
+        text = TrimEnd(std::move(text));
+        break;
+    case RFCTYPE_NUM:
+        text = FixedText(type.nucLength, [&](SAP_UC *buffer, unsigned length) {
+            rc = api.RfcGetNum(container, field, buffer, length, &info);
+        });
+        break;
+    case RFCTYPE_DATE:
+        text = FixedText(
+            8, [&](SAP_UC *buffer, unsigned) { rc = api.RfcGetDate(container, field, buffer, &info); });
+        if (Trim(text).empty())
+            text = u"00000000";
+        break;
+    case RFCTYPE_TIME:
+        text = FixedText(
+            6, [&](SAP_UC *buffer, unsigned) { rc = api.RfcGetTime(container, field, buffer, &info); });
+        if (Trim(text).empty())
+            text = u"000000";
+        break;
+    case RFCTYPE_INT:
+    case RFCTYPE_INT2:
+    case RFCTYPE_INT1: {
+        RFC_INT number = 0;
+        rc = api.RfcGetInt(container, field, &number, &info);
+        text = ToText(QString::number(number));
+        break;
+    }
+    case RFCTYPE_FLOAT: {
+        double number = 0;
+        rc = api.RfcGetFloat(container, field, &number, &info);
+        text = ToText(QString::number(number, 'g', QLocale::FloatingPointShortest));
+        break;
+    }
+    case RFCTYPE_BYTE: {
+        std::vector<SAP_RAW> bytes(std::max(1u, type.nucLength));
+        rc = api.RfcGetBytes(container, field, bytes.data(), type.nucLength, &info);
+        text = ToText(QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(type.nucLength))
+                .toHex()
+                .toUpper()));
+        break;
+    }
+    case RFCTYPE_XSTRING: {
+        unsigned length = 0;
+        rc = api.RfcGetStringLength(container, field, &length, &info);
+        if (rc != RFC_OK)
+            break;
+        std::vector<SAP_RAW> bytes(std::max(1u, length));
+        unsigned got = 0;
+        rc = api.RfcGetXString(container, field, bytes.data(), length, &got, &info);
+        text = ToText(QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(got)).toHex().toUpper()));
+        break;
+    }
+    case RFCTYPE_STRING: {
+        unsigned length = 0;
+        rc = api.RfcGetStringLength(container, field, &length, &info);
+        if (rc != RFC_OK)
+            break;
+        std::vector<SAP_UC> buffer(length + 1);
+        unsigned got = 0;
+        rc = api.RfcGetString(container, field, buffer.data(), length + 1, &got, &info);
+        text = FromUc(buffer.data(), std::min(got, length));
+        break;
+    }
+    case RFCTYPE_STRUCTURE:
+    case RFCTYPE_TABLE:
+        throw SapError(ToQ(name).toStdString() + " returns no single value");
+    default: {
+        // Packed numbers and the rest as text, in a buffer grown when the
+        // library says it is too small (BCD: two characters a byte, sign and point).
+        unsigned length = type.type == RFCTYPE_BCD ? 2 * type.nucLength + 1 : 2 * type.nucLength + 10;
+        for (int attempt = 0; attempt < 4; ++attempt, length *= 2) {
+            text = FixedText(length, [&](SAP_UC *buffer, unsigned size) {
+                rc = api.RfcGetChars(container, field, buffer, size, &info);
+            });
+            if (rc != RFC_BUFFER_TOO_SMALL)
+                break;
+        }
+        text = Trim(std::move(text));
+        break;
+    }
+    }
+    Check(rc, "cannot read", name, info);
+    return text;
+}
+
+} // namespace sap::nwrfc
