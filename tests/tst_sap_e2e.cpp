@@ -307,17 +307,25 @@ void TestSapEndToEnd::testConnectionSaysWhy_data()
 {
     QTest::addColumn<QStringList>("simulator"); // its options; empty: nobody listens
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("why"); // over SOAP-RFC
+    QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
     const QString right = SapSimProcess::password();
     QTest::newRow("wrong password") << QStringList {} << "Wrong1"
-                                    << "logon refused (HTTP 401)";
+                                    << "logon refused (HTTP 401)"
+                                    << "RFC_LOGON_FAILURE: Name or password is incorrect (repeat logon)";
+    // RFC has no HTTP service to switch off: the gateway drops the line.
     QTest::newRow("service inactive") << QStringList { "--fault", "inactive" } << right
-                                      << "inactive or missing; activate it in transaction SICF";
-    QTest::newRow("access refused") << QStringList { "--fault", "forbidden" } << right << "HTTP 403";
-    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "probably a logon page";
+                                      << "inactive or missing; activate it in transaction SICF"
+                                      << "RFC_COMMUNICATION_FAILURE";
+    QTest::newRow("access refused") << QStringList { "--fault", "forbidden" } << right << "HTTP 403"
+                                    << "RFC_COMMUNICATION_FAILURE";
+    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "probably a logon page"
+                                << "RFC_COMMUNICATION_FAILURE";
     QTest::newRow("read of T001 refused")
-        << QStringList { "--deny-table", "T001" } << right << "the read of T001 failed";
-    QTest::newRow("nobody listening") << QStringList { "--port", "closed" } << right << "connect";
+        << QStringList { "--deny-table", "T001" } << right << "the read of T001 failed"
+        << "the read of T001 failed: NOT_AUTHORIZED";
+    QTest::newRow("nobody listening") << QStringList { "--port", "closed" } << right << "connect"
+                                      << "not reached";
 }
 
 void TestSapEndToEnd::testConnectionSaysWhy()
@@ -325,6 +333,9 @@ void TestSapEndToEnd::testConnectionSaysWhy()
     QFETCH(QStringList, simulator);
     QFETCH(QString, password);
     QFETCH(QString, why);
+    QFETCH(QString, rfcWhy);
+    if (TransportUnderTest() == TestTransport::Rfc)
+        why = rfcWhy;
     SapSimProcess sim;
     QString server;
     if (simulator == QStringList { "--port", "closed" }) {

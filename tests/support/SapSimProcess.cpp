@@ -4,6 +4,12 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
+TestTransport TransportUnderTest()
+{
+    return qEnvironmentVariable("KOVALIN_TEST_TRANSPORT") == u"rfc" ? TestTransport::Rfc
+                                                                    : TestTransport::Soap;
+}
+
 SapSimProcess::~SapSimProcess()
 {
     stop();
@@ -14,6 +20,8 @@ bool SapSimProcess::start(const QStringList &extraArguments)
     QStringList arguments { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--user"), user(),
         QStringLiteral("--password"), password(), QStringLiteral("--client"), client() };
     arguments << extraArguments;
+    if (TransportUnderTest() == TestTransport::Rfc)
+        return startStandin(arguments.mid(2)); // no port
     m_process.setProgram(QStringLiteral(KOVALIN_SAPSIM_PROGRAM));
     m_process.setArguments(arguments);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -38,8 +46,28 @@ bool SapSimProcess::start(const QStringList &extraArguments)
     return false;
 }
 
+// The stand-in offers system NN on host 127.0.0.<n> while the environment
+// holds KOVALIN_STANDIN_<n>_<NN> with kovalin-sapsim's options for it.
+bool SapSimProcess::startStandin(const QStringList &arguments)
+{
+    static int nextHost = 2;
+    m_standinHost = nextHost++;
+    m_port = 3300; // the gateway of system 00
+    QStringList quoted;
+    for (const QString &argument : arguments)
+        quoted << u'"' + QString(argument).replace(u'"', QStringLiteral("\"\"\"")) + u'"';
+    m_standinVariable = "KOVALIN_STANDIN_" + QByteArray::number(m_standinHost) + "_00";
+    qputenv("KOVALIN_NWRFC", KOVALIN_NWRFC_STANDIN);
+    qputenv(m_standinVariable.constData(), quoted.join(u' ').toUtf8());
+    return true;
+}
+
 void SapSimProcess::stop()
 {
+    if (!m_standinVariable.isEmpty()) {
+        qunsetenv(m_standinVariable.constData());
+        m_standinVariable.clear();
+    }
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();
@@ -51,6 +79,8 @@ void SapSimProcess::stop()
 
 QString SapSimProcess::url() const
 {
+    if (m_standinHost > 0)
+        return QStringLiteral("127.0.0.%1").arg(m_standinHost);
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
 }
 
@@ -61,5 +91,7 @@ QString SapSimProcess::endpoint() const
 
 QString SapSimProcess::standardError() const
 {
+    if (m_standinHost > 0)
+        return QString(); // no process: the stand-in reads its options at logon
     return QString::fromLocal8Bit(const_cast<QProcess &>(m_process).readAllStandardError());
 }

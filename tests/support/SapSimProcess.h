@@ -5,8 +5,18 @@
 #include <QString>
 #include <QStringList>
 
-// A kovalin-sapsim process on a free loopback port for the lifetime of the
-// object. start() waits (bounded) for its "listening on" line.
+// How the tests reach the simulated system: SOAP-RFC to a kovalin-sapsim
+// process, or RFC through the stand-in NetWeaver RFC library. The SAP-layer
+// and end-to-end tests run once per transport: CTest runs them a second time
+// with KOVALIN_TEST_TRANSPORT=rfc.
+enum class TestTransport { Soap, Rfc };
+TestTransport TransportUnderTest();
+
+// A simulated system for the lifetime of the object. Over SOAP-RFC, a
+// kovalin-sapsim process on a free loopback port; start() waits (bounded) for
+// its "listening on" line. Over RFC, a system of the stand-in library at an
+// address of its own in 127.0.0.0/8 (system number 00), with the same options;
+// the workbench is pointed at the stand-in library (KOVALIN_NWRFC).
 class SapSimProcess final
 {
 public:
@@ -21,7 +31,9 @@ public:
     void stop();
 
     int port() const { return m_port; }
-    QString url() const; // http://127.0.0.1:<port>
+    // The profile's application server: http://127.0.0.1:<port>, or the
+    // stand-in system's address 127.0.0.<n>.
+    QString url() const;
     QString endpoint() const; // url() + "/sap/bc/soap/rfc"
     QString standardError() const;
 
@@ -30,6 +42,10 @@ public:
     static QString client() { return QStringLiteral("001"); }
 
 private:
+    bool startStandin(const QStringList &arguments);
+
     QProcess m_process;
     int m_port = 0;
+    QByteArray m_standinVariable; // set while a stand-in system is offered
+    int m_standinHost = 0;
 };

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+// Which transport a logon takes: SOAP-RFC for an http(s) address, RFC through
+// the NetWeaver RFC library for a host, an IP address or a SAProuter string
+// when the library is there, else SOAP-RFC; and that the workbench runs on
+// when there is no library, or only one that must be refused.
+#include <QtTest>
+
+#include "sap/SapLogon.h"
+#include "sap/TransportChoice.h"
+#include "sap/nwrfc/NwRfcLibrary.h"
+
+using sap::TransportKind;
+
+namespace {
+
+const QString Standin = QStringLiteral(KOVALIN_NWRFC_STANDIN);
+
+// Points the loader somewhere and makes it look again.
+void UseLibrary(const QByteArray &path)
+{
+    qunsetenv("SAPNWRFC_HOME");
+    qputenv("KOVALIN_NWRFC", path);
+    sap::nwrfc::ForgetLoaded();
+}
+
+} // namespace
+
+class TestTransportChoice : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("KOVALIN_STANDIN_210_00", ""); }
+    void cleanup()
+    {
+        sap::SapLogonControl.reset();
+        sap::SapConnection.reset();
+    }
+
+    void choice_data();
+    void choice();
+    void hostGoesThroughTheLibrary();
+    void noLibraryFallsBackToSoap();
+    void refusedLibraryFallsBackToSoap();
+    void routerNeedsTheLibrary();
+};
+
+void TestTransportChoice::choice_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<TransportKind>("expected");
+
+    QTest::newRow("https, library there") << "https://sap.example:44300" << true << TransportKind::SoapRfc;
+    QTest::newRow("http in capitals") << "HTTP://sap.example:8000/x" << true << TransportKind::SoapRfc;
+    QTest::newRow("host name") << "sapprd01" << true << TransportKind::NwRfc;
+    QTest::newRow("IP address") << "10.20.30.40" << true << TransportKind::NwRfc;
+    QTest::newRow("IPv6 address") << "fd00::12" << true << TransportKind::NwRfc;
+    QTest::newRow("SAProuter string")
+        << "/H/router.example/S/3299/H/sapprd01" << true << TransportKind::NwRfc;
+    QTest::newRow("host name, no library") << "sapprd01" << false << TransportKind::SoapRfc;
+    QTest::newRow("blanks around https") << "  https://sap.example" << true << TransportKind::SoapRfc;
+}
+
+void TestTransportChoice::choice()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, loaded);
+    QFETCH(TransportKind, expected);
+    QCOMPARE(sap::ChooseTransport(server.toStdU16String(), loaded), expected);
+}
+
+void TestTransportChoice::hostGoesThroughTheLibrary()
+{
+    UseLibrary(Standin.toLocal8Bit());
+    QString failure;
+    QVERIFY2(
+        sap::SapTestConnection(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.210"),
+            QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure),
+        qPrintable(failure));
+    const QString transport = QString::fromStdU16String(sap::SapConnection->transport());
+    QCOMPARE(transport, QStringLiteral("RFC 127.0.0.210 system 00 (NetWeaver RFC library 7500.0.99)"));
+    QVERIFY(QString::fromStdU16String(sap::RfcLibraryReport()).contains(u"7500.0.99"));
+
+    // An http address goes over SOAP-RFC even with the library there; nobody
+    // listens on that port, so the logon fails, saying where it went.
+    QVERIFY(
+        !sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("http://127.0.0.1:9"),
+            QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    QVERIFY2(
+        QString::fromStdU16String(sap::SapConnection->transport()).startsWith(u"SOAP-RFC http://127.0.0.1:9"),
+        qPrintable(QString::fromStdU16String(sap::SapConnection->transport())));
+}
+
+void TestTransportChoice::noLibraryFallsBackToSoap()
+{
+    UseLibrary("/nonexistent/kovalin/libsapnwrfc.so");
+    QString failure;
+    // Loopback on a port where nothing listens: SOAP-RFC over HTTPS fails fast.
+    QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.1"),
+        QStringLiteral("97"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    QVERIFY(!failure.isEmpty());
+    const QString transport = QString::fromStdU16String(sap::SapConnection->transport());
+    QVERIFY2(
+        transport.startsWith(u"SOAP-RFC https://127.0.0.1:44397/sap/bc/soap/rfc"), qPrintable(transport));
+    QVERIFY2(transport.contains(u"NetWeaver RFC library not found"), qPrintable(transport));
+}
+
+void TestTransportChoice::refusedLibraryFallsBackToSoap()
+{
+    UseLibrary(KOVALIN_NWRFC_INCOMPLETE);
+    QString failure;
+    QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.1"),
+        QStringLiteral("97"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    const QString transport = QString::fromStdU16String(sap::SapConnection->transport());
+    QVERIFY2(transport.startsWith(u"SOAP-RFC https://"), qPrintable(transport));
+    QVERIFY2(transport.contains(u"refused") && transport.contains(u"lacks"), qPrintable(transport));
+}
+
+void TestTransportChoice::routerNeedsTheLibrary()
+{
+    UseLibrary("/nonexistent/kovalin/libsapnwrfc.so");
+    QString failure;
+    QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"),
+        QStringLiteral("/H/127.0.0.1/S/3299/H/127.0.0.210"), QStringLiteral("00"),
+        QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    QVERIFY2(failure.contains(u"SAProuter string needs SAP's NetWeaver RFC library"), qPrintable(failure));
+
+    // With the library, the route is taken (the stand-in only checks that
+    // every hop is on this machine).
+    UseLibrary(Standin.toLocal8Bit());
+    QVERIFY2(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"),
+                 QStringLiteral("/H/127.0.0.1/S/3299/H/127.0.0.210"), QStringLiteral("00"),
+                 QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure),
+        qPrintable(failure));
+    QVERIFY(QString::fromStdU16String(sap::SapConnection->transport())
+                .startsWith(u"RFC /H/127.0.0.1/S/3299/H/127.0.0.210 system 00"));
+    sap::SapLogoff();
+    QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"),
+        QStringLiteral("/H/192.0.2.1/S/3299/H/127.0.0.210"), QStringLiteral("00"),
+        QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    QVERIFY2(failure.contains(u"not reached"), qPrintable(failure));
+}
+
+QTEST_GUILESS_MAIN(TestTransportChoice)
+#include "tst_sap_nwrfc_choice.moc"
