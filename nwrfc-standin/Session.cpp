@@ -2,6 +2,7 @@
 #include "Session.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QSet>
 #include <QThread>
 
@@ -59,6 +60,21 @@ RFC_RC LogonFailure(RFC_ERROR_INFO *info, const QString &message)
 {
     return Fail(
         info, nwrfc::RFC_LOGON_FAILURE, nwrfc::LOGON_FAILURE, QStringLiteral("RFC_LOGON_FAILURE"), message);
+}
+
+// kovalin-sapsim's --trace: one line per round trip, the status SOAP-RFC
+// would have answered with (401 for a refused logon, 500 for an exception or a
+// failure) and the function called ("-" for a logon).
+void Trace(const SimulatedSystem &system, int status, const QString &function)
+{
+    if (system.config.traceFile.isEmpty())
+        return;
+    QFile file(system.config.traceFile);
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        file.write(QStringLiteral("%1 %2\n")
+                       .arg(status)
+                       .arg(function.isEmpty() ? QStringLiteral("-") : function)
+                       .toUtf8());
 }
 
 // ISO code or the one-letter key.
@@ -183,6 +199,7 @@ Connection *Open(const Parameters &parameters, RFC_ERROR_INFO *info)
         return nullptr;
     }
     if (client != system->config.client) {
+        Trace(*system, 401, QString());
         LogonFailure(info, QStringLiteral("Client %1 is not available in this system").arg(client));
         return nullptr;
     }
@@ -190,9 +207,11 @@ Connection *Open(const Parameters &parameters, RFC_ERROR_INFO *info)
     const QString user = parameters.value(QStringLiteral("USER"));
     if (user.compare(system->config.user, Qt::CaseInsensitive) != 0
         || parameters.value(QStringLiteral("PASSWD")) != system->config.password) {
+        Trace(*system, 401, QString());
         LogonFailure(info, QStringLiteral("Name or password is incorrect (repeat logon)"));
         return nullptr;
     }
+    Trace(*system, 200, QString());
     auto *connection = new Connection;
     connection->system = system;
     connection->context.user = system->config.user.toUpper();
@@ -249,10 +268,12 @@ RFC_RC Invoke(Connection *connection, FunctionContainer &function, RFC_ERROR_INF
 {
     const sapsim::Module &module = *function.desc().module;
     const QString name = module.decl.name;
-    if (const RFC_RC rc = Interruption(connection, name, info); rc != nwrfc::RFC_OK)
-        return rc;
-
     SimulatedSystem &system = *connection->system;
+    if (const RFC_RC rc = Interruption(connection, name, info); rc != nwrfc::RFC_OK) {
+        Trace(system, 500, name);
+        return rc;
+    }
+
     sapsim::CallContext context = connection->context;
     context.now = QDateTime::currentDateTime();
     try {
@@ -260,8 +281,10 @@ RFC_RC Invoke(Connection *connection, FunctionContainer &function, RFC_ERROR_INF
         SendValues(function, call);
         module.decl.handler(call);
         ReceiveValues(function, call);
+        Trace(system, 200, name);
         return Ok(info);
     } catch (const sapsim::AbapException &exception) {
+        Trace(system, 500, name);
         const RFC_RC rc = Fail(info, nwrfc::RFC_ABAP_EXCEPTION, nwrfc::ABAP_APPLICATION_FAILURE,
             exception.name, ExceptionMessage(exception));
         if (!exception.messageId.isEmpty())
@@ -269,6 +292,7 @@ RFC_RC Invoke(Connection *connection, FunctionContainer &function, RFC_ERROR_INF
                 exception.text.left(50));
         return rc; // the connection stays
     } catch (const sapsim::SystemFailure &failure) {
+        Trace(system, 500, name);
         // A short dump. A real system names the dump (COMPUTE_INT_ZERODIVIDE,
         // CONVT_OVERFLOW, ...); the simulator has one name for all of them.
         const RFC_RC rc = Fail(info, nwrfc::RFC_ABAP_RUNTIME_FAILURE, nwrfc::ABAP_RUNTIME_FAILURE,
@@ -276,6 +300,7 @@ RFC_RC Invoke(Connection *connection, FunctionContainer &function, RFC_ERROR_INF
         Close(connection);
         return rc;
     } catch (const std::exception &error) {
+        Trace(system, 500, name);
         const RFC_RC rc = Fail(info, nwrfc::RFC_ABAP_RUNTIME_FAILURE, nwrfc::ABAP_RUNTIME_FAILURE,
             QStringLiteral("SYSTEM_FAILURE"),
             QStringLiteral("Runtime error: %1").arg(QString::fromLocal8Bit(error.what())));
