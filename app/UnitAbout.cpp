@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 
 #include "Pictures.h"
+#include "sap/SapLogon.h"
+#include "sap/TransportChoice.h"
 
 TFormAbout::TFormAbout(QWidget *parent)
     : QWidget(parent,
@@ -36,10 +38,6 @@ TFormAbout::TFormAbout(QWidget *parent)
     QPalette greyed = m_text->palette();
     greyed.setColor(QPalette::Base, palette().color(QPalette::Window));
     m_text->setPalette(greyed);
-    m_text->setPlainText(QStringLiteral("Kovalin Version 2.0\n"
-                                        "Made by the Kovalin developers\n"
-                                        "Web: https://www.kovalin.org/\n"
-                                        "Mail: developers@kovalin.org"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -49,3 +47,17 @@ TFormAbout::TFormAbout(QWidget *parent)
 }
 
 TFormAbout::~TFormAbout() = default;
+
+void TFormAbout::showEvent(QShowEvent *event)
+{
+    // Read at each showing: the last logon may have changed, and the library
+    // is looked for only when someone asks.
+    const QString transport = sap::LastTransport();
+    m_text->setPlainText(QStringLiteral("Kovalin Version 2.0\n"
+                                        "Made by the Kovalin developers\n"
+                                        "Web: https://www.kovalin.org/\n"
+                                        "Mail: developers@kovalin.org\n")
+        + QStringLiteral("Last logon: ") + (transport.isEmpty() ? QStringLiteral("none yet") : transport)
+        + QStringLiteral("\nRFC: ") + QString::fromStdU16String(sap::RfcLibraryReport()));
+    QWidget::showEvent(event);
+}

@@ -7,7 +7,8 @@ class QLabel;
 class QPlainTextEdit;
 
 // The About box: a picture on the left, the version and the makers on the
-// right. Created once at start-up, hidden; closing it only hides it.
+// right, and below them the transport of the last logon and what became of
+// SAP's NetWeaver RFC library. Created once, hidden; closing it only hides it.
 class TFormAbout final : public QWidget
 {
     Q_OBJECT
@@ -16,6 +17,9 @@ class TFormAbout final : public QWidget
 public:
     explicit TFormAbout(QWidget *parent = nullptr);
     ~TFormAbout() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QLabel *m_picture = nullptr;

@@ -95,6 +95,9 @@ public:
     // error message of a BAPI's return parameter.
     static inline const QString FailureLinePrefix = QStringLiteral("失败原因: ");
     static inline const QString BapiLinePrefix = QStringLiteral("BAPI消息: ");
+    // The transport a logon went through, under the end of a description or
+    // an execution whenever it is another than the one the log named last.
+    static inline const QString TransportLinePrefix = QStringLiteral("传输: ");
 
     // A name with '*' lists the matching remote-enabled modules; choosing one
     // puts it into Edit_frcname and describes it (UnitMainSearch.cpp).
@@ -108,6 +111,9 @@ public:
     static inline const QString SkippedLinePrefix = QStringLiteral("已不存在: ");
 
 private:
+    // The transport line for the log, or empty when the log named it last.
+    QString transportLine();
+
     // The designed controls, named as their object names.
     struct Controls
     {
@@ -209,6 +215,7 @@ private:
     QString m_dbConnectionString;
     QString m_currentProfile;
     store::TableFrameList m_tableFrames;
+    QString m_loggedTransport;
     // While a description runs: what it has read of the dictionary, so that
     // the pages take their columns from it instead of reading again.
     const sap::DictionaryCatalog *m_catalog = nullptr;

@@ -105,7 +105,10 @@ void TFormMain::ButtonTestClick()
             ClearAttributes();
             return;
         }
-        store::AppendLog(*m_ui.Memo_log, QStringLiteral("已连接[") + name + QStringLiteral("]"));
+        QStringList lines { QStringLiteral("已连接[") + name + QStringLiteral("]") };
+        if (const QString transport = transportLine(); !transport.isEmpty())
+            lines << transport;
+        store::AppendLog(*m_ui.Memo_log, lines.join(u'\n'));
     });
 }
 
@@ -214,6 +217,15 @@ QStringList TFormMain::summarizeDeepComponents()
     return lines;
 }
 
+QString TFormMain::transportLine()
+{
+    const QString transport = sap::LastTransport();
+    if (transport.isEmpty() || transport == m_loggedTransport)
+        return QString();
+    m_loggedTransport = transport;
+    return TransportLinePrefix + transport;
+}
+
 void TFormMain::ClearAttributes()
 {
     m_ui.Edit_txt->clear();
@@ -305,6 +317,8 @@ void TFormMain::ButtonCALLClick()
             *m_ui.ClientDataSet_exps, name, m_tableFrames, &failure);
         // Why it failed, or what the BAPI reported, as lines under the end of the execution.
         QStringList lines { QStringLiteral("结束执行[") + name + QStringLiteral("]") };
+        if (const QString transport = transportLine(); !transport.isEmpty())
+            lines << transport;
         if (!failure.isEmpty())
             lines << FailureLinePrefix + failure.simplified();
         for (const QString &message : store::BapiErrorMessages(

@@ -235,4 +235,9 @@ bool UserAction::logonFailed()
     return action.depth > 0 && action.state == ActionLogon::State::Failed;
 }
 
+QString LastTransport()
+{
+    return SapConnection ? FromSap(SapConnection->transport()) : QString();
+}
+
 } // namespace sap

@@ -30,6 +30,9 @@ bool SapLogonWith(const QString &system, const QString &client, const QString &s
 bool SapTestConnection(const QString &system, const QString &client, const QString &server,
     const QString &systemNumber, const QString &user, const QString &password, QString *failure = nullptr);
 void SapLogoff();
+// The transport, address and library the current (or last) logon went
+// through, as the connection names it; empty before the first logon.
+QString LastTransport();
 
 // One user action (a description, an execution, the expansion of structures):
 // its remote operations share one logon, made by the first of them and ended

@@ -341,6 +341,26 @@ private Q_SLOTS:
         QCOMPARE(b->window->TableFrames().first()->ClientDataSet_Fra().recordCount(), 0);
     }
 
+    void theLogNamesTheTransportWhenItChanges()
+    {
+        const auto b = bench();
+        b->describe(QStringLiteral("STFC_CONNECTION"));
+        b->describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
+        b->press("ButtonCALL");
+        QCOMPARE(b->boxes.notices, QStringList());
+        // Named once, under the first description's end; the same transport is not named again.
+        const QString expected = TransportUnderTest() == TestTransport::Rfc
+            ? m_sim->url() + QStringLiteral(" system 00 (NetWeaver RFC library 7500.0.99)")
+            : QStringLiteral("SOAP-RFC ") + m_sim->endpoint();
+        QCOMPARE(transportLines(b->log()),
+            QStringList { (TransportUnderTest() == TestTransport::Rfc ? QStringLiteral("RFC ") : QString())
+                + expected });
+        const QStringList entries = b->log().toPlainText().split(u'\n');
+        const qsizetype at = entries.indexOf(QStringLiteral("已连接[STFC_CONNECTION]"));
+        QVERIFY(at >= 0 && at + 1 < entries.size());
+        QVERIFY(entries.at(at + 1).startsWith(TFormMain::TransportLinePrefix));
+    }
+
     void aFunctionNotFoundKeepsTheGrids_data()
     {
         QTest::addColumn<QString>("name");

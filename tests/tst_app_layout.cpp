@@ -332,8 +332,11 @@ private Q_SLOTS:
         auto *text = about->findChild<QPlainTextEdit *>();
         QVERIFY(text && text->isReadOnly());
         const QStringList lines = text->toPlainText().split(u'\n');
-        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.size(), 6);
         QCOMPARE(lines.first(), QStringLiteral("Kovalin Version 2.0"));
+        // No logon yet; what became of the RFC library, in one line.
+        QCOMPARE(lines.at(4), QStringLiteral("Last logon: none yet"));
+        QVERIFY2(lines.at(5).startsWith(u"RFC: NetWeaver RFC library "), qPrintable(lines.at(5)));
         auto *picture = about->findChild<QLabel *>(QStringLiteral("Image1"));
         QVERIFY(picture && picture->x() < text->x());
     }

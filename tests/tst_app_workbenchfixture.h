@@ -56,12 +56,24 @@ public:
     std::unique_ptr<TFormMain> window;
 };
 
-// The messages of the log pane's entries, in order (separator and empty lines left out).
+// The messages of the log pane's entries, in order (separator and empty
+// lines left out, and the lines naming a transport, which differ by transport).
 inline QStringList logMessages(const QPlainTextEdit &log)
 {
     QStringList messages;
     for (const QString &line : log.toPlainText().split(u'\n'))
-        if (!line.isEmpty() && !line.startsWith(QStringLiteral("=================")))
+        if (!line.isEmpty() && !line.startsWith(QStringLiteral("================="))
+            && !line.startsWith(TFormMain::TransportLinePrefix))
             messages << line;
     return messages;
+}
+
+// The lines of the log that name the transport a logon went through.
+inline QStringList transportLines(const QPlainTextEdit &log)
+{
+    QStringList lines;
+    for (const QString &line : log.toPlainText().split(u'\n'))
+        if (line.startsWith(TFormMain::TransportLinePrefix))
+            lines << line.mid(TFormMain::TransportLinePrefix.size());
+    return lines;
 }
