@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The program-wide component factory: SOAP-RFC by default, replaceable by a
+// The program-wide component factory: per-logon transport choice by default, replaceable by a
 // test's own, and back to the default on nullptr.
 #include <QTest>
 
@@ -39,14 +39,17 @@ private Q_SLOTS:
 
 void TestSoapFactory::defaultIsSoap()
 {
+    // The default controls choose their transport at each logon: an http
+    // address goes over SOAP-RFC.
     auto logon = sap::Components().createLogonControl();
-    QVERIFY(dynamic_cast<sap::soap::SoapLogonControl *>(logon.get()));
     auto connection = logon->newConnection();
-    QVERIFY(dynamic_cast<sap::soap::SoapConnection *>(connection.get()));
+    connection->setApplicationServer(u"http://127.0.0.1:9");
+    QVERIFY(!connection->logon(0, true)); // nobody listens there
+    QVERIFY(QString::fromStdU16String(connection->transport()).startsWith(u"SOAP-RFC http://127.0.0.1:9"));
     // Without an application server there is nothing to log on to.
+    connection->setApplicationServer(u"");
     QVERIFY(!connection->logon(0, true));
     auto functions = sap::Components().createFunctionsControl();
-    QVERIFY(dynamic_cast<sap::soap::SoapFunctionsControl *>(functions.get()));
     functions->setConnection(connection);
     QVERIFY_THROWS_EXCEPTION(sap::SapError, functions->add(u"RFC_PING"));
     sap::Components().forgetMetadata();
@@ -65,7 +68,8 @@ void TestSoapFactory::installedFactoryIsUsedUntilRemoved()
     QVERIFY(dynamic_cast<CountingFactory *>(mine.get()));
     auto logon = sap::Components().createLogonControl();
     QCOMPARE(created, 1);
-    QVERIFY(dynamic_cast<sap::soap::SoapLogonControl *>(logon.get()));
+    // The default again: controls that choose, not the counting factory's SOAP ones.
+    QVERIFY(logon && !dynamic_cast<sap::soap::SoapLogonControl *>(logon.get()));
 }
 
 KOVALIN_TEST_MAIN(TestSoapFactory, QCoreApplication)
