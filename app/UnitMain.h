@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "sap/SapLogon.h"
 #include "store/TableFrame.h"
 #include "store/Workbench.h"
 #include "store/WorkbenchRows.h"
@@ -97,7 +98,7 @@ public:
     static inline const QString BapiLinePrefix = QStringLiteral("BAPI消息: ");
     // The transport a logon went through, under the end of a description or
     // an execution whenever it is another than the one the log named last.
-    static inline const QString TransportLinePrefix = QStringLiteral("传输: ");
+    static inline const QString TransportLinePrefix = sap::TransportLabel;
 
     // A name with '*' lists the matching remote-enabled modules; choosing one
     // puts it into Edit_frcname and describes it (UnitMainSearch.cpp).

@@ -236,6 +236,9 @@ void TFormConfig::Button_testClick()
         QString text = connected ? QStringLiteral("sap连接成功.") : QStringLiteral("sap连接失败.");
         if (!connected && !why.isEmpty())
             text += u'\n' + why;
+        // And which way it tried: SOAP-RFC to which address, or RFC through SAP's library.
+        if (const QString transport = sap::LastTransport(); !transport.isEmpty())
+            text += u'\n' + sap::TransportLabel + transport;
         store::ShowNotice(text);
     });
 }

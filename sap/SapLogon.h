@@ -33,6 +33,8 @@ void SapLogoff();
 // The transport, address and library the current (or last) logon went
 // through, as the connection names it; empty before the first logon.
 QString LastTransport();
+// Introduces the transport where the log and the connection test name it.
+inline const QString TransportLabel = QStringLiteral("传输: ");
 
 // One user action (a description, an execution, the expansion of structures):
 // its remote operations share one logon, made by the first of them and ended

@@ -671,6 +671,8 @@ void TestConfigDialog::connectionTest()
     const auto rowsBefore = f->profiles();
 
     QVERIFY(f->click("Button_test"));
+    // Below the result, the way the test went.
+    expected += QStringLiteral("\n传输: SOAP-RFC ") + sapsim.endpoint();
     QCOMPARE(f->notices.notices, QStringList { expected });
     QVERIFY(f->notices.errors.isEmpty());
     // Nothing is written, and the state is the one it was.
