@@ -17,7 +17,8 @@
 //   bench_call [rows...]       e.g. bench_call 1000 1000000
 //
 // Each place CallFunction runs against is one Target; another transport adds
-// its own (a profile and what it needs running) to targets() in main.
+// its own (a profile and what it needs running) to targets() in main. Over
+// RFC the target is the stand-in NetWeaver RFC library over the simulator.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -316,11 +317,17 @@ int main(int argc, char *argv[])
     CannedServer canned((sim.endpoint() + QStringLiteral("?sap-client=") + SapSimProcess::client()).toUtf8(),
         SapSimProcess::user().toUtf8(), SapSimProcess::password().toUtf8());
     const QString cannedUrl = QStringLiteral("http://127.0.0.1:%1").arg(canned.start());
+    // The same simulated system through the stand-in NetWeaver RFC library.
+    qputenv("KOVALIN_TEST_TRANSPORT", "rfc");
+    SapSimProcess standin;
+    standin.start();
+    qunsetenv("KOVALIN_TEST_TRANSPORT");
 
     // The first target is the one the goals are for.
     const QList<Target> targets {
         { QStringLiteral("canned answer"), QStringLiteral("CANNED"), cannedUrl },
         { QStringLiteral("sapsim"), QStringLiteral("SAPSIM"), sim.url() },
+        { QStringLiteral("RFC, stand-in library"), QStringLiteral("NWRFC"), standin.url() },
     };
     TestDatabase database;
     for (const Target &target : targets)
