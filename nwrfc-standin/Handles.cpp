@@ -130,7 +130,7 @@ FunctionContainer::FunctionContainer(const FunctionDesc *desc)
         Slot &slot = m_values[i];
         const nwrfc::RFC_PARAMETER_DESC &d = m_desc->descriptions[i];
         auto *type = reinterpret_cast<const TypeDesc *>(d.typeDescHandle);
-        if (p.decl.kind == sapsim::ParamKind::Tables) {
+        if (p.isTable()) { // a TABLES parameter or one of a table type
             slot.table = std::make_unique<TableContainer>(type);
         } else if (p.type.structure) {
             slot.row = sapsim::initialRow(*p.type.structure);

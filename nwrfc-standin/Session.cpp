@@ -99,31 +99,24 @@ QString ExceptionMessage(const sapsim::AbapException &exception)
         .arg(exception.messageId, exception.messageNumber, exception.text);
 }
 
-void SendValues(const FunctionContainer &function, sapsim::ModuleCall &call)
+void SendValues(FunctionContainer &function, sapsim::ModuleCall &call)
 {
     QSet<QString> given;
     const FunctionDesc &desc = function.desc();
-    auto &values = const_cast<FunctionContainer &>(function).parameterValues();
+    auto &values = function.parameterValues();
     for (std::size_t i = 0; i < desc.parameters.size(); ++i) {
         const sapsim::Parameter &p = *desc.parameters[i];
         const FunctionContainer::Slot &slot = values[i];
-        switch (p.decl.kind) {
-        case sapsim::ParamKind::Import:
-        case sapsim::ParamKind::Changing:
-            if (slot.structure) {
-                call.setStructure(p.decl.name, sapsim::Record(p.type.structure, slot.row));
-            } else if (slot.set) {
-                call.setScalar(p.decl.name, slot.scalar);
-                given.insert(p.decl.name);
-            }
-            break;
-        case sapsim::ParamKind::Tables:
+        if (p.decl.kind == sapsim::ParamKind::Export || p.decl.kind == sapsim::ParamKind::Exception)
+            continue;
+        if (slot.table) {
             call.table(p.decl.name) = slot.table->toTableValue();
             call.markSent(p.decl.name);
-            break;
-        case sapsim::ParamKind::Export:
-        case sapsim::ParamKind::Exception:
-            break;
+        } else if (slot.structure) {
+            call.setStructure(p.decl.name, sapsim::Record(p.type.structure, slot.row));
+        } else if (slot.set) {
+            call.setScalar(p.decl.name, slot.scalar);
+            given.insert(p.decl.name);
         }
     }
     // Not set: not sent, so the module's default applies. (Whether SAP's
@@ -138,21 +131,14 @@ void ReceiveValues(FunctionContainer &function, const sapsim::ModuleCall &call)
     for (std::size_t i = 0; i < desc.parameters.size(); ++i) {
         const sapsim::Parameter &p = *desc.parameters[i];
         FunctionContainer::Slot &slot = values[i];
-        switch (p.decl.kind) {
-        case sapsim::ParamKind::Export:
-        case sapsim::ParamKind::Changing:
-            if (slot.structure)
-                slot.row = call.structure(p.decl.name).values();
-            else
-                slot.scalar = call.scalar(p.decl.name);
-            break;
-        case sapsim::ParamKind::Tables:
+        if (p.decl.kind == sapsim::ParamKind::Import || p.decl.kind == sapsim::ParamKind::Exception)
+            continue;
+        if (slot.table)
             slot.table->takeAnswer(call.table(p.decl.name));
-            break;
-        case sapsim::ParamKind::Import:
-        case sapsim::ParamKind::Exception:
-            break;
-        }
+        else if (slot.structure)
+            slot.row = call.structure(p.decl.name).values();
+        else
+            slot.scalar = call.scalar(p.decl.name);
     }
 }
 

@@ -185,8 +185,8 @@ const FunctionDesc *DescribeFunction(SimulatedSystem &system, const QString &nam
         d.direction = Direction(p.decl.kind);
         if (p.type.structure) {
             const TypeDesc *type = DescribeType(system, *p.type.structure);
-            d.type
-                = p.decl.kind == sapsim::ParamKind::Tables ? nwrfc::RFCTYPE_TABLE : nwrfc::RFCTYPE_STRUCTURE;
+            // A TABLES parameter, or an import, export or changing one of a table type.
+            d.type = p.isTable() ? nwrfc::RFCTYPE_TABLE : nwrfc::RFCTYPE_STRUCTURE;
             d.nucLength = type->nucLength;
             d.ucLength = type->ucLength;
             d.typeDescHandle = reinterpret_cast<nwrfc::RFC_TYPE_DESC_HANDLE>(const_cast<TypeDesc *>(type));
