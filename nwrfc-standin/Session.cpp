@@ -62,9 +62,9 @@ RFC_RC LogonFailure(RFC_ERROR_INFO *info, const QString &message)
         info, nwrfc::RFC_LOGON_FAILURE, nwrfc::LOGON_FAILURE, QStringLiteral("RFC_LOGON_FAILURE"), message);
 }
 
-// kovalin-sapsim's --trace: one line per round trip, the status SOAP-RFC
-// would have answered with (401 for a refused logon, 500 for an exception or a
-// failure) and the function called ("-" for a logon).
+// kovalin-sapsim's --trace: one line per logon and call, as SOAP-RFC would
+// have answered them: a logon as the RFC_PING it is there (401 - when
+// refused), a call with 200, or 500 for an exception or a failure.
 void Trace(const SimulatedSystem &system, int status, const QString &function)
 {
     if (system.config.traceFile.isEmpty())
@@ -197,7 +197,7 @@ Connection *Open(const Parameters &parameters, RFC_ERROR_INFO *info)
         LogonFailure(info, QStringLiteral("Name or password is incorrect (repeat logon)"));
         return nullptr;
     }
-    Trace(*system, 200, QString());
+    Trace(*system, 200, QStringLiteral("RFC_PING"));
     auto *connection = new Connection;
     connection->system = system;
     connection->context.user = system->config.user.toUpper();

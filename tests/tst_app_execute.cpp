@@ -424,8 +424,10 @@ private Q_SLOTS:
         const QStringList describing = trace().mid(before);
         QCOMPARE(describing.count(QStringLiteral("200 RFC_PING")), 1);
         QCOMPARE(describing.count(QStringLiteral("200 RFC_READ_TABLE")), dictionaryReads);
-        // The rest is the transport learning RFC_READ_TABLE's interface.
-        QCOMPARE(describing.size(), 1 + dictionaryReads + 4);
+        // The rest is the transport learning RFC_READ_TABLE's interface (over
+        // RFC, the library's function description: no call).
+        QCOMPARE(
+            describing.size(), 1 + dictionaryReads + (TransportUnderTest() == TestTransport::Rfc ? 0 : 4));
         if (function == u"STFC_STRUCTURE")
             QVERIFY(describing.size() <= 10);
 
