@@ -680,6 +680,8 @@ void TestSapEndToEnd::securitySessionsOfDescribeAndExecute()
 {
     QFETCH(QStringList, options);
     QFETCH(bool, sessions);
+    if (TransportUnderTest() == TestTransport::Rfc)
+        QSKIP("security sessions are HTTP cookies: SOAP-RFC's alone");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString tracePath = dir.filePath(QStringLiteral("trace"));
