@@ -189,6 +189,14 @@ RFC_RC KOVALIN_SAP_API RfcPing(RFC_CONNECTION_HANDLE rfcHandle, RFC_ERROR_INFO *
     return Interruption(connection, QStringLiteral("RFC_PING"), errorInfo);
 }
 
+RFC_RC KOVALIN_SAP_API RfcCancel(RFC_CONNECTION_HANDLE rfcHandle, RFC_ERROR_INFO *errorInfo)
+{
+    // No library lock: the call to end holds it.
+    if (!Cancel(rfcHandle))
+        return InvalidHandle(errorInfo, "RFC_CONNECTION_HANDLE");
+    return Ok(errorInfo);
+}
+
 RFC_FUNCTION_DESC_HANDLE KOVALIN_SAP_API RfcGetFunctionDesc(
     RFC_CONNECTION_HANDLE rfcHandle, const SAP_UC *funcName, RFC_ERROR_INFO *errorInfo)
 {
@@ -205,7 +213,7 @@ RFC_FUNCTION_DESC_HANDLE KOVALIN_SAP_API RfcGetFunctionDesc(
     const QString name = FromUc(funcName);
     // A cached description costs no round trip; a miss asks the system's dictionary.
     if (!connection->system->functions.contains(name) && connection->system->config.faultOn.isEmpty()
-        && Interruption(connection, name, errorInfo) != RFC_OK)
+        && Interruption(connection, name, errorInfo, false) != RFC_OK)
         return nullptr;
     const FunctionDesc *desc = DescribeFunction(*connection->system, name);
     if (!desc) {

@@ -2,9 +2,12 @@
 #include "Session.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QThread>
+
+#include <mutex>
 
 #include "ErrorInfo.h"
 #include "sapsim/SystemIdentity.h"
@@ -20,6 +23,13 @@ QSet<const void *> &OpenConnections()
 {
     static QSet<const void *> open;
     return open;
+}
+
+// Guards OpenConnections() alone, so that RfcCancel never waits for a call.
+std::mutex &RegistryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
 }
 
 bool IsLoopback(const QString &host)
@@ -204,27 +214,52 @@ Connection *Open(const Parameters &parameters, RFC_ERROR_INFO *info)
     connection->context.client = client;
     connection->context.language = Language(parameters.value(QStringLiteral("LANG")));
     connection->context.deniedTables = system->config.deniedTables;
-    OpenConnections().insert(connection);
+    {
+        std::lock_guard lock(RegistryMutex());
+        OpenConnections().insert(connection);
+    }
     Ok(info);
     return connection;
 }
 
 bool IsOpen(const void *handle)
 {
+    std::lock_guard lock(RegistryMutex());
     return handle && OpenConnections().contains(handle);
+}
+
+bool Cancel(const void *handle)
+{
+    std::lock_guard lock(RegistryMutex());
+    if (!handle || !OpenConnections().contains(handle))
+        return false;
+    static_cast<Connection *>(const_cast<void *>(handle))->cancelled = true;
+    return true;
 }
 
 void Close(Connection *connection)
 {
-    OpenConnections().remove(connection);
+    {
+        std::lock_guard lock(RegistryMutex());
+        OpenConnections().remove(connection);
+    }
     delete connection;
 }
 
-RFC_RC Interruption(Connection *connection, const QString &function, RFC_ERROR_INFO *info)
+RFC_RC Interruption(Connection *connection, const QString &function, RFC_ERROR_INFO *info, bool delayed)
 {
     SimulatedSystem &system = *connection->system;
-    if (system.config.delayMs > 0)
-        QThread::msleep(ulong(system.config.delayMs));
+    // The system takes its time; a cancel ends the wait.
+    QElapsedTimer waited;
+    waited.start();
+    while (delayed && waited.elapsed() < system.config.delayMs) {
+        if (connection->cancelled) {
+            Close(connection);
+            return Fail(info, nwrfc::RFC_CANCELED, nwrfc::COMMUNICATION_FAILURE,
+                QStringLiteral("RFC_CANCELED"), QStringLiteral("Connection was canceled."));
+        }
+        QThread::msleep(5);
+    }
     if (!system.faulty(function))
         return Ok(info);
     RFC_RC rc = nwrfc::RFC_OK;

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
+
 #include "Systems.h"
 
 // Connections to the simulated systems: the logon, and the invocation of a
@@ -14,6 +16,7 @@ struct Connection
 {
     SimulatedSystem *system = nullptr;
     sapsim::CallContext context;
+    std::atomic<bool> cancelled { false }; // set by RfcCancel from another thread
 };
 
 // Connection parameters by upper-case name (the library takes names in any case).
@@ -23,13 +26,18 @@ using Parameters = QHash<QString, QString>;
 // the system behind it. nullptr with *info filled when the logon fails.
 Connection *Open(const Parameters &parameters, nwrfc::RFC_ERROR_INFO *info);
 bool IsOpen(const void *handle);
+// RfcCancel, from any thread and without the library's lock: the call
+// running on the connection ends with RFC_CANCELED. False for no open connection.
+bool Cancel(const void *handle);
 // Ends the connection; the handle is invalid from now on.
 void Close(Connection *connection);
 
 // A failure of the network or the gateway on the way to the system, as the
 // fault switches ask for it: the connection is closed. RFC_OK when there is
 // none for this function.
-nwrfc::RFC_RC Interruption(Connection *connection, const QString &function, nwrfc::RFC_ERROR_INFO *info);
+// --delay-ms holds calls only (delayed), not descriptions.
+nwrfc::RFC_RC Interruption(
+    Connection *connection, const QString &function, nwrfc::RFC_ERROR_INFO *info, bool delayed = true);
 
 // Runs the module with the function's values. Exports, changing parameters
 // and every table come back into the function. ABAP exceptions keep the

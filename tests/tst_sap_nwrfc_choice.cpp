@@ -3,10 +3,13 @@
 // the NetWeaver RFC library for a host, an IP address or a SAProuter string
 // when the library is there, else SOAP-RFC; and that the workbench runs on
 // when there is no library, or only one that must be refused.
+#include <QElapsedTimer>
 #include <QtTest>
 
+#include "sap/FunctionsScope.h"
 #include "sap/SapLogon.h"
 #include "sap/TransportChoice.h"
+#include "sap/Waiting.h"
 #include "sap/nwrfc/NwRfcLibrary.h"
 
 using sap::TransportKind;
@@ -22,6 +25,22 @@ void UseLibrary(const QByteArray &path)
     qputenv("KOVALIN_NWRFC", path);
     sap::nwrfc::ForgetLoaded();
 }
+
+// Says "go on" for a while, then cancels, as a user pressing Cancel.
+class CancellingWaiter final : public sap::Waiter
+{
+public:
+    int asked = 0;
+    int ended = 0;
+    bool stillWaiting(const sap::Text &what, std::chrono::milliseconds elapsed) override
+    {
+        ++asked;
+        this->what = QString::fromStdU16String(what);
+        return elapsed < std::chrono::milliseconds(150);
+    }
+    void done() override { ++ended; }
+    QString what;
+};
 
 } // namespace
 
@@ -43,6 +62,7 @@ private Q_SLOTS:
     void noLibraryFallsBackToSoap();
     void refusedLibraryFallsBackToSoap();
     void routerNeedsTheLibrary();
+    void cancelEndsAWaitingCall();
 };
 
 void TestTransportChoice::choice_data()
@@ -140,6 +160,40 @@ void TestTransportChoice::routerNeedsTheLibrary()
         QStringLiteral("/H/192.0.2.1/S/3299/H/127.0.0.210"), QStringLiteral("00"),
         QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
     QVERIFY2(failure.contains(u"not reached"), qPrintable(failure));
+}
+
+void TestTransportChoice::cancelEndsAWaitingCall()
+{
+    UseLibrary(Standin.toLocal8Bit());
+    qputenv("KOVALIN_STANDIN_211_00", "--delay-ms 20000");
+    auto owned = std::make_unique<CancellingWaiter>();
+    CancellingWaiter *waiter = owned.get();
+    auto previous = sap::SetWaiter(std::move(owned));
+    QString failure;
+    QVERIFY2(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.211"),
+                 QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure),
+        qPrintable(failure));
+    QElapsedTimer timer;
+    timer.start();
+    bool called = true;
+    QString why;
+    {
+        sap::FunctionsScope scope;
+        scope.control().setConnection(sap::SapConnection);
+        sap::Function &function = scope.control().add(u"STFC_CONNECTION");
+        called = function.call();
+        why = QString::fromStdU16String(function.lastFailure());
+        // The system closed the cancelled connection: it is not used again.
+        QVERIFY_THROWS_EXCEPTION(sap::SapError, scope.control().add(u"RFC_PING"));
+    }
+    const auto mine = sap::SetWaiter(std::move(previous)); // kept until the checks are done
+    QVERIFY(!called);
+    QCOMPARE(why, QStringLiteral("cancelled"));
+    // Asked between slices while the call waited, ended long before the system's 20 s.
+    QVERIFY(timer.elapsed() < 10000);
+    QVERIFY(waiter->asked > 2);
+    QCOMPARE(waiter->ended, 1);
+    QCOMPARE(waiter->what, QStringLiteral("STFC_CONNECTION @ 127.0.0.211"));
 }
 
 QTEST_GUILESS_MAIN(TestTransportChoice)

@@ -219,6 +219,9 @@ RFC_CONNECTION_HANDLE KOVALIN_SAP_API RfcOpenConnection(
     const RFC_CONNECTION_PARAMETER *connectionParams, unsigned paramCount, RFC_ERROR_INFO *errorInfo);
 RFC_RC KOVALIN_SAP_API RfcCloseConnection(RFC_CONNECTION_HANDLE rfcHandle, RFC_ERROR_INFO *errorInfo);
 RFC_RC KOVALIN_SAP_API RfcPing(RFC_CONNECTION_HANDLE rfcHandle, RFC_ERROR_INFO *errorInfo);
+// The one call meant for another thread: ends the call running on the
+// connection (RFC_CANCELED there) and closes the connection.
+RFC_RC KOVALIN_SAP_API RfcCancel(RFC_CONNECTION_HANDLE rfcHandle, RFC_ERROR_INFO *errorInfo);
 
 RFC_FUNCTION_DESC_HANDLE KOVALIN_SAP_API RfcGetFunctionDesc(
     RFC_CONNECTION_HANDLE rfcHandle, const SAP_UC *funcName, RFC_ERROR_INFO *errorInfo);

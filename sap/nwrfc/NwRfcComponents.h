@@ -35,6 +35,8 @@ public:
 
     const Api &api() const { return m_library->api(); }
     const Text &systemId() const { return m_system; }
+    // The application server without a route, for the progress window.
+    Text host() const;
     // The open handle. Throws sap::SapError when not logged on, or when the
     // system closed the connection (it is never used again).
     ::nwrfc::RFC_CONNECTION_HANDLE handle() const;
@@ -161,6 +163,8 @@ public:
 private:
     const ParameterInfo &parameter(const Text &name) const;
     Structure &structure(const Text &name, bool sent);
+    // RfcInvoke under the installed waiter: Cancel ends it with RfcCancel.
+    ::nwrfc::RFC_RC invoke(::nwrfc::RFC_ERROR_INFO *info);
 
     std::shared_ptr<NwRfcConnection> m_connection;
     Text m_name;
@@ -170,6 +174,7 @@ private:
     std::unordered_map<std::size_t, std::unique_ptr<NwRfcStructure>> m_structures;
     std::unordered_map<std::size_t, std::unique_ptr<NwRfcTable>> m_tables;
     Text m_failure;
+    bool m_cancelled = false;
 };
 
 class NwRfcFunctionsControl final : public FunctionsControl

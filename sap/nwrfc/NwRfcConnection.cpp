@@ -133,6 +133,11 @@ Text NwRfcConnection::transport() const
                       .arg(QString::fromStdString(m_library->version())));
 }
 
+Text NwRfcConnection::host() const
+{
+    return ToText(SplitRoute(ToQ(m_server)).host);
+}
+
 RFC_CONNECTION_HANDLE NwRfcConnection::handle() const
 {
     if (!m_closed.empty())

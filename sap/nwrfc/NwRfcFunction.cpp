@@ -3,8 +3,11 @@
 
 #include <QString>
 
+#include <future>
 #include <mutex>
 #include <set>
+
+#include "sap/Waiting.h"
 
 namespace sap::nwrfc {
 
@@ -246,12 +249,43 @@ Table &NwRfcFunction::table(const Text &name)
     return *object;
 }
 
+RFC_RC NwRfcFunction::invoke(RFC_ERROR_INFO *info)
+{
+    m_cancelled = false;
+    const RFC_CONNECTION_HANDLE connection = m_connection->handle();
+    WaitScope wait(m_name + u" @ " + m_connection->host());
+    if (!wait.stillWaiting()) {
+        m_cancelled = true; // before anything was sent
+        return RFC_CANCELED;
+    }
+    if (!CurrentWaiter())
+        return api().RfcInvoke(connection, m_handle, info);
+    // The call runs on a thread of its own while this one keeps the window
+    // alive; nothing else touches the connection meanwhile but RfcCancel,
+    // the one function meant for another thread.
+    auto done = std::async(std::launch::async, [&] { return api().RfcInvoke(connection, m_handle, info); });
+    while (done.wait_for(WaitSlice) != std::future_status::ready) {
+        if (!m_cancelled && !wait.stillWaiting() && api().RfcCancel) {
+            m_cancelled = true;
+            api().RfcCancel(connection, nullptr);
+        }
+    }
+    return done.get();
+}
+
 bool NwRfcFunction::call()
 {
     m_failure.clear();
     RFC_ERROR_INFO info {};
     CountRoundTrip();
-    const RFC_RC rc = api().RfcInvoke(m_connection->handle(), m_handle, &info);
+    const RFC_RC rc = invoke(&info);
+    if (rc == RFC_CANCELED && m_cancelled) {
+        m_connection->markClosed("cancelled");
+        for (auto &entry : m_tables)
+            entry.second->forgetCursor();
+        m_failure = CancelledText;
+        return false;
+    }
     // Rows were replaced: the tables' cursors and counts are not known any more.
     for (auto &entry : m_tables)
         entry.second->forgetCursor();

@@ -53,7 +53,9 @@ namespace sap::nwrfc {
     X(RfcGetXString)
 
 // Used when present.
-#define KOVALIN_NWRFC_OPTIONAL(X) X(RfcRemoveFunctionDesc)
+#define KOVALIN_NWRFC_OPTIONAL(X)                                                                            \
+    X(RfcRemoveFunctionDesc)                                                                                 \
+    X(RfcCancel)
 
 struct Api
 {
