@@ -179,6 +179,7 @@ private Q_SLOTS:
     void stfcConnection();
     void stfcStructure();
     void twoStructures();
+    void bigTable();
     void executionFaults_data();
     void executionFaults();
     void dictionaryReadFault();
@@ -626,6 +627,20 @@ void TestSapEndToEnd::twoStructures()
     QCOMPARE(Described::valueOf(d.exp, QStringLiteral("EV_COUNT")).toInt(), 2);
     QCOMPARE(DataSetRows(out), (QList<QStringList> { { "b", "second row" }, { "a", "first row" } }));
     QCOMPARE(DataSetRows(in), (QList<QStringList> { { "a", "first row" }, { "b", "second row" } }));
+}
+
+void TestSapEndToEnd::bigTable()
+{
+    // 100,000 rows of 10 fields into one page, the same over every transport.
+    Described d(QStringLiteral("Z_KOV_BIG_TABLE"));
+    Described::setValue(d.imp, QStringLiteral("IV_ROWS"), QStringLiteral("100000"));
+    d.call(QStringLiteral("Z_KOV_BIG_TABLE"));
+    QCOMPARE(m_notices->notices, QStringList());
+    const ClientDataSet &rows = d.page(QStringLiteral("ET_ROWS"))->ClientDataSet_Fra();
+    QCOMPARE(rows.recordCount(), 100000);
+    QCOMPARE(rows.value(0, 0), QStringLiteral("0000001-01"));
+    QCOMPARE(rows.value(54321, 4), QStringLiteral("0054322-05"));
+    QCOMPARE(rows.value(99999, 9), QStringLiteral("0100000-10"));
 }
 
 void TestSapEndToEnd::executionFaults_data()
