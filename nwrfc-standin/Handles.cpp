@@ -30,6 +30,19 @@ bool Container::isLive(const void *handle)
     return handle && LiveContainers().contains(handle);
 }
 
+StructureContainer::StructureContainer(const TypeDesc *type, sapsim::Row *row)
+    : m_type(type)
+    , m_row(row)
+{ }
+
+StructureContainer::~StructureContainer() = default;
+
+void StructureContainer::rebind(sapsim::Row *row)
+{
+    m_row = row;
+    m_deep.clear();
+}
+
 std::optional<Container::Field> StructureContainer::field(const QString &name)
 {
     const int index = m_type->byName.value(name, -1);
@@ -37,6 +50,23 @@ std::optional<Container::Field> StructureContainer::field(const QString &name)
         return std::nullopt;
     Field field;
     field.name = name;
+    if (const TypeDesc *line = m_type->nested.at(std::size_t(index))) {
+        // A deep component: its rows stand in the cell, fields and rows separated.
+        auto &table = m_deep[index];
+        if (!table) {
+            table = std::make_unique<TableContainer>(line);
+            sapsim::TableValue rows(line->structure);
+            const QString &cell = m_row->at(index);
+            for (const QString &row : cell.split(sapsim::NestedRowSeparator, Qt::SkipEmptyParts)) {
+                sapsim::Row values = row.split(sapsim::NestedFieldSeparator);
+                values.resize(line->structure->fields.size());
+                rows.appendRow(values);
+            }
+            table->takeAnswer(rows);
+        }
+        field.complex = table.get();
+        return field;
+    }
     field.type = &m_type->structure->fields.at(index).type;
     field.value = &(*m_row)[index];
     return field;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,7 @@ struct TypeDesc
 {
     const sapsim::Structure *structure = nullptr;
     std::vector<nwrfc::RFC_FIELD_DESC> fields; // in position order
+    std::vector<const TypeDesc *> nested; // per field: the line of a deep component, else null
     unsigned nucLength = 0;
     unsigned ucLength = 0;
     QHash<QString, int> byName;
@@ -76,18 +78,19 @@ public:
 class StructureContainer final : public Container
 {
 public:
-    StructureContainer(const TypeDesc *type, sapsim::Row *row)
-        : m_type(type)
-        , m_row(row)
-    { }
+    StructureContainer(const TypeDesc *type, sapsim::Row *row);
+    ~StructureContainer() override;
     Kind kind() const override { return Kind::Structure; }
     std::optional<Field> field(const QString &name) override;
     const TypeDesc &type() const { return *m_type; }
-    void rebind(sapsim::Row *row) { m_row = row; }
+    void rebind(sapsim::Row *row);
 
 private:
     const TypeDesc *m_type;
     sapsim::Row *m_row;
+    // The tables of deep components, read from their cells on first access
+    // (read only: what a module returns).
+    std::map<int, std::unique_ptr<TableContainer>> m_deep;
 };
 
 // Rows as the client appended them, or the module's answer (whose rows may be

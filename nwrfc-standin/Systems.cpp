@@ -155,6 +155,13 @@ const TypeDesc *DescribeType(SimulatedSystem &system, const sapsim::Structure &s
         d.ucLength = unsigned(uc.at(i).length);
         d.ucOffset = unsigned(uc.at(i).offset);
         d.decimals = Decimals(field.type);
+        const TypeDesc *nested = field.nested ? DescribeType(system, *field.nested) : nullptr;
+        if (nested) {
+            // A deep component: a table inside the line.
+            d.type = nwrfc::RFCTYPE_TABLE;
+            d.typeDescHandle = reinterpret_cast<nwrfc::RFC_TYPE_DESC_HANDLE>(const_cast<TypeDesc *>(nested));
+        }
+        type->nested.push_back(nested);
         type->fields.push_back(d);
         type->byName.insert(field.name, int(i));
     }

@@ -63,6 +63,19 @@ std::shared_ptr<const Line> ReadLine(const Api &api, RFC_TYPE_DESC_HANDLE type, 
     return line;
 }
 
+// A table inside a line (a deep component) shows as its number of rows, as
+// over SOAP-RFC.
+Value DeepRowCount(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name)
+{
+    RFC_ERROR_INFO info {};
+    RFC_TABLE_HANDLE table = nullptr;
+    unsigned rows = 0;
+    if (api.RfcGetTable(container, Uc(name), &table, &info) != RFC_OK
+        || api.RfcGetRowCount(table, &rows, &info) != RFC_OK)
+        Fail("cannot count the rows of " + Name(name) + ": " + Describe(info));
+    return Value(QString::number(rows).toStdU16String());
+}
+
 } // namespace
 
 // ---- Structures and tables ------------------------------------------------------
@@ -77,6 +90,8 @@ std::size_t NwRfcStructure::field(int n) const
 Value NwRfcStructure::value(int n)
 {
     const std::size_t f = field(n);
+    if (m_parameter.line->types[f].type == RFCTYPE_TABLE)
+        return DeepRowCount(m_function.api(), m_handle, m_parameter.line->names[f]);
     return ToValue(
         GetValue(m_function.api(), m_handle, m_parameter.line->names[f], m_parameter.line->types[f]));
 }
