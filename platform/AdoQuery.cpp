@@ -469,6 +469,50 @@ QString AdoQuery::makeConnectionString(const QString &provider, const QString &d
         + QLatin1String(";Persist Security Info=False");
 }
 
+namespace {
+
+// The value quoted with the quote at cursor (a doubled quote standing for
+// itself); cursor ends after the closing quote.
+QString quotedValue(const QString &text, int &cursor)
+{
+    const int size = int(text.size());
+    const QChar quote = text.at(cursor++);
+    QString value;
+    while (cursor < size) {
+        if (text.at(cursor) != quote) {
+            value += text.at(cursor++);
+        } else if (cursor + 1 < size && text.at(cursor + 1) == quote) {
+            value += quote;
+            cursor += 2;
+        } else {
+            ++cursor;
+            break;
+        }
+    }
+    return value;
+}
+
+// The value of the pair whose '=' is at equals; pos moves past the pair's ';'.
+QString pairValue(const QString &text, int equals, int &pos)
+{
+    const int size = int(text.size());
+    int cursor = equals + 1;
+    while (cursor < size && text.at(cursor).isSpace())
+        ++cursor;
+    if (cursor < size && (text.at(cursor) == QLatin1Char('"') || text.at(cursor) == QLatin1Char('\''))) {
+        QString value = quotedValue(text, cursor);
+        const int semicolon = int(text.indexOf(QLatin1Char(';'), cursor));
+        pos = semicolon < 0 ? size : semicolon + 1;
+        return value;
+    }
+    const int semicolon = int(text.indexOf(QLatin1Char(';'), cursor));
+    const int end = semicolon < 0 ? size : semicolon;
+    pos = end + 1;
+    return text.mid(cursor, end - cursor).trimmed();
+}
+
+} // namespace
+
 QString AdoQuery::connectionStringValue(const QString &connectionString, const QString &key)
 {
     // key=value pairs separated by ';'; a value may be quoted with " or ', a
@@ -480,34 +524,7 @@ QString AdoQuery::connectionStringValue(const QString &connectionString, const Q
         if (equals < 0)
             break;
         const QString name = connectionString.mid(pos, equals - pos).trimmed();
-        int cursor = equals + 1;
-        while (cursor < size && connectionString.at(cursor).isSpace())
-            ++cursor;
-        QString value;
-        if (cursor < size
-            && (connectionString.at(cursor) == QLatin1Char('"')
-                || connectionString.at(cursor) == QLatin1Char('\''))) {
-            const QChar quote = connectionString.at(cursor++);
-            while (cursor < size) {
-                if (connectionString.at(cursor) == quote) {
-                    if (cursor + 1 < size && connectionString.at(cursor + 1) == quote) {
-                        value += quote;
-                        cursor += 2;
-                        continue;
-                    }
-                    ++cursor;
-                    break;
-                }
-                value += connectionString.at(cursor++);
-            }
-            const int semicolon = int(connectionString.indexOf(QLatin1Char(';'), cursor));
-            pos = semicolon < 0 ? size : semicolon + 1;
-        } else {
-            const int semicolon = int(connectionString.indexOf(QLatin1Char(';'), cursor));
-            const int end = semicolon < 0 ? size : semicolon;
-            value = connectionString.mid(cursor, end - cursor).trimmed();
-            pos = end + 1;
-        }
+        const QString value = pairValue(connectionString, equals, pos);
         if (name.compare(key, Qt::CaseInsensitive) == 0)
             return value;
     }

@@ -40,90 +40,124 @@ bool identPart(QChar c)
     return identStart(c) || c.isDigit();
 }
 
+// Reads a condition's text token by token; each kind of token has its reader.
+class Lexer
+{
+public:
+    explicit Lexer(const QString &text)
+        : m_text(text)
+        , m_n(text.size())
+    { }
+
+    std::vector<Token> tokens()
+    {
+        std::vector<Token> tokens;
+        while (m_i < m_n) {
+            const QChar c = m_text.at(m_i);
+            if (c.isSpace())
+                ++m_i;
+            else
+                tokens.push_back(next(c));
+        }
+        tokens.push_back({ Token::End, QString() });
+        return tokens;
+    }
+
+private:
+    Token next(QChar c)
+    {
+        if (c == u'\'')
+            return literal();
+        if (c.isDigit() || (c == u'-' && m_i + 1 < m_n && m_text.at(m_i + 1).isDigit()))
+            return number();
+        if (identStart(c))
+            return word();
+        if (c == u'(' || c == u')') {
+            ++m_i;
+            return { c == u'(' ? Token::Open : Token::Close, QString(c) };
+        }
+        if (c == u'=' || c == u'<' || c == u'>')
+            return comparison(c);
+        throw ParseError { QStringLiteral("unexpected character '%1'").arg(c) };
+    }
+
+    // 'text', a doubled quote standing for one quote.
+    Token literal()
+    {
+        QString literal;
+        ++m_i;
+        while (m_i < m_n) {
+            if (m_text.at(m_i) != u'\'') {
+                literal += m_text.at(m_i++);
+            } else if (m_i + 1 < m_n && m_text.at(m_i + 1) == u'\'') {
+                literal += u'\'';
+                m_i += 2;
+            } else {
+                ++m_i;
+                return { Token::String, literal };
+            }
+        }
+        throw ParseError { QStringLiteral("literal not closed") };
+    }
+
+    Token number()
+    {
+        const qsizetype start = m_i++;
+        while (m_i < m_n && m_text.at(m_i).isDigit())
+            ++m_i;
+        return { Token::Number, m_text.mid(start, m_i - start) };
+    }
+
+    void skipIdentPart()
+    {
+        while (m_i < m_n && identPart(m_text.at(m_i)))
+            ++m_i;
+    }
+
+    // A name, or one of the comparison words EQ NE LT GT LE GE.
+    Token word()
+    {
+        const qsizetype start = m_i;
+        skipIdentPart();
+        // A component selector (SY-LANGU) belongs to the name.
+        while (m_i + 1 < m_n && m_text.at(m_i) == u'-' && identStart(m_text.at(m_i + 1))) {
+            ++m_i;
+            skipIdentPart();
+        }
+        const QString word = m_text.mid(start, m_i - start).toUpper();
+        static const struct
+        {
+            const char *word;
+            Op op;
+        } words[] = { { "EQ", Op::Eq }, { "NE", Op::Ne }, { "LT", Op::Lt }, { "GT", Op::Gt },
+            { "LE", Op::Le }, { "GE", Op::Ge } };
+        for (const auto &w : words) {
+            if (word == QLatin1String(w.word))
+                return { Token::Compare, word, w.op };
+        }
+        return { Token::Ident, word };
+    }
+
+    // = < > <> <= >=
+    Token comparison(QChar c)
+    {
+        const QString two = m_text.mid(m_i, 2);
+        if (two == u"<>" || two == u"<=" || two == u">=") {
+            m_i += 2;
+            return { Token::Compare, two, two == u"<>" ? Op::Ne : two == u"<=" ? Op::Le : Op::Ge };
+        }
+        ++m_i;
+        return { Token::Compare, QString(c), c == u'=' ? Op::Eq : c == u'<' ? Op::Lt : Op::Gt };
+    }
+
+    const QString &m_text;
+    const qsizetype m_n;
+    qsizetype m_i = 0;
+};
+
 std::vector<Token> tokenize(const QString &text)
 {
-    std::vector<Token> tokens;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        const QChar c = text.at(i);
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == u'\'') {
-            QString literal;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (text.at(i) == u'\'') {
-                    if (i + 1 < n && text.at(i + 1) == u'\'') {
-                        literal += u'\'';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                literal += text.at(i++);
-            }
-            if (!closed)
-                throw ParseError { QStringLiteral("literal not closed") };
-            tokens.push_back({ Token::String, literal });
-        } else if (c.isDigit() || (c == u'-' && i + 1 < n && text.at(i + 1).isDigit())) {
-            qsizetype start = i++;
-            while (i < n && text.at(i).isDigit())
-                ++i;
-            tokens.push_back({ Token::Number, text.mid(start, i - start) });
-        } else if (identStart(c)) {
-            qsizetype start = i;
-            while (i < n && identPart(text.at(i)))
-                ++i;
-            // A component selector (SY-LANGU) belongs to the name.
-            while (i + 1 < n && text.at(i) == u'-' && identStart(text.at(i + 1))) {
-                ++i;
-                while (i < n && identPart(text.at(i)))
-                    ++i;
-            }
-            const QString word = text.mid(start, i - start).toUpper();
-            static const struct
-            {
-                const char *word;
-                Op op;
-            } words[] = { { "EQ", Op::Eq }, { "NE", Op::Ne }, { "LT", Op::Lt }, { "GT", Op::Gt },
-                { "LE", Op::Le }, { "GE", Op::Ge } };
-            bool comparison = false;
-            for (const auto &w : words) {
-                if (word == QLatin1String(w.word)) {
-                    tokens.push_back({ Token::Compare, word, w.op });
-                    comparison = true;
-                }
-            }
-            if (!comparison)
-                tokens.push_back({ Token::Ident, word });
-        } else if (c == u'(' || c == u')') {
-            tokens.push_back({ c == u'(' ? Token::Open : Token::Close, QString(c) });
-            ++i;
-        } else if (c == u'=' || c == u'<' || c == u'>') {
-            const QString two = text.mid(i, 2);
-            if (two == u"<>" || two == u"<=" || two == u">=") {
-                tokens.push_back({ Token::Compare, two,
-                    two == u"<>"       ? Op::Ne
-                        : two == u"<=" ? Op::Le
-                                       : Op::Ge });
-                i += 2;
-            } else {
-                tokens.push_back({ Token::Compare, QString(c),
-                    c == u'='       ? Op::Eq
-                        : c == u'<' ? Op::Lt
-                                    : Op::Gt });
-                ++i;
-            }
-        } else {
-            throw ParseError { QStringLiteral("unexpected character '%1'").arg(c) };
-        }
-    }
-    tokens.push_back({ Token::End, QString() });
-    return tokens;
+    return Lexer(text).tokens();
 }
 
 } // namespace

@@ -20,6 +20,28 @@ QString incremented(QString digits)
     return u'1' + digits;
 }
 
+// The digits of text from at on, before and after one period, up to the
+// first character that is neither; at ends there.
+void splitDigits(const QString &text, qsizetype &at, QString &integer, QString &fraction)
+{
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c == u'.' && !point)
+            point = true;
+        else if (c >= u'0' && c <= u'9')
+            (point ? fraction : integer) += c;
+        else
+            return;
+    }
+}
+
+// Rounds the fraction half up to decimals digits, carrying into integer.
+void roundTo(int decimals, QString &integer, QString &fraction)
+{
+    roundTo(decimals, integer, fraction);
+}
+
 } // namespace
 
 QString formatDecimal(bool negative, const QString &integerDigits, const QString &fractionDigits)
@@ -49,17 +71,7 @@ std::optional<QString> parseDecimal(const QString &input, int leng, int decimals
     }
     QString integer;
     QString fraction;
-    bool point = false;
-    for (; at < text.size(); ++at) {
-        const QChar c = text.at(at);
-        if (c == u'.' && !point) {
-            point = true;
-        } else if (c >= u'0' && c <= u'9') {
-            (point ? fraction : integer) += c;
-        } else {
-            break;
-        }
-    }
+    splitDigits(text, at, integer, fraction);
     if (at != text.size() || (integer.isEmpty() && fraction.isEmpty())) {
         if (error)
             *error = QStringLiteral("\"%1\" is no packed number").arg(input);

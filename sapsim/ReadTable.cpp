@@ -15,6 +15,48 @@ namespace {
         text };
 }
 
+// The fields asked for (all, in dictionary order, when none), each placed
+// after the previous one and the delimiter; columns gets their positions in
+// the structure. Returns the length of a line.
+int layOutFields(
+    const Structure &structure, const ReadTableRequest &request, ReadTableResult &result, QList<int> &columns)
+{
+    QStringList names = request.fields;
+    if (names.isEmpty()) {
+        for (const Field &field : structure.fields)
+            names << field.name;
+    }
+    int offset = 0;
+    for (const QString &name : std::as_const(names)) {
+        const qsizetype index = structure.indexOf(name);
+        if (index < 0)
+            raise("FIELD_NOT_VALID", QStringLiteral("%1 is no field of %2").arg(name, request.table));
+        const Field &field = structure.fields.at(index);
+        if (!result.fields.isEmpty())
+            offset += request.delimiter.size();
+        if (offset + field.type.leng > ReadTableLineLength)
+            raise("DATA_BUFFER_EXCEEDED", QStringLiteral("The fields do not fit into 512 characters"));
+        result.fields.append(
+            { field.name, offset, field.type.leng, internalType(field.type.type), field.text });
+        columns.append(int(index));
+        offset += field.type.leng;
+    }
+    return offset;
+}
+
+QString lineOf(const Structure &structure, const Row &row, const QList<int> &columns,
+    const QString &delimiter, int length)
+{
+    QString line;
+    line.reserve(length);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            line += delimiter;
+        line += slotText(structure.fields.at(columns.at(i)).type, row.at(columns.at(i)));
+    }
+    return line;
+}
+
 } // namespace
 
 ReadTableResult readTable(
@@ -32,27 +74,7 @@ ReadTableResult readTable(
 
     QList<int> columns;
     ReadTableResult result;
-    const QStringList names = request.fields.isEmpty() ? [&] {
-        QStringList all;
-        for (const Field &field : structure->fields)
-            all << field.name;
-        return all;
-    }() : request.fields;
-    int offset = 0;
-    for (const QString &name : names) {
-        const qsizetype index = structure->indexOf(name);
-        if (index < 0)
-            raise("FIELD_NOT_VALID", QStringLiteral("%1 is no field of %2").arg(name, request.table));
-        const Field &field = structure->fields.at(index);
-        if (!result.fields.isEmpty())
-            offset += request.delimiter.size();
-        if (offset + field.type.leng > ReadTableLineLength)
-            raise("DATA_BUFFER_EXCEEDED", QStringLiteral("The fields do not fit into 512 characters"));
-        result.fields.append(
-            { field.name, offset, field.type.leng, internalType(field.type.type), field.text });
-        columns.append(int(index));
-        offset += field.type.leng;
-    }
+    const int length = layOutFields(*structure, request, result, columns);
     if (request.noData)
         return result;
 
@@ -71,14 +93,7 @@ ReadTableResult readTable(
             continue;
         if (skipped++ < request.rowSkips)
             continue;
-        QString line;
-        line.reserve(offset);
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            if (i > 0)
-                line += request.delimiter;
-            line += slotText(structure->fields.at(columns.at(i)).type, row.at(columns.at(i)));
-        }
-        result.lines.append(line);
+        result.lines.append(lineOf(*structure, row, columns, request.delimiter, length));
         if (request.rowCount > 0 && result.lines.size() >= request.rowCount)
             break;
     }

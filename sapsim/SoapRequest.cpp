@@ -101,6 +101,37 @@ void readParameters(QXmlStreamReader &xml, ModuleCall &call, QSet<QString> &give
     }
 }
 
+// Where readBody tells the function's name and its element's prefix (either may be null).
+struct CallName
+{
+    QString *function;
+    QString *prefix;
+};
+
+// The function call of a SOAP body into call, which must stay the only one;
+// the reader is at <Body>.
+void readBody(QXmlStreamReader &xml, const Dictionary &dictionary, const Database &database,
+    const CallContext &context, CallName named, std::unique_ptr<ModuleCall> &call, QSet<QString> &given)
+{
+    while (xml.readNextStartElement()) {
+        if (call)
+            fail(QStringLiteral("More than one function call in the SOAP body"));
+        if (xml.namespaceUri() != QStringView(RfcNamespace))
+            fail(QStringLiteral("<%1> is no function call of namespace %2")
+                     .arg(xml.qualifiedName(), QStringView(RfcNamespace)));
+        const QString name = abapName(xml.name());
+        if (named.function)
+            *named.function = name;
+        if (named.prefix)
+            *named.prefix = xml.prefix().toString();
+        const Module *module = dictionary.module(name);
+        if (!module)
+            fail(QStringLiteral("Function module \"%1\" not found").arg(name));
+        call = std::make_unique<ModuleCall>(*module, dictionary, database, context);
+        readParameters(xml, *call, given);
+    }
+}
+
 } // namespace
 
 QString wireName(const QString &abapName)
@@ -132,23 +163,7 @@ std::unique_ptr<ModuleCall> readRequest(const QByteArray &body, const Dictionary
         }
         if (!soap || xml.name() != u"Body")
             fail(QStringLiteral("Unexpected element <%1> in the SOAP envelope").arg(xml.qualifiedName()));
-        while (xml.readNextStartElement()) {
-            if (call)
-                fail(QStringLiteral("More than one function call in the SOAP body"));
-            if (xml.namespaceUri() != QStringView(RfcNamespace))
-                fail(QStringLiteral("<%1> is no function call of namespace %2")
-                         .arg(xml.qualifiedName(), QStringView(RfcNamespace)));
-            const QString name = abapName(xml.name());
-            if (function)
-                *function = name;
-            if (prefix)
-                *prefix = xml.prefix().toString();
-            const Module *module = dictionary.module(name);
-            if (!module)
-                fail(QStringLiteral("Function module \"%1\" not found").arg(name));
-            call = std::make_unique<ModuleCall>(*module, dictionary, database, context);
-            readParameters(xml, *call, given);
-        }
+        readBody(xml, dictionary, database, context, { function, prefix }, call, given);
     }
     while (!xml.atEnd() && !xml.hasError())
         xml.readNext();

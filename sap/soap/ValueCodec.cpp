@@ -97,17 +97,36 @@ std::optional<double> ParseDouble(QStringView text)
 
 // Decimal text with a period: "-1.23", "1.23-" (ABAP's trailing sign), "+.5";
 // with an exponent for decimal floating point. Returns the sign-first form.
+// Takes a leading sign or ABAP's trailing minus off body; true when negative.
+bool TakeSign(QStringView &body)
+{
+    if (!body.isEmpty() && (body.front() == u'-' || body.front() == u'+')) {
+        const bool negative = body.front() == u'-';
+        body = body.sliced(1);
+        return negative;
+    }
+    if (!body.isEmpty() && body.back() == u'-') {
+        body.chop(1);
+        return true;
+    }
+    return false;
+}
+
+// "E", "e" with an optionally signed power of digits.
+bool IsExponent(QStringView text)
+{
+    if (text.isEmpty() || (text.front() != u'E' && text.front() != u'e'))
+        return false;
+    QStringView power = text.sliced(1);
+    if (!power.isEmpty() && (power.front() == u'+' || power.front() == u'-'))
+        power = power.sliced(1);
+    return !power.isEmpty() && AllDigits(power);
+}
+
 std::optional<QString> ParseDecimal(QStringView text, bool exponent)
 {
     QStringView body = text.trimmed();
-    bool negative = false;
-    if (!body.isEmpty() && (body.front() == u'-' || body.front() == u'+')) {
-        negative = body.front() == u'-';
-        body = body.sliced(1);
-    } else if (!body.isEmpty() && body.back() == u'-') {
-        negative = true;
-        body.chop(1);
-    }
+    const bool negative = TakeSign(body);
     int digits = 0;
     bool period = false;
     qsizetype i = 0;
@@ -122,15 +141,8 @@ std::optional<QString> ParseDecimal(QStringView text, bool exponent)
     }
     if (digits == 0)
         return std::nullopt;
-    if (i < body.size()) {
-        if (!exponent || (body[i] != u'E' && body[i] != u'e'))
-            return std::nullopt;
-        QStringView power = body.sliced(i + 1);
-        if (!power.isEmpty() && (power.front() == u'+' || power.front() == u'-'))
-            power = power.sliced(1);
-        if (power.isEmpty() || !AllDigits(power))
-            return std::nullopt;
-    }
+    if (i < body.size() && (!exponent || !IsExponent(body.sliced(i))))
+        return std::nullopt;
     return negative ? QStringLiteral("-") + body.toString() : body.toString();
 }
 
@@ -163,6 +175,35 @@ QString Integer(QChar exid, QStringView text)
     if (!IntegerInRange(exid, *number))
         Reject(exid, "integer out of range");
     return QString::number(*number);
+}
+
+// Hexadecimal display text as the wire's base64.
+QString HexToWire(QChar exid, QStringView display)
+{
+    const QByteArray hex = display.trimmed().toLatin1();
+    for (char c : hex) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            Reject(exid, "no hexadecimal text");
+    }
+    if (hex.size() % 2 != 0)
+        Reject(exid, "odd number of hexadecimal digits");
+    return QString::fromLatin1(QByteArray::fromHex(hex).toBase64());
+}
+
+// A floating point number in ABAP's own form: -3.14E2.
+QString FloatToWire(QChar exid, QStringView display)
+{
+    const auto number = ParseDouble(display);
+    if (!number)
+        Reject(exid, "no floating point number");
+    QString text = QString::number(*number, 'E', QLocale::FloatingPointShortest);
+    const qsizetype e = text.indexOf(u'E');
+    QString power = text.mid(e + 1);
+    const bool negative = power.startsWith(u'-');
+    power.remove(0, power.startsWith(u'+') || negative ? 1 : 0);
+    while (power.size() > 1 && power.startsWith(u'0'))
+        power.remove(0, 1);
+    return text.left(e + 1) + (negative ? QStringLiteral("-") : QString()) + power;
 }
 
 } // namespace
@@ -246,30 +287,10 @@ QString ToWire(QChar exid, QStringView display)
         return Separated(*digits, u':', { 2, 4 });
     }
     case u'X':
-    case u'y': {
-        const QByteArray hex = display.trimmed().toLatin1();
-        for (char c : hex) {
-            if (!std::isxdigit(static_cast<unsigned char>(c)))
-                Reject(exid, "no hexadecimal text");
-        }
-        if (hex.size() % 2 != 0)
-            Reject(exid, "odd number of hexadecimal digits");
-        return QString::fromLatin1(QByteArray::fromHex(hex).toBase64());
-    }
-    case u'F': {
-        const auto number = ParseDouble(display);
-        if (!number)
-            Reject(exid, "no floating point number");
-        // ABAP's own form: -3.14E2.
-        QString text = QString::number(*number, 'E', QLocale::FloatingPointShortest);
-        const qsizetype e = text.indexOf(u'E');
-        QString power = text.mid(e + 1);
-        const bool negative = power.startsWith(u'-');
-        power.remove(0, power.startsWith(u'+') || negative ? 1 : 0);
-        while (power.size() > 1 && power.startsWith(u'0'))
-            power.remove(0, 1);
-        return text.left(e + 1) + (negative ? QStringLiteral("-") : QString()) + power;
-    }
+    case u'y':
+        return HexToWire(exid, display);
+    case u'F':
+        return FloatToWire(exid, display);
     case u'P':
     case u'a':
     case u'e': {
