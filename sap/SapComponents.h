@@ -5,6 +5,7 @@
 // no Qt, so that any transport (SOAP-RFC here, COM to the real controls on
 // Windows, a scripted fake in tests) can stand behind it. Positions are 1-based.
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -15,26 +16,31 @@ namespace sap {
 
 using Text = std::u16string;
 
-// A small variant: null, text, integer or boolean.
+// A small variant: null, text, integer or boolean. Text and integers convert
+// implicitly (u"ABC", 42); a boolean only when asked for (Value(true)), and a
+// narrow string not at all: it would otherwise become the boolean true.
 class Value
 {
 public:
     Value() = default;
-    Value(Text text)
+    Value(Text text) // NOLINT(google-explicit-constructor): a text is a Value
         : m_v(std::move(text))
     { }
-    Value(const char16_t *text)
+    Value(const char16_t *text) // NOLINT(google-explicit-constructor)
         : m_v(Text(text))
     { }
-    Value(std::int64_t number)
+    Value(const char *) = delete; // say u"..." (UTF-16 text)
+    Value(std::int64_t number) // NOLINT(google-explicit-constructor): an integer is a Value
         : m_v(number)
     { }
-    Value(int number)
+    Value(int number) // NOLINT(google-explicit-constructor)
         : m_v(std::int64_t(number))
     { }
-    Value(bool flag)
+    explicit Value(bool flag)
         : m_v(flag)
     { }
+    // Without this a bare true would quietly become the integer 1.
+    template <std::same_as<bool> Flag> Value(Flag) = delete;
 
     bool isNull() const { return std::holds_alternative<std::monostate>(m_v); }
     bool isText() const { return std::holds_alternative<Text>(m_v); }

@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <type_traits>
+
 #include "platform/ClientDataSet.h"
 #include "sap/FunctionInvocation.h"
 #include "sap/SapLogon.h"
@@ -17,6 +19,14 @@
 using platform::ClientDataSet;
 using sap::Value;
 using store::WorkbenchDataSet;
+
+// A narrow string must not become a Value (it would be the boolean true), and
+// a boolean becomes one only when asked for; text and integers convert.
+static_assert(!std::is_constructible_v<Value, const char *>);
+static_assert(!std::is_convertible_v<bool, Value>);
+static_assert(std::is_constructible_v<Value, bool>);
+static_assert(std::is_convertible_v<const char16_t *, Value>);
+static_assert(std::is_convertible_v<int, Value>);
 
 namespace {
 

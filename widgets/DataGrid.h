@@ -28,7 +28,7 @@ class GbkLimitValidator final : public QValidator
     Q_DISABLE_COPY_MOVE(GbkLimitValidator)
 
 public:
-    GbkLimitValidator(int maxBytes, QObject *parent = nullptr);
+    explicit GbkLimitValidator(int maxBytes, QObject *parent = nullptr);
     int maxBytes() const { return m_maxBytes; }
     State validate(QString &input, int &pos) const override;
 
