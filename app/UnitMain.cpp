@@ -17,12 +17,11 @@
 #include "platform/AdoQuery.h"
 #include "store/LocalDatabase.h"
 #include "store/Notices.h"
+#include "store/Profiles.h"
 
 namespace {
 const QString DesignCaption = QStringLiteral("KOVALIN");
 const QString NoDefaultCaption = QStringLiteral("Kovalin [ 尚未配置默认服务器 ]");
-const QString DefaultProfileStatement
-    = QStringLiteral("SELECT [depict],[id],[ip] from sapconfig where decheck = 'X'");
 } // namespace
 
 TFormMain::TFormMain(const QString &folder, QWidget *parent)
@@ -72,18 +71,17 @@ void TFormMain::FormCreate()
 
 void TFormMain::RefreshCaption()
 {
-    const QStringList row = store::QueryFirstRow(*m_adoQueryTmp, DefaultProfileStatement);
-    if (row.isEmpty()) {
+    const auto profile = store::ReadDefaultProfile(*m_adoQueryTmp);
+    if (!profile) {
         // Logons use the default profile only: with none left, none is used,
         // rather than one the caption no longer names.
         setWindowTitle(NoDefaultCaption);
         m_currentProfile.clear();
         return;
     }
-    // description, id, application server
-    setWindowTitle(QStringLiteral("Kovalin [") + row.value(0) + QStringLiteral(" ][ ") + row.value(2)
-        + QStringLiteral(" ] "));
-    m_currentProfile = row.value(0);
+    setWindowTitle(QStringLiteral("Kovalin [") + profile->description + QStringLiteral(" ][ ")
+        + profile->server + QStringLiteral(" ] "));
+    m_currentProfile = profile->description;
 }
 
 template <typename Form> Form &TFormMain::showForm(std::unique_ptr<Form> &form)

@@ -16,30 +16,16 @@
 #include "platform/AdoQuery.h"
 #include "platform/Sleeper.h"
 #include "sap/SapLogon.h"
-#include "store/LocalDatabase.h"
 #include "store/Notices.h"
 #include "store/PasswordProtection.h"
+#include "store/Profiles.h"
 #include "store/Workbench.h"
 #include "widgets/WaitCursor.h"
 
 namespace {
 
-const QString SelectProfile
-    = QStringLiteral("select [SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck],[id] "
-                     "from sapconfig where [depict] = ?");
-const QString ListProfiles = QStringLiteral("SELECT  [depict] from sapconfig  ");
-const QString ClearDefaultMark = QStringLiteral("update sapconfig set decheck = '' where decheck = 'X' ");
-const QString InsertProfile = QStringLiteral(
-    "insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck]) "
-    "values (?,?,?,?,?,?,?,?)");
-const QString UpdateProfile = QStringLiteral(
-    "update sapconfig set [SYSTEM] = ?,[IP] = ?,[NO] = ?,[CLIENT] = ?,[USERNAME] = ?,[PASSWD] = ?,"
-    "[depict] = ?,[decheck] = ? where [id] = ?");
-const QString DeleteProfile = QStringLiteral("delete from sapconfig where [depict] = ?");
-
 const QString AddMode = QStringLiteral("A");
 const QString ChangeMode = QStringLiteral("E");
-const QString DefaultMark = QStringLiteral("X");
 
 const QColor BrowseBackground(192, 192, 192);
 const QColor EditBackground(Qt::white);
@@ -48,6 +34,15 @@ bool hasDatabase()
 {
     const auto *workbench = store::FormMain();
     return workbench && !workbench->DbConnectionString().isEmpty();
+}
+
+bool isListed(const QListWidget &list, const QString &description)
+{
+    for (int row = 0; row < list.count(); ++row) {
+        if (list.item(row)->text() == description)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -118,26 +113,26 @@ void TFormConfig::SetEditState(EditState state)
 
 void TFormConfig::ShowProfile(const QString &description)
 {
-    const QStringList row = store::QueryFirstRow(*ADOQuery_cfg, SelectProfile, { description });
-    if (row.size() < 9) {
+    const auto profile = store::ReadProfile(*ADOQuery_cfg, description);
+    if (!profile) {
         ClearFields();
         return;
     }
-    Edit_system->setText(row.at(0));
-    Edit_client->setText(row.at(3));
-    Edit_app->setText(row.at(1));
-    Edit_sysnum->setText(row.at(2));
-    Edit_user->setText(row.at(4));
+    Edit_system->setText(profile->system);
+    Edit_client->setText(profile->client);
+    Edit_app->setText(profile->server);
+    Edit_sysnum->setText(profile->systemNumber);
+    Edit_user->setText(profile->user);
     QString unreadable;
     try {
-        Edit_pwd->setText(store::UnprotectPassword(row.at(5)));
+        Edit_pwd->setText(store::UnprotectPassword(profile->password));
     } catch (const store::UnreadablePassword &error) {
         Edit_pwd->clear();
         unreadable = QString::fromUtf8(error.what());
     }
-    Edit_depict->setText(row.at(6));
-    CheckBox_default->setChecked(row.at(7) == DefaultMark);
-    Edit_id->setText(row.at(8));
+    Edit_depict->setText(profile->description);
+    CheckBox_default->setChecked(profile->isDefault);
+    Edit_id->setText(QString::number(profile->id));
     if (!unreadable.isEmpty())
         store::ShowError(unreadable);
 }
@@ -182,7 +177,7 @@ void TFormConfig::FormActivate()
             return;
         const auto *workbench = store::FormMain();
         ShowProfile(workbench ? workbench->CurrentProfile() : QString());
-        fillList(store::QueryColumn(*ADOQuery_cfg, QStringLiteral("depict"), ListProfiles));
+        fillList(store::ProfileDescriptions(*ADOQuery_cfg));
     });
 }
 
@@ -256,7 +251,7 @@ void TFormConfig::Button_delClick()
         if (!store::Confirm(store::Question::WarningOkCancel,
                 QStringLiteral("确定删除[") + description + QStringLiteral("]连接参数吗?")))
             return;
-        if (!store::ExecSql(*ADOQuery_cfg, DeleteProfile, { description })) {
+        if (!store::DeleteProfile(*ADOQuery_cfg, description)) {
             store::ShowNotice(QStringLiteral("参数删除失败."));
             return;
         }
@@ -281,13 +276,9 @@ void TFormConfig::Button_saveClick()
             store::ShowNotice(QStringLiteral("描述不能为空."));
             return;
         }
-        if (m_editMode == AddMode) {
-            for (int row = 0; row < ListBox_cfg->count(); ++row) {
-                if (ListBox_cfg->item(row)->text() == description) {
-                    store::ShowNotice(QStringLiteral("连接参数已经存在,请更改描述."));
-                    return;
-                }
-            }
+        if (m_editMode == AddMode && isListed(*ListBox_cfg, description)) {
+            store::ShowNotice(QStringLiteral("连接参数已经存在,请更改描述."));
+            return;
         }
         const bool adding = m_editMode == AddMode;
         const bool isDefault = CheckBox_default->isChecked();
@@ -298,26 +289,14 @@ void TFormConfig::Button_saveClick()
         }
 
         std::optional<widgets::WaitCursor> waitCursor(std::in_place);
-        QVariantList values { Edit_system->text(), Edit_app->text(), Edit_sysnum->text(), Edit_client->text(),
-            Edit_user->text(), store::ProtectPassword(Edit_pwd->text()), description,
-            isDefault ? DefaultMark : QString() };
-        if (!adding) {
-            bool isNumber = false;
-            const int id = Edit_id->text().toInt(&isNumber);
-            if (!isNumber) {
-                waitCursor.reset();
-                store::ShowNotice(failedText);
-                return;
-            }
-            values << id;
-        }
-        const QString &statement = adding ? InsertProfile : UpdateProfile;
-        // The old mark goes only together with the new row: a failed write
-        // keeps the previous default.
-        const bool written = isDefault
-            ? store::ExecSqlAll(*ADOQuery_cfg, { { ClearDefaultMark, {} }, { statement, values } })
-            : store::ExecSql(*ADOQuery_cfg, statement, values);
-        if (!written) {
+        store::SapProfile profile { Edit_system->text(), Edit_app->text(), Edit_sysnum->text(),
+            Edit_client->text(), Edit_user->text(), store::ProtectPassword(Edit_pwd->text()), description,
+            isDefault };
+        bool isNumber = adding;
+        if (!adding)
+            profile.id = Edit_id->text().toInt(&isNumber);
+        // A failed write keeps the previous default.
+        if (!isNumber || !store::WriteProfile(*ADOQuery_cfg, profile)) {
             waitCursor.reset();
             store::ShowNotice(failedText);
             return;

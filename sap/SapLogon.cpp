@@ -9,6 +9,7 @@
 #include "store/LocalDatabase.h"
 #include "store/Notices.h"
 #include "store/PasswordProtection.h"
+#include "store/Profiles.h"
 #include "store/Workbench.h"
 
 namespace sap {
@@ -26,10 +27,6 @@ struct ActionLogon
     QString failure; // why the action's logon failed
 };
 ActionLogon action;
-
-// The profile columns in the order the logon applies them.
-const QString ProfileStatement = QStringLiteral(
-    "select [SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD] from sapconfig where [depict] = ?");
 
 // Decimal text (an optional sign, then ASCII digits only) as a 32-bit integer.
 std::optional<std::int32_t> SystemNumber(const QString &text)
@@ -104,15 +101,13 @@ bool LogonWithProfile(const QString &description, QString *failure)
             Tell(failure, QStringLiteral("no workbench to read the profile with"));
             return false;
         }
-        const QStringList row
-            = store::QueryFirstRow(workbench->ADOQuery_tmp(), ProfileStatement, QVariantList { description });
-        if (row.size() < 6) {
+        const auto profile = store::ReadProfile(workbench->ADOQuery_tmp(), description);
+        if (!profile) {
             Tell(failure, QStringLiteral("no connection profile \"%1\"").arg(description));
             return false;
         }
-        // Columns: SYSTEM, IP, NO, CLIENT, USERNAME, PASSWD.
-        return LogonWithValues(row.at(0), row.at(3), row.at(1), row.at(2), row.at(4),
-            store::UnprotectPassword(row.at(5)), failure);
+        return LogonWithValues(profile->system, profile->client, profile->server, profile->systemNumber,
+            profile->user, store::UnprotectPassword(profile->password), failure);
     } catch (const store::DatabaseUnreadable &) {
         // The file failed, not SAP: the handler's error box says so.
         throw;

@@ -15,6 +15,7 @@
 #include "platform/AdoQuery.h"
 #include "store/LocalDatabase.h"
 #include "store/PasswordProtection.h"
+#include "store/Profiles.h"
 #include "store/Workbench.h"
 
 namespace {
@@ -58,13 +59,9 @@ int main(int argc, char *argv[])
     DemoWorkbench workbench(store::ConnectionStringFor(path));
     store::SetFormMain(&workbench);
     auto &query = workbench.ADOQuery_tmp();
-    const bool ok = store::ExecSqlAll(query,
-        { { QStringLiteral("update sapconfig set decheck = '' where decheck = 'X' "), {} },
-            { QStringLiteral(
-                  "insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],"
-                  "[decheck]) values (?,?,?,?,?,?,?,?)"),
-                { QStringLiteral("NPL"), args[3], args[4], args[5], args[6], store::ProtectPassword(password),
-                    args[2], QStringLiteral("X") } } });
+    const bool ok = store::WriteProfile(query,
+        { QStringLiteral("NPL"), args[3], args[4], args[5], args[6], store::ProtectPassword(password),
+            args[2], true });
     store::SetFormMain(nullptr);
     if (!ok) {
         std::fprintf(stderr, "kovalin-demo-profile: could not write the profile into %s\n", qPrintable(path));

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+#include "Profiles.h"
+
+#include <QVariantList>
+
+#include "LocalDatabase.h"
+
+namespace store {
+namespace {
+
+const QString DefaultMark = QStringLiteral("X");
+
+const QString SelectDefault = QStringLiteral("SELECT [depict],[id],[ip] from sapconfig where decheck = 'X'");
+const QString SelectProfile
+    = QStringLiteral("select [SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck],[id] "
+                     "from sapconfig where [depict] = ?");
+const QString ListProfiles = QStringLiteral("SELECT  [depict] from sapconfig  ");
+const QString ClearDefaultMark = QStringLiteral("update sapconfig set decheck = '' where decheck = 'X' ");
+const QString InsertProfile = QStringLiteral(
+    "insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck]) "
+    "values (?,?,?,?,?,?,?,?)");
+const QString UpdateProfile = QStringLiteral(
+    "update sapconfig set [SYSTEM] = ?,[IP] = ?,[NO] = ?,[CLIENT] = ?,[USERNAME] = ?,[PASSWD] = ?,"
+    "[depict] = ?,[decheck] = ? where [id] = ?");
+const QString RemoveProfile = QStringLiteral("delete from sapconfig where [depict] = ?");
+
+} // namespace
+
+std::optional<SapProfile> ReadDefaultProfile(platform::AdoQuery &query)
+{
+    const QStringList row = QueryFirstRow(query, SelectDefault);
+    if (row.isEmpty())
+        return std::nullopt;
+    SapProfile profile;
+    profile.description = row.value(0);
+    profile.id = row.value(1).toInt();
+    profile.server = row.value(2);
+    profile.isDefault = true;
+    return profile;
+}
+
+std::optional<SapProfile> ReadProfile(platform::AdoQuery &query, const QString &description)
+{
+    const QStringList row = QueryFirstRow(query, SelectProfile, { description });
+    if (row.size() < 9)
+        return std::nullopt;
+    return SapProfile { row.at(0), row.at(1), row.at(2), row.at(3), row.at(4), row.at(5), row.at(6),
+        row.at(7) == DefaultMark, row.at(8).toInt() };
+}
+
+QStringList ProfileDescriptions(platform::AdoQuery &query)
+{
+    return QueryColumn(query, QStringLiteral("depict"), ListProfiles);
+}
+
+bool WriteProfile(platform::AdoQuery &query, const SapProfile &profile)
+{
+    const bool adding = profile.id == 0;
+    QVariantList values { profile.system, profile.server, profile.systemNumber, profile.client, profile.user,
+        profile.password, profile.description, profile.isDefault ? DefaultMark : QString() };
+    if (!adding)
+        values << profile.id;
+    const QString &statement = adding ? InsertProfile : UpdateProfile;
+    return profile.isDefault ? ExecSqlAll(query, { { ClearDefaultMark, {} }, { statement, values } })
+                             : ExecSql(query, statement, values);
+}
+
+bool DeleteProfile(platform::AdoQuery &query, const QString &description)
+{
+    return ExecSql(query, RemoveProfile, { description });
+}
+
+} // namespace store
