@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "UnitRFCFuncList.h"
 
-#include <QAbstractProxyModel>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSqlRecord>
 #include <QSqlTableModel>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,48 +24,6 @@ namespace {
 const QString ListStatement = QStringLiteral("SELECT * FROM  FUNCLIST ORDER BY ID");
 const QString NameField = QStringLiteral("FUNCNAME");
 const QString InfoField = QStringLiteral("FUNCINFO");
-
-// The field a grid cell shows, looked up through any proxy in between.
-QString fieldOf(const QModelIndex &index)
-{
-    QModelIndex source = index;
-    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(source.model()))
-        source = proxy->mapToSource(source);
-    if (const auto *table = qobject_cast<const QSqlTableModel *>(source.model()))
-        return table->record().fieldName(source.column());
-    return source.model() ? source.model()->headerData(source.column(), Qt::Horizontal).toString()
-                          : QString();
-}
-
-// Only the description is typed into; its cells are in the window colour and
-// everything else in the scroll-bar colour.
-class FunctionListDelegate final : public QStyledItemDelegate
-{
-public:
-    explicit FunctionListDelegate(QObject *parent)
-        : QStyledItemDelegate(parent)
-        , m_windowColour(QGuiApplication::palette().color(QPalette::Base))
-    { }
-
-    QWidget *createEditor(
-        QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (fieldOf(index).compare(InfoField, Qt::CaseInsensitive) != 0)
-            return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const bool editable = fieldOf(index).compare(InfoField, Qt::CaseInsensitive) == 0;
-        option->backgroundBrush = editable ? m_windowColour : dialogs::ScrollBarColour();
-    }
-
-private:
-    QColor m_windowColour;
-};
 
 } // namespace
 
@@ -118,7 +74,10 @@ void TFormRFCFuncList::buildLayout()
     DBGrid_rfclist->setColumns(
         { { NameField, QStringLiteral("函数名称"), 112 }, { InfoField, QStringLiteral("函数描述"), 205 } });
     DBGrid_rfclist->setDataSource(DataSource_RFCLIST);
-    m_delegate = new FunctionListDelegate(DBGrid_rfclist);
+    // Only the description is typed into; its cells are in the window colour
+    // and everything else in the scroll-bar colour.
+    ADOQuery_RFCLIST->setLiveCells(
+        { { InfoField }, QGuiApplication::palette().color(QPalette::Base), dialogs::ScrollBarColour() });
     QPalette gridPalette = DBGrid_rfclist->palette();
     gridPalette.setColor(QPalette::Base, dialogs::ScrollBarColour());
     DBGrid_rfclist->setPalette(gridPalette);
@@ -168,43 +127,11 @@ void TFormRFCFuncList::makeCurrent(int row)
     DBGrid_rfclist->setCurrentIndex(shown->index(row, header->logicalIndex(visual)));
 }
 
-void TFormRFCFuncList::useOwnDelegates()
-{
-    // Both shown columns get the list's own cells: the name cannot be typed
-    // into, and the colours tell the description apart.
-    const QSqlTableModel *live = ADOQuery_RFCLIST->liveModel();
-    if (!live)
-        return;
-    for (const QString &field : { NameField, InfoField }) {
-        const int column = live->fieldIndex(field);
-        if (column >= 0)
-            DBGrid_rfclist->setItemDelegateForColumn(column, m_delegate);
-    }
-}
-
-void TFormRFCFuncList::commitOpenEditor()
-{
-    // A description still being typed belongs to the row being posted.
-    const QModelIndex current = DBGrid_rfclist->currentIndex();
-    const QAbstractItemModel *shown = DBGrid_rfclist->model();
-    if (!current.isValid() || !shown)
-        return;
-    for (int column = 0; column < shown->columnCount(); ++column) {
-        const QModelIndex cell = shown->index(current.row(), column);
-        if (QWidget *editor = DBGrid_rfclist->indexWidget(cell)) {
-            QAbstractItemDelegate *delegate = DBGrid_rfclist->itemDelegateForIndex(cell);
-            Q_EMIT delegate->commitData(editor);
-            Q_EMIT delegate->closeEditor(editor);
-        }
-    }
-}
-
 void TFormRFCFuncList::FormActivate()
 {
     store::Guarded([this] {
         DataSource_RFCLIST->setDataSet(nullptr);
         store::OpenQuery(*ADOQuery_RFCLIST, *DataSource_RFCLIST, ListStatement);
-        useOwnDelegates();
         makeCurrent(0);
     });
 }
@@ -231,7 +158,8 @@ void TFormRFCFuncList::ToolButton_saveClick()
     store::Guarded([this] {
         if (!currentEntry())
             return;
-        commitOpenEditor();
+        // A description still being typed belongs to the row being posted.
+        DBGrid_rfclist->commitEdit();
         ADOQuery_RFCLIST->liveModel()->submitAll();
     });
 }

@@ -6,7 +6,6 @@
 
 #include <optional>
 
-class QStyledItemDelegate;
 class QToolButton;
 
 namespace platform {
@@ -43,8 +42,6 @@ private:
     std::optional<int> currentEntry() const;
     QString nameAt(int row) const;
     void makeCurrent(int row);
-    void commitOpenEditor();
-    void useOwnDelegates();
 
     QToolButton *ToolButton_choose = nullptr;
     QToolButton *ToolButton_del = nullptr;
@@ -52,5 +49,4 @@ private:
     widgets::DataGrid *DBGrid_rfclist = nullptr;
     platform::DataSource *DataSource_RFCLIST = nullptr;
     platform::AdoQuery *ADOQuery_RFCLIST = nullptr;
-    QStyledItemDelegate *m_delegate = nullptr;
 };

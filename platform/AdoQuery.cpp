@@ -440,7 +440,7 @@ QSqlTableModel *AdoQuery::openLiveModel()
         table = match.captured(group);
 
     QSqlDatabase db = database();
-    auto model = std::make_unique<LiveRecordSet>(m_sql, db, m_connection->isSqlite());
+    auto model = std::make_unique<LiveRecordSet>(m_sql, db, m_connection->isSqlite(), m_liveCells);
     model->setTable(table);
     if (model->lastError().isValid())
         raise(model->lastError());

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -17,6 +18,16 @@ class QSqlTableModel;
 namespace platform {
 
 class LiveRecordSet;
+
+// Which cells of a live record set may be typed into, and their backgrounds:
+// with fields named, only those (case-insensitive) are editable; the
+// backgrounds (a QColor, or none) go to editable and to other cells.
+struct LiveCells
+{
+    QStringList editableFields;
+    QVariant editableBackground;
+    QVariant readOnlyBackground;
+};
 
 // Stands for an ADO query component: its own named connection to the database
 // file, an ADO-style connection string, statement text with positional
@@ -75,6 +86,8 @@ public:
     // deleted at once. Valid until the query is closed. Takes no parameters.
     QSqlTableModel *openLive();
     QSqlTableModel *liveModel() const;
+    // For the live record sets opened from now on.
+    void setLiveCells(const LiveCells &cells) { m_liveCells = cells; }
 
     QString databasePath() const; // from the connection string
 
@@ -103,6 +116,7 @@ private:
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<QSqlQuery> m_query;
     std::unique_ptr<LiveRecordSet> m_live;
+    LiveCells m_liveCells;
     bool m_eof = true;
 };
 

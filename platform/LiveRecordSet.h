@@ -6,19 +6,40 @@
 #include <QSqlRecord>
 #include <QSqlTableModel>
 
+#include "AdoQuery.h"
+
 namespace platform {
 
-// The live record set: a table model whose select statement is the query's own.
+// The live record set: a table model whose select statement is the query's
+// own, deciding which cells are editable and their backgrounds (LiveCells).
 class LiveRecordSet final : public QSqlTableModel
 {
 public:
-    LiveRecordSet(const QString &statement, const QSqlDatabase &db, bool sqlite)
+    LiveRecordSet(const QString &statement, const QSqlDatabase &db, bool sqlite, LiveCells cells)
         : QSqlTableModel(nullptr, db)
         , m_statement(statement)
         , m_sqlite(sqlite)
+        , m_cells(std::move(cells))
     { }
 
     QString selectStatement() const override { return m_statement; }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        const Qt::ItemFlags flags = QSqlTableModel::flags(index);
+        return index.isValid() && !isEditableField(index.column()) ? flags & ~Qt::ItemIsEditable : flags;
+    }
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (role == Qt::BackgroundRole && index.isValid()) {
+            const QVariant &background
+                = isEditableField(index.column()) ? m_cells.editableBackground : m_cells.readOnlyBackground;
+            if (background.isValid())
+                return background;
+        }
+        return QSqlTableModel::data(index, role);
+    }
 
     // After a write the row shows the values just written. Re-reading it the
     // model's own way would paste the row's key into the statement text (and
@@ -75,6 +96,12 @@ protected:
     }
 
 private:
+    bool isEditableField(int column) const
+    {
+        return m_cells.editableFields.isEmpty()
+            || m_cells.editableFields.contains(record().fieldName(column), Qt::CaseInsensitive);
+    }
+
     bool rowIsDirty(int row) const
     {
         for (int column = 0; column < columnCount(); ++column) {
@@ -110,6 +137,7 @@ private:
 
     QString m_statement;
     bool m_sqlite;
+    LiveCells m_cells;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // The query functions over a real copy of the delivered database: results,
 // the empty-connection rule, bound values, transactions, and bad files.
 #include <QAbstractItemModelTester>
+#include <QColor>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -206,6 +207,8 @@ private Q_SLOTS:
 
     // The live record set
     void openQueryEditsReachTable();
+    void liveCells_data();
+    void liveCells();
     void openQueryWritesOnRowChange();
     void openQueryDeletesAtOnce();
     void openQueryInsertsRows();
@@ -890,6 +893,50 @@ void TestStoreDatabase::openQueryEditsReachTable()
     QCOMPARE(m_db->rows(QStringLiteral("select FUNCINFO from FUNCLIST order by ID"))[1][0].toString(),
         QStringLiteral("third"));
     QCOMPARE(m_db->rows(QStringLiteral("select FUNCINFO from FUNCLIST order by ID"))[0][0].toString(), text);
+}
+
+// Which cells the live record set lets be typed into, and their backgrounds.
+void TestStoreDatabase::liveCells_data()
+{
+    QTest::addColumn<QStringList>("editableFields");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<QVariant>("background");
+
+    const QVariant white = QColor(Qt::white);
+    const QVariant grey = QColor(200, 200, 200);
+    QTest::newRow("named field") << QStringList { "FUNCINFO" } << "FUNCINFO" << true << white;
+    QTest::newRow("another field") << QStringList { "FUNCINFO" } << "FUNCNAME" << false << grey;
+    QTest::newRow("the key") << QStringList { "FUNCINFO" } << "ID" << false << grey;
+    QTest::newRow("named in other case") << QStringList { "funcinfo" } << "FUNCINFO" << true << white;
+    QTest::newRow("two named") << QStringList { "FUNCNAME", "FUNCINFO" } << "FUNCNAME" << true << white;
+    QTest::newRow("none named: all editable") << QStringList() << "FUNCNAME" << true << white;
+}
+
+void TestStoreDatabase::liveCells()
+{
+    QFETCH(QStringList, editableFields);
+    QFETCH(QString, field);
+    QFETCH(bool, editable);
+    QFETCH(QVariant, background);
+
+    addFunctions(2);
+    AdoQuery query;
+    query.setLiveCells({ editableFields, QColor(Qt::white), QColor(200, 200, 200) });
+    platform::DataSource source;
+    store::OpenQuery(query, source, FunctionListStatement);
+    auto *model = query.liveModel();
+    QVERIFY(model);
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const int column = model->fieldIndex(field);
+    QVERIFY(column >= 0);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex cell = model->index(row, column);
+        QCOMPARE(bool(model->flags(cell) & Qt::ItemIsEditable), editable);
+        QVERIFY(model->flags(cell) & Qt::ItemIsSelectable);
+        QCOMPARE(model->data(cell, Qt::BackgroundRole), background);
+        QVERIFY(model->data(cell).isValid()); // the value itself is untouched
+    }
 }
 
 void TestStoreDatabase::openQueryWritesOnRowChange()
