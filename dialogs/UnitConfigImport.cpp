@@ -9,16 +9,9 @@
 
 #include "UnitLandscapeImport.h"
 #include "store/LandscapeFile.h"
-#include "store/LocalDatabase.h"
 #include "store/Notices.h"
 #include "store/PasswordProtection.h"
-
-namespace {
-const QString InsertImported = QStringLiteral(
-    "insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck]) "
-    "values (?,?,?,?,?,?,?,?)");
-const QString ListDescriptions = QStringLiteral("SELECT  [depict] from sapconfig  ");
-} // namespace
+#include "store/Profiles.h"
 
 void TFormConfig::Button_importClick()
 {
@@ -60,8 +53,7 @@ void TFormConfig::ImportProfiles(const QString &path)
             connect(choice, &TFormLandscapeImport::chosen, this,
                 [this](const QList<store::ProfileProposal> &proposals) { writeImported(proposals); });
         }
-        choice->setProposals(read.proposals,
-            store::QueryColumn(*ADOQuery_cfg, QStringLiteral("depict"), ListDescriptions), read.skipped);
+        choice->setProposals(read.proposals, store::ProfileDescriptions(*ADOQuery_cfg), read.skipped);
         choice->open();
     });
 }
@@ -72,19 +64,17 @@ void TFormConfig::writeImported(const QList<store::ProfileProposal> &proposals)
         if (proposals.isEmpty())
             return;
         // The descriptions are checked again: the table may have changed while the user chose.
-        const QStringList taken
-            = store::QueryColumn(*ADOQuery_cfg, QStringLiteral("depict"), ListDescriptions);
-        QList<QPair<QString, QVariantList>> inserts;
+        const QStringList taken = store::ProfileDescriptions(*ADOQuery_cfg);
+        QList<store::SapProfile> imported;
         for (const store::ProfileProposal &p : proposals) {
             if (taken.contains(p.description)) {
                 store::ShowNotice(QStringLiteral("连接参数已经存在,请更改描述."));
                 return;
             }
-            inserts.append({ InsertImported,
-                { p.system, p.server, p.systemNumber, p.client, QString(), store::ProtectPassword(QString()),
-                    p.description, QString() } });
+            imported.append({ p.system, p.server, p.systemNumber, p.client, QString(),
+                store::ProtectPassword(QString()), p.description, false });
         }
-        if (!store::ExecSqlAll(*ADOQuery_cfg, inserts)) {
+        if (!store::WriteProfiles(*ADOQuery_cfg, imported)) {
             store::ShowNotice(QStringLiteral("导入失败."));
             return;
         }

@@ -3,6 +3,8 @@
 
 #include <QVariantList>
 
+#include <algorithm>
+
 #include "LocalDatabase.h"
 
 namespace store {
@@ -23,6 +25,17 @@ const QString UpdateProfile = QStringLiteral(
     "update sapconfig set [SYSTEM] = ?,[IP] = ?,[NO] = ?,[CLIENT] = ?,[USERNAME] = ?,[PASSWD] = ?,"
     "[depict] = ?,[decheck] = ? where [id] = ?");
 const QString RemoveProfile = QStringLiteral("delete from sapconfig where [depict] = ?");
+
+// The insert (id 0) or update of one profile, with its values.
+QPair<QString, QVariantList> WriteStatement(const SapProfile &profile)
+{
+    const bool adding = profile.id == 0;
+    QVariantList values { profile.system, profile.server, profile.systemNumber, profile.client, profile.user,
+        profile.password, profile.description, profile.isDefault ? DefaultMark : QString() };
+    if (!adding)
+        values << profile.id;
+    return { adding ? InsertProfile : UpdateProfile, values };
+}
 
 } // namespace
 
@@ -55,14 +68,21 @@ QStringList ProfileDescriptions(platform::AdoQuery &query)
 
 bool WriteProfile(platform::AdoQuery &query, const SapProfile &profile)
 {
-    const bool adding = profile.id == 0;
-    QVariantList values { profile.system, profile.server, profile.systemNumber, profile.client, profile.user,
-        profile.password, profile.description, profile.isDefault ? DefaultMark : QString() };
-    if (!adding)
-        values << profile.id;
-    const QString &statement = adding ? InsertProfile : UpdateProfile;
-    return profile.isDefault ? ExecSqlAll(query, { { ClearDefaultMark, {} }, { statement, values } })
-                             : ExecSql(query, statement, values);
+    if (profile.isDefault)
+        return WriteProfiles(query, { profile });
+    const auto [statement, values] = WriteStatement(profile);
+    return ExecSql(query, statement, values);
+}
+
+bool WriteProfiles(platform::AdoQuery &query, const QList<SapProfile> &profiles)
+{
+    QList<QPair<QString, QVariantList>> statements;
+    // The old mark goes only together with the new rows.
+    if (std::any_of(profiles.begin(), profiles.end(), [](const SapProfile &p) { return p.isDefault; }))
+        statements.append({ ClearDefaultMark, {} });
+    for (const SapProfile &profile : profiles)
+        statements.append(WriteStatement(profile));
+    return ExecSqlAll(query, statements);
 }
 
 bool DeleteProfile(platform::AdoQuery &query, const QString &description)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,10 @@ QStringList ProfileDescriptions(platform::AdoQuery &query);
 // profile takes the mark from the previous one in the same transaction, so a
 // failed write keeps the previous default. False when the database refused.
 bool WriteProfile(platform::AdoQuery &query, const SapProfile &profile);
+
+// Writes several profiles as WriteProfile does, all in one transaction: all
+// are written or none.
+bool WriteProfiles(platform::AdoQuery &query, const QList<SapProfile> &profiles);
 
 // Deletes the profile with this description; false when the database refused.
 bool DeleteProfile(platform::AdoQuery &query, const QString &description);

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void refusedDefaultKeepsThePrevious();
+    void severalAllOrNone();
 
 private:
     platform::AdoQuery &query() { return m_main->ADOQuery_tmp(); }
@@ -148,6 +149,22 @@ void TestStoreProfiles::refusedDefaultKeepsThePrevious()
     const auto caption = store::ReadDefaultProfile(query());
     QVERIFY(caption);
     QCOMPARE(caption->id, m_previousDefault);
+}
+
+void TestStoreProfiles::severalAllOrNone()
+{
+    const SapProfile first { "NPL", "a", "00", "001", "", "p", "FIRST", false };
+    const SapProfile refused { "NPL", "b", "01", "002", "", "p", "BAD", false };
+    QVERIFY(m_db->exec(QStringLiteral("create trigger refuse_insert before insert on sapconfig "
+                                      "when new.depict = 'BAD' begin select raise(abort, 'refused'); end")));
+    QVERIFY(!store::WriteProfiles(query(), { first, refused }));
+    QCOMPARE(store::ProfileDescriptions(query()), QStringList({ "OLD" }));
+
+    const SapProfile second { "NPL", "c", "02", "003", "", "p", "SECOND", false };
+    QVERIFY(store::WriteProfiles(query(), { first, second }));
+    QCOMPARE(store::ProfileDescriptions(query()), QStringList({ "OLD", "FIRST", "SECOND" }));
+    QCOMPARE(store::ReadProfile(query(), QStringLiteral("SECOND"))->server, QStringLiteral("c"));
+    QCOMPARE(store::ReadDefaultProfile(query())->id, m_previousDefault);
 }
 
 KOVALIN_TEST_MAIN(TestStoreProfiles)
