@@ -67,7 +67,7 @@ private:
 class ResponseWriter
 {
 public:
-    ResponseWriter(std::unique_ptr<ModuleCall> call, AnswerForm form = {});
+    explicit ResponseWriter(std::unique_ptr<ModuleCall> call, AnswerForm form = {});
     ~ResponseWriter();
     ResponseWriter(const ResponseWriter &) = delete;
     ResponseWriter &operator=(const ResponseWriter &) = delete;
