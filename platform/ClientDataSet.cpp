@@ -130,11 +130,8 @@ void ClientDataSet::emptyDataSet()
 
 void ClientDataSet::dropAllRows()
 {
-    m_values.clear();
-    m_cells.clear();
-    m_cells.shrink_to_fit();
+    m_store.clear(fieldCount());
     m_editBackup.clear();
-    m_garbage = 0;
     m_rows = 0;
     m_announcedRows = 0;
     m_current = -1;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "ClientDataSetValues.h"
+#include "CellStore.h"
 
 namespace platform {
 
@@ -158,9 +158,6 @@ Q_SIGNALS:
     void stateChanged(platform::ClientDataSet::State state);
 
 private:
-    // A value's place in m_values; rows are runs of fieldCount() cells.
-    using Cell = ClientDataSetValues::Ref;
-
     [[noreturn]] void fail(const QString &text) const;
     void requireActive() const;
     void requireInactive() const;
@@ -183,10 +180,8 @@ private:
 
     CellLock m_cellLock;
     QList<FieldDef> m_defs;
-    ClientDataSetValues m_values; // every stored value, back to back
-    std::vector<Cell> m_cells; // row-major
-    std::vector<Cell> m_editBackup; // the current row's cells before edit()
-    qsizetype m_garbage = 0; // bytes of m_values no cell uses
+    CellStore m_store; // the values of every row
+    std::vector<CellStore::Cell> m_editBackup; // the current row's cells before edit()
     int m_rows = 0;
     int m_announcedRows = 0; // rows the model has reported to views
     int m_bulkDepth = 0;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // ClientDataSet's rows: appending, inserting, posting and deleting them, and
-// the compact store of their values.
+// their values in the cell store.
 #include "ClientDataSet.h"
 
 #include "DataSetError.h"
@@ -46,8 +46,7 @@ void ClientDataSet::edit()
         return;
     if (m_rows == 0)
         fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
-    const auto begin = m_cells.begin() + qsizetype(m_current) * fieldCount();
-    m_editBackup.assign(begin, begin + fieldCount());
+    m_editBackup = m_store.row(m_current);
     m_modified = false;
     setState(State::Edit);
 }
@@ -76,12 +75,7 @@ void ClientDataSet::cancel()
         Q_EMIT stateChanged(m_state);
     } else if (m_state == State::Edit) {
         const int fields = fieldCount();
-        const auto target = m_cells.begin() + qsizetype(m_current) * fields;
-        for (int f = 0; f < fields; ++f) {
-            m_garbage += ClientDataSetValues::bytes(target[f]);
-            m_garbage -= ClientDataSetValues::bytes(m_editBackup[f]);
-        }
-        std::copy(m_editBackup.begin(), m_editBackup.end(), target);
+        m_store.restoreRow(m_current, m_editBackup);
         m_editBackup.clear();
         m_modified = false;
         setState(State::Browse);
@@ -111,7 +105,6 @@ void ClientDataSet::deleteCurrent()
 
 void ClientDataSet::insertEmptyRows(int row, int count)
 {
-    const int fields = fieldCount();
     const bool atEnd = row == m_rows;
     // In a bulk append, rows added at the end wait for one announcement.
     const bool announce = !(atEnd && m_bulkDepth > 0);
@@ -119,7 +112,7 @@ void ClientDataSet::insertEmptyRows(int row, int count)
         announcePendingRows();
         beginInsertRows({}, row, row + count - 1);
     }
-    m_cells.insert(m_cells.begin() + qsizetype(row) * fields, qsizetype(count) * fields, Cell {});
+    m_store.insertRows(row, count);
     m_rows += count;
     if (announce) {
         m_announcedRows += count;
@@ -130,13 +123,8 @@ void ClientDataSet::insertEmptyRows(int row, int count)
 void ClientDataSet::eraseRows(int row, int count)
 {
     announcePendingRows();
-    const int fields = fieldCount();
     beginRemoveRows({}, row, row + count - 1);
-    const auto begin = m_cells.begin() + qsizetype(row) * fields;
-    const auto end = begin + qsizetype(count) * fields;
-    for (auto it = begin; it != end; ++it)
-        m_garbage += ClientDataSetValues::bytes(*it);
-    m_cells.erase(begin, end);
+    m_store.eraseRows(row, count);
     m_rows -= count;
     m_announcedRows -= count;
     endRemoveRows();
@@ -145,7 +133,7 @@ void ClientDataSet::eraseRows(int row, int count)
 void ClientDataSet::reserve(int rows)
 {
     if (rows > m_rows)
-        m_cells.reserve(size_t(rows) * size_t(fieldCount()));
+        m_store.reserve(rows);
 }
 
 void ClientDataSet::beginBulkAppend()
@@ -172,35 +160,21 @@ void ClientDataSet::announcePendingRows()
 
 QAnyStringView ClientDataSet::cellText(int row, int field) const
 {
-    return m_values.view(m_cells[size_t(row) * size_t(fieldCount()) + size_t(field)]);
+    return m_store.text(row, field);
 }
 
 void ClientDataSet::writeCell(int row, int field, const QString &value)
 {
-    const QString fitted = FitTextField(value, m_defs[field].size);
-    Cell &cell = m_cells[size_t(row) * size_t(fieldCount()) + size_t(field)];
-    if (m_values.view(cell) == fitted)
-        return;
-    const std::optional<Cell> stored = m_values.add(fitted);
-    if (!stored)
+    if (!m_store.write(row, field, FitTextField(value, m_defs[field].size)))
         fail(QStringLiteral("Dataset too large"));
-    m_garbage += ClientDataSetValues::bytes(cell);
-    cell = *stored;
 }
 
 void ClientDataSet::compactIfWasteful()
 {
     // Rewritten values leave their old text behind; reclaim it once it is most
     // of the store. Only in Browse: an edit's backup cells still point into it.
-    if (m_state != State::Browse || m_garbage < 65536 || m_garbage * 2 < m_values.storedBytes())
-        return;
-    ClientDataSetValues values;
-    for (Cell &cell : m_cells) {
-        // The store held these values already, so the new one has room for them.
-        cell = *values.add(m_values.view(cell).toString());
-    }
-    m_values = std::move(values);
-    m_garbage = 0;
+    if (m_state == State::Browse)
+        m_store.compactIfWasteful();
 }
 
 QString ClientDataSet::fieldValue(int index) const
