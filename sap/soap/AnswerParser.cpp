@@ -78,6 +78,9 @@ public:
         , m_received(MakeFunctionData(info))
     {
         InitialiseLibxml();
+        // Some failures (a bad encoding) go to libxml2's generic channel,
+        // which prints to stderr; they are read from the context instead.
+        xmlSetGenericErrorFunc(nullptr, &Handler::quiet);
         xmlSAXHandler sax;
         std::memset(&sax, 0, sizeof sax);
         sax.initialized = XML_SAX2_MAGIC;
@@ -503,6 +506,7 @@ private:
     static xmlEntityPtr noEntity(void *, const xmlChar *) { return nullptr; }
     // Errors are read from the context once a chunk failed; none is printed.
     static void onError(void *, xmlErrorPtr) { }
+    static void quiet(void *, const char *, ...) { }
 
     void refuseAsLibxml()
     {
