@@ -77,6 +77,24 @@ QIcon HelpIcon()
     return badgeIcon(QColor(0x3c, 0x9a, 0x4e), QLatin1Char('?'));
 }
 
+QIcon ToolBarExtensionIcon(Qt::Orientation orientation)
+{
+    // As the style's own pictures: 16 by 16 for a horizontal bar, 16 by 8
+    // the other way round for a vertical one.
+    const QSize size = orientation == Qt::Horizontal ? QSize(8, 16) : QSize(16, 8);
+    QPixmap pixmap = blankPixmap(size.width(), size.height());
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (orientation == Qt::Vertical)
+        painter.setTransform(QTransform(0, 1, 1, 0, 0, 0)); // swap x and y
+    for (const qreal x : { 1.5, 4.5 }) {
+        const QPointF chevron[] = { { x, 5.0 }, { x + 2.5, 8.0 }, { x, 11.0 } };
+        painter.drawPolyline(chevron, 3);
+    }
+    return QIcon(pixmap);
+}
+
 QPixmap AboutPicture(int width, int height)
 {
     QPixmap pixmap(width, height);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Program.h"
 
+#include "PictureStyle.h"
 #include "UnitMain.h"
 
 namespace app {
@@ -9,6 +10,7 @@ std::unique_ptr<TFormMain> StartWorkbench(const QString &folder)
 {
     // The dialogs are made when first shown, so start-up reads nothing but the
     // default profile.
+    app::UsePictureStyle();
     auto workbench = std::make_unique<TFormMain>(folder);
     workbench->show();
     return workbench;
