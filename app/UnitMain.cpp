@@ -32,6 +32,9 @@ TFormMain::TFormMain(const QString &folder, QWidget *parent)
     setWindowTitle(DesignCaption);
     resize(1008, 605);
 
+    // The database driver loads while the window is built; the caption's
+    // query (FormCreate) is the first to use it.
+    const std::jthread driver = platform::AdoQuery::preloadDriver(store::ConnectionStringFor(databasePath()));
     m_adoQueryTmp = new platform::AdoQuery(this);
     m_adoQueryTmp->setObjectName(QStringLiteral("ADOQuery_tmp"));
     buildControls();
@@ -55,13 +58,17 @@ TFormMain::~TFormMain()
         store::SetFormMain(nullptr);
 }
 
+QString TFormMain::databasePath() const
+{
+    return QDir::toNativeSeparators(
+        QFileInfo(QDir(m_folder).filePath(store::DatabaseFileName())).absoluteFilePath());
+}
+
 void TFormMain::FormCreate()
 {
     m_currentProfile.clear();
-    const QString path = QDir(m_folder).filePath(store::DatabaseFileName());
-    if (QFileInfo(path).isFile()) {
-        m_dbConnectionString
-            = store::ConnectionStringFor(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    if (QFileInfo(databasePath()).isFile()) {
+        m_dbConnectionString = store::ConnectionStringFor(databasePath());
     } else {
         store::ShowNotice(QStringLiteral("配置文件不存在."));
         m_dbConnectionString.clear();

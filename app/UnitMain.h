@@ -200,6 +200,7 @@ private:
     void connectHandlers();
 
     void FormCreate();
+    QString databasePath() const; // kovalindb.mdb in the folder, absolute and native
     void expandStructures(const ParameterSide &side, const sap::DictionaryCatalog &catalog);
     void reexpandStructures(const ParameterSide &side);
     // The description after its attributes: parameters, structures, pages.

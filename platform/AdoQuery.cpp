@@ -109,7 +109,31 @@ QString quoteValue(const QString &value)
     return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
+// The driver each engine is reached through.
+QString driverFor(Engine engine)
+{
+    return engine == Engine::Access ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE");
+}
+
 } // namespace
+
+std::jthread AdoQuery::preloadDriver(const QString &connectionString)
+{
+    QString driver;
+    try {
+        driver = driverFor(engineFor(connectionStringValue(connectionString, QStringLiteral("Provider"))));
+    } catch (const DataSetError &) {
+        return {}; // the first statement reports it
+    }
+    return std::jthread([driver] {
+        // Adding a connection loads the plugin, which stays loaded; the
+        // connection itself is never opened.
+        const QString name
+            = QLatin1String("kovalin-preload-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QSqlDatabase::addDatabase(driver, name);
+        QSqlDatabase::removeDatabase(name);
+    });
+}
 
 // One named Qt SQL connection, removed with the object.
 class AdoQuery::Connection final

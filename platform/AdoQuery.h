@@ -11,6 +11,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <thread>
 
 class QSqlDatabase;
 class QSqlTableModel;
@@ -96,6 +97,13 @@ public:
     static QString makeConnectionString(const QString &provider, const QString &databasePath);
     // The value of one key of an ADO connection string (case-insensitive key).
     static QString connectionStringValue(const QString &connectionString, const QString &key);
+
+    // Loads the database driver plugin a connection string's connections use
+    // (a shared library of its own, read and linked on first use) on a thread
+    // of its own, so that the first statement finds it loaded. The thread
+    // ends by itself; the returned object waits for it when destroyed. Does
+    // nothing for a provider no connection could use.
+    static std::jthread preloadDriver(const QString &connectionString);
 
 private:
     class Connection;
