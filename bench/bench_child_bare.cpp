@@ -5,12 +5,17 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include "IdleMemory.h"
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QMainWindow window;
     window.resize(1008, 605);
     window.show();
-    QTimer::singleShot(0, &application, &QApplication::quit);
+    QTimer::singleShot(0, &application, [] {
+        bench::printIdleMemory();
+        QApplication::quit();
+    });
     return application.exec();
 }

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include "IdleMemory.h"
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
@@ -13,6 +15,9 @@ int main(int argc, char *argv[])
     window.resize(1008, 605);
     window.setCentralWidget(new QLabel(QStringLiteral("RFC Funtion Name: 配置 关于 帮助"), &window));
     window.show();
-    QTimer::singleShot(0, &application, &QApplication::quit);
+    QTimer::singleShot(0, &application, [] {
+        bench::printIdleMemory();
+        QApplication::quit();
+    });
     return application.exec();
 }

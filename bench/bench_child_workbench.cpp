@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "IdleMemory.h"
 #include "app/Program.h"
 #include "app/UnitMain.h"
 
@@ -12,6 +13,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kovalin"));
     const auto workbench = app::StartWorkbench();
-    QTimer::singleShot(0, &application, &QApplication::quit);
+    QTimer::singleShot(0, &application, [] {
+        bench::printIdleMemory();
+        QApplication::quit();
+    });
     return application.exec();
 }

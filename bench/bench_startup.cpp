@@ -2,7 +2,8 @@
 // Start-up cost: wall time from process start to the workbench shown and the
 // process ended, beside a bare Qt main window, run in turns in one run. A third
 // program, the bare window with one line of Chinese text, shows how much of the
-// difference is the first use of fonts.
+// difference is the first use of fonts. Each child also reports its resident
+// memory once its window is shown and its event queue first empty.
 //
 //   bench_startup [runs]     (default 21; QT_QPA_PLATFORM is honoured)
 #include <QCoreApplication>
@@ -16,7 +17,13 @@
 
 namespace {
 
-double runOnce(const QString &program)
+struct Run
+{
+    double milliseconds = 0;
+    double residentMb = 0; // 0 where the child could not tell
+};
+
+Run runOnce(const QString &program)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -27,7 +34,13 @@ double runOnce(const QString &program)
         std::fprintf(stderr, "%s failed\n", qPrintable(program));
         std::exit(1);
     }
-    return double(timer.nsecsElapsed()) / 1e6;
+    Run run;
+    run.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("rss_kb "))
+            run.residentMb = line.mid(7).toDouble() / 1024;
+    }
+    return run;
 }
 
 double median(QList<double> values)
@@ -51,15 +64,19 @@ int main(int argc, char *argv[])
     runOnce(bare);
     runOnce(label);
     QList<double> workbenchTimes, bareTimes, labelTimes, ratios, labelRatios;
+    QList<double> workbenchMemory, bareMemory, labelMemory;
     for (int i = 0; i < runs; ++i) {
-        const double w = runOnce(workbench);
-        const double b = runOnce(bare);
-        const double l = runOnce(label);
-        workbenchTimes << w;
-        bareTimes << b;
-        labelTimes << l;
-        ratios << w / b;
-        labelRatios << w / l;
+        const Run w = runOnce(workbench);
+        const Run b = runOnce(bare);
+        const Run l = runOnce(label);
+        workbenchTimes << w.milliseconds;
+        bareTimes << b.milliseconds;
+        labelTimes << l.milliseconds;
+        ratios << w.milliseconds / b.milliseconds;
+        labelRatios << w.milliseconds / l.milliseconds;
+        workbenchMemory << w.residentMb;
+        bareMemory << b.residentMb;
+        labelMemory << l.residentMb;
     }
     std::printf("start-up to window shown and process ended, %d runs each (median, min, max in ms)\n", runs);
     std::printf("  workbench   %8.1f %8.1f %8.1f\n", median(workbenchTimes),
@@ -71,7 +88,12 @@ int main(int argc, char *argv[])
     std::printf("  bare + text %8.1f %8.1f %8.1f   (one label of Chinese text: font set-up)\n",
         median(labelTimes), *std::min_element(labelTimes.begin(), labelTimes.end()),
         *std::max_element(labelTimes.begin(), labelTimes.end()));
-    std::printf("  ratio workbench / bare Qt      %.2f   goal <= 1.50\n", median(ratios));
-    std::printf("  ratio workbench / bare + text  %.2f\n", median(labelRatios));
+    std::printf("  ratio workbench / bare Qt      %.2f\n", median(ratios));
+    std::printf("  ratio workbench / bare + text  %.2f   goal <= 1.20\n", median(labelRatios));
+    std::printf("idle resident memory, window shown (median MB)\n");
+    std::printf("  workbench   %8.1f\n", median(workbenchMemory));
+    std::printf("  bare Qt     %8.1f\n", median(bareMemory));
+    std::printf("  bare + text %8.1f\n", median(labelMemory));
+    std::printf("  ratio workbench / bare + text  %.2f\n", median(workbenchMemory) / median(labelMemory));
     return 0;
 }
