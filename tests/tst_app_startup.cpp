@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -105,6 +107,31 @@ class TestAppStartup final : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // Runs first: nothing before it may have read an image. The tool bars keep
+    // a picture on their extension buttons, and no image format plugin is
+    // loaded for it.
+    void startLoadsNoImagePlugin()
+    {
+        TestDatabase db;
+        db.addProfile(QStringLiteral("DEV"), QStringLiteral("devhost"), QStringLiteral("00"),
+            QStringLiteral("001"), QStringLiteral("USER"), QString(), true);
+        ScriptedNotices boxes;
+        const auto workbench = app::StartWorkbench(db.folder());
+        // The caption's query ran on the driver loaded beside the window's building.
+        QCOMPARE(workbench->windowTitle(), QStringLiteral("Kovalin [DEV ][ devhost ] "));
+        const auto bars = workbench->findChildren<QToolBar *>();
+        QVERIFY(bars.size() >= 3);
+        for (const QToolBar *bar : bars) {
+            const auto *extension = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+            QVERIFY2(extension && !extension->icon().isNull(), qPrintable(bar->objectName()));
+        }
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (!maps.open(QIODevice::ReadOnly))
+            QSKIP("no /proc/self/maps to read the loaded libraries from");
+        QVERIFY2(!maps.readAll().contains("/imageformats/"), "an image format plugin was loaded");
+        QCOMPARE(boxes.errors, QStringList());
+    }
 
     void caption_data()
     {
