@@ -108,9 +108,9 @@ class TestAppStartup final : public QObject
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    // Runs first: nothing before it may have read an image. The tool bars keep
-    // a picture on their extension buttons, and no image format plugin is
-    // loaded for it.
+    // Runs first: nothing before it may have read an image or sent a request.
+    // The tool bars keep a picture on their extension buttons, and no image
+    // format plugin is loaded for it; libcurl is not loaded either.
     void startLoadsNoImagePlugin()
     {
         TestDatabase db;
@@ -129,7 +129,10 @@ private Q_SLOTS:
         QFile maps(QStringLiteral("/proc/self/maps"));
         if (!maps.open(QIODevice::ReadOnly))
             QSKIP("no /proc/self/maps to read the loaded libraries from");
-        QVERIFY2(!maps.readAll().contains("/imageformats/"), "an image format plugin was loaded");
+        const QByteArray loaded = maps.readAll();
+        QVERIFY2(!loaded.contains("/imageformats/"), "an image format plugin was loaded");
+        // libcurl is opened by the first request only.
+        QVERIFY2(!loaded.contains("libcurl"), "libcurl was loaded");
         QCOMPARE(boxes.errors, QStringList());
     }
 
