@@ -47,11 +47,13 @@ void ComConnection::setClient(const Text &client)
 void ComConnection::setApplicationServer(const Text &server)
 {
     putText(dispid::ApplicationServer, server);
+    m_server = server;
 }
 
 void ComConnection::setSystemNumber(std::int32_t number)
 {
     m_connection.put(dispid::SystemNumber, *IntegerVariant(number).get());
+    m_systemNumber = number;
 }
 
 void ComConnection::setUser(const Text &user)
@@ -68,6 +70,9 @@ bool ComConnection::logon(std::intptr_t windowHandle, bool silent)
 {
     const Variant handle = IntegerVariant(std::int32_t(windowHandle));
     const Variant quiet = BooleanVariant(silent);
+    const std::string number
+        = (m_systemNumber >= 0 && m_systemNumber < 10 ? "0" : "") + std::to_string(m_systemNumber);
+    m_transport = u"SAP GUI controls (COM) " + m_server + u" system " + Text(number.begin(), number.end());
     Variant result = m_connection.call(dispid::Logon, { handle.get(), quiet.get() });
     const Value answer = FromVariant(*result.get());
     return answer.isBoolean() ? answer == Value(true) : !answer.toText().empty() && answer.toText() != u"0";

@@ -26,12 +26,16 @@ public:
     void setPassword(const Text &password) override;
     bool logon(std::intptr_t windowHandle, bool silent) override;
     void logoff() override;
+    Text transport() const override { return m_transport; }
 
     const Dispatch &dispatch() const { return m_connection; }
 
 private:
     void putText(DISPID id, const Text &text);
     Dispatch m_connection;
+    Text m_server;
+    std::int32_t m_systemNumber = 0;
+    Text m_transport;
 };
 
 class ComLogonControl final : public LogonControl

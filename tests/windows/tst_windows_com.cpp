@@ -156,6 +156,12 @@ TEST_CASE("a failing control operation is the layer's error, with the control's 
     }
 }
 
+TEST_CASE("the connection says which transport it went through, without the password")
+{
+    Session session;
+    CHECK(session.connection->transport() == u"SAP GUI controls (COM) 127.0.0.1 system 00");
+}
+
 TEST_CASE("a refused logon is false and leaves the connection usable for another try")
 {
     Session session(false);
