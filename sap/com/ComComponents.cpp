@@ -72,7 +72,8 @@ bool ComConnection::logon(std::intptr_t windowHandle, bool silent)
     const Variant quiet = BooleanVariant(silent);
     const std::string number
         = (m_systemNumber >= 0 && m_systemNumber < 10 ? "0" : "") + std::to_string(m_systemNumber);
-    m_transport = u"SAP GUI controls (COM) " + m_server + u" system " + Text(number.begin(), number.end());
+    m_transport = u"SAP GUI controls (COM) ";
+    m_transport.append(m_server).append(u" system ").append(number.begin(), number.end());
     Variant result = m_connection.call(dispid::Logon, { handle.get(), quiet.get() });
     const Value answer = FromVariant(*result.get());
     return answer.isBoolean() ? answer == Value(true) : !answer.toText().empty() && answer.toText() != u"0";
