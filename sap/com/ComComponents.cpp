@@ -70,8 +70,9 @@ bool ComConnection::logon(std::intptr_t windowHandle, bool silent)
 {
     const Variant handle = IntegerVariant(std::int32_t(windowHandle));
     const Variant quiet = BooleanVariant(silent);
-    const std::string number
-        = (m_systemNumber >= 0 && m_systemNumber < 10 ? "0" : "") + std::to_string(m_systemNumber);
+    std::string number = std::to_string(m_systemNumber);
+    if (m_systemNumber >= 0 && m_systemNumber < 10)
+        number.insert(number.begin(), '0');
     m_transport = u"SAP GUI controls (COM) ";
     m_transport.append(m_server).append(u" system ").append(number.begin(), number.end());
     Variant result = m_connection.call(dispid::Logon, { handle.get(), quiet.get() });
