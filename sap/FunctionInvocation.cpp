@@ -167,7 +167,7 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
     if (failure)
         failure->clear();
     const auto *workbench = store::FormMain();
-    if (!SapLogon(workbench ? workbench->CurrentProfile() : QString())) {
+    if (!SapLogon(workbench ? workbench->CurrentProfile() : QString(), failure)) {
         store::ShowNotice(LogonFailedText);
         return;
     }

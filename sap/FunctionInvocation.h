@@ -20,8 +20,9 @@ namespace sap {
 //
 // failure, when given, receives why a call that was made did not succeed (the
 // ABAP exception's name and message, the system failure's text, "cancelled",
-// or the layer's error while values were handed over); it is left empty after
-// a successful call and when the logon failed.
+// or the layer's error while values were handed over), or why the logon
+// failed (wrong password, inactive service, logon page, unreachable); it is
+// left empty after a successful call.
 void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
     platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames,
     QString *failure = nullptr);

@@ -551,7 +551,14 @@ private Q_SLOTS:
         good.press("ButtonCALL");
         QCOMPARE(good.boxes.notices, QStringList { sap::LogonFailedText });
         QCOMPARE(good.valueOf("ClientDataSet_exp", QStringLiteral("ECHOTEXT"), 1), QString());
-        QCOMPARE(logMessages(good.log()).last(), QStringLiteral("结束执行[STFC_CONNECTION]"));
+        // Ended, and why: the password, not the network.
+        const QStringList log = logMessages(good.log());
+        QVERIFY(log.size() >= 2);
+        QCOMPARE(log.at(log.size() - 2), QStringLiteral("结束执行[STFC_CONNECTION]"));
+        const QString why = TransportUnderTest() == TestTransport::Rfc
+            ? QStringLiteral("RFC_LOGON_FAILURE")
+            : QStringLiteral("logon refused (HTTP 401)");
+        QVERIFY2(log.last().contains(why), qPrintable(log.last()));
     }
 };
 

@@ -136,7 +136,10 @@ struct Described
         return nullptr;
     }
 
-    void call(const QString &name) { sap::CallFunction(imp, imps, exp, exps, name, frames); }
+    void call(const QString &name, QString *failure = nullptr)
+    {
+        sap::CallFunction(imp, imps, exp, exps, name, frames, failure);
+    }
 };
 
 } // namespace
@@ -183,6 +186,8 @@ private Q_SLOTS:
     void executionFaults_data();
     void executionFaults();
     void dictionaryReadFault();
+    void executionLogonSaysWhy_data();
+    void executionLogonSaysWhy();
     void securitySessionsOfDescribeAndExecute_data();
     void securitySessionsOfDescribeAndExecute();
 
@@ -678,6 +683,46 @@ void TestSapEndToEnd::dictionaryReadFault()
     ClientDataSet page;
     QVERIFY(!sap::LoadTableFields(page, QStringLiteral("RFCTEST")));
     QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+}
+
+void TestSapEndToEnd::executionLogonSaysWhy_data()
+{
+    QTest::addColumn<QStringList>("simulator"); // empty: the test case's own
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("why"); // over SOAP-RFC
+    QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
+    const QString right = SapSimProcess::password();
+    QTest::newRow("wrong password") << QStringList {} << "wrong"
+                                    << "logon refused (HTTP 401)"
+                                    << "RFC_LOGON_FAILURE: Name or password is incorrect";
+    QTest::newRow("service inactive")
+        << QStringList { "--fault", "inactive" } << right << "(HTTP 404): the service is inactive or missing"
+        << "RFC_COMMUNICATION_FAILURE";
+    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "probably a logon page"
+                                << "RFC_COMMUNICATION_FAILURE";
+}
+
+void TestSapEndToEnd::executionLogonSaysWhy()
+{
+    QFETCH(QStringList, simulator);
+    QFETCH(QString, password);
+    QFETCH(QString, why);
+    QFETCH(QString, rfcWhy);
+    if (TransportUnderTest() == TestTransport::Rfc)
+        why = rfcWhy;
+    Described d(QStringLiteral("STFC_CONNECTION"));
+    SapSimProcess other;
+    if (!simulator.isEmpty())
+        QVERIFY2(other.start(simulator), qPrintable(other.standardError()));
+    useProfile(simulator.isEmpty() ? m_sim.url() : other.url(), QStringLiteral("00"), SapSimProcess::client(),
+        password);
+    QString failure;
+    d.call(QStringLiteral("STFC_CONNECTION"), &failure);
+    sap::SapLogonControl.reset(); // a failed logon leaves it; the next logon would replace it
+    // The fixed notice, and for the log what went wrong.
+    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText });
+    QVERIFY2(failure.contains(why), qPrintable(failure));
+    QVERIFY(!failure.contains(password));
 }
 
 // ---- Sessions -------------------------------------------------------------------
