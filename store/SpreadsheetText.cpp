@@ -32,36 +32,45 @@ QString CsvCell(const QString &cell)
     return quote ? Quoted(cell) : cell;
 }
 
+// Reads a quoted cell's body from just after its opening quote into cell; a
+// doubled quote stands for one. Returns where the closing quote is, or the
+// text's end when the quotes are never closed.
+qsizetype ReadQuoted(QStringView text, qsizetype i, QString &cell)
+{
+    for (; i < text.size(); ++i) {
+        if (text.at(i) != u'"')
+            cell += text.at(i);
+        else if (i + 1 < text.size() && text.at(i + 1) == u'"')
+            cell += text.at(++i);
+        else
+            return i;
+    }
+    return i;
+}
+
+bool IsLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
 // Splits delimited text with quoted cells; a line break outside quotes ends a row.
 Cells Split(QStringView text, QChar separator)
 {
     Cells rows;
     QStringList row;
     QString cell;
-    bool quoted = false; // inside a quoted cell
     bool rowOpen = false; // something of the current row was read
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text.at(i + 1) == u'"')
-                    cell += text.at(++i);
-                else
-                    quoted = false;
-            } else {
-                cell += c;
-            }
-            continue;
-        }
         if (c == u'"' && cell.isEmpty()) {
-            quoted = true;
+            i = ReadQuoted(text, i + 1, cell);
             rowOpen = true;
         } else if (c == separator) {
             row << std::exchange(cell, QString());
             rowOpen = true;
-        } else if (c == u'\r' || c == u'\n') {
+        } else if (IsLineBreak(c)) {
             if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
+                ++i; // CR LF is one break
             row << std::exchange(cell, QString());
             rows << std::exchange(row, QStringList());
             rowOpen = false;
@@ -70,7 +79,8 @@ Cells Split(QStringView text, QChar separator)
             rowOpen = true;
         }
     }
-    if (rowOpen || quoted) {
+    // An unclosed quote opened the row too, so it is kept with what it holds.
+    if (rowOpen) {
         row << cell;
         rows << row;
     }
