@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <optional>
 #include <vector>
 
 #include "platform/ClientDataSet.h"
@@ -68,6 +69,157 @@ void SetValue(platform::ClientDataSet &dataset, int row, int field, const QStrin
     dataset.post();
 }
 
+// Import values, and the structure type of each structured import for its components.
+void CollectImports(const platform::ClientDataSet &imp, QList<TestDataEntry> &entries,
+    QHash<QString, QString> &structureTypes)
+{
+    if (!imp.active())
+        return;
+    for (int row = 0; row < imp.recordCount(); ++row) {
+        const QString name = imp.value(row, ParameterName);
+        const QString value = imp.value(row, ImportValue);
+        if (value == StructureMarker)
+            structureTypes.insert(name, imp.value(row, ImportType));
+        else if (!name.isEmpty() && !value.isEmpty())
+            entries.append({ name, value, imp.value(row, ImportType) });
+    }
+}
+
+void CollectComponents(const platform::ClientDataSet &imps, const QHash<QString, QString> &structureTypes,
+    QList<TestDataEntry> &entries)
+{
+    if (!imps.active())
+        return;
+    for (int row = 0; row < imps.recordCount(); ++row) {
+        const QString name = imps.value(row, ParameterName);
+        const QString value = imps.value(row, ComponentValue);
+        if (!value.isEmpty())
+            entries.append(
+                { name + u'-' + imps.value(row, ComponentName), value, structureTypes.value(name) });
+    }
+}
+
+// Table parameter -> its line type.
+QHash<QString, QString> LineTypes(const platform::ClientDataSet &tab)
+{
+    QHash<QString, QString> lineTypes;
+    if (tab.active()) {
+        for (int row = 0; row < tab.recordCount(); ++row)
+            lineTypes.insert(tab.value(row, 0), tab.value(row, 1));
+    }
+    return lineTypes;
+}
+
+// A page's row count, then its filled cells.
+void CollectPage(TableFrame &frame, const QString &type, QList<TestDataEntry> &entries)
+{
+    const platform::ClientDataSet &page = frame.ClientDataSet_Fra();
+    if (!page.active())
+        return;
+    const QString table = frame.tableName();
+    const QStringList fields = page.fieldNames();
+    entries.append({ RowCountField(table), QString::number(page.recordCount()), type });
+    for (int row = 0; row < page.recordCount(); ++row) {
+        for (int field = 0; field < fields.size(); ++field) {
+            const QString value = page.value(row, field);
+            if (!value.isEmpty())
+                entries.append({ CellField(table, row + 1, fields.at(field)), value, type });
+        }
+    }
+}
+
+// Where each name of the interface lives now: emptied import values and
+// components by row, active pages by table.
+struct Places
+{
+    QHash<QString, int> values;
+    QHash<QString, int> components;
+    QHash<QString, TableFrame *> pages;
+};
+
+Places ClearPlaces(platform::ClientDataSet &imp, platform::ClientDataSet &imps, const TableFrameList &frames)
+{
+    Places places;
+    if (imp.active()) {
+        for (int row = 0; row < imp.recordCount(); ++row) {
+            if (imp.value(row, ImportValue) == StructureMarker)
+                continue;
+            places.values.insert(imp.value(row, ParameterName), row);
+            if (!imp.value(row, ImportValue).isEmpty())
+                SetValue(imp, row, ImportValue, QString());
+        }
+    }
+    if (imps.active()) {
+        for (int row = 0; row < imps.recordCount(); ++row) {
+            places.components.insert(
+                imps.value(row, ParameterName) + u'-' + imps.value(row, ComponentName), row);
+            if (!imps.value(row, ComponentValue).isEmpty())
+                SetValue(imps, row, ComponentValue, QString());
+        }
+    }
+    for (TableFrame *frame : frames) {
+        if (frame->ClientDataSet_Fra().active())
+            places.pages.insert(frame->tableName(), frame);
+    }
+    return places;
+}
+
+// Gives a page the entry's number of empty rows; false when there is no such
+// page or the count is no count.
+bool SizePage(const TestDataEntry &entry, const Target &target, const Places &places)
+{
+    TableFrame *frame = places.pages.value(target.parameter);
+    bool ok = false;
+    const int count = entry.value.toInt(&ok);
+    if (!frame || !ok || count < 0)
+        return false;
+    platform::ClientDataSet &page = frame->ClientDataSet_Fra();
+    page.emptyDataSet();
+    page.reserve(count);
+    platform::ClientDataSet::BulkAppend bulk(page);
+    for (int row = 0; row < count; ++row) {
+        page.append();
+        page.post(); // posted explicitly, an empty row stays
+    }
+    return true;
+}
+
+bool SetCell(const TestDataEntry &entry, const Target &target, const Places &places)
+{
+    TableFrame *frame = places.pages.value(target.parameter);
+    platform::ClientDataSet *page = frame ? &frame->ClientDataSet_Fra() : nullptr;
+    const int field = page ? page->fieldIndex(target.component) : -1;
+    if (!page || field < 0 || target.row > page->recordCount())
+        return false;
+    SetValue(*page, target.row - 1, field, entry.value);
+    return true;
+}
+
+// Puts one value, component or cell in place; false when the interface has no such place.
+bool ApplyEntry(const TestDataEntry &entry, const Target &target, const Places &places,
+    platform::ClientDataSet &imp, platform::ClientDataSet &imps)
+{
+    switch (target.kind) {
+    case Target::Value:
+        if (!places.values.contains(target.parameter))
+            return false;
+        SetValue(imp, places.values.value(target.parameter), ImportValue, entry.value);
+        return true;
+    case Target::Component: {
+        const QString key = target.parameter + u'-' + target.component;
+        if (!places.components.contains(key))
+            return false;
+        SetValue(imps, places.components.value(key), ComponentValue, entry.value);
+        return true;
+    }
+    case Target::RowCount:
+        return true; // pages are sized before any entry is applied
+    case Target::Cell:
+        return SetCell(entry, target, places);
+    }
+    return true;
+}
+
 } // namespace
 
 QList<TestDataEntry> CollectTestData(const platform::ClientDataSet &imp, const platform::ClientDataSet &imps,
@@ -75,147 +227,45 @@ QList<TestDataEntry> CollectTestData(const platform::ClientDataSet &imp, const p
 {
     QList<TestDataEntry> entries;
     QHash<QString, QString> structureTypes;
-    if (imp.active()) {
-        for (int row = 0; row < imp.recordCount(); ++row) {
-            const QString name = imp.value(row, ParameterName);
-            const QString value = imp.value(row, ImportValue);
-            if (value == StructureMarker)
-                structureTypes.insert(name, imp.value(row, ImportType));
-            else if (!name.isEmpty() && !value.isEmpty())
-                entries.append({ name, value, imp.value(row, ImportType) });
-        }
-    }
-    if (imps.active()) {
-        for (int row = 0; row < imps.recordCount(); ++row) {
-            const QString name = imps.value(row, ParameterName);
-            const QString value = imps.value(row, ComponentValue);
-            if (!value.isEmpty())
-                entries.append(
-                    { name + u'-' + imps.value(row, ComponentName), value, structureTypes.value(name) });
-        }
-    }
-    QHash<QString, QString> lineTypes;
-    if (tab.active()) {
-        for (int row = 0; row < tab.recordCount(); ++row)
-            lineTypes.insert(tab.value(row, 0), tab.value(row, 1));
-    }
-    for (TableFrame *frame : frames) {
-        const platform::ClientDataSet &page = frame->ClientDataSet_Fra();
-        if (!page.active())
-            continue;
-        const QString table = frame->tableName();
-        const QString type = lineTypes.value(table);
-        const QStringList fields = page.fieldNames();
-        entries.append({ RowCountField(table), QString::number(page.recordCount()), type });
-        for (int row = 0; row < page.recordCount(); ++row) {
-            for (int field = 0; field < fields.size(); ++field) {
-                const QString value = page.value(row, field);
-                if (!value.isEmpty())
-                    entries.append({ CellField(table, row + 1, fields.at(field)), value, type });
-            }
-        }
-    }
+    CollectImports(imp, entries, structureTypes);
+    CollectComponents(imps, structureTypes, entries);
+    const QHash<QString, QString> lineTypes = LineTypes(tab);
+    for (TableFrame *frame : frames)
+        CollectPage(*frame, lineTypes.value(frame->tableName()), entries);
     return entries;
 }
 
 QStringList ApplyTestData(const QList<TestDataEntry> &entries, platform::ClientDataSet &imp,
     platform::ClientDataSet &imps, const TableFrameList &frames)
 {
+    const Places places = ClearPlaces(imp, imps, frames);
+    std::vector<std::optional<Target>> targets;
+    targets.reserve(std::size_t(entries.size()));
+    for (const TestDataEntry &entry : entries)
+        targets.push_back(ParseField(entry.field));
     // Which entries name nothing the interface has, in entry order.
     std::vector<bool> gone(std::size_t(entries.size()), false);
-    // Where each name lives now.
-    QHash<QString, int> values;
-    if (imp.active()) {
-        for (int row = 0; row < imp.recordCount(); ++row) {
-            if (imp.value(row, ImportValue) == StructureMarker)
-                continue;
-            values.insert(imp.value(row, ParameterName), row);
-            if (!imp.value(row, ImportValue).isEmpty())
-                SetValue(imp, row, ImportValue, QString());
-        }
-    }
-    QHash<QString, int> components;
-    if (imps.active()) {
-        for (int row = 0; row < imps.recordCount(); ++row) {
-            components.insert(imps.value(row, ParameterName) + u'-' + imps.value(row, ComponentName), row);
-            if (!imps.value(row, ComponentValue).isEmpty())
-                SetValue(imps, row, ComponentValue, QString());
-        }
-    }
-    QHash<QString, TableFrame *> pages;
-    for (TableFrame *frame : frames) {
-        if (frame->ClientDataSet_Fra().active())
-            pages.insert(frame->tableName(), frame);
-    }
 
     // Pages first get their rows, so that cells find them whatever the order.
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const TestDataEntry &entry = entries.at(i);
-        const auto target = ParseField(entry.field);
-        if (!target || target->kind != Target::RowCount)
-            continue;
-        TableFrame *frame = pages.value(target->parameter);
-        bool ok = false;
-        const int count = entry.value.toInt(&ok);
-        if (!frame || !ok || count < 0) {
-            gone[std::size_t(i)] = true;
-            continue;
-        }
-        platform::ClientDataSet &page = frame->ClientDataSet_Fra();
-        page.emptyDataSet();
-        page.reserve(count);
-        platform::ClientDataSet::BulkAppend bulk(page);
-        for (int row = 0; row < count; ++row) {
-            page.append();
-            page.post(); // posted explicitly, an empty row stays
-        }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (targets[i] && targets[i]->kind == Target::RowCount)
+            gone[i] = !SizePage(entries.at(qsizetype(i)), *targets[i], places);
     }
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const TestDataEntry &entry = entries.at(i);
-        const auto target = ParseField(entry.field);
-        const auto skip = [&] { gone[std::size_t(i)] = true; };
-        if (!target) {
-            skip();
-            continue;
-        }
-        switch (target->kind) {
-        case Target::Value:
-            if (values.contains(target->parameter))
-                SetValue(imp, values.value(target->parameter), ImportValue, entry.value);
-            else
-                skip();
-            break;
-        case Target::Component: {
-            const QString key = target->parameter + u'-' + target->component;
-            if (components.contains(key))
-                SetValue(imps, components.value(key), ComponentValue, entry.value);
-            else
-                skip();
-            break;
-        }
-        case Target::RowCount:
-            break; // done above
-        case Target::Cell: {
-            TableFrame *frame = pages.value(target->parameter);
-            platform::ClientDataSet *page = frame ? &frame->ClientDataSet_Fra() : nullptr;
-            const int field = page ? page->fieldIndex(target->component) : -1;
-            if (!page || field < 0 || target->row > page->recordCount())
-                skip();
-            else
-                SetValue(*page, target->row - 1, field, entry.value);
-            break;
-        }
-        }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (!targets[i])
+            gone[i] = true;
+        else if (targets[i]->kind != Target::RowCount)
+            gone[i] = !ApplyEntry(entries.at(qsizetype(i)), *targets[i], places, imp, imps);
     }
-    for (TableFrame *frame : std::as_const(pages)) {
+    for (TableFrame *frame : std::as_const(places.pages)) {
         platform::ClientDataSet &page = frame->ClientDataSet_Fra();
         if (page.recordCount() > 0)
             page.first();
     }
     QStringList skipped;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (gone[std::size_t(i)])
-            skipped << entries.at(i).field;
+    for (std::size_t i = 0; i < gone.size(); ++i) {
+        if (gone[i])
+            skipped << entries.at(qsizetype(i)).field;
     }
     return skipped;
 }
