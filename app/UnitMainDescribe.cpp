@@ -64,6 +64,76 @@ QStringList UnreadableTypes(
     return catalog.unreadableLineTypes(lineTypes);
 }
 
+// Reads the dictionary types of the parameters; false, having said why, when
+// the function cannot be shown.
+bool LoadTypes(
+    sap::ParametersRead read, const QList<sap::DescribedParameter> &params, sap::DictionaryCatalog &catalog)
+{
+    QStringList types;
+    for (const sap::DescribedParameter &parameter : params)
+        types << parameter.type;
+    const bool loaded = read != sap::ParametersRead::TooLarge && catalog.load(types);
+    if (read == sap::ParametersRead::LogonFailed || (!loaded && read != sap::ParametersRead::TooLarge)) {
+        store::ShowNotice(sap::LogonFailedText);
+        return false;
+    }
+    if (read == sap::ParametersRead::TooLarge || catalog.tooLarge()) {
+        store::ShowNotice(TooLargeText);
+        return false;
+    }
+    const QStringList unreadable = UnreadableTypes(catalog, params);
+    if (!unreadable.isEmpty())
+        store::ShowNotice(QStringLiteral("无法读取类型 ") + unreadable.join(QStringLiteral(", "))
+            + QStringLiteral(" 的字段."));
+    return true;
+}
+
+struct SideBytes
+{
+    int imports = 0;
+    int exports = 0;
+};
+
+// The value columns hold the widest value of the side.
+SideBytes WidestValues(const sap::DictionaryCatalog &catalog, const QList<sap::DescribedParameter> &params)
+{
+    SideBytes widest;
+    for (const sap::DescribedParameter &parameter : params) {
+        const int bytes = TypeTextBytes(catalog, parameter.type);
+        if (parameter.kind == u'I' || parameter.kind == u'C')
+            widest.imports = std::max(widest.imports, bytes);
+        if (parameter.kind == u'E' || parameter.kind == u'C')
+            widest.exports = std::max(widest.exports, bytes);
+    }
+    return widest;
+}
+
+// Rows for the parameters: table parameters first, then the table-typed ones,
+// each on a page; the rest as imports and exports.
+void ListParameters(const QList<sap::DescribedParameter> &params, const sap::DictionaryCatalog &catalog,
+    platform::ClientDataSet &tab, platform::ClientDataSet &imp, platform::ClientDataSet &exp,
+    QHash<QString, store::TableDirection> &tableDirections)
+{
+    for (const sap::DescribedParameter &parameter : params) {
+        if (parameter.kind == u'T')
+            store::AppendTableParamRow(tab, { parameter.name, parameter.type });
+    }
+    for (const sap::DescribedParameter &parameter : params) {
+        if (parameter.kind == u'T')
+            continue;
+        if (IsTableTyped(catalog, parameter)) {
+            store::AppendTableParamRow(tab, { parameter.name, parameter.type });
+            tableDirections.insert(parameter.name, DirectionOf(parameter.kind));
+            continue;
+        }
+        // A changing parameter is sent with the imports and read back with the exports.
+        if (parameter.kind == u'I' || parameter.kind == u'C')
+            store::AppendImportRow(imp, { parameter.name, QString(), parameter.type });
+        if (parameter.kind == u'E' || parameter.kind == u'C')
+            store::AppendExportRow(exp, { parameter.name, QString(), parameter.type });
+    }
+}
+
 } // namespace
 
 void TFormMain::ButtonTestClick()
@@ -117,61 +187,21 @@ bool TFormMain::describeParameters(const QString &name)
     QList<sap::DescribedParameter> params;
     const sap::ParametersRead read = sap::ReadParameters(name, sap::DictionaryCatalog::MaxParameters, params);
     sap::DictionaryCatalog catalog;
-    QStringList types;
-    for (const sap::DescribedParameter &parameter : params)
-        types << parameter.type;
-    const bool loaded = read != sap::ParametersRead::TooLarge && catalog.load(types);
-    if (read == sap::ParametersRead::LogonFailed || (!loaded && read != sap::ParametersRead::TooLarge)) {
-        store::ShowNotice(sap::LogonFailedText);
+    if (!LoadTypes(read, params, catalog))
         return false;
-    }
-    if (read == sap::ParametersRead::TooLarge || catalog.tooLarge()) {
-        store::ShowNotice(TooLargeText);
-        return false;
-    }
-    const QStringList unreadable = UnreadableTypes(catalog, params);
-    if (!unreadable.isEmpty())
-        store::ShowNotice(QStringLiteral("无法读取类型 ") + unreadable.join(QStringLiteral(", "))
-            + QStringLiteral(" 的字段."));
 
-    // The value columns hold the widest value of the side.
-    int importBytes = 0;
-    int exportBytes = 0;
-    for (const sap::DescribedParameter &parameter : params) {
-        const int bytes = TypeTextBytes(catalog, parameter.type);
-        if (parameter.kind == u'I' || parameter.kind == u'C')
-            importBytes = std::max(importBytes, bytes);
-        if (parameter.kind == u'E' || parameter.kind == u'C')
-            exportBytes = std::max(exportBytes, bytes);
-    }
-    store::SizeValueField(*m_ui.ClientDataSet_imp, store::WorkbenchDataSet::Imp, importBytes);
-    store::SizeValueField(*m_ui.ClientDataSet_imps, store::WorkbenchDataSet::Imps, importBytes);
-    store::SizeValueField(*m_ui.ClientDataSet_exp, store::WorkbenchDataSet::Exp, exportBytes);
-    store::SizeValueField(*m_ui.ClientDataSet_exps, store::WorkbenchDataSet::Exps, exportBytes);
+    const SideBytes widest = WidestValues(catalog, params);
+    store::SizeValueField(*m_ui.ClientDataSet_imp, store::WorkbenchDataSet::Imp, widest.imports);
+    store::SizeValueField(*m_ui.ClientDataSet_imps, store::WorkbenchDataSet::Imps, widest.imports);
+    store::SizeValueField(*m_ui.ClientDataSet_exp, store::WorkbenchDataSet::Exp, widest.exports);
+    store::SizeValueField(*m_ui.ClientDataSet_exps, store::WorkbenchDataSet::Exps, widest.exports);
 
     store::ResetDataSet(*m_ui.ClientDataSet_imp, *m_ui.DataSource_imp);
     store::ResetDataSet(*m_ui.ClientDataSet_exp, *m_ui.DataSource_exp);
     store::ResetDataSet(*m_ui.ClientDataSet_tab, *m_ui.DataSource_tab);
     m_tableDirections.clear();
-    // Table parameters first, then the table-typed ones, each on a page.
-    for (const sap::DescribedParameter &parameter : params) {
-        if (parameter.kind == u'T')
-            store::AppendTableParamRow(*m_ui.ClientDataSet_tab, { parameter.name, parameter.type });
-    }
-    for (const sap::DescribedParameter &parameter : params) {
-        if (parameter.kind == u'T')
-            continue;
-        if (IsTableTyped(catalog, parameter)) {
-            store::AppendTableParamRow(*m_ui.ClientDataSet_tab, { parameter.name, parameter.type });
-            m_tableDirections.insert(parameter.name, DirectionOf(parameter.kind));
-            continue;
-        }
-        // A changing parameter is sent with the imports and read back with the exports.
-        if (parameter.kind == u'I' || parameter.kind == u'C')
-            store::AppendImportRow(*m_ui.ClientDataSet_imp, { parameter.name, QString(), parameter.type });
-        if (parameter.kind == u'E' || parameter.kind == u'C')
-            store::AppendExportRow(*m_ui.ClientDataSet_exp, { parameter.name, QString(), parameter.type });
-    }
+    ListParameters(params, catalog, *m_ui.ClientDataSet_tab, *m_ui.ClientDataSet_imp, *m_ui.ClientDataSet_exp,
+        m_tableDirections);
     m_catalog = &catalog;
     struct Forget
     {
