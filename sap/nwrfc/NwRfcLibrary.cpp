@@ -131,6 +131,33 @@ std::unique_ptr<LoadOutcome> &LoadedSlot()
     return loaded;
 }
 
+// Looks one function up; names it in missing (when given) if the library lacks it.
+template <typename Pointer> void Resolve(void *handle, const char *name, Pointer &slot, std::string *missing)
+{
+    slot = reinterpret_cast<Pointer>(Symbol(handle, name));
+    if (!slot && missing)
+        missing->append(missing->empty() ? "" : ", ").append(name);
+}
+
+// Fills in the functions the workbench cannot do without; names those the
+// library lacks, comma-separated (empty when it has them all).
+std::string ResolveNeeded(Api &api, void *handle)
+{
+    std::string missing;
+#define KOVALIN_NWRFC_RESOLVE(name) Resolve(handle, #name, api.name, &missing);
+    KOVALIN_NWRFC_NEEDED(KOVALIN_NWRFC_RESOLVE)
+#undef KOVALIN_NWRFC_RESOLVE
+    return missing;
+}
+
+// Functions older libraries lack: left null, and their callers do without.
+void ResolveOptional(Api &api, void *handle)
+{
+#define KOVALIN_NWRFC_RESOLVE_OPTIONAL(name) Resolve(handle, #name, api.name, nullptr);
+    KOVALIN_NWRFC_OPTIONAL(KOVALIN_NWRFC_RESOLVE_OPTIONAL)
+#undef KOVALIN_NWRFC_RESOLVE_OPTIONAL
+}
+
 } // namespace
 
 fs::path LibraryFileName()
@@ -162,22 +189,13 @@ std::unique_ptr<Library> Library::open(const fs::path &file, std::string *proble
     library->m_handle = handle;
     library->m_path = file;
 
-    std::string missing;
     Api &api = library->m_api;
-#define KOVALIN_NWRFC_RESOLVE(name)                                                                          \
-    api.name = reinterpret_cast<decltype(api.name)>(Symbol(handle, #name));                                  \
-    if (!api.name)                                                                                           \
-        missing += (missing.empty() ? "" : ", ") + std::string(#name);
-    KOVALIN_NWRFC_NEEDED(KOVALIN_NWRFC_RESOLVE)
-#undef KOVALIN_NWRFC_RESOLVE
+    const std::string missing = ResolveNeeded(api, handle);
     if (!missing.empty()) {
         *problem = Utf8(file) + " is no usable NetWeaver RFC library: it lacks " + missing;
         return nullptr;
     }
-#define KOVALIN_NWRFC_RESOLVE_OPTIONAL(name)                                                                 \
-    api.name = reinterpret_cast<decltype(api.name)>(Symbol(handle, #name));
-    KOVALIN_NWRFC_OPTIONAL(KOVALIN_NWRFC_RESOLVE_OPTIONAL)
-#undef KOVALIN_NWRFC_RESOLVE_OPTIONAL
+    ResolveOptional(api, handle);
 
     unsigned major = 0, minor = 0, patch = 0;
     api.RfcGetVersion(&major, &minor, &patch);
