@@ -73,6 +73,21 @@ bool Module::hasException(QStringView name) const
 
 Dictionary::Dictionary()
 {
+    addStructures();
+    for (const ReferenceDecl &reference : declaredReferences())
+        m_references.insert(reference.name, reference);
+    m_groups = declaredGroups();
+    addTableTypes();
+    resolveNestedTables();
+    for (const ModuleDecl &decl : declaredModules())
+        addModule(decl);
+}
+
+Dictionary::~Dictionary() = default;
+
+void Dictionary::addStructures()
+{
+    // All are known by name first, so that an include may come before what it names.
     QHash<QString, StructureDecl> all;
     const QList<StructureDecl> structures = declaredStructures();
     for (const StructureDecl &decl : structures) {
@@ -82,16 +97,20 @@ Dictionary::Dictionary()
     }
     for (const StructureDecl &decl : structures)
         addStructure(decl, all);
+}
 
-    for (const ReferenceDecl &reference : declaredReferences())
-        m_references.insert(reference.name, reference);
-    m_groups = declaredGroups();
+void Dictionary::addTableTypes()
+{
     m_tableTypes = declaredTableTypes();
     for (const TableTypeDecl &type : std::as_const(m_tableTypes)) {
         if (!structure(type.rowType))
             m_problems << QStringLiteral("table type %1: unknown line type %2").arg(type.name, type.rowType);
     }
-    // Deep components know their line once every table type is known.
+}
+
+// Deep components know their line once every table type is known.
+void Dictionary::resolveNestedTables()
+{
     for (const auto &structure : std::as_const(m_structures)) {
         const auto resolveNested = [&](Field &field) {
             if (field.tableOf.isEmpty())
@@ -106,34 +125,36 @@ Dictionary::Dictionary()
         for (DictionaryRow &row : structure->rows)
             resolveNested(row.field);
     }
-
-    for (const ModuleDecl &decl : declaredModules()) {
-        auto module = std::make_shared<Module>();
-        module->decl = decl;
-        if (!decl.handler)
-            m_problems << QStringLiteral("%1 has no implementation").arg(decl.name);
-        QHash<char, int> positions;
-        for (const ParamDecl &param : decl.params) {
-            Parameter resolved;
-            resolved.decl = param;
-            resolved.position = ++positions[char(param.kind)];
-            if (param.kind != ParamKind::Exception) {
-                resolved.type = resolve(param.reference);
-                if (!resolved.type.valid)
-                    m_problems << QStringLiteral("%1-%2: unknown type %3")
-                                      .arg(decl.name, param.name, param.reference);
-                else if (resolved.isTable() && !resolved.type.structure)
-                    m_problems
-                        << QStringLiteral("%1-%2: a table needs a structure").arg(decl.name, param.name);
-            }
-            module->params.append(resolved);
-        }
-        m_moduleOrder.append(module.get());
-        m_modules.insert(decl.name, module);
-    }
 }
 
-Dictionary::~Dictionary() = default;
+void Dictionary::addModule(const ModuleDecl &decl)
+{
+    auto module = std::make_shared<Module>();
+    module->decl = decl;
+    if (!decl.handler)
+        m_problems << QStringLiteral("%1 has no implementation").arg(decl.name);
+    // Positions count within each kind of parameter, from 1.
+    QHash<char, int> positions;
+    for (const ParamDecl &param : decl.params)
+        module->params.append(resolveParameter(decl, param, ++positions[char(param.kind)]));
+    m_moduleOrder.append(module.get());
+    m_modules.insert(decl.name, module);
+}
+
+Parameter Dictionary::resolveParameter(const ModuleDecl &decl, const ParamDecl &param, int position)
+{
+    Parameter resolved;
+    resolved.decl = param;
+    resolved.position = position;
+    if (param.kind == ParamKind::Exception)
+        return resolved;
+    resolved.type = resolve(param.reference);
+    if (!resolved.type.valid)
+        m_problems << QStringLiteral("%1-%2: unknown type %3").arg(decl.name, param.name, param.reference);
+    else if (resolved.isTable() && !resolved.type.structure)
+        m_problems << QStringLiteral("%1-%2: a table needs a structure").arg(decl.name, param.name);
+    return resolved;
+}
 
 void Dictionary::addStructure(const StructureDecl &decl, const QHash<QString, StructureDecl> &all)
 {

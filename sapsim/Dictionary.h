@@ -121,6 +121,11 @@ public:
     const QStringList &problems() const { return m_problems; }
 
 private:
+    void addStructures();
+    void addTableTypes();
+    void resolveNestedTables();
+    void addModule(const ModuleDecl &decl);
+    Parameter resolveParameter(const ModuleDecl &decl, const ParamDecl &param, int position);
     void addStructure(const StructureDecl &decl, const QHash<QString, StructureDecl> &all);
     void expand(
         const StructureDecl &decl, const QHash<QString, StructureDecl> &all, Structure &into, int depth);
