@@ -107,6 +107,87 @@ template <typename Each> void InChunks(const QStringList &names, Each each)
         each(names.mid(at, DictionaryCatalog::NamesPerRead));
 }
 
+// What one DD03L read asks for: whole structures, and single fields by reference.
+struct ComponentQuery
+{
+    QStringList terms;
+    QSet<QString> tables;
+    QHash<QString, QStringList> fieldsOf; // table -> field names asked for by reference
+};
+
+ComponentQuery QueryFor(const QStringList &names, bool fieldReferences)
+{
+    ComponentQuery query;
+    for (const QString &name : names) {
+        const auto reference = fieldReferences ? FieldReference(name) : std::nullopt;
+        if (reference) {
+            query.terms << QStringLiteral("( TABNAME = %1 AND FIELDNAME = %2 )")
+                               .arg(QuoteLiteral(reference->first), QuoteLiteral(reference->second));
+            query.fieldsOf[reference->first] << name;
+        } else {
+            query.terms << QStringLiteral("TABNAME = ") + QuoteLiteral(name);
+            query.tables.insert(name);
+        }
+    }
+    return query;
+}
+
+// A DD03L line, cut into its fields.
+Component ComponentOf(const QStringList &f)
+{
+    Component c;
+    c.name = f[1];
+    c.intType = f[3].isEmpty() ? QChar(u'C') : f[3].front();
+    c.intLen = Number(f[4]);
+    c.leng = Number(f[5]);
+    c.decimals = Number(f[6]);
+    c.rollName = f[7];
+    return c;
+}
+
+struct ComponentRow
+{
+    int position;
+    Component component;
+};
+
+void SetStructure(DictionaryType &entry, const QList<ComponentRow> &rows)
+{
+    for (const ComponentRow &row : rows) {
+        // .INCLUDE and .APPEND rows only name what follows them.
+        if (!row.component.name.startsWith(u'.'))
+            entry.components << row.component;
+    }
+    if (!entry.components.isEmpty())
+        entry.kind = TypeKind::Structure;
+}
+
+// Each field reference ("TABLE-FIELD") to the table becomes that field's type.
+void SetReferencedFields(
+    QHash<QString, DictionaryType> &types, const QStringList &references, const QList<ComponentRow> &rows)
+{
+    for (const QString &name : references) {
+        const QString field = FieldReference(name)->second;
+        for (const ComponentRow &row : rows) {
+            if (row.component.name == field)
+                SetElementary(types[name], row.component);
+        }
+    }
+}
+
+// Table (in DD03L) -> its rows as read, each put in its place in position order.
+void StoreComponents(QHash<QString, DictionaryType> &types, QHash<QString, QList<ComponentRow>> &rows,
+    const ComponentQuery &query)
+{
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        std::stable_sort(it->begin(), it->end(),
+            [](const ComponentRow &a, const ComponentRow &b) { return a.position < b.position; });
+        if (query.tables.contains(it.key()))
+            SetStructure(types[it.key()], *it);
+        SetReferencedFields(types, query.fieldsOf.value(it.key()), *it);
+    }
+}
+
 } // namespace
 
 int Component::textBytes() const
@@ -198,42 +279,17 @@ bool DictionaryCatalog::readComponents(const QStringList &names, bool fieldRefer
     InChunks(names, [&](const QStringList &chunk) {
         if (logonFailed || m_tooLarge)
             return;
-        QStringList terms;
-        QSet<QString> tables;
-        QHash<QString, QStringList> fieldsOf; // table -> field names asked for by reference
-        for (const QString &name : chunk) {
-            const auto reference = fieldReferences ? FieldReference(name) : std::nullopt;
-            if (reference) {
-                terms << QStringLiteral("( TABNAME = %1 AND FIELDNAME = %2 )")
-                             .arg(QuoteLiteral(reference->first), QuoteLiteral(reference->second));
-                fieldsOf[reference->first] << name;
-            } else {
-                terms << QStringLiteral("TABNAME = ") + QuoteLiteral(name);
-                tables.insert(name);
-            }
-        }
-        struct Row
-        {
-            int position;
-            Component component;
-        };
-        QHash<QString, QList<Row>> rows;
+        const ComponentQuery query = QueryFor(chunk, fieldReferences);
+        QHash<QString, QList<ComponentRow>> rows;
         int read = 0;
         const int limit = MaxComponents - m_components + 1;
         const ReadResult result = RemoteTableRead(
-            QStringLiteral("DD03L"), AnyOf(QStringLiteral("AS4LOCAL"), terms), ComponentFields,
+            QStringLiteral("DD03L"), AnyOf(QStringLiteral("AS4LOCAL"), query.terms), ComponentFields,
             [&](const QString &line) {
                 if (++read >= limit)
                     return; // past the bound: not kept
                 const QStringList f = Cut(line, { 30, 30, 4, 1, 6, 6, 6 });
-                Component c;
-                c.name = f[1];
-                c.intType = f[3].isEmpty() ? QChar(u'C') : f[3].front();
-                c.intLen = Number(f[4]);
-                c.leng = Number(f[5]);
-                c.decimals = Number(f[6]);
-                c.rollName = f[7];
-                rows[f[0]].append({ Number(f[2]), c });
+                rows[f[0]].append({ Number(f[2]), ComponentOf(f) });
             },
             {}, limit);
         if (result.outcome == ReadOutcome::LogonFailed) {
@@ -250,27 +306,7 @@ bool DictionaryCatalog::readComponents(const QStringList &names, bool fieldRefer
             return;
         }
         m_components += read;
-        for (auto it = rows.begin(); it != rows.end(); ++it) {
-            std::stable_sort(
-                it->begin(), it->end(), [](const Row &a, const Row &b) { return a.position < b.position; });
-            if (tables.contains(it.key())) {
-                DictionaryType &entry = m_types[it.key()];
-                for (const Row &row : *it) {
-                    // .INCLUDE and .APPEND rows only name what follows them.
-                    if (!row.component.name.startsWith(u'.'))
-                        entry.components << row.component;
-                }
-                if (!entry.components.isEmpty())
-                    entry.kind = TypeKind::Structure;
-            }
-            for (const QString &name : fieldsOf.value(it.key())) {
-                const QString field = FieldReference(name)->second;
-                for (const Row &row : *it) {
-                    if (row.component.name == field)
-                        SetElementary(m_types[name], row.component);
-                }
-            }
-        }
+        StoreComponents(m_types, rows, query);
         for (const QString &name : chunk)
             m_types[name]; // read: known from now on, if only as not found
     });
