@@ -133,6 +133,48 @@ private Q_SLOTS:
                 "已不存在: bad[name" }));
     }
 
+    void pageEntriesFindTheirRowsOrAreLoggedAsGone_data()
+    {
+        QTest::addColumn<QList<QStringList>>("entries"); // impField, impValue
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("secondFloat"); // RFCFLOAT of the second row
+        QTest::addColumn<QStringList>("gone");
+        QTest::newRow("a cell before its row count")
+            << QList<QStringList> { { "RFCTABLE[2]-RFCFLOAT", "2.5" }, { "RFCTABLE[]", "2" } } << 2 << "2.5"
+            << QStringList();
+        QTest::newRow("past the last row, an unknown column")
+            << QList<QStringList> { { "RFCTABLE[]", "2" }, { "RFCTABLE[3]-RFCFLOAT", "1" },
+                   { "RFCTABLE[1]-NO_SUCH", "1" }, { "RFCTABLE[2]-RFCFLOAT", "-1.5E+10" } }
+            << 2 << "-1.5E+10" << QStringList { "RFCTABLE[3]-RFCFLOAT", "RFCTABLE[1]-NO_SUCH" };
+        QTest::newRow("a row count that is none") << QList<QStringList> {
+            { "RFCTABLE[]", "-1" }, { "RFCTABLE[]", "two" }, { "RFCTABLE[1]-RFCFLOAT", "1" }
+        } << 0 << QString() << QStringList { "RFCTABLE[]", "RFCTABLE[]", "RFCTABLE[1]-RFCFLOAT" };
+    }
+    void pageEntriesFindTheirRowsOrAreLoggedAsGone()
+    {
+        QFETCH(const QList<QStringList>, entries);
+        QFETCH(const int, rows);
+        QFETCH(const QString, secondFloat);
+        QFETCH(const QStringList, gone);
+        SimWorkbench bench(m_sim->url());
+        bench.db.exec(
+            QStringLiteral("INSERT INTO FUNCLIST (FUNCNAME, FUNCINFO) VALUES ('STFC_STRUCTURE', '')"));
+        for (const QStringList &entry : entries)
+            bench.db.exec(
+                QStringLiteral("INSERT INTO imptable VALUES (1, ?, ?, '')"), { entry[0], entry[1] });
+        bench.describe(QStringLiteral("STFC_STRUCTURE"));
+        bench.press("Button_save");
+        QCOMPARE(bench.boxes.notices, QStringList { Loaded });
+        const platform::ClientDataSet &page = bench.page(QStringLiteral("RFCTABLE")).ClientDataSet_Fra();
+        QCOMPARE(page.recordCount(), rows);
+        if (rows > 1)
+            QCOMPARE(page.value(1, page.fieldIndex(QStringLiteral("RFCFLOAT"))), secondFloat);
+        QStringList logged;
+        for (const QString &field : gone)
+            logged << QStringLiteral("已不存在: ") + field;
+        QCOMPARE(logMessages(bench.log()).filter(QStringLiteral("已不存在: ")), logged);
+    }
+
     void withoutADataSetOrFunctionNothingIsChanged()
     {
         SimWorkbench bench(m_sim->url());

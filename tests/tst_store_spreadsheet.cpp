@@ -30,6 +30,9 @@ private Q_SLOTS:
         QTest::newRow("quote inside a cell is literal") << "5\" disk\t1\n" << Cells { { "5\" disk", "1" } };
         QTest::newRow("old Mac line ends") << "a\rb\r" << Cells { { "a" }, { "b" } };
         QTest::newRow("nothing") << "" << Cells {};
+        QTest::newRow("an unclosed quote keeps what follows") << "\"a\tb\r\nc" << Cells { { "a\tb\r\nc" } };
+        QTest::newRow("text after a closing quote joins the cell") << "\"ab\"c\t\"\"\td\n"
+                                                                   << Cells { { "abc", "", "d" } };
     }
     void tabSeparatedTextIsRead()
     {
