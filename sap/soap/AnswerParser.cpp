@@ -275,7 +275,7 @@ private:
             return;
         }
         const bool soap = Equal(uri, SoapNamespace);
-        Frame &top = m_stack.back();
+        const Frame &top = m_stack.back();
         switch (top.context) {
         case Context::Document:
             if (!soap || std::strcmp(name, "Envelope") != 0)
@@ -287,19 +287,7 @@ private:
             m_sawBody = true;
             return push({ Context::Body });
         case Context::Body:
-            if (m_bodyHasChild)
-                return skip();
-            m_bodyHasChild = true;
-            if (soap && std::strcmp(name, "Fault") == 0) {
-                m_fault.emplace();
-                return push({ Context::Fault });
-            }
-            if (Equal(uri, RfcNamespaceUtf8) && EndsWith(name, ".Response")) {
-                const QString function = QString::fromUtf8(name, qsizetype(std::strlen(name)) - 9);
-                if (function.compare(m_info.wireName, Qt::CaseInsensitive) == 0)
-                    return push({ Context::Response });
-            }
-            return refuse("the body holds no response of the function");
+            return startInBody(name, uri, soap);
         case Context::Response:
             return startParameter(name);
         case Context::Table:
@@ -307,17 +295,63 @@ private:
                 return skip();
             beginLine(top.index);
             return push({ Context::Line, top.index });
-        case Context::Line: {
-            if (m_line->elementary)
-                return skip();
-            const int c = column(name);
-            if (c < 0)
-                return skip();
-            m_expected = c + 1;
-            m_row.beginCell(c);
-            beginValue(m_plans[std::size_t(c)]);
-            return push({ Context::Cell, c });
+        case Context::Line:
+            return startInLine(name);
+        case Context::Fault:
+        case Context::Detail:
+        case Context::Exception:
+        case Context::ExceptionMessage:
+        case Context::Error:
+            return startInFault(top.context, name);
+        case Context::Scalar:
+        case Context::Cell:
+            // A table inside the line (a deep component): what the workbench
+            // shows of it is its row count.
+            if (m_valueExid == u'h' && std::strcmp(name, "item") == 0)
+                ++m_nestedItems;
+            return skip();
+        case Context::FaultText:
+            // Markup inside a value: its text is not part of the value.
+            return skip();
         }
+    }
+
+    // The body's one child: a fault or the function's response.
+    void startInBody(const char *name, const xmlChar *uri, bool soap)
+    {
+        if (m_bodyHasChild)
+            return skip();
+        m_bodyHasChild = true;
+        if (soap && std::strcmp(name, "Fault") == 0) {
+            m_fault.emplace();
+            return push({ Context::Fault });
+        }
+        if (Equal(uri, RfcNamespaceUtf8) && EndsWith(name, ".Response")) {
+            const QString function = QString::fromUtf8(name, qsizetype(std::strlen(name)) - 9);
+            if (function.compare(m_info.wireName, Qt::CaseInsensitive) == 0)
+                return push({ Context::Response });
+        }
+        refuse("the body holds no response of the function");
+    }
+
+    // A field of a table's line.
+    void startInLine(const char *name)
+    {
+        if (m_line->elementary)
+            return skip();
+        const int c = column(name);
+        if (c < 0)
+            return skip();
+        m_expected = c + 1;
+        m_row.beginCell(c);
+        beginValue(m_plans[std::size_t(c)]);
+        push({ Context::Cell, c });
+    }
+
+    // Inside a fault: its code and string, and what detail says of the exception.
+    void startInFault(Context context, const char *name)
+    {
+        switch (context) {
         case Context::Fault:
             if (std::strcmp(name, "faultcode") == 0)
                 return push({ Context::FaultText, -1, &m_fault->code });
@@ -334,13 +368,7 @@ private:
                 return push({ Context::Error });
             return push({ Context::Detail });
         case Context::Exception:
-            if (std::strcmp(name, "Name") == 0)
-                return push({ Context::FaultText, -1, &m_fault->exceptionName });
-            if (std::strcmp(name, "Text") == 0)
-                return push({ Context::FaultText, -1, &m_fault->message });
-            if (std::strcmp(name, "Message") == 0)
-                return push({ Context::ExceptionMessage });
-            return skip();
+            return startInException(name);
         case Context::ExceptionMessage:
             if (std::strcmp(name, "Text") == 0 && m_fault->message.isEmpty())
                 return push({ Context::FaultText, -1, &m_fault->message });
@@ -351,17 +379,20 @@ private:
             if (qstricmp(name, "type") == 0 && m_fault->errorType.isEmpty())
                 return push({ Context::FaultText, -1, &m_fault->errorType });
             return skip();
-        case Context::Scalar:
-        case Context::Cell:
-            // A table inside the line (a deep component): what the workbench
-            // shows of it is its row count.
-            if (m_valueExid == u'h' && std::strcmp(name, "item") == 0)
-                ++m_nestedItems;
-            return skip();
-        case Context::FaultText:
-            // Markup inside a value: its text is not part of the value.
+        default:
             return skip();
         }
+    }
+
+    void startInException(const char *name)
+    {
+        if (std::strcmp(name, "Name") == 0)
+            return push({ Context::FaultText, -1, &m_fault->exceptionName });
+        if (std::strcmp(name, "Text") == 0)
+            return push({ Context::FaultText, -1, &m_fault->message });
+        if (std::strcmp(name, "Message") == 0)
+            return push({ Context::ExceptionMessage });
+        skip();
     }
 
     void startParameter(const char *name)
