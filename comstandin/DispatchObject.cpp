@@ -131,6 +131,29 @@ void Prepare(Invocation &call)
         VariantClear(call.result);
 }
 
+// Puts a value of the type into the caller's result, where there is one.
+template <typename Fill> void Return(Invocation &call, VARTYPE type, Fill fill)
+{
+    Prepare(call);
+    if (!call.result)
+        return;
+    V_VT(call.result) = type;
+    fill(*call.result);
+}
+
+// The argument converted to the type, or Failure with the text.
+VARIANT Converted(const VARIANT *argument, VARTYPE type, const wchar_t *failure)
+{
+    VARIANT plain = Plain(argument);
+    VARIANT converted;
+    VariantInit(&converted);
+    const HRESULT hr = VariantChangeTypeEx(&converted, &plain, LOCALE_INVARIANT, 0, type);
+    VariantClear(&plain);
+    if (FAILED(hr))
+        throw Failure { failure };
+    return converted;
+}
+
 } // namespace
 
 const VARIANT *Argument(const Invocation &call, size_t index)
@@ -143,14 +166,11 @@ const VARIANT *Argument(const Invocation &call, size_t index)
 std::wstring TextArgument(const VARIANT *argument)
 {
     VARIANT plain = Plain(argument);
-    if (V_VT(&plain) == VT_EMPTY || V_VT(&plain) == VT_NULL)
-        return std::wstring();
-    VARIANT text;
-    VariantInit(&text);
-    const HRESULT hr = VariantChangeTypeEx(&text, &plain, LOCALE_INVARIANT, 0, VT_BSTR);
+    const bool empty = V_VT(&plain) == VT_EMPTY || V_VT(&plain) == VT_NULL;
     VariantClear(&plain);
-    if (FAILED(hr))
-        throw Failure { L"A value has no text form" };
+    if (empty)
+        return std::wstring();
+    VARIANT text = Converted(argument, VT_BSTR, L"A value has no text form");
     std::wstring result(V_BSTR(&text) ? V_BSTR(&text) : L"", SysStringLen(V_BSTR(&text)));
     VariantClear(&text);
     return result;
@@ -158,25 +178,13 @@ std::wstring TextArgument(const VARIANT *argument)
 
 long IntegerArgument(const VARIANT *argument)
 {
-    VARIANT plain = Plain(argument);
-    VARIANT number;
-    VariantInit(&number);
-    const HRESULT hr = VariantChangeTypeEx(&number, &plain, LOCALE_INVARIANT, 0, VT_I4);
-    VariantClear(&plain);
-    if (FAILED(hr))
-        throw Failure { L"A number was expected" };
+    const VARIANT number = Converted(argument, VT_I4, L"A number was expected");
     return V_I4(&number);
 }
 
 bool BooleanArgument(const VARIANT *argument)
 {
-    VARIANT plain = Plain(argument);
-    VARIANT flag;
-    VariantInit(&flag);
-    const HRESULT hr = VariantChangeTypeEx(&flag, &plain, LOCALE_INVARIANT, 0, VT_BOOL);
-    VariantClear(&plain);
-    if (FAILED(hr))
-        throw Failure { L"A flag was expected" };
+    const VARIANT flag = Converted(argument, VT_BOOL, L"A flag was expected");
     return V_BOOL(&flag) != VARIANT_FALSE;
 }
 
@@ -193,38 +201,23 @@ IDispatch *ObjectArgument(const VARIANT *argument)
 
 void ReturnText(Invocation &call, const std::wstring &text)
 {
-    Prepare(call);
-    if (!call.result)
-        return;
-    V_VT(call.result) = VT_BSTR;
-    V_BSTR(call.result) = SysAllocStringLen(text.data(), UINT(text.size()));
+    Return(call, VT_BSTR,
+        [&](VARIANT &result) { V_BSTR(&result) = SysAllocStringLen(text.data(), UINT(text.size())); });
 }
 
 void ReturnInteger(Invocation &call, long number)
 {
-    Prepare(call);
-    if (!call.result)
-        return;
-    V_VT(call.result) = VT_I4;
-    V_I4(call.result) = number;
+    Return(call, VT_I4, [&](VARIANT &result) { V_I4(&result) = number; });
 }
 
 void ReturnDouble(Invocation &call, double number)
 {
-    Prepare(call);
-    if (!call.result)
-        return;
-    V_VT(call.result) = VT_R8;
-    V_R8(call.result) = number;
+    Return(call, VT_R8, [&](VARIANT &result) { V_R8(&result) = number; });
 }
 
 void ReturnBoolean(Invocation &call, bool flag)
 {
-    Prepare(call);
-    if (!call.result)
-        return;
-    V_VT(call.result) = VT_BOOL;
-    V_BOOL(call.result) = flag ? VARIANT_TRUE : VARIANT_FALSE;
+    Return(call, VT_BOOL, [&](VARIANT &result) { V_BOOL(&result) = flag ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
 void ReturnEmpty(Invocation &call)

@@ -122,6 +122,35 @@ public:
     virtual Text transport() const { return {}; }
 };
 
+// A connection that keeps the values it is given until its logon uses them;
+// what a transport of its own (not the real controls) starts from.
+class ConnectionValues : public Connection
+{
+public:
+    void setSystem(const Text &system) final { m_system = system; }
+    void setClient(const Text &client) final { m_client = client; }
+    void setApplicationServer(const Text &server) final { m_server = server; }
+    void setSystemNumber(std::int32_t number) final { m_systemNumber = number; }
+    void setUser(const Text &user) final { m_user = user; }
+
+protected:
+    // Hands the values kept (all but the password) to another connection.
+    void applyValuesTo(Connection &other) const
+    {
+        other.setSystem(m_system);
+        other.setClient(m_client);
+        other.setApplicationServer(m_server);
+        other.setSystemNumber(m_systemNumber);
+        other.setUser(m_user);
+    }
+
+    Text m_system;
+    Text m_client;
+    Text m_server;
+    Text m_user;
+    std::int32_t m_systemNumber = 0;
+};
+
 class LogonControl
 {
 public:

@@ -21,14 +21,9 @@ QString ToQ(const Text &text)
 
 // Holds the values until logon() knows the server, then hands them to a
 // connection of the chosen transport and stands for it from then on.
-class ChoosingConnection final : public Connection
+class ChoosingConnection final : public ConnectionValues
 {
 public:
-    void setSystem(const Text &system) override { m_system = system; }
-    void setClient(const Text &client) override { m_client = client; }
-    void setApplicationServer(const Text &server) override { m_server = server; }
-    void setSystemNumber(std::int32_t number) override { m_systemNumber = number; }
-    void setUser(const Text &user) override { m_user = user; }
     void setPassword(const Text &password) override
     {
         std::fill(m_password.begin(), m_password.end(), u'\0');
@@ -53,11 +48,7 @@ public:
             m_active = std::make_shared<soap::SoapConnection>();
             m_note = IsHttpAddress(m_server) ? std::string() : rfc.report;
         }
-        m_active->setSystem(m_system);
-        m_active->setClient(m_client);
-        m_active->setApplicationServer(m_server);
-        m_active->setSystemNumber(m_systemNumber);
-        m_active->setUser(m_user);
+        applyValuesTo(*m_active);
         m_active->setPassword(m_password);
         return m_active->logon(windowHandle, silent);
     }
@@ -81,12 +72,7 @@ public:
     std::shared_ptr<Connection> active() const { return m_active; }
 
 private:
-    Text m_system;
-    Text m_client;
-    Text m_server;
-    Text m_user;
     Text m_password;
-    std::int32_t m_systemNumber = 0;
     std::shared_ptr<Connection> m_active;
     Text m_failure;
     std::string m_note;

@@ -14,17 +14,12 @@
 // function descriptions; values go through its typed getters and setters.
 namespace sap::nwrfc {
 
-class NwRfcConnection final : public Connection
+class NwRfcConnection final : public ConnectionValues
 {
 public:
     explicit NwRfcConnection(std::shared_ptr<const Library> library);
     ~NwRfcConnection() override;
 
-    void setSystem(const Text &system) override { m_system = system; }
-    void setClient(const Text &client) override { m_client = client; }
-    void setApplicationServer(const Text &server) override { m_server = server; }
-    void setSystemNumber(std::int32_t number) override { m_systemNumber = number; }
-    void setUser(const Text &user) override { m_user = user; }
     void setPassword(const Text &password) override;
     // RfcOpenConnection with ASHOST (and SAPROUTER for a /H/… string), SYSNR,
     // CLIENT, USER, PASSWD and LANG. Never shows anything.
@@ -45,12 +40,7 @@ public:
 
 private:
     std::shared_ptr<const Library> m_library;
-    Text m_system;
-    Text m_client;
-    Text m_server;
-    Text m_user;
     Text m_password;
-    std::int32_t m_systemNumber = 0;
     ::nwrfc::RFC_CONNECTION_HANDLE m_handle = nullptr;
     std::string m_closed; // why the system closed it; empty while usable
     Text m_failure;

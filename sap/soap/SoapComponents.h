@@ -16,17 +16,12 @@ namespace sap::soap {
 
 class HttpSession;
 
-class SoapConnection final : public Connection
+class SoapConnection final : public ConnectionValues
 {
 public:
     SoapConnection();
     ~SoapConnection() override;
 
-    void setSystem(const Text &system) override { m_system = system; }
-    void setClient(const Text &client) override { m_client = client; }
-    void setApplicationServer(const Text &server) override { m_server = server; }
-    void setSystemNumber(std::int32_t number) override { m_systemNumber = number; }
-    void setUser(const Text &user) override { m_user = user; }
     void setPassword(const Text &password) override;
     // One authenticated RFC_PING. Never shows anything, whatever the flag says.
     bool logon(std::intptr_t windowHandle, bool silent) override;
@@ -41,12 +36,7 @@ public:
     const QString &cacheKey() const { return m_cacheKey; }
 
 private:
-    Text m_system;
-    Text m_client;
-    Text m_server;
-    Text m_user;
     Text m_password;
-    std::int32_t m_systemNumber = 0;
     std::unique_ptr<HttpSession> m_session;
     QString m_cacheKey;
     QString m_transport;
