@@ -38,10 +38,11 @@ QAnyStringView CellStore::text(int row, int field) const
     return m_values.view(m_cells[size_t(row) * size_t(m_fields) + size_t(field)]);
 }
 
-bool CellStore::write(int row, int field, QStringView text)
+template <typename View> bool CellStore::store(int row, int field, View text)
 {
     Cell &target = cell(row, field);
-    if (m_values.view(target) == text)
+    // A new row's cells are empty: nothing to compare then.
+    if (target.length == 0 ? text.isEmpty() : m_values.view(target) == text)
         return true;
     const std::optional<Cell> stored = m_values.add(text);
     if (!stored)
@@ -49,6 +50,16 @@ bool CellStore::write(int row, int field, QStringView text)
     m_garbage += ClientDataSetValues::bytes(target);
     target = *stored;
     return true;
+}
+
+bool CellStore::write(int row, int field, QStringView text)
+{
+    return store(row, field, text);
+}
+
+bool CellStore::write(int row, int field, QLatin1StringView text)
+{
+    return store(row, field, text);
 }
 
 std::vector<CellStore::Cell> CellStore::row(int row) const

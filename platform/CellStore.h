@@ -31,6 +31,7 @@ public:
     // Stores text in the cell (the same text again costs nothing). False, the
     // cell unchanged, when the arena has no room left.
     bool write(int row, int field, QStringView text);
+    bool write(int row, int field, QLatin1StringView text);
 
     // A row's cells, to be put back by restoreRow (an edit's backup). They
     // stay valid only until the next compaction.
@@ -45,6 +46,7 @@ public:
     qsizetype storedBytes() const { return m_values.storedBytes(); }
 
 private:
+    template <typename View> bool store(int row, int field, View text);
     Cell &cell(int row, int field) { return m_cells[size_t(row) * size_t(m_fields) + size_t(field)]; }
 
     ClientDataSetValues m_values; // every stored value, back to back

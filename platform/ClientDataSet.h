@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "CellStore.h"
@@ -101,6 +102,13 @@ public:
     void cancel(); // Insert: the new row goes; Edit: the row's values return
     void deleteCurrent(); // throws when closed or empty
 
+    // Appends a whole row at once, current and already posted (state Browse):
+    // values[f] goes into field f, fitted as setFieldValue fits it, and the
+    // fields past the values stay empty. A pending row is posted or cancelled
+    // first. The quick way to fill a dataset from a read-back; throws when
+    // closed or for more values than fields, and then appends nothing.
+    void appendRecord(std::span<const QAnyStringView> values);
+
     // Values of the current row. Setting needs state Edit or Insert (throws
     // otherwise) and fits the value to the field's size.
     QString fieldValue(int index) const;
@@ -173,7 +181,7 @@ private:
     void eraseRows(int row, int count);
     void dropAllRows();
     QAnyStringView cellText(int row, int field) const;
-    void writeCell(int row, int field, const QString &value);
+    void writeCell(int row, int field, QAnyStringView value);
     void compactIfWasteful();
 
     bool locked(const QModelIndex &index) const;

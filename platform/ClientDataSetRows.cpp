@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <type_traits>
 
 namespace platform {
 
@@ -130,6 +132,26 @@ void ClientDataSet::eraseRows(int row, int count)
     endRemoveRows();
 }
 
+void ClientDataSet::appendRecord(std::span<const QAnyStringView> values)
+{
+    requireActive();
+    if (values.size() > std::size_t(fieldCount()))
+        fail(QStringLiteral("%1 values for %2 fields").arg(values.size()).arg(fieldCount()));
+    checkBrowseMode();
+    insertEmptyRows(m_rows, 1);
+    const int row = m_rows - 1;
+    try {
+        for (std::size_t field = 0; field < values.size(); ++field)
+            writeCell(row, int(field), values[field]);
+    } catch (...) {
+        eraseRows(row, 1); // no half-filled row stays behind
+        throw;
+    }
+    m_modified = false;
+    setCurrent(row);
+    m_bof = m_eof = false;
+}
+
 void ClientDataSet::reserve(int rows)
 {
     if (rows > m_rows)
@@ -163,9 +185,24 @@ QAnyStringView ClientDataSet::cellText(int row, int field) const
     return m_store.text(row, field);
 }
 
-void ClientDataSet::writeCell(int row, int field, const QString &value)
+void ClientDataSet::writeCell(int row, int field, QAnyStringView value)
 {
-    if (!m_store.write(row, field, FitTextField(value, m_defs[field].size)))
+    const int size = m_defs[field].size;
+    bool stored = false;
+    value.visit([&](auto view) {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QStringView>) {
+            stored = m_store.write(row, field, FitTextField(view, size));
+        } else {
+            std::optional<QLatin1StringView> ascii;
+            if constexpr (std::is_same_v<View, QLatin1StringView>)
+                ascii = FitAsciiTextField(view, size);
+            const QString text = ascii ? QString() : view.toString();
+            stored = ascii ? m_store.write(row, field, *ascii)
+                           : m_store.write(row, field, FitTextField(QStringView(text), size));
+        }
+    });
+    if (!stored)
         fail(QStringLiteral("Dataset too large"));
 }
 

@@ -27,10 +27,35 @@ std::optional<ClientDataSetValues::Ref> ClientDataSetValues::add(QStringView tex
 {
     if (text.isEmpty())
         return Ref {};
-    if (quint64(text.size()) >= WideFlag)
-        return std::nullopt;
     const bool wide = !IsLatin1(text);
-    const quint64 bytes = quint64(text.size()) * (wide ? 2 : 1);
+    const std::optional<Ref> ref = reserve(text.size(), wide);
+    if (!ref)
+        return std::nullopt;
+    char *target = at(ref->place);
+    if (wide) {
+        std::memcpy(target, text.utf16(), std::size_t(text.size()) * 2);
+    } else {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            target[i] = char(text[i].unicode());
+    }
+    return ref;
+}
+
+std::optional<ClientDataSetValues::Ref> ClientDataSetValues::add(QLatin1StringView text)
+{
+    if (text.isEmpty())
+        return Ref {};
+    const std::optional<Ref> ref = reserve(text.size(), false);
+    if (ref)
+        std::memcpy(at(ref->place), text.data(), std::size_t(text.size()));
+    return ref;
+}
+
+std::optional<ClientDataSetValues::Ref> ClientDataSetValues::reserve(qsizetype length, bool wide)
+{
+    if (quint64(length) >= WideFlag)
+        return std::nullopt;
+    const quint64 bytes = quint64(length) * (wide ? 2 : 1);
     quint64 place = wide ? (m_end + 1) & ~quint64(1) : m_end; // UTF-16 on an even byte
     const quint64 allocated = quint64(m_blocks.size()) << BlockShift;
     if (place + bytes > allocated || (place >> BlockShift) != ((place + bytes - 1) >> BlockShift)) {
@@ -44,15 +69,13 @@ std::optional<ClientDataSetValues::Ref> ClientDataSetValues::add(QStringView tex
         for (quint64 i = 0; i < count; ++i)
             m_blocks.push_back(m_pieces.back().get() + i * BlockBytes);
     }
-    char *target = m_blocks[place >> BlockShift] + (place & (BlockBytes - 1));
-    if (wide) {
-        std::memcpy(target, text.utf16(), bytes);
-    } else {
-        for (qsizetype i = 0; i < text.size(); ++i)
-            target[i] = char(text[i].unicode());
-    }
     m_end = place + bytes;
-    return Ref { quint32(place), quint32(text.size()) | (wide ? WideFlag : 0u) };
+    return Ref { quint32(place), quint32(length) | (wide ? WideFlag : 0u) };
+}
+
+char *ClientDataSetValues::at(quint32 place) const
+{
+    return m_blocks[place >> BlockShift] + (place & (BlockBytes - 1));
 }
 
 QAnyStringView ClientDataSetValues::view(Ref ref) const
@@ -60,7 +83,7 @@ QAnyStringView ClientDataSetValues::view(Ref ref) const
     const qsizetype length = qsizetype(ref.length & ~WideFlag);
     if (length == 0)
         return QLatin1StringView();
-    const char *text = m_blocks[ref.place >> BlockShift] + (ref.place & (BlockBytes - 1));
+    const char *text = at(ref.place);
     if (ref.length & WideFlag)
         return QStringView(reinterpret_cast<const char16_t *>(text), length);
     return QLatin1StringView(text, length);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAnyStringView>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -34,6 +35,7 @@ public:
 
     // Stores a copy of text; nullopt when the store has no room left (4 GiB).
     std::optional<Ref> add(QStringView text);
+    std::optional<Ref> add(QLatin1StringView text);
     // Valid until the store is cleared or replaced.
     QAnyStringView view(Ref ref) const;
     static qsizetype bytes(Ref ref);
@@ -41,6 +43,10 @@ public:
     void clear();
 
 private:
+    // Room for a value of length characters, one or two bytes each.
+    std::optional<Ref> reserve(qsizetype length, bool wide);
+    char *at(quint32 place) const;
+
     static constexpr int BlockShift = 14;
     static constexpr quint64 BlockBytes = quint64(1) << BlockShift;
 

@@ -3,6 +3,10 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace platform {
 namespace {
 
@@ -69,42 +73,82 @@ int GbkByteLength(QStringView text)
     return bytes;
 }
 
-QString CutToGbkBytes(const QString &text, int maxBytes)
+namespace {
+
+// Characters of the longest prefix of whole characters that fits into maxBytes GBK bytes.
+qsizetype GbkFitLength(QStringView text, int maxBytes)
 {
     if (maxBytes <= 0)
-        return QString();
+        return 0;
     // No character takes more bytes than it has UTF-16 units times two.
     if (text.size() * 2 <= maxBytes)
-        return text;
+        return text.size();
     if (isAscii(text))
-        return text.size() <= maxBytes ? text : text.left(maxBytes);
+        return std::min(text.size(), qsizetype(maxBytes));
 
     QStringEncoder *encoder = encoderOrNull();
-    const QStringView view(text);
     int bytes = 0;
     qsizetype i = 0;
-    while (i < view.size()) {
-        const qsizetype length = characterLength(view, i);
-        const int characterSize = characterBytes(view.mid(i, length), encoder);
+    while (i < text.size()) {
+        const qsizetype length = characterLength(text, i);
+        const int characterSize = characterBytes(text.mid(i, length), encoder);
         if (bytes + characterSize > maxBytes)
             break;
         bytes += characterSize;
         i += length;
     }
-    return i == text.size() ? text : text.left(i);
+    return i;
+}
+
+template <typename View> qsizetype WithoutTrailingBlanks(View text, qsizetype end)
+{
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return end;
+}
+
+} // namespace
+
+QString CutToGbkBytes(const QString &text, int maxBytes)
+{
+    const qsizetype length = GbkFitLength(text, maxBytes);
+    return length == text.size() ? text : text.left(length);
 }
 
 QString DropTrailingBlanks(const QString &text)
 {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ')
-        --end;
+    const qsizetype end = WithoutTrailingBlanks(QStringView(text), text.size());
     return end == text.size() ? text : text.left(end);
 }
 
 QString FitTextField(const QString &text, int sizeInBytes)
 {
     return DropTrailingBlanks(CutToGbkBytes(text, sizeInBytes));
+}
+
+QStringView FitTextField(QStringView text, int sizeInBytes)
+{
+    return text.first(WithoutTrailingBlanks(text, GbkFitLength(text, sizeInBytes)));
+}
+
+std::optional<QLatin1StringView> FitAsciiTextField(QLatin1StringView text, int sizeInBytes)
+{
+    // Latin-1 letters past ASCII take one or two GBK bytes each: the caller
+    // measures those in UTF-16. Eight characters are checked at a time.
+    const char *data = text.data();
+    qsizetype i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i)
+        high |= static_cast<unsigned char>(data[i]);
+    if (high & 0x8080808080808080u)
+        return std::nullopt;
+    const qsizetype cut = std::clamp(qsizetype(sizeInBytes), qsizetype(0), text.size());
+    return text.first(WithoutTrailingBlanks(text, cut));
 }
 
 namespace detail {

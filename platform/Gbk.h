@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 // Field sizes of the workbench count bytes in code page 936 (GBK). Text stays
 // QString inside the program; these helpers measure and cut it as GBK would.
@@ -31,6 +35,11 @@ QString DropTrailingBlanks(const QString &text);
 // What a text field of the given byte size stores for the text: cut, then
 // without trailing blanks.
 QString FitTextField(const QString &text, int sizeInBytes);
+// The same as a part of the text, for a caller that copies it anyway.
+QStringView FitTextField(QStringView text, int sizeInBytes);
+// The same for ASCII text; nullopt when the text holds a Latin-1 letter past
+// ASCII, whose GBK size needs the UTF-16 form.
+std::optional<QLatin1StringView> FitAsciiTextField(QLatin1StringView text, int sizeInBytes);
 
 namespace detail {
 // Bytes of one character (a code point given as its UTF-16 units) under the

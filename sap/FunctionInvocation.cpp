@@ -8,6 +8,10 @@
 #include "store/Workbench.h"
 #include "store/WorkbenchRows.h"
 
+#include <QVarLengthArray>
+
+#include <string>
+
 namespace sap {
 
 namespace {
@@ -125,6 +129,58 @@ void ReadExportStructures(Function &function, platform::ClientDataSet &exp, plat
         exps.last();
 }
 
+// Copies the rows a transport hands out straight into a page, one call per row.
+class PageFill final : public RowReader
+{
+public:
+    PageFill(platform::ClientDataSet &page, const QString &table)
+        : m_page(page)
+        , m_table(table)
+        , m_views(page.fieldCount())
+    { }
+
+    void row(const CellText *cells, int columns) override
+    {
+        // As when the cells are read one by one: a page field the table lacks fails the call.
+        if (columns < m_views.size())
+            throw SapError("table " + m_table.toStdString() + " has " + std::to_string(columns) + " columns");
+        for (qsizetype field = 0; field < m_views.size(); ++field) {
+            const CellText &cell = cells[field];
+            const auto length = qsizetype(cell.length);
+            m_views[field] = cell.wide
+                ? QAnyStringView(QStringView(static_cast<const char16_t *>(cell.data), length))
+                : QAnyStringView(QLatin1StringView(static_cast<const char *>(cell.data), length));
+        }
+        m_page.appendRecord(m_views);
+    }
+
+private:
+    platform::ClientDataSet &m_page;
+    const QString &m_table;
+    QVarLengthArray<QAnyStringView, 32> m_views;
+};
+
+// The cell-by-cell copy, for a transport that keeps no text of its own.
+void ReadCellByCell(Table &table, int rows, platform::ClientDataSet &page)
+{
+    const int fields = page.fieldCount();
+    QStringList values(fields);
+    for (int row = 1; row <= rows; ++row) {
+        // The whole row is read before it is appended, so a failing
+        // cell leaves no half-filled row behind.
+        for (int field = 1; field <= fields; ++field) {
+            const Value value = table.value(row, field);
+            values[field - 1] = value.isNull() ? QString() : FromSap(value.toText());
+        }
+        page.append();
+        for (int field = 0; field < fields; ++field) {
+            if (!values.at(field).isEmpty())
+                page.setFieldValue(field, values.at(field));
+        }
+        page.post();
+    }
+}
+
 void ReadTables(Function &function, const store::TableFrameList &frames)
 {
     for (store::TableFrame *frame : frames) {
@@ -133,28 +189,16 @@ void ReadTables(Function &function, const store::TableFrameList &frames)
         if (frame->direction() == store::TableDirection::Sent || !page.active())
             continue;
         page.emptyDataSet();
-        Table &table = function.table(ToSap(frame->tableName()));
+        const QString name = frame->tableName();
+        Table &table = function.table(ToSap(name));
         const int rows = table.rowCount();
-        const int fields = page.fieldCount();
-        QStringList values(fields);
         page.reserve(rows);
         // One insert notification for the whole read-back, also when it stops
         // at a failing row.
         platform::ClientDataSet::BulkAppend bulk(page);
-        for (int row = 1; row <= rows; ++row) {
-            // The whole row is read before it is appended, so a failing
-            // cell leaves no half-filled row behind.
-            for (int field = 1; field <= fields; ++field) {
-                const Value value = table.value(row, field);
-                values[field - 1] = value.isNull() ? QString() : FromSap(value.toText());
-            }
-            page.append();
-            for (int field = 0; field < fields; ++field) {
-                if (!values.at(field).isEmpty())
-                    page.setFieldValue(field, values.at(field));
-            }
-            page.post();
-        }
+        PageFill fill(page, name);
+        if (!table.readRows(fill))
+            ReadCellByCell(table, rows, page);
     }
 }
 

@@ -6,6 +6,7 @@
 // Windows, a scripted fake in tests) can stand behind it. Positions are 1-based.
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -69,6 +70,23 @@ public:
     virtual void setValue(int n, const Value &value) = 0;
 };
 
+// A cell's text where a transport keeps it: length characters of Latin-1
+// (one byte each) or of UTF-16. Empty is null. Valid while the reader runs.
+struct CellText
+{
+    const void *data = nullptr;
+    std::size_t length = 0;
+    bool wide = false;
+};
+
+// Takes a table's rows one after another, each as the text of its cells.
+class RowReader
+{
+public:
+    virtual ~RowReader() = default;
+    virtual void row(const CellText *cells, int columns) = 0;
+};
+
 class Table
 {
 public:
@@ -77,6 +95,14 @@ public:
     virtual void setCell(int row, int column, const Value &value) = 0;
     virtual int rowCount() = 0;
     virtual Value value(int row, int column) = 0; // null = empty
+    // Hands every row, in order, to reader without a Value for each cell: the
+    // quick way to copy a large table. False, and nothing handed, where the
+    // transport keeps no such text; the caller then asks value() cell by cell.
+    virtual bool readRows(RowReader &reader)
+    {
+        static_cast<void>(reader);
+        return false;
+    }
 };
 
 // A function object: what the client exports is what the module imports.

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <array>
 #include <functional>
 
 #include "platform/ClientDataSet.h"
@@ -71,6 +72,13 @@ private Q_SLOTS:
         QTest::newRow("blank exposed by the cut goes")
             << 2 << QStringLiteral("ab  cd") << QStringLiteral("ab");
         QTest::newRow("empty") << 0 << QString() << QString();
+        // Latin-1 letters past ASCII take two GBK bytes.
+        QTest::newRow("latin-1 letters cut on a whole character")
+            << 2 << QStringLiteral("éüéü") << QStringLiteral("éü");
+        QTest::newRow("ascii then a latin-1 letter that no longer fits")
+            << 2 << QStringLiteral("abcé") << QStringLiteral("abc");
+        QTest::newRow("ascii cut exposes blanks") << 2 << QStringLiteral("a   b") << QStringLiteral("a");
+        QTest::newRow("only blanks") << 1 << QString(60, u' ') << QString();
     }
 
     void storedValue()
@@ -87,6 +95,43 @@ private Q_SLOTS:
         QCOMPARE(ds.value(0, field), stored);
         QCOMPARE(ds.data(ds.index(0, field)).toString(), stored);
         QCOMPARE(ds.isNull(field), stored.isEmpty());
+
+        // The same value in a whole appended row, as UTF-16 and, where it is
+        // Latin-1, as Latin-1 bytes: stored alike, the row posted and current.
+        ClientDataSet rows;
+        openThreeFields(rows);
+        QList<QAnyStringView> values(rows.fieldCount());
+        values[field] = QStringView(written);
+        rows.appendRecord(values);
+        const QByteArray latin1 = written.toLatin1();
+        if (QString::fromLatin1(latin1) == written) {
+            values[field] = QLatin1StringView(latin1);
+            rows.appendRecord(values);
+        }
+        for (int row = 0; row < rows.recordCount(); ++row) {
+            QCOMPARE(rows.value(row, field), stored);
+            QCOMPARE(rows.value(row, (field + 1) % 3), QString());
+        }
+        QCOMPARE(rows.state(), ClientDataSet::State::Browse);
+        QCOMPARE(rows.recNo(), rows.recordCount() - 1);
+    }
+
+    void appendRecordAfterAPendingRow()
+    {
+        ClientDataSet ds;
+        QAbstractItemModelTester tester(&ds, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        openThreeFields(ds);
+        // A typed new row is posted first, an untouched one dropped; shorter
+        // rows leave the fields past their values empty.
+        ds.append();
+        ds.setFieldValue(0, QStringLiteral("typed"));
+        ds.appendRecord(std::array<QAnyStringView, 2> { u"one", QLatin1StringView("1") });
+        ds.append();
+        ds.appendRecord(std::array<QAnyStringView, 1> { u"two" });
+        QCOMPARE(column(ds, 0), (QStringList { "typed", "one", "two" }));
+        QCOMPARE(column(ds, 1), (QStringList { QString(), "1", QString() }));
+        QCOMPARE(ds.recNo(), 2);
+        QVERIFY(!ds.eof());
     }
 
     void modelEditsAreFitted()
@@ -446,6 +491,18 @@ private Q_SLOTS:
             << Action([](ClientDataSet &ds) { ds.first(); }) << QStringLiteral("closed dataset");
         QTest::newRow("append closed")
             << Action([](ClientDataSet &ds) { ds.append(); }) << QStringLiteral("closed dataset");
+        QTest::newRow("append a record closed")
+            << Action([](ClientDataSet &ds) { ds.appendRecord({}); }) << QStringLiteral("closed dataset");
+        QTest::newRow("a record with more values than fields") << Action([](ClientDataSet &ds) {
+            openThreeFields(ds);
+            const std::array<QAnyStringView, 4> values { u"a", u"b", u"c", u"d" };
+            try {
+                ds.appendRecord(values);
+            } catch (const DataSetError &) {
+                QCOMPARE(ds.recordCount(), 0);
+                throw;
+            }
+        }) << QStringLiteral("4 values for 3 fields");
         QTest::newRow("set while browsing") << Action([](ClientDataSet &ds) {
             openThreeFields(ds);
             appendRow(ds, QStringLiteral("A"));

@@ -229,7 +229,7 @@ private:
         if (plan.verbatim) {
             m_valueText = &m_row.text();
         } else {
-            m_scratch.clear();
+            m_scratch.resize(0);
             m_valueText = &m_scratch;
         }
         m_valueStart = m_valueText->size();
@@ -250,6 +250,7 @@ private:
     void indexLine(const StructureInfo &line)
     {
         m_fieldNames.clear();
+        m_fieldNamesSeen.assign(line.fields.size(), nullptr);
         m_plans.clear();
         m_rowLimit = 0;
         for (const FieldInfo &field : line.fields) {
@@ -262,8 +263,17 @@ private:
 
     int column(const char *name)
     {
-        if (m_expected < qsizetype(m_fieldNames.size()) && m_fieldNames[std::size_t(m_expected)] == name)
-            return int(m_expected);
+        if (m_expected < qsizetype(m_fieldNames.size())) {
+            // libxml2 hands out each element name from its dictionary, so the
+            // name seen last for this field is mostly the very same pointer.
+            const char *&seen = m_fieldNamesSeen[std::size_t(m_expected)];
+            if (name == seen)
+                return int(m_expected);
+            if (m_fieldNames[std::size_t(m_expected)] == name) {
+                seen = name;
+                return int(m_expected);
+            }
+        }
         return m_line->column(QString::fromUtf8(name), int(m_expected));
     }
 
@@ -565,6 +575,7 @@ private:
     // The line being read.
     const StructureInfo *m_line = nullptr;
     std::vector<QByteArray> m_fieldNames;
+    std::vector<const char *> m_fieldNamesSeen; // as libxml2 last handed them out
     std::vector<ValuePlan> m_plans; // per field
     qsizetype m_rowLimit = 0;
     qsizetype m_expected = 0;

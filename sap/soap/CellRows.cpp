@@ -16,7 +16,12 @@ constexpr std::size_t CompactFrom = std::size_t(64) << 10;
 
 bool IsLatin1(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    // One pass with no early exit, which the compiler turns into vector code.
+    char16_t all = 0;
+    const char16_t *units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        all |= units[i];
+    return all < 0x100;
 }
 
 // A row being rewritten; one of up to 512 characters needs no allocation.
@@ -112,8 +117,9 @@ CellRows::Row CellRows::store(QStringView text, const std::uint32_t *ends)
         std::memcpy(record + endBytes, text.utf16(), std::size_t(text.size()) * 2);
     } else {
         auto *latin1 = reinterpret_cast<unsigned char *>(record + endBytes);
+        const char16_t *wide16 = text.utf16();
         for (qsizetype i = 0; i < text.size(); ++i)
-            latin1[i] = static_cast<unsigned char>(text[i].unicode());
+            latin1[i] = static_cast<unsigned char>(wide16[i]);
     }
     return { reinterpret_cast<std::uint32_t *>(record), wide };
 }
@@ -217,7 +223,7 @@ void CellRows::compactIfWasteful()
 void RowBuilder::start(int columns)
 {
     m_columns = columns;
-    m_text.clear();
+    m_text.resize(0); // keeps its room for the next row, unlike clear()
     m_start.resize(columns);
     m_length.resize(columns);
     std::fill(m_start.begin(), m_start.end(), 0u);
@@ -250,7 +256,7 @@ void RowBuilder::finish(CellRows &rows)
         rows.appendRow(m_text, m_ends.constData());
         return;
     }
-    m_ordered.clear();
+    m_ordered.resize(0);
     for (int c = 0; c < m_columns; ++c)
         m_ordered += QStringView(m_text).sliced(m_start[c], m_length[c]);
     rows.appendRow(m_ordered, m_ends.constData());

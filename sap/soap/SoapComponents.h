@@ -83,6 +83,7 @@ public:
     void setCell(int row, int column, const Value &value) override;
     int rowCount() override;
     Value value(int row, int column) override;
+    bool readRows(RowReader &reader) override;
 
 private:
     void check(int row, int column) const;

@@ -7,7 +7,10 @@
 #include "Invocation.h"
 #include "ValueCodec.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <type_traits>
 
 namespace sap::soap {
 
@@ -110,6 +113,24 @@ Value SoapTable::value(int row, int column)
 {
     check(row, column);
     return ToValue(m_data.rows.cell(row - 1, column - 1));
+}
+
+bool SoapTable::readRows(RowReader &reader)
+{
+    const CellRows &rows = m_data.rows;
+    const int columns = rows.columns();
+    QVarLengthArray<CellText, 32> cells(columns);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        for (int column = 0; column < columns; ++column) {
+            // cell() holds Latin-1 or UTF-16, never UTF-8.
+            rows.cell(row, column).visit([&cells, column](auto view) {
+                cells[column]
+                    = { view.data(), std::size_t(view.size()), std::is_same_v<decltype(view), QStringView> };
+            });
+        }
+        reader.row(cells.constData(), columns);
+    }
+    return true;
 }
 
 SoapFunction::SoapFunction(
