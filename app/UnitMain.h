@@ -41,6 +41,7 @@ class DataSource;
 }
 namespace widgets {
 class DataGrid;
+class LazyPage;
 }
 
 // The workbench window. It holds the program-wide values (the database's
@@ -138,6 +139,10 @@ private:
         QLineEdit *Edit_func = nullptr;
         QLineEdit *Edit_txt = nullptr;
         QPlainTextEdit *Memo_log = nullptr;
+        // The other pages, and the controls on them: null until the page is made.
+        widgets::LazyPage *TabSheet_imp = nullptr;
+        widgets::LazyPage *TabSheet_exp = nullptr;
+        widgets::LazyPage *TabSheet_tab = nullptr;
         widgets::DataGrid *DBGrid_imp = nullptr;
         widgets::DataGrid *DBGrid_imps = nullptr;
         QToolButton *Button_impk = nullptr;
@@ -179,6 +184,7 @@ private:
         widgets::DataGrid *Controls::*gridControl;
         widgets::DataGrid *Controls::*structureGridControl;
         QToolButton *Controls::*expandButtonControl;
+        widgets::LazyPage *Controls::*pageControl;
         const char *nameField;
         const char *typeField;
         const char *valueField;
@@ -189,13 +195,17 @@ private:
     static const ParameterSide ImportSide;
     static const ParameterSide ExportSide;
 
-    // Layout (UnitMainLayout.cpp).
+    // Layout (UnitMainLayout.cpp, UnitMainPages.cpp).
     void buildControls();
     void buildToolBar();
     QWidget *buildFunctionBar();
     QWidget *buildAttributesPage();
-    QWidget *buildParameterPage(const ParameterSide &side);
-    QWidget *buildTablesPage();
+    // The pages made when first shown (UnitMainPages.cpp): build* makes the
+    // empty page, fill* its controls.
+    widgets::LazyPage *buildParameterPage(const ParameterSide &side);
+    void fillParameterPage(const ParameterSide &side, QWidget &page);
+    widgets::LazyPage *buildTablesPage();
+    void fillTablesPage(QWidget &page);
     void buildDataSets();
     void connectHandlers();
 

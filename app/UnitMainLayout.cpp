@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The designed layout of the workbench: tool bar, function bar and the four
-// pages with their grids and datasets.
+// The designed layout of the workbench: tool bar, function bar, the page
+// control with the "Attributes" page, and the datasets of every page.
 #include "UnitMain.h"
 
 #include <QGridLayout>
@@ -10,28 +10,22 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "GridSpreadsheet.h"
+#include "NamedObject.h"
 #include "Pictures.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
-#include "store/Notices.h"
 #include "store/WorkbenchRows.h"
-#include "widgets/DataGrid.h"
+#include "widgets/LazyPage.h"
 
 namespace {
 
-template <typename Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using app::named;
 
 // The attribute fields show what the dictionary said; the user cannot type there.
 QLineEdit *greyedField(QWidget *parent, const char *name)
@@ -207,123 +201,6 @@ QWidget *TFormMain::buildAttributesPage()
     return page;
 }
 
-const TFormMain::ParameterSide TFormMain::ImportSide = {
-    .page = "TabSheet_imp",
-    .splitter = "Splitter_imp",
-    .grid = "DBGrid_imp",
-    .panel = "Panel_imps",
-    .toolBar = "ToolBar_imps",
-    .expandButton = "Button_impk",
-    .structureGrid = "DBGrid_imps",
-    .parameterKind = store::WorkbenchDataSet::Imp,
-    .structureKind = store::WorkbenchDataSet::Imps,
-    .parameters = &Controls::ClientDataSet_imp,
-    .structures = &Controls::ClientDataSet_imps,
-    .parameterSource = &Controls::DataSource_imp,
-    .structureSource = &Controls::DataSource_imps,
-    .gridControl = &Controls::DBGrid_imp,
-    .structureGridControl = &Controls::DBGrid_imps,
-    .expandButtonControl = &Controls::Button_impk,
-    .nameField = "impField",
-    .typeField = "impType",
-    .valueField = "impValue",
-    .appendComponent =
-        [](platform::ClientDataSet &structures, const QString &parameter, const QString &component) {
-            store::AppendImportStructRow(structures, { parameter, component, QString() });
-        },
-};
-
-const TFormMain::ParameterSide TFormMain::ExportSide = {
-    .page = "TabSheet_exp",
-    .splitter = "Splitter_exp",
-    .grid = "DBGrid_exp",
-    .panel = "Panel_exps",
-    .toolBar = "ToolBar_exps",
-    .expandButton = "Button_exps",
-    .structureGrid = "DBGrid_exps",
-    .parameterKind = store::WorkbenchDataSet::Exp,
-    .structureKind = store::WorkbenchDataSet::Exps,
-    .parameters = &Controls::ClientDataSet_exp,
-    .structures = &Controls::ClientDataSet_exps,
-    .parameterSource = &Controls::DataSource_exp,
-    .structureSource = &Controls::DataSource_exps,
-    .gridControl = &Controls::DBGrid_exp,
-    .structureGridControl = &Controls::DBGrid_exps,
-    .expandButtonControl = &Controls::Button_exps,
-    .nameField = "expField",
-    .typeField = "expType",
-    .valueField = "expValue",
-    .appendComponent =
-        [](platform::ClientDataSet &structures, const QString &parameter, const QString &component) {
-            store::AppendExportStructRow(structures, { parameter, component, QString() });
-        },
-};
-
-QWidget *TFormMain::buildParameterPage(const ParameterSide &side)
-{
-    auto *page = named(new QWidget(this), side.page);
-    auto *splitter = named(new QSplitter(Qt::Horizontal, page), side.splitter);
-    splitter->setChildrenCollapsible(false);
-
-    auto *grid = named(new widgets::DataGrid(splitter), side.grid);
-    grid->setDataSource(m_ui.*side.parameterSource);
-    grid->setColumns(store::WorkbenchGridColumns(side.parameterKind));
-
-    // The structure grid sits under a narrow strip whose one button is never
-    // shown: expanding the structures is a step of describing.
-    auto *right = named(new QWidget(splitter), side.panel);
-    auto *strip = named(new QToolBar(right), side.toolBar);
-    strip->setIconSize(QSize(12, 12));
-    strip->setFixedHeight(8);
-    auto *expand = named(new QToolButton(strip), side.expandButton);
-    expand->setText(QStringLiteral("展开结构字段"));
-    strip->addWidget(expand)->setVisible(false);
-
-    auto *structures = named(new widgets::DataGrid(right), side.structureGrid);
-    structures->setDataSource(m_ui.*side.structureSource);
-    structures->setColumns(store::WorkbenchGridColumns(side.structureKind));
-
-    auto *rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->setSpacing(0);
-    rightLayout->addWidget(strip);
-    rightLayout->addWidget(structures, 1);
-
-    splitter->addWidget(grid);
-    splitter->addWidget(right);
-    splitter->setSizes({ 420, 560 });
-
-    m_ui.*side.gridControl = grid;
-    m_ui.*side.structureGridControl = structures;
-    m_ui.*side.expandButtonControl = expand;
-
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(splitter);
-    return page;
-}
-
-QWidget *TFormMain::buildTablesPage()
-{
-    auto *page = named(new QWidget(this), "TabSheet_tab");
-    auto *splitter = named(new QSplitter(Qt::Horizontal, page), "Splitter_tab");
-    splitter->setChildrenCollapsible(false);
-
-    m_ui.DBGrid_tab = named(new widgets::DataGrid(splitter), "DBGrid_tab");
-    m_ui.DBGrid_tab->setDataSource(m_ui.DataSource_tab);
-    m_ui.DBGrid_tab->setColumns(store::WorkbenchGridColumns(store::WorkbenchDataSet::Tab));
-    m_ui.PageControl_tab = named(new QTabWidget(splitter), "PageControl_tab");
-
-    splitter->addWidget(m_ui.DBGrid_tab);
-    splitter->addWidget(m_ui.PageControl_tab);
-    splitter->setSizes({ 260, 720 });
-
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(splitter);
-    return page;
-}
-
 void TFormMain::connectHandlers()
 {
     connect(m_ui.ToolButton_cfg, &QToolButton::clicked, this, &TFormMain::ToolButton_cfgClick);
@@ -333,19 +210,8 @@ void TFormMain::connectHandlers()
     connect(m_ui.ButtonTest, &QPushButton::clicked, this, &TFormMain::ButtonTestClick);
     connect(m_ui.ButtonCALL, &QPushButton::clicked, this, &TFormMain::ButtonCALLClick);
     connect(m_ui.Button1, &QPushButton::clicked, this, &TFormMain::Button1Click);
-    // Copy from the structure and export grids; the exports also to a CSV file.
-    new app::GridSpreadsheet(*m_ui.DBGrid_imps, app::SheetAction::Copy, QStringLiteral("imports"));
-    new app::GridSpreadsheet(
-        *m_ui.DBGrid_exp, app::SheetAction::Copy | app::SheetAction::Export, QStringLiteral("exports"));
-    new app::GridSpreadsheet(*m_ui.DBGrid_exps, app::SheetAction::Copy | app::SheetAction::Export,
-        QStringLiteral("export structures"));
     connect(m_ui.Button_load, &QPushButton::clicked, this, &TFormMain::Button_loadClick);
     connect(m_ui.Button_save, &QPushButton::clicked, this, &TFormMain::Button_saveClick);
-    // "Save PARM" and "Loading PARM" have no action.
-    connect(m_ui.Button_impk, &QToolButton::clicked, this,
-        [this] { store::Guarded([this] { Button_impkClick(); }); });
-    connect(m_ui.Button_exps, &QToolButton::clicked, this,
-        [this] { store::Guarded([this] { Button_expsClick(); }); });
-    connect(m_ui.DBGrid_tab, &widgets::DataGrid::keyReleased, this, &TFormMain::DBGrid_tabKeyUp);
-    connect(m_ui.DBGrid_tab, &widgets::DataGrid::mouseReleased, this, &TFormMain::DBGrid_tabMouseUp);
+    // The controls of the other pages are connected as their page is made
+    // (UnitMainPages.cpp).
 }

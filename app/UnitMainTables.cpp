@@ -13,9 +13,13 @@
 #include "sap/SapLogon.h"
 #include "sap/TextWidth.h"
 #include "store/Notices.h"
+#include "widgets/LazyPage.h"
 
 void TFormMain::RebuildTablePages()
 {
+    // The frames hold the rows of the table parameters, so they are made
+    // whether or not the user has opened the "Tables" page yet.
+    m_ui.TabSheet_tab->ensureBuilt();
     // Destroying a page destroys its frame and the rows typed into it.
     while (m_ui.PageControl_tab->count() > 0) {
         QWidget *page = m_ui.PageControl_tab->widget(0);
@@ -67,7 +71,8 @@ void TFormMain::RebuildTablePages()
 void TFormMain::SyncTablePage()
 {
     platform::ClientDataSet &tables = *m_ui.ClientDataSet_tab;
-    if (!tables.active() || tables.recNo() < 0)
+    // Without its page made no description has run: there is no page to choose.
+    if (!m_ui.PageControl_tab || !tables.active() || tables.recNo() < 0)
         return;
     const QString name = tables.fieldByName(QStringLiteral("TableName"));
     for (int i = 0; i < m_ui.PageControl_tab->count(); ++i) {

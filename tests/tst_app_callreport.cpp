@@ -22,10 +22,12 @@
 
 namespace {
 
-// Types a value into the "值" cell of the row whose first column is key, as the grid's editor would.
+// Types a value into the "值" cell of the row whose first column is key, as the grid's editor would,
+// the "Import" page opened first.
 void typeValue(SimWorkbench &bench, const char *gridName, const QString &key, const QString &value)
 {
-    auto *grid = bench.child<widgets::DataGrid>(gridName);
+    auto *grid = bench.onPage<widgets::DataGrid>(QStringLiteral("Import"), gridName);
+    QVERIFY2(grid, gridName);
     QAbstractItemModel *model = grid->model();
     const int keyColumn = grid->horizontalHeader()->logicalIndex(0);
     for (int column = 0; column < model->columnCount(); ++column) {

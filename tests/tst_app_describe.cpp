@@ -59,7 +59,11 @@ struct Bench final : SimWorkbench
     using SimWorkbench::SimWorkbench;
 
     QString field(const char *name) const { return child<QLineEdit>(name)->text(); }
-    QTabWidget &tablePages() const { return *child<QTabWidget>("PageControl_tab"); }
+    // The table parameter pages, as the user sees them on the "Tables" page.
+    QTabWidget &tablePages() const
+    {
+        return *onPage<QTabWidget>(QStringLiteral("Tables"), "PageControl_tab");
+    }
 
     // The rows of a parameter dataset as "name type value", in grid order.
     QStringList parameters(const char *dataSetName, const char *prefix) const

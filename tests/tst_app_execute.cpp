@@ -51,17 +51,18 @@ private:
     {
         using SimWorkbench::SimWorkbench;
 
-        // Types a value into the cell of the grid's column titled `title`, in the row whose first
-        // field is key, as the grid's editor would.
+        // Types a value into the cell of an import grid's column titled `title`, in the row whose
+        // first field is key, as the grid's editor would, the "Import" page opened first.
         void type(const char *gridName, const QString &key, const QString &title, const QString &value) const
         {
-            auto *grid = child<widgets::DataGrid>(gridName);
+            auto *grid = onPage<widgets::DataGrid>(QStringLiteral("Import"), gridName);
+            QVERIFY2(grid, gridName);
             QAbstractItemModel *model = grid->model();
             for (int row = 0; row < model->rowCount(); ++row) {
                 for (int column = 0; column < model->columnCount(); ++column) {
                     if (model->headerData(column, Qt::Horizontal).toString() != title)
                         continue;
-                    if (valueOf(gridName, row, 0) == key && model->setData(model->index(row, column), value))
+                    if (valueOf(grid, row, 0) == key && model->setData(model->index(row, column), value))
                         return;
                 }
             }
@@ -73,10 +74,6 @@ private:
         {
             const int logical = grid->horizontalHeader()->logicalIndex(visualColumn);
             return grid->model()->index(row, logical).data().toString();
-        }
-        QString valueOf(const char *gridName, int row, int visualColumn) const
-        {
-            return valueOf(child<widgets::DataGrid>(gridName), row, visualColumn);
         }
         TFrameGrid &page(const QString &name) const
         {
@@ -379,7 +376,8 @@ private Q_SLOTS:
     {
         Bench bench(m_sim->url());
         bench.describe(QStringLiteral("STFC_STRUCTURE"));
-        auto *grid = bench.child<widgets::DataGrid>("DBGrid_imp");
+        auto *grid = bench.onPage<widgets::DataGrid>(QStringLiteral("Import"), "DBGrid_imp");
+        QVERIFY(grid);
         QAbstractItemModel *model = grid->model();
         int valueColumn = -1;
         for (int column = 0; column < model->columnCount(); ++column)

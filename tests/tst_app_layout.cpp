@@ -29,6 +29,7 @@
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
 #include "support/TestMain.h"
+#include "support/WorkbenchPages.h"
 #include "widgets/DataGrid.h"
 
 using Columns = QList<QStringList>; // {field, title, width}
@@ -133,8 +134,10 @@ private Q_SLOTS:
         QCOMPARE(titles,
             (QStringList { QStringLiteral("Attributes"), QStringLiteral("Import"), QStringLiteral("Export"),
                 QStringLiteral("Tables") }));
+        QVERIFY(OpenWorkbenchPage(*m_workbench, QStringLiteral("Tables")));
         QCOMPARE(child<QTabWidget>("PageControl_tab")->count(), 0);
         QVERIFY(m_workbench->TableFrames().isEmpty());
+        QVERIFY(OpenWorkbenchPage(*m_workbench, QStringLiteral("Attributes")));
     }
 
     void attributesPage()
@@ -186,34 +189,40 @@ private Q_SLOTS:
 
     void grids_data()
     {
+        QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("dataSet");
         QTest::addColumn<Columns>("columns");
         QTest::addColumn<QString>("fields"); // the dataset's own field order, with sizes
 
-        QTest::newRow("imports") << "DBGrid_imp"
+        QTest::newRow("imports") << "Import"
+                                 << "DBGrid_imp"
                                  << "ClientDataSet_imp"
                                  << Columns { { "impField", "输入字段", "149" }, { "impType", "参照", "94" },
                                         { "impValue", "值", "112" } }
                                  << "impField 50, impValue 60, impType 50";
         QTest::newRow("import structures")
+            << "Import"
             << "DBGrid_imps"
             << "ClientDataSet_imps"
             << Columns { { "impsField", "字段", "120" }, { "impsStru", "结构", "122" },
                    { "impsStruValue", "值", "106" } }
             << "impsField 50, impsStru 50, impsStruValue 50";
-        QTest::newRow("exports") << "DBGrid_exp"
+        QTest::newRow("exports") << "Export"
+                                 << "DBGrid_exp"
                                  << "ClientDataSet_exp"
                                  << Columns { { "expField", "输出字段", "148" }, { "expType", "参照", "97" },
                                         { "expValue", "值", "122" } }
                                  << "expField 50, expValue 50, expType 50";
         QTest::newRow("export structures")
+            << "Export"
             << "DBGrid_exps"
             << "ClientDataSet_exps"
             << Columns { { "expsField", "字段", "120" }, { "expsStru", "结构", "122" },
                    { "expsStruValue", "值", "106" } }
             << "expsField 50, expsStru 50, expsStruValue 50";
-        QTest::newRow("tables") << "DBGrid_tab"
+        QTest::newRow("tables") << "Tables"
+                                << "DBGrid_tab"
                                 << "ClientDataSet_tab"
                                 << Columns { { "TableName", "表", "89" }, { "TableType", "参照", "114" } }
                                 << "TableName 50, TableType 50";
@@ -221,11 +230,13 @@ private Q_SLOTS:
 
     void grids()
     {
+        QFETCH(QString, page);
         QFETCH(QString, grid);
         QFETCH(QString, dataSet);
         QFETCH(Columns, columns);
         QFETCH(QString, fields);
 
+        QVERIFY(OpenWorkbenchPage(*m_workbench, page));
         auto *view = m_workbench->findChild<widgets::DataGrid *>(grid);
         auto *data = m_workbench->findChild<platform::ClientDataSet *>(dataSet);
         QVERIFY(view && data);
@@ -261,14 +272,19 @@ private Q_SLOTS:
 
     void structureStripsHideTheirButton_data()
     {
+        QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("button");
-        QTest::newRow("imports") << "Button_impk";
-        QTest::newRow("exports") << "Button_exps";
+        QTest::newRow("imports") << "Import"
+                                 << "Button_impk";
+        QTest::newRow("exports") << "Export"
+                                 << "Button_exps";
     }
 
     void structureStripsHideTheirButton()
     {
+        QFETCH(QString, page);
         QFETCH(QString, button);
+        QVERIFY(OpenWorkbenchPage(*m_workbench, page));
         auto *expand = m_workbench->findChild<QToolButton *>(button);
         QVERIFY(expand);
         QCOMPARE(expand->text(), QStringLiteral("展开结构字段"));

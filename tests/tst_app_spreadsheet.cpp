@@ -156,8 +156,8 @@ private Q_SLOTS:
             QStringLiteral("KEY\tTEXT\r\nA\t\"tab\there\"\r\n\tthree\r\n"));
 
         // The structure grid: its columns in the order shown, with their titles; no paste there.
-        auto *imps = bench.child<widgets::DataGrid>("DBGrid_imps");
-        QVERIFY(focus(bench, *imps));
+        auto *imps = bench.onPage<widgets::DataGrid>(QStringLiteral("Import"), "DBGrid_imps");
+        QVERIFY(imps && focus(bench, *imps));
         imps->selectionModel()->select(
             imps->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QTest::keyClick(imps, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -166,7 +166,8 @@ private Q_SLOTS:
         QVERIFY(!imps->findChild<QAction *>(QStringLiteral("Action_paste")));
 
         // The export grid copies and exports too.
-        auto *exp = bench.child<widgets::DataGrid>("DBGrid_exp");
+        auto *exp = bench.onPage<widgets::DataGrid>(QStringLiteral("Export"), "DBGrid_exp");
+        QVERIFY(exp);
         QVERIFY(exp->findChild<QAction *>(QStringLiteral("Action_copy")));
         QVERIFY(exp->findChild<QAction *>(QStringLiteral("Action_export")));
         QVERIFY(bench.child<widgets::DataGrid>("DBGrid_exps")

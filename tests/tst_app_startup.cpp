@@ -22,6 +22,8 @@
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
 #include "support/TestMain.h"
+#include "support/WorkbenchPages.h"
+#include "widgets/DataGrid.h"
 
 namespace {
 
@@ -109,8 +111,9 @@ private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     // Runs first: nothing before it may have read an image or sent a request.
-    // The tool bars keep a picture on their extension buttons, and no image
-    // format plugin is loaded for it; libcurl is not loaded either.
+    // The tool bars (with those of the parameter pages, opened as a user opens
+    // them) keep a picture on their extension buttons, and no image format
+    // plugin is loaded for it; libcurl is not loaded either.
     void startLoadsNoImagePlugin()
     {
         TestDatabase db;
@@ -120,6 +123,8 @@ private Q_SLOTS:
         const auto workbench = app::StartWorkbench(db.folder());
         // The caption's query ran on the driver loaded beside the window's building.
         QCOMPARE(workbench->windowTitle(), QStringLiteral("Kovalin [DEV ][ devhost ] "));
+        QVERIFY(OpenWorkbenchPage(*workbench, QStringLiteral("Import")));
+        QVERIFY(OpenWorkbenchPage(*workbench, QStringLiteral("Export")));
         const auto bars = workbench->findChildren<QToolBar *>();
         QVERIFY(bars.size() >= 3);
         for (const QToolBar *bar : bars) {
@@ -133,6 +138,45 @@ private Q_SLOTS:
         QVERIFY2(!loaded.contains("/imageformats/"), "an image format plugin was loaded");
         // libcurl is opened by the first request only.
         QVERIFY2(!loaded.contains("libcurl"), "libcurl was loaded");
+        QCOMPARE(boxes.errors, QStringList());
+    }
+
+    // Only the first page is made with the window. Each other page gets its
+    // grids the first time it is shown, once, and the window's smallest size
+    // is the same before and after.
+    void otherPagesAreMadeWhenFirstShown()
+    {
+        TestDatabase db;
+        ScriptedNotices boxes;
+        const auto workbench = app::StartWorkbench(db.folder());
+        QVERIFY(QTest::qWaitForWindowExposed(workbench.get()));
+        const QSize smallest = workbench->minimumSizeHint();
+        const auto grids = [&] { return workbench->findChildren<widgets::DataGrid *>().size(); };
+        QCOMPARE(grids(), 0);
+        const struct
+        {
+            const char *page;
+            QStringList grids;
+        } pages[] = {
+            { "Export", { "DBGrid_exp", "DBGrid_exps" } },
+            { "Import", { "DBGrid_imp", "DBGrid_imps" } },
+            { "Tables", { "DBGrid_tab" } },
+        };
+        qsizetype made = 0;
+        for (const auto &page : pages) {
+            QCOMPARE(grids(), made);
+            QVERIFY(OpenWorkbenchPage(*workbench, QLatin1String(page.page)));
+            for (const QString &name : page.grids) {
+                const auto *grid = workbench->findChild<widgets::DataGrid *>(name);
+                QVERIFY2(grid && grid->isVisible(), qPrintable(name));
+            }
+            made += page.grids.size();
+        }
+        QCOMPARE(grids(), made);
+        QVERIFY(OpenWorkbenchPage(*workbench, QStringLiteral("Import")));
+        QVERIFY(OpenWorkbenchPage(*workbench, QStringLiteral("Attributes")));
+        QCOMPARE(grids(), made);
+        QCOMPARE(workbench->minimumSizeHint(), smallest);
         QCOMPARE(boxes.errors, QStringList());
     }
 

@@ -2,7 +2,8 @@
 // What the workbench window's tests share: the window over a database copy
 // whose default profile logs on to a server (a kovalin-sapsim, or a host that
 // scripted components stand for), scripted boxes, and the window's controls
-// reached by their object names.
+// reached by their object names (those of the pages other than the first once
+// the page has been opened, as a user opens it).
 #pragma once
 
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "support/SapSimProfile.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
+#include "support/WorkbenchPages.h"
 
 class SimWorkbench
 {
@@ -33,6 +35,13 @@ public:
     template <typename T> T *child(const char *name) const
     {
         return window->findChild<T *>(QLatin1String(name));
+    }
+    // Opens the page by a click on its tab; false when it did not open.
+    bool openPage(const QString &title) const { return OpenWorkbenchPage(*window, title); }
+    // A control of that page, the page opened first; null when either is missing.
+    template <typename T> T *onPage(const QString &title, const char *name) const
+    {
+        return openPage(title) ? child<T>(name) : nullptr;
     }
     QPlainTextEdit &log() const { return *child<QPlainTextEdit>("Memo_log"); }
     platform::ClientDataSet &dataSet(const char *name) const { return *child<platform::ClientDataSet>(name); }
