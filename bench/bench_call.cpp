@@ -5,6 +5,8 @@
 // kovalin-sapsim started on a free loopback port. For each N given, printed:
 //   - the yardsticks: pugixml (DOM), libxml2's SAX push parser, expat and
 //     QXmlStreamReader (tokens only) reading the same answer bytes from memory,
+//     each run taking its turn after a run of the whole call against the
+//     replayed answer,
 //   - the whole CallFunction (logon, call, read-back into the page) against a
 //     loopback server replaying the stored answer at no cost of its own, and
 //     against the simulator, which makes each answer afresh,
@@ -188,7 +190,8 @@ struct CallFigures
 // The whole CallFunction, from an empty page as in a first execution: the peak
 // then holds both the transport's rows and the page's copy of them (a filled
 // page is emptied before the copy, so it would only hide part of the cost).
-CallFigures measureCallFunction(TestWorkbench &window, const Target &target, Workbench &workbench)
+CallFigures measureCallFunction(TestWorkbench &window, const Target &target, Workbench &workbench,
+    const std::function<void()> &afterEachRun = {})
 {
     window.setCurrentProfile(target.profile);
     workbench.callFunction(); // warm up: interface cached, answer stored, pages touched
@@ -202,6 +205,8 @@ CallFigures measureCallFunction(TestWorkbench &window, const Target &target, Wor
         workbench.callFunction();
         times << double(timer.nsecsElapsed()) / 1e6;
         figures.peakKiB = std::max(figures.peakKiB, growth.kib());
+        if (afterEachRun)
+            afterEachRun();
     }
     figures.medianMs = median(times);
     return figures;
@@ -234,9 +239,19 @@ bool benchmark(int rows, const SapSimProcess &sim, TestWorkbench &window, const 
 {
     ScriptedNotices notices;
     Workbench workbench(rows);
+    // The goals set the whole call against the yardsticks, so their runs take
+    // turns: a machine that slows down for a while slows both alike.
+    const QList<Yardstick> parsers = ParserYardsticks();
+    QList<QList<double>> parserTimes(parsers.size());
+    const auto runYardsticks = [&] {
+        const QByteArray answer = canned.largestAnswer(); // stored by the warm-up call
+        for (qsizetype i = 0; i < parsers.size(); ++i)
+            parserTimes[i] << parsers[i].parse(answer);
+    };
     QList<CallFigures> calls;
     for (const Target &target : targets) {
-        calls << measureCallFunction(window, target, workbench);
+        calls << measureCallFunction(
+            window, target, workbench, calls.isEmpty() ? runYardsticks : std::function<void()>());
         if (workbench.page.ClientDataSet_Fra().recordCount() != rows || !notices.notices.isEmpty()) {
             std::fprintf(stderr, "%s: %d rows in the page, %lld notices\n", qPrintable(target.name),
                 workbench.page.ClientDataSet_Fra().recordCount(), qsizetype(notices.notices.size()) + 0LL);
@@ -244,15 +259,9 @@ bool benchmark(int rows, const SapSimProcess &sim, TestWorkbench &window, const 
         }
     }
     const QByteArray answer = canned.largestAnswer();
-
     QList<double> yardsticks;
-    const QList<Yardstick> parsers = ParserYardsticks();
-    for (const Yardstick &parser : parsers) {
-        QList<double> times;
-        for (int run = 0; run < Runs; ++run)
-            times << parser.parse(answer);
+    for (const QList<double> &times : parserTimes)
         yardsticks << median(times);
-    }
     QList<double> transport, receive;
     int seen = 0;
     for (int run = 0; run < Runs; ++run) {

@@ -16,7 +16,12 @@ void CellStore::clear(int fields)
 
 void CellStore::insertRows(int row, int count)
 {
-    m_cells.insert(m_cells.begin() + qsizetype(row) * m_fields, qsizetype(count) * m_fields, Cell {});
+    const auto at = std::size_t(row) * std::size_t(m_fields);
+    const auto cells = std::size_t(count) * std::size_t(m_fields);
+    if (at == m_cells.size())
+        m_cells.resize(at + cells); // appending, as a read-back does row after row
+    else
+        m_cells.insert(m_cells.begin() + qsizetype(at), cells, Cell {});
 }
 
 void CellStore::eraseRows(int row, int count)
@@ -38,26 +43,7 @@ QAnyStringView CellStore::text(int row, int field) const
     return m_values.view(m_cells[size_t(row) * size_t(m_fields) + size_t(field)]);
 }
 
-template <typename View> bool CellStore::store(int row, int field, View text)
-{
-    Cell &target = cell(row, field);
-    // A new row's cells are empty: nothing to compare then.
-    if (target.length == 0 ? text.isEmpty() : m_values.view(target) == text)
-        return true;
-    const std::optional<Cell> stored = m_values.add(text);
-    if (!stored)
-        return false;
-    m_garbage += ClientDataSetValues::bytes(target);
-    target = *stored;
-    return true;
-}
-
 bool CellStore::write(int row, int field, QStringView text)
-{
-    return store(row, field, text);
-}
-
-bool CellStore::write(int row, int field, QLatin1StringView text)
 {
     return store(row, field, text);
 }

@@ -4,6 +4,7 @@
 #include <QAnyStringView>
 #include <QStringView>
 
+#include <optional>
 #include <vector>
 
 #include "ClientDataSetValues.h"
@@ -31,7 +32,7 @@ public:
     // Stores text in the cell (the same text again costs nothing). False, the
     // cell unchanged, when the arena has no room left.
     bool write(int row, int field, QStringView text);
-    bool write(int row, int field, QLatin1StringView text);
+    bool write(int row, int field, QLatin1StringView text) { return store(row, field, text); }
 
     // A row's cells, to be put back by restoreRow (an edit's backup). They
     // stay valid only until the next compaction.
@@ -46,7 +47,19 @@ public:
     qsizetype storedBytes() const { return m_values.storedBytes(); }
 
 private:
-    template <typename View> bool store(int row, int field, View text);
+    template <typename View> bool store(int row, int field, View text)
+    {
+        Cell &target = cell(row, field);
+        // A new row's cells are empty: nothing to compare then.
+        if (target.length == 0 ? text.isEmpty() : m_values.view(target) == text)
+            return true;
+        const std::optional<Cell> stored = m_values.add(text);
+        if (!stored)
+            return false;
+        m_garbage += ClientDataSetValues::bytes(target);
+        target = *stored;
+        return true;
+    }
     Cell &cell(int row, int field) { return m_cells[size_t(row) * size_t(m_fields) + size_t(field)]; }
 
     ClientDataSetValues m_values; // every stored value, back to back

@@ -9,8 +9,6 @@ namespace platform {
 
 namespace {
 
-constexpr quint32 WideFlag = quint32(1) << 31;
-
 bool IsLatin1(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
@@ -41,7 +39,7 @@ std::optional<ClientDataSetValues::Ref> ClientDataSetValues::add(QStringView tex
     return ref;
 }
 
-std::optional<ClientDataSetValues::Ref> ClientDataSetValues::add(QLatin1StringView text)
+std::optional<ClientDataSetValues::Ref> ClientDataSetValues::addLatin1(QLatin1StringView text)
 {
     if (text.isEmpty())
         return Ref {};
@@ -73,11 +71,6 @@ std::optional<ClientDataSetValues::Ref> ClientDataSetValues::reserve(qsizetype l
     return Ref { quint32(place), quint32(length) | (wide ? WideFlag : 0u) };
 }
 
-char *ClientDataSetValues::at(quint32 place) const
-{
-    return m_blocks[place >> BlockShift] + (place & (BlockBytes - 1));
-}
-
 QAnyStringView ClientDataSetValues::view(Ref ref) const
 {
     const qsizetype length = qsizetype(ref.length & ~WideFlag);
@@ -87,12 +80,6 @@ QAnyStringView ClientDataSetValues::view(Ref ref) const
     if (ref.length & WideFlag)
         return QStringView(reinterpret_cast<const char16_t *>(text), length);
     return QLatin1StringView(text, length);
-}
-
-qsizetype ClientDataSetValues::bytes(Ref ref)
-{
-    const qsizetype length = qsizetype(ref.length & ~WideFlag);
-    return ref.length & WideFlag ? length * 2 : length;
 }
 
 void ClientDataSetValues::clear()

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,17 +36,38 @@ public:
 
     // Stores a copy of text; nullopt when the store has no room left (4 GiB).
     std::optional<Ref> add(QStringView text);
-    std::optional<Ref> add(QLatin1StringView text);
+    std::optional<Ref> add(QLatin1StringView text)
+    {
+        // Most values go at the end of the block being filled: copied here,
+        // with no call, as a read-back stores a million of them.
+        const auto length = quint64(text.size());
+        const quint64 last = m_end + length - 1;
+        if (length != 0 && last < (quint64(m_blocks.size()) << BlockShift)
+            && (m_end >> BlockShift) == (last >> BlockShift)) {
+            const Ref ref { quint32(m_end), quint32(length) };
+            std::memcpy(at(ref.place), text.data(), length);
+            m_end += length;
+            return ref;
+        }
+        return addLatin1(text);
+    }
     // Valid until the store is cleared or replaced.
     QAnyStringView view(Ref ref) const;
-    static qsizetype bytes(Ref ref);
+    static qsizetype bytes(Ref ref)
+    {
+        const qsizetype length = qsizetype(ref.length & ~WideFlag);
+        return ref.length & WideFlag ? length * 2 : length;
+    }
     qsizetype storedBytes() const { return qsizetype(m_end); }
     void clear();
 
 private:
+    static constexpr quint32 WideFlag = quint32(1) << 31;
+
     // Room for a value of length characters, one or two bytes each.
     std::optional<Ref> reserve(qsizetype length, bool wide);
-    char *at(quint32 place) const;
+    std::optional<Ref> addLatin1(QLatin1StringView text);
+    char *at(quint32 place) const { return m_blocks[place >> BlockShift] + (place & (BlockBytes - 1)); }
 
     static constexpr int BlockShift = 14;
     static constexpr quint64 BlockBytes = quint64(1) << BlockShift;

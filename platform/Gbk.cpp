@@ -4,8 +4,6 @@
 #include <QStringEncoder>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace platform {
 namespace {
@@ -100,7 +98,7 @@ qsizetype GbkFitLength(QStringView text, int maxBytes)
     return i;
 }
 
-template <typename View> qsizetype WithoutTrailingBlanks(View text, qsizetype end)
+qsizetype WithoutTrailingBlanks(QStringView text, qsizetype end)
 {
     while (end > 0 && text[end - 1] == u' ')
         --end;
@@ -129,26 +127,6 @@ QString FitTextField(const QString &text, int sizeInBytes)
 QStringView FitTextField(QStringView text, int sizeInBytes)
 {
     return text.first(WithoutTrailingBlanks(text, GbkFitLength(text, sizeInBytes)));
-}
-
-std::optional<QLatin1StringView> FitAsciiTextField(QLatin1StringView text, int sizeInBytes)
-{
-    // Latin-1 letters past ASCII take one or two GBK bytes each: the caller
-    // measures those in UTF-16. Eight characters are checked at a time.
-    const char *data = text.data();
-    qsizetype i = 0;
-    std::uint64_t high = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        high |= word;
-    }
-    for (; i < text.size(); ++i)
-        high |= static_cast<unsigned char>(data[i]);
-    if (high & 0x8080808080808080u)
-        return std::nullopt;
-    const qsizetype cut = std::clamp(qsizetype(sizeInBytes), qsizetype(0), text.size());
-    return text.first(WithoutTrailingBlanks(text, cut));
 }
 
 namespace detail {

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 // Field sizes of the workbench count bytes in code page 936 (GBK). Text stays
@@ -38,8 +41,28 @@ QString FitTextField(const QString &text, int sizeInBytes);
 // The same as a part of the text, for a caller that copies it anyway.
 QStringView FitTextField(QStringView text, int sizeInBytes);
 // The same for ASCII text; nullopt when the text holds a Latin-1 letter past
-// ASCII, whose GBK size needs the UTF-16 form.
-std::optional<QLatin1StringView> FitAsciiTextField(QLatin1StringView text, int sizeInBytes);
+// ASCII (one or two GBK bytes), whose size needs the UTF-16 form. Inline, as a
+// read-back fits a million values.
+inline std::optional<QLatin1StringView> FitAsciiTextField(QLatin1StringView text, int sizeInBytes)
+{
+    // Eight characters at a time.
+    const char *data = text.data();
+    qsizetype i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i)
+        high |= static_cast<unsigned char>(data[i]);
+    if (high & 0x8080808080808080u)
+        return std::nullopt;
+    qsizetype end = std::clamp(qsizetype(sizeInBytes), qsizetype(0), text.size());
+    while (end > 0 && data[end - 1] == ' ')
+        --end;
+    return text.first(end);
+}
 
 namespace detail {
 // Bytes of one character (a code point given as its UTF-16 units) under the

@@ -34,6 +34,7 @@ private Q_SLOTS:
 
     void cellsShiftWhenACellChanges();
     void rowBuilderOrdersCells();
+    void rowBuilderCountsUtf16Units();
     void rowsOfLatin1AndWideText();
     void rewrittenRowsStayReadable();
     void fillingRowsCellByCell();
@@ -358,10 +359,10 @@ void TestSoapValues::rowBuilderOrdersCells()
     // In line order, one cell missing.
     builder.start(3);
     builder.beginCell(0);
-    builder.text() += u"one";
+    builder.append(u"one");
     builder.endCell(0);
     builder.beginCell(2);
-    builder.text() += u"three";
+    builder.append(u"three");
     builder.endCell(2);
     builder.finish(rows);
 
@@ -370,7 +371,7 @@ void TestSoapValues::rowBuilderOrdersCells()
     for (auto [column, text] :
         { std::pair { 2, u"c" }, std::pair { 0, u"a" }, std::pair { 1, u"old" }, std::pair { 1, u"b" } }) {
         builder.beginCell(column);
-        builder.text() += QStringView(text);
+        builder.append(QStringView(text));
         builder.endCell(column);
     }
     builder.finish(rows);
@@ -382,6 +383,37 @@ void TestSoapValues::rowBuilderOrdersCells()
     QCOMPARE(rows.text(1, 0), QStringView(u"a"));
     QCOMPARE(rows.text(1, 1), QStringView(u"b"));
     QCOMPARE(rows.text(1, 2), QStringView(u"c"));
+}
+
+void TestSoapValues::rowBuilderCountsUtf16Units()
+{
+    CellRows rows(2);
+    RowBuilder builder;
+    const QByteArray chinese = QStringLiteral("中").toUtf8(); // 3 bytes, 1 unit
+    const QByteArray emoji = QStringLiteral("\U0001F600").toUtf8(); // 4 bytes, 2 units
+
+    // Pieces cut inside a character, as a parser may hand them over.
+    builder.start(2);
+    builder.beginCell(1);
+    QCOMPARE(builder.append("ab", 2), 2);
+    builder.endCell(1);
+    builder.beginCell(0);
+    QCOMPARE(builder.append(chinese.constData(), 1) + builder.append(chinese.constData() + 1, 2), 1);
+    QCOMPARE(builder.append(emoji.constData(), 2) + builder.append(emoji.constData() + 2, 2), 2);
+    builder.endCell(0);
+    QCOMPARE(builder.units(), 5);
+    builder.finish(rows);
+    QCOMPARE(rows.text(0, 0), QStringLiteral("中\U0001F600"));
+    QCOMPARE(rows.text(0, 1), QStringLiteral("ab"));
+
+    // Truncating gives back the units of what it drops.
+    builder.start(1);
+    builder.append("x", 1);
+    const qsizetype mark = builder.bytes();
+    builder.append(emoji.constData(), emoji.size());
+    builder.truncate(mark);
+    QCOMPARE(builder.units(), 1);
+    QCOMPARE(builder.text(), QStringLiteral("x"));
 }
 
 void TestSoapValues::rowsOfLatin1AndWideText()

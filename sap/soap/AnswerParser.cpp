@@ -182,15 +182,17 @@ private:
     void collectFor(const Frame &frame)
     {
         m_text = nullptr;
+        m_textToRow = false;
         switch (frame.context) {
         case Context::Scalar:
         case Context::Cell:
             // A table inside the line is counted, not read: blanks between its items are dropped.
-            m_text = m_valueExid == u'h' ? nullptr : m_valueText;
+            if (m_valueExid != u'h')
+                collectValue();
             break;
         case Context::Line:
             if (m_line->elementary)
-                m_text = m_valueText;
+                collectValue();
             break;
         case Context::FaultText:
             m_text = frame.text;
@@ -226,13 +228,21 @@ private:
         m_valueExid = plan.exid;
         m_valueVerbatim = plan.verbatim;
         m_valueLimit = plan.limit;
-        if (plan.verbatim) {
-            m_valueText = &m_row.text();
-        } else {
+        m_valueUnits = 0;
+        m_valueInRow = m_row.bytes();
+        m_valueStart = 0;
+        if (!plan.verbatim)
             m_scratch.resize(0);
-            m_valueText = &m_scratch;
-        }
-        m_valueStart = m_valueText->size();
+    }
+
+    // A value as it stands on the wire goes straight into the row; one that
+    // is converted to its display form is gathered first.
+    void collectValue()
+    {
+        if (m_valueVerbatim)
+            m_textToRow = true;
+        else
+            m_text = &m_scratch;
     }
 
     void beginLine(int parameter)
@@ -440,7 +450,7 @@ private:
         switch (frame.context) {
         case Context::Scalar: {
             auto &scalar = m_received[std::size_t(frame.index)].scalar;
-            const QString &wire = *m_valueText;
+            const QString wire = m_valueVerbatim ? m_row.text() : m_scratch;
             if (wire.isEmpty())
                 scalar.reset();
             else
@@ -469,18 +479,26 @@ private:
     {
         if (m_valueExid == u'h') {
             // Only the count stands in the cell, not the blanks between the items.
-            m_row.text().truncate(m_valueStart);
-            m_row.text() += QString::number(m_nestedItems);
+            m_row.truncate(m_valueInRow);
+            m_row.append(QString::number(m_nestedItems));
         } else if (!m_valueVerbatim)
-            m_row.text() += FromWire(m_valueExid, m_scratch);
+            m_row.append(FromWire(m_valueExid, m_scratch));
         m_row.endCell(column);
-        if (m_row.text().size() > m_rowLimit)
+        if (m_row.units() > m_rowLimit)
             refuse("a row longer than its line type allows");
     }
 
     void text(const char *utf8, int size)
     {
-        if (m_skip > 0 || !m_text)
+        if (m_skip > 0)
+            return;
+        if (m_textToRow) {
+            m_valueUnits += m_row.append(utf8, size);
+            if (m_valueUnits > m_valueLimit)
+                refuse("a value longer than its type allows");
+            return;
+        }
+        if (!m_text)
             return;
         if (m_valueStart < 0) {
             // A fault text: kept up to its bound, the rest dropped.
@@ -582,9 +600,11 @@ private:
     RowBuilder m_row;
 
     // The value being read, and where its text goes.
-    QString *m_text = nullptr;
-    QString *m_valueText = nullptr;
+    QString *m_text = nullptr; // a fault text or a value to convert (m_scratch)
+    bool m_textToRow = false; // or else straight into the row
     QString m_scratch;
+    qsizetype m_valueInRow = 0; // where the value starts in the row, in bytes
+    qsizetype m_valueUnits = 0; // its UTF-16 length so far, when in the row
     QChar m_valueExid;
     bool m_valueVerbatim = true;
     qsizetype m_valueStart = 0; // -1 for a fault text

@@ -43,6 +43,34 @@ void Append(RowText &text, QUtf8StringView view)
     Append(text, QStringView(view.toString()));
 }
 
+bool IsAscii(const char *text, qsizetype size)
+{
+    // Eight bytes at a time, with no early exit, so the loop stays simple.
+    std::uint64_t high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        high |= word;
+    }
+    for (; i < size; ++i)
+        high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080u) == 0;
+}
+
+// UTF-16 units of UTF-8 text: one per byte that starts a character, two for
+// the four-byte ones. A character cut in two still counts once.
+qsizetype Utf16Units(const char *text, qsizetype size)
+{
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        units += (byte & 0xC0) != 0x80;
+        units += byte >= 0xF0;
+    }
+    return units;
+}
+
 std::size_t Padded(std::size_t bytes)
 {
     // Every record starts on a four-byte boundary, for its ends.
@@ -136,6 +164,21 @@ void CellRows::appendRow(QStringView text, const std::uint32_t *ends)
     m_rows.push_back(store(text, ends));
 }
 
+void CellRows::appendRow(QLatin1StringView text, const std::uint32_t *ends)
+{
+    m_rows.push_back(store(text, ends));
+}
+
+CellRows::Row CellRows::store(QLatin1StringView text, const std::uint32_t *ends)
+{
+    const std::size_t endBytes = sizeof(std::uint32_t) * std::size_t(m_columns);
+    std::byte *record = allocate(Padded(endBytes + std::size_t(text.size())));
+    std::memcpy(record, ends, endBytes);
+    if (!text.isEmpty())
+        std::memcpy(record + endBytes, text.data(), std::size_t(text.size()));
+    return { reinterpret_cast<std::uint32_t *>(record), false };
+}
+
 QAnyStringView CellRows::cell(int row, int column) const
 {
     const Row &r = m_rows[std::size_t(row)];
@@ -223,7 +266,9 @@ void CellRows::compactIfWasteful()
 void RowBuilder::start(int columns)
 {
     m_columns = columns;
-    m_text.resize(0); // keeps its room for the next row, unlike clear()
+    m_text.clear(); // keeps its room for the next row
+    m_units = 0;
+    m_ascii = true;
     m_start.resize(columns);
     m_length.resize(columns);
     std::fill(m_start.begin(), m_start.end(), 0u);
@@ -240,6 +285,30 @@ void RowBuilder::endCell(int column)
     m_length[column] = std::uint32_t(m_text.size()) - m_start[column];
 }
 
+qsizetype RowBuilder::append(const char *utf8, qsizetype size)
+{
+    m_text.append(utf8, size);
+    const bool ascii = IsAscii(utf8, size);
+    const qsizetype units = ascii ? size : Utf16Units(utf8, size);
+    m_ascii = m_ascii && ascii;
+    m_units += units;
+    return units;
+}
+
+qsizetype RowBuilder::append(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    const QByteArray utf8 = text.toUtf8();
+    return append(utf8.constData(), utf8.size());
+}
+
+void RowBuilder::truncate(qsizetype bytes)
+{
+    m_units -= Utf16Units(m_text.constData() + bytes, m_text.size() - bytes);
+    m_text.resize(bytes);
+}
+
 void RowBuilder::finish(CellRows &rows)
 {
     m_ends.resize(m_columns);
@@ -252,14 +321,25 @@ void RowBuilder::finish(CellRows &rows)
         position += m_length[c];
         m_ends[c] = position;
     }
-    if (tiled && position == std::uint32_t(m_text.size())) {
-        rows.appendRow(m_text, m_ends.constData());
+    tiled = tiled && position == std::uint32_t(m_text.size());
+    if (m_ascii && tiled) {
+        rows.appendRow(QLatin1StringView(m_text.constData(), m_text.size()), m_ends.constData());
         return;
     }
-    m_ordered.resize(0);
-    for (int c = 0; c < m_columns; ++c)
-        m_ordered += QStringView(m_text).sliced(m_start[c], m_length[c]);
-    rows.appendRow(m_ordered, m_ends.constData());
+    if (m_ascii) {
+        m_ordered.clear();
+        for (int c = 0; c < m_columns; ++c)
+            m_ordered.append(m_text.constData() + m_start[c], m_length[c]);
+        rows.appendRow(QLatin1StringView(m_ordered.constData(), m_ordered.size()), m_ends.constData());
+        return;
+    }
+    // Other text in UTF-16, each cell converted on its own so its end is known.
+    m_wide.resize(0);
+    for (int c = 0; c < m_columns; ++c) {
+        m_wide += QString::fromUtf8(m_text.constData() + m_start[c], m_length[c]);
+        m_ends[c] = std::uint32_t(m_wide.size());
+    }
+    rows.appendRow(QStringView(m_wide), m_ends.constData());
 }
 
 } // namespace sap::soap

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAnyStringView>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -42,6 +43,7 @@ public:
     QString text(int row, int column) const { return cell(row, column).toString(); }
     // Appends a row whose cells stand side by side in text and end at ends[c].
     void appendRow(QStringView text, const std::uint32_t *ends);
+    void appendRow(QLatin1StringView text, const std::uint32_t *ends);
 
 private:
     struct Row
@@ -55,6 +57,7 @@ private:
     bool extendLast(Row &row, int column, QStringView value);
     std::byte *allocate(std::size_t bytes);
     Row store(QStringView text, const std::uint32_t *ends);
+    Row store(QLatin1StringView text, const std::uint32_t *ends);
     void copyFrom(const CellRows &other);
     void compactIfWasteful();
 
@@ -67,23 +70,39 @@ private:
     std::size_t m_garbage = 0; // bytes of records that set() replaced
 };
 
-// Collects one row while its cells arrive, in any order, from a parser.
+// Collects one row while its cells arrive, in any order, from a parser. The
+// text is kept as the parser reads it, UTF-8, so that an ASCII row (most
+// answers) is stored with no conversion at all. Lengths are counted in UTF-16
+// units, as the bounds on values are.
 class RowBuilder
 {
 public:
     void start(int columns);
-    QString &text() { return m_text; }
-    // Cell text is appended to text() between these two calls.
+    // Cell text is appended between these two calls.
     void beginCell(int column);
     void endCell(int column);
+    // Each returns the UTF-16 length of what it appended. The text holds no
+    // lone surrogate (UTF-8 cannot carry one).
+    qsizetype append(const char *utf8, qsizetype size);
+    qsizetype append(QStringView text);
+    // Drops the text from the byte offset on (an offset bytes() gave).
+    void truncate(qsizetype bytes);
+    qsizetype bytes() const { return m_text.size(); }
+    qsizetype units() const { return m_units; } // UTF-16 length of the row so far
+    QString text() const { return QString::fromUtf8(m_text.constData(), m_text.size()); }
     void finish(CellRows &rows);
 
 private:
-    QString m_text;
-    QString m_ordered;
+    // A row of up to this many bytes needs no allocation.
+    using Bytes = QVarLengthArray<char, 1024>;
+    Bytes m_text; // UTF-8
+    Bytes m_ordered;
+    QString m_wide;
     QVarLengthArray<std::uint32_t, 32> m_start;
     QVarLengthArray<std::uint32_t, 32> m_length;
     QVarLengthArray<std::uint32_t, 32> m_ends;
+    qsizetype m_units = 0;
+    bool m_ascii = true;
     int m_columns = 0;
 };
 

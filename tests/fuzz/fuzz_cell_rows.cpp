@@ -59,9 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 const int column = (i + input.below(columns)) % columns;
                 if (!cells[std::size_t(column)].isNull())
                     continue;
-                cells[std::size_t(column)] = input.text();
+                // The parser hands the builder UTF-8, which carries no lone surrogate.
+                cells[std::size_t(column)] = QString::fromUtf8(input.text().toUtf8());
+                const QByteArray utf8 = cells[std::size_t(column)].toUtf8();
                 builder.beginCell(column);
-                builder.text() += cells[std::size_t(column)];
+                // In two pieces, as libxml2 may hand a value over, cut anywhere.
+                const qsizetype cut = input.below(int(utf8.size()) + 1);
+                qsizetype units = builder.append(utf8.constData(), cut);
+                units += builder.append(utf8.constData() + cut, utf8.size() - cut);
+                FUZZ_CHECK(units == cells[std::size_t(column)].size());
                 builder.endCell(column);
             }
             builder.finish(rows);
