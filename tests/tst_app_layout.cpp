@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -29,6 +30,7 @@
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
 #include "support/TestMain.h"
+#include "support/WindowActivation.h"
 #include "support/WorkbenchPages.h"
 #include "widgets/DataGrid.h"
 
@@ -289,6 +291,33 @@ private Q_SLOTS:
         QVERIFY(expand);
         QCOMPARE(expand->text(), QStringLiteral("展开结构字段"));
         QVERIFY(!expand->isVisibleTo(m_workbench.get()));
+    }
+
+    // Tab goes from the page tabs into the page shown, its grids in turn, as
+    // it did when every page was made with the window.
+    void theKeyboardReachesTheGridsOfThePageShown_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("grids");
+        QTest::newRow("imports") << "Import" << QStringList { "DBGrid_imp", "DBGrid_imps" };
+        QTest::newRow("exports") << "Export" << QStringList { "DBGrid_exp", "DBGrid_exps" };
+        QTest::newRow("tables") << "Tables" << QStringList { "DBGrid_tab" };
+    }
+
+    void theKeyboardReachesTheGridsOfThePageShown()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, grids);
+        QVERIFY(ActivateWindow(*m_workbench));
+        QVERIFY(OpenWorkbenchPage(*m_workbench, page));
+        QTabBar *tabs = child<QTabWidget>("PageControl_")->tabBar();
+        tabs->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(tabs->hasFocus());
+        for (const QString &grid : grids) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), grid);
+        }
+        QVERIFY(OpenWorkbenchPage(*m_workbench, QStringLiteral("Attributes")));
     }
 
     void toolButtonsShowTheirDialog_data()
