@@ -472,6 +472,39 @@ private Q_SLOTS:
         QCOMPARE(b->tablePages().currentIndex(), 2);
         QCOMPARE(b->tablePages().tabText(2), QStringLiteral("DATA"));
     }
+
+    // A description fills the datasets before the pages that show them are
+    // made; each grid shows every row and cell of its dataset when its page
+    // is first opened.
+    void theGridsShowADescriptionMadeBeforeTheirPageWasOpened()
+    {
+        const auto b = bench();
+        b->describe(QStringLiteral("STFC_STRUCTURE"));
+        QCOMPARE(b->boxes.notices, QStringList());
+        QVERIFY(!b->child<widgets::DataGrid>("DBGrid_imp"));
+        const struct
+        {
+            const char *page;
+            const char *grid;
+            const char *dataSet;
+        } shown[] = {
+            { "Import", "DBGrid_imp", "ClientDataSet_imp" },
+            { "Import", "DBGrid_imps", "ClientDataSet_imps" },
+            { "Export", "DBGrid_exp", "ClientDataSet_exp" },
+            { "Export", "DBGrid_exps", "ClientDataSet_exps" },
+            { "Tables", "DBGrid_tab", "ClientDataSet_tab" },
+        };
+        for (const auto &s : shown) {
+            auto *grid = b->onPage<widgets::DataGrid>(QLatin1String(s.page), s.grid);
+            QVERIFY2(grid, s.grid);
+            const platform::ClientDataSet &data = b->dataSet(s.dataSet);
+            QVERIFY2(data.recordCount() > 0, s.dataSet);
+            QCOMPARE(grid->model()->rowCount(), data.recordCount());
+            for (int row = 0; row < data.recordCount(); ++row)
+                for (int field = 0; field < data.fieldCount(); ++field)
+                    QCOMPARE(grid->model()->index(row, field).data().toString(), data.value(row, field));
+        }
+    }
 };
 
 KOVALIN_TEST_MAIN(TestAppDescribe)
