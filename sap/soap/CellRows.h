@@ -41,6 +41,19 @@ public:
     // A view of the stored text (Latin-1 or UTF-16), valid until the rows change; empty = null.
     QAnyStringView cell(int row, int column) const;
     QString text(int row, int column) const { return cell(row, column).toString(); }
+    // A whole row at once: its cells' ends (columns() of them) and their text
+    // side by side, Latin-1 or, where wide, UTF-16; valid until the rows change.
+    struct RowView
+    {
+        const std::uint32_t *ends;
+        const void *text;
+        bool wide;
+    };
+    RowView row(int row) const
+    {
+        const Row &r = m_rows[std::size_t(row)];
+        return { r.record, r.record + m_columns, r.wide };
+    }
     // Appends a row whose cells stand side by side in text and end at ends[c].
     void appendRow(QStringView text, const std::uint32_t *ends);
     void appendRow(QLatin1StringView text, const std::uint32_t *ends);

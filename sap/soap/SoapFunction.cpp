@@ -10,7 +10,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <type_traits>
 
 namespace sap::soap {
 
@@ -121,12 +120,13 @@ bool SoapTable::readRows(RowReader &reader)
     const int columns = rows.columns();
     QVarLengthArray<CellText, 32> cells(columns);
     for (int row = 0; row < rows.rowCount(); ++row) {
+        const CellRows::RowView view = rows.row(row);
+        const std::size_t unit = view.wide ? 2 : 1;
+        std::uint32_t from = 0;
         for (int column = 0; column < columns; ++column) {
-            // cell() holds Latin-1 or UTF-16, never UTF-8.
-            rows.cell(row, column).visit([&cells, column](auto view) {
-                cells[column]
-                    = { view.data(), std::size_t(view.size()), std::is_same_v<decltype(view), QStringView> };
-            });
+            const std::uint32_t to = view.ends[column];
+            cells[column] = { static_cast<const char *>(view.text) + from * unit, to - from, view.wide };
+            from = to;
         }
         reader.row(cells.constData(), columns);
     }
