@@ -11,7 +11,9 @@ Text ToSap(const QString &text)
 
 QString FromSap(const Text &text)
 {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+    // Not QString::fromUtf16: it takes a leading U+FEFF for a byte order mark,
+    // dropping it (or swapping every byte after a U+FFFE).
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
 }
 
 } // namespace sap

@@ -571,6 +571,12 @@ void TestSapEndToEnd::stfcConnection()
     QCOMPARE(Described::valueOf(d.exp, QStringLiteral("ECHOTEXT")), QStringLiteral("Hello 你好"));
     QVERIFY(Described::valueOf(d.exp, QStringLiteral("RESPTEXT")).startsWith(u"SAP"));
 
+    // A text that begins with U+FEFF keeps it: it is a character, not a byte order mark.
+    Described::setValue(d.imp, QStringLiteral("REQUTEXT"), QStringLiteral("\uFEFF开头"));
+    d.call(QStringLiteral("STFC_CONNECTION"));
+    QCOMPARE(m_notices->notices, QStringList());
+    QCOMPARE(Described::valueOf(d.exp, QStringLiteral("ECHOTEXT")), QStringLiteral("\uFEFF开头"));
+
     // 30 Chinese characters fill the 60 bytes of impValue; the echo keeps the 50 bytes of expValue.
     Described::setValue(d.imp, QStringLiteral("REQUTEXT"), QString(30, u'回'));
     d.call(QStringLiteral("STFC_CONNECTION"));

@@ -127,6 +127,12 @@ QByteArray WithDoctype(const QByteArray &doctype, QByteArray answer)
     return answer.insert(answer.indexOf("?>") + 2, doctype);
 }
 
+// The text as it is, a leading U+FEFF too (QString::fromStdU16String drops it).
+QString Exactly(const sap::Text &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
+
 QString Cell(const FunctionData &data, int parameter, int row, int column)
 {
     return data[std::size_t(parameter)].rows.text(row, column);
@@ -462,7 +468,8 @@ void TestSoapEnvelope::cellsKeepEveryCharacter()
     const auto info = TestFunction();
     FunctionData data = MakeFunctionData(*info);
     const QStringList texts { QStringLiteral("plain"), QStringLiteral("M\u00fcller \u00e9\u00ff\u00a0"),
-        QStringLiteral("\u4e2d\u6587"), QStringLiteral("\u00fc and \u4e2d"), QStringLiteral("\U0001F600") };
+        QStringLiteral("\u4e2d\u6587"), QStringLiteral("\u00fc and \u4e2d"), QStringLiteral("\U0001F600"),
+        QStringLiteral("\ufeffzero width first") };
     QByteArray rows;
     for (const QString &text : texts)
         rows += "<item><RFCDATA1>" + text.toUtf8() + "</RFCDATA1><RFCDATA2>" + text.toUtf8()
@@ -473,17 +480,41 @@ void TestSoapEnvelope::cellsKeepEveryCharacter()
     SoapTable table(info->parameters[index], data[std::size_t(index)]);
     QCOMPARE(table.rowCount(), int(texts.size()));
     for (int r = 0; r < int(texts.size()); ++r) {
-        QCOMPARE(QString::fromStdU16String(table.value(r + 1, 11).toText()), texts[r]);
-        QCOMPARE(QString::fromStdU16String(table.value(r + 1, 12).toText()), texts[r] + u'!');
+        QCOMPARE(Exactly(table.value(r + 1, 11).toText()), texts[r]);
+        QCOMPARE(Exactly(table.value(r + 1, 12).toText()), texts[r] + u'!');
         QVERIFY(table.value(r + 1, 1).isNull());
+    }
+    // The same cells handed out row by row, as they are copied into a page.
+    struct Collect final : sap::RowReader
+    {
+        QList<QStringList> rows;
+        void row(const sap::CellText *cells, int columns) override
+        {
+            QStringList row;
+            for (int c = 0; c < columns; ++c) {
+                const auto length = qsizetype(cells[c].length);
+                row << (cells[c].wide
+                        ? QString(static_cast<const QChar *>(cells[c].data), length)
+                        : QString::fromLatin1(static_cast<const char *>(cells[c].data), length));
+            }
+            rows << row;
+        }
+    } collect;
+    QVERIFY(table.readRows(collect));
+    QCOMPARE(collect.rows.size(), texts.size());
+    for (int r = 0; r < int(texts.size()); ++r) {
+        QCOMPARE(collect.rows[r].size(), 12);
+        QCOMPARE(collect.rows[r][10], texts[r]);
+        QCOMPARE(collect.rows[r][11], texts[r] + u'!');
+        QVERIFY(collect.rows[r][0].isEmpty());
     }
     // A cell written later turns its row from Latin-1 to UTF-16 and back.
     table.setCell(1, 2, sap::Value(u"\u4e2d"));
-    QCOMPARE(QString::fromStdU16String(table.value(1, 2).toText()), u"\u4e2d");
-    QCOMPARE(QString::fromStdU16String(table.value(1, 11).toText()), u"plain");
+    QCOMPARE(Exactly(table.value(1, 2).toText()), u"\u4e2d");
+    QCOMPARE(Exactly(table.value(1, 11).toText()), u"plain");
     table.setCell(1, 2, sap::Value(u"\u00e4"));
-    QCOMPARE(QString::fromStdU16String(table.value(1, 2).toText()), u"\u00e4");
-    QCOMPARE(QString::fromStdU16String(table.value(1, 12).toText()), u"plain!");
+    QCOMPARE(Exactly(table.value(1, 2).toText()), u"\u00e4");
+    QCOMPARE(Exactly(table.value(1, 12).toText()), u"plain!");
 }
 
 void TestSoapEnvelope::faults_data()

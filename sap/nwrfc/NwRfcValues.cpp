@@ -17,7 +17,8 @@ using namespace ::nwrfc;
 
 QString ToQ(const Text &text)
 {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+    // A straight copy: QString::fromUtf16 would drop a leading U+FEFF.
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
 }
 
 Text ToText(const QString &text)

@@ -64,7 +64,7 @@ void Append(QString &text, const char *utf8, qsizetype size)
     if (i == size)
         text.append(QLatin1StringView(utf8, size));
     else
-        text.append(QString::fromUtf8(utf8, size));
+        text.append(TextOfUtf8(utf8, size));
 }
 
 } // namespace

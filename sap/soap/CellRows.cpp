@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "CellRows.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstring>
 
@@ -78,6 +80,13 @@ std::size_t Padded(std::size_t bytes)
 }
 
 } // namespace
+
+QString TextOfUtf8(const char *utf8, qsizetype size)
+{
+    QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8, size));
+}
 
 CellRows::CellRows(const CellRows &other)
     : m_columns(other.m_columns)
@@ -336,7 +345,7 @@ void RowBuilder::finish(CellRows &rows)
     // Other text in UTF-16, each cell converted on its own so its end is known.
     m_wide.resize(0);
     for (int c = 0; c < m_columns; ++c) {
-        m_wide += QString::fromUtf8(m_text.constData() + m_start[c], m_length[c]);
+        m_wide += TextOfUtf8(m_text.constData() + m_start[c], m_length[c]);
         m_ends[c] = std::uint32_t(m_wide.size());
     }
     rows.appendRow(QStringView(m_wide), m_ends.constData());

@@ -20,6 +20,10 @@
 // never twice that while it grows. An empty cell is a null one.
 namespace sap::soap {
 
+// UTF-8 as text, a leading U+FEFF kept as the character it is (QString::fromUtf8
+// takes it for a byte order mark and drops it).
+QString TextOfUtf8(const char *utf8, qsizetype size);
+
 class CellRows
 {
 public:
@@ -102,7 +106,7 @@ public:
     void truncate(qsizetype bytes);
     qsizetype bytes() const { return m_text.size(); }
     qsizetype units() const { return m_units; } // UTF-16 length of the row so far
-    QString text() const { return QString::fromUtf8(m_text.constData(), m_text.size()); }
+    QString text() const { return TextOfUtf8(m_text.constData(), m_text.size()); }
     void finish(CellRows &rows);
 
 private:

@@ -17,7 +17,8 @@ namespace {
 
 QString ToQString(const Text &text)
 {
-    return QString::fromStdU16String(text);
+    // A straight copy: QString::fromStdU16String would drop a leading U+FEFF.
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
 }
 
 // Stored cells go straight into the layer's text, without a QString between.

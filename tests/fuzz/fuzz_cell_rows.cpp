@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 if (!cells[std::size_t(column)].isNull())
                     continue;
                 // The parser hands the builder UTF-8, which carries no lone surrogate.
-                cells[std::size_t(column)] = QString::fromUtf8(input.text().toUtf8());
+                const QByteArray given = input.text().toUtf8();
+                cells[std::size_t(column)] = sap::soap::TextOfUtf8(given.constData(), given.size());
                 const QByteArray utf8 = cells[std::size_t(column)].toUtf8();
                 builder.beginCell(column);
                 // In two pieces, as libxml2 may hand a value over, cut anywhere.
