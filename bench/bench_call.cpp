@@ -50,7 +50,8 @@
 
 namespace {
 
-constexpr int Runs = 5;
+// Nine runs of each: on a shared machine single runs vary by tens of percent.
+constexpr int Runs = 9;
 
 class BenchPage final : public store::TableFrame
 {
@@ -184,6 +185,7 @@ public:
 struct CallFigures
 {
     double medianMs = 0;
+    double fastestMs = 0;
     long peakKiB = 0; // the largest of the runs
 };
 
@@ -209,6 +211,7 @@ CallFigures measureCallFunction(TestWorkbench &window, const Target &target, Wor
             afterEachRun();
     }
     figures.medianMs = median(times);
+    figures.fastestMs = *std::min_element(times.cbegin(), times.cend());
     return figures;
 }
 
@@ -259,13 +262,18 @@ bool benchmark(int rows, const SapSimProcess &sim, TestWorkbench &window, const 
         }
     }
     const QByteArray answer = canned.largestAnswer();
-    QList<double> yardsticks;
-    for (const QList<double> &times : parserTimes)
+    QList<double> yardsticks, fastestYardsticks;
+    for (const QList<double> &times : parserTimes) {
         yardsticks << median(times);
+        fastestYardsticks << *std::min_element(times.cbegin(), times.cend());
+    }
     QList<double> transport, receive;
     int seen = 0;
-    for (int run = 0; run < Runs; ++run) {
+    // The transport's runs first: the simulator keeps working for a while
+    // after each answer it sends, which would slow a run that follows.
+    for (int run = 0; run < Runs; ++run)
         transport << callOnly(targets.first().url, rows, seen);
+    for (int run = 0; run < Runs; ++run) {
         double ms = 0;
         receiveOnly(sim, rows, ms);
         receive << ms;
@@ -290,9 +298,14 @@ bool benchmark(int rows, const SapSimProcess &sim, TestWorkbench &window, const 
     for (qsizetype i = 1; i < targets.size(); ++i)
         std::printf("   (%s: %.1f ms)", qPrintable(targets[i].name), calls[i].medianMs);
     std::printf("\n");
-    std::printf("  / libxml2 SAX push                %9.2f      goal <= 2\n", whole / yardsticks[1]);
+    // Beside the ratio of the medians, that of the fastest runs: what is left
+    // when the machine's other work is least in the way.
+    const double fastest = calls.first().fastestMs;
+    std::printf("  / libxml2 SAX push                %9.2f      goal <= 2   (fastest runs: %.2f)\n",
+        whole / yardsticks[1], fastest / fastestYardsticks[1]);
     if (yardsticks[0] > 0)
-        std::printf("  / pugixml                         %9.2f      goal <= 4\n", whole / yardsticks[0]);
+        std::printf("  / pugixml                         %9.2f      goal <= 4   (fastest runs: %.2f)\n",
+            whole / yardsticks[0], fastest / fastestYardsticks[0]);
     std::printf("  transport call alone (canned)     %9.1f ms\n", median(transport));
     std::printf("  per 1,000 rows                    %9.3f ms\n", whole * 1000.0 / rows);
     std::printf("  peak memory added by CallFunction %9.1f MB = %.2f x the answer   goal <= 2\n",
