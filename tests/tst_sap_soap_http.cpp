@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // One SOAP-RFC round trip against a scripted loopback server: an answer read
 // while it arrives in small pieces, answers that break off, statuses without
-// XML, and the connection kept for the next request after each of them.
+// XML, the connection kept for the next request after each of them, and the
+// user and password sent as typed.
+#include <QMutex>
 #include <QTest>
 
 #include "sap/SapComponents.h"
@@ -87,6 +89,7 @@ private Q_SLOTS:
     void statusesWithoutResponse();
     void faultFormsGiveTheFailureText_data();
     void faultFormsGiveTheFailureText();
+    void theUserAndPasswordGoAsTyped();
 };
 
 void TestSoapHttp::answerArrivingInPieces()
@@ -283,6 +286,34 @@ void TestSoapHttp::faultFormsGiveTheFailureText()
     QCOMPARE(QString::fromStdU16String(function.lastFailure()), failure);
     QVERIFY(function.call());
     QVERIFY(function.lastFailure().empty());
+}
+
+void TestSoapHttp::theUserAndPasswordGoAsTyped()
+{
+    // A password that begins with U+FEFF keeps it: dropped, the logon would
+    // be refused, and refused again at every try.
+    const QString password = QStringLiteral("\uFEFFgeheim 密码");
+    QMutex mutex;
+    QByteArray credentials;
+    ScriptedServer server([&](const QByteArray &request) -> std::optional<Reply> {
+        const QMutexLocker lock(&mutex);
+        for (const QByteArray &line : request.split('\n')) {
+            if (line.toLower().startsWith("authorization: basic "))
+                credentials = QByteArray::fromBase64(line.mid(21).trimmed());
+        }
+        return Whole("<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                     "<SOAP-ENV:Body><rfc:RFC_PING.Response xmlns:rfc=\"urn:sap-com:document:sap:rfc:"
+                     "functions\"/></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+    });
+    const quint16 port = server.start();
+    SoapConnection connection;
+    connection.setApplicationServer(QStringLiteral("http://127.0.0.1:%1").arg(port).toStdU16String());
+    connection.setClient(u"001");
+    connection.setUser(u"USER");
+    connection.setPassword(password.toStdU16String());
+    QVERIFY(connection.logon(0, true));
+    const QMutexLocker lock(&mutex);
+    QCOMPARE(credentials, "USER:" + password.toUtf8());
 }
 
 KOVALIN_TEST_MAIN(TestSoapHttp, QCoreApplication)

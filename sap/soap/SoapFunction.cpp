@@ -15,12 +15,6 @@ namespace sap::soap {
 
 namespace {
 
-QString ToQString(const Text &text)
-{
-    // A straight copy: QString::fromStdU16String would drop a leading U+FEFF.
-    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
-}
-
 // Stored cells go straight into the layer's text, without a QString between.
 Value ToValue(QStringView text)
 {
