@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "ClientDataSetValues.h"
 
+#include "TextKind.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
 namespace platform {
-
-namespace {
-
-bool IsLatin1(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
-}
-
-} // namespace
 
 ClientDataSetValues::ClientDataSetValues() = default;
 ClientDataSetValues::~ClientDataSetValues() = default;
@@ -39,36 +32,18 @@ std::optional<ClientDataSetValues::Ref> ClientDataSetValues::add(QStringView tex
     return ref;
 }
 
-std::optional<ClientDataSetValues::Ref> ClientDataSetValues::addLatin1(QLatin1StringView text)
+std::optional<quint64> ClientDataSetValues::newBlocks(quint64 bytes)
 {
-    if (text.isEmpty())
-        return Ref {};
-    const std::optional<Ref> ref = reserve(text.size(), false);
-    if (ref)
-        std::memcpy(at(ref->place), text.data(), std::size_t(text.size()));
-    return ref;
-}
-
-std::optional<ClientDataSetValues::Ref> ClientDataSetValues::reserve(qsizetype length, bool wide)
-{
-    if (quint64(length) >= WideFlag)
+    // A value never straddles two blocks: it starts a new one, and one
+    // longer than a block gets a piece of several blocks to itself.
+    const quint64 place = quint64(m_blocks.size()) << BlockShift;
+    const quint64 count = (bytes + BlockBytes - 1) >> BlockShift;
+    if (place + count * BlockBytes > quint64(std::numeric_limits<quint32>::max()) + 1)
         return std::nullopt;
-    const quint64 bytes = quint64(length) * (wide ? 2 : 1);
-    quint64 place = wide ? (m_end + 1) & ~quint64(1) : m_end; // UTF-16 on an even byte
-    const quint64 allocated = quint64(m_blocks.size()) << BlockShift;
-    if (place + bytes > allocated || (place >> BlockShift) != ((place + bytes - 1) >> BlockShift)) {
-        // A value never straddles two blocks: it starts a new one, and one
-        // longer than a block gets a piece of several blocks to itself.
-        place = allocated;
-        const quint64 count = (bytes + BlockBytes - 1) >> BlockShift;
-        if (place + count * BlockBytes > quint64(std::numeric_limits<quint32>::max()) + 1)
-            return std::nullopt;
-        m_pieces.emplace_back(new char[count * BlockBytes]);
-        for (quint64 i = 0; i < count; ++i)
-            m_blocks.push_back(m_pieces.back().get() + i * BlockBytes);
-    }
-    m_end = place + bytes;
-    return Ref { quint32(place), quint32(length) | (wide ? WideFlag : 0u) };
+    m_pieces.emplace_back(new char[count * BlockBytes]);
+    for (quint64 i = 0; i < count; ++i)
+        m_blocks.push_back(m_pieces.back().get() + i * BlockBytes);
+    return place;
 }
 
 QAnyStringView ClientDataSetValues::view(Ref ref) const

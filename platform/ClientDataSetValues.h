@@ -36,20 +36,15 @@ public:
 
     // Stores a copy of text; nullopt when the store has no room left (4 GiB).
     std::optional<Ref> add(QStringView text);
+    // Inline, with reserve(), as a read-back stores a million of them.
     std::optional<Ref> add(QLatin1StringView text)
     {
-        // Most values go at the end of the block being filled: copied here,
-        // with no call, as a read-back stores a million of them.
-        const auto length = quint64(text.size());
-        const quint64 last = m_end + length - 1;
-        if (length != 0 && last < (quint64(m_blocks.size()) << BlockShift)
-            && (m_end >> BlockShift) == (last >> BlockShift)) {
-            const Ref ref { quint32(m_end), quint32(length) };
-            std::memcpy(at(ref.place), text.data(), length);
-            m_end += length;
-            return ref;
-        }
-        return addLatin1(text);
+        if (text.isEmpty())
+            return Ref {};
+        const std::optional<Ref> ref = reserve(text.size(), false);
+        if (ref)
+            std::memcpy(at(ref->place), text.data(), std::size_t(text.size()));
+        return ref;
     }
     // Valid until the store is cleared or replaced.
     QAnyStringView view(Ref ref) const;
@@ -64,9 +59,26 @@ public:
 private:
     static constexpr quint32 WideFlag = quint32(1) << 31;
 
-    // Room for a value of length characters, one or two bytes each.
-    std::optional<Ref> reserve(qsizetype length, bool wide);
-    std::optional<Ref> addLatin1(QLatin1StringView text);
+    // Room for a value of length characters, one or two bytes each: most go
+    // at the end of the block being filled, the others start a new one.
+    std::optional<Ref> reserve(qsizetype length, bool wide)
+    {
+        if (quint64(length) >= WideFlag)
+            return std::nullopt;
+        const quint64 bytes = quint64(length) * (wide ? 2 : 1);
+        quint64 place = wide ? (m_end + 1) & ~quint64(1) : m_end; // UTF-16 on an even byte
+        const quint64 allocated = quint64(m_blocks.size()) << BlockShift;
+        if (place + bytes > allocated || (place >> BlockShift) != ((place + bytes - 1) >> BlockShift)) {
+            const std::optional<quint64> fresh = newBlocks(bytes);
+            if (!fresh)
+                return std::nullopt;
+            place = *fresh;
+        }
+        m_end = place + bytes;
+        return Ref { quint32(place), quint32(length) | (wide ? WideFlag : 0u) };
+    }
+    // Where a value of bytes bytes starts in the blocks added for it.
+    std::optional<quint64> newBlocks(quint64 bytes);
     char *at(quint32 place) const { return m_blocks[place >> BlockShift] + (place & (BlockBytes - 1)); }
 
     static constexpr int BlockShift = 14;

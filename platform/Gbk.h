@@ -6,9 +6,9 @@
 #include <QStringView>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <optional>
+
+#include "TextKind.h"
 
 // Field sizes of the workbench count bytes in code page 936 (GBK). Text stays
 // QString inside the program; these helpers measure and cut it as GBK would.
@@ -45,19 +45,9 @@ QStringView FitTextField(QStringView text, int sizeInBytes);
 // read-back fits a million values.
 inline std::optional<QLatin1StringView> FitAsciiTextField(QLatin1StringView text, int sizeInBytes)
 {
-    // Eight characters at a time.
-    const char *data = text.data();
-    qsizetype i = 0;
-    std::uint64_t high = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        high |= word;
-    }
-    for (; i < text.size(); ++i)
-        high |= static_cast<unsigned char>(data[i]);
-    if (high & 0x8080808080808080u)
+    if (!IsAscii(text))
         return std::nullopt;
+    const char *data = text.data();
     qsizetype end = std::clamp(qsizetype(sizeInBytes), qsizetype(0), text.size());
     while (end > 0 && data[end - 1] == ' ')
         --end;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "SapComponents.h"
+#include "TextConversion.h"
 
 // Logon and logoff of the one current SAP logon.
 namespace sap {
@@ -57,8 +58,5 @@ public:
 inline const QString LogonFailedText = QStringLiteral("SAP系统登录失败,请检查网络连接是否正确.");
 inline const QString CallFailedText = QStringLiteral("接口调用失败.");
 inline const QString NotFoundText = QStringLiteral("接口不存在.");
-
-Text ToSap(const QString &text);
-QString FromSap(const Text &text);
 
 } // namespace sap

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "SapLogon.h"
+#include "TextConversion.h"
 
 namespace sap {
 
-// QString and the component layer's Text are both UTF-16: a straight copy.
 Text ToSap(const QString &text)
 {
     return Text(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <vector>
 
+#include "TextConversion.h"
 #include "nwrfc/NwRfcComponents.h"
 #include "soap/SoapComponents.h"
 #include "soap/SoapTransport.h"
@@ -13,11 +14,6 @@
 namespace sap {
 
 namespace {
-
-QString ToQ(const Text &text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 // Holds the values until logon() knows the server, then hands them to a
 // connection of the chosen transport and stands for it from then on.
@@ -145,14 +141,14 @@ private:
 
 bool IsHttpAddress(const Text &server)
 {
-    const QString text = ToQ(server).trimmed();
+    const QString text = FromSap(server).trimmed();
     return text.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive)
         || text.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
 }
 
 bool IsRouterString(const Text &server)
 {
-    return ToQ(server).trimmed().startsWith(QStringLiteral("/H/"), Qt::CaseInsensitive);
+    return FromSap(server).trimmed().startsWith(QStringLiteral("/H/"), Qt::CaseInsensitive);
 }
 
 TransportKind ChooseTransport(const Text &server, bool rfcLibraryLoaded)

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "sap/TextConversion.h"
+
 namespace sap::nwrfc {
 
 namespace {
@@ -15,16 +17,6 @@ using namespace ::nwrfc;
 template <typename Container> void Wipe(Container &secret)
 {
     std::fill(secret.begin(), secret.end(), typename Container::value_type());
-}
-
-QString ToQ(const Text &text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-Text ToText(const QString &text)
-{
-    return Text(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
 }
 
 // A SAProuter string "/H/router/S/3299/H/host" names the route and, last,
@@ -85,13 +77,13 @@ bool NwRfcConnection::logon(std::intptr_t, bool)
     m_failure.clear();
     m_closed.clear();
     if (m_systemNumber < 0 || m_systemNumber > 99) {
-        m_failure = ToText(QStringLiteral("the system number %1 is not one of 00 to 99").arg(m_systemNumber));
+        m_failure = ToSap(QStringLiteral("the system number %1 is not one of 00 to 99").arg(m_systemNumber));
         return false;
     }
-    const Route route = SplitRoute(ToQ(m_server));
-    const Text host = ToText(route.host);
-    const Text router = ToText(route.router);
-    const Text number = ToText(QStringLiteral("%1").arg(m_systemNumber, 2, 10, QLatin1Char('0')));
+    const Route route = SplitRoute(FromSap(m_server));
+    const Text host = ToSap(route.host);
+    const Text router = ToSap(route.router);
+    const Text number = ToSap(QStringLiteral("%1").arg(m_systemNumber, 2, 10, QLatin1Char('0')));
     // SAP's library takes ISO language codes; the workbench logs on in English.
     const Text language = u"EN";
     std::vector<RFC_CONNECTION_PARAMETER> parameters {
@@ -108,7 +100,7 @@ bool NwRfcConnection::logon(std::intptr_t, bool)
     CountRoundTrip();
     m_handle = api().RfcOpenConnection(parameters.data(), unsigned(parameters.size()), &info);
     if (!m_handle) {
-        m_failure = ToText(QString::fromStdString(Describe(info)));
+        m_failure = ToSap(QString::fromStdString(Describe(info)));
         return false;
     }
     return true;
@@ -126,16 +118,16 @@ void NwRfcConnection::logoff()
 
 Text NwRfcConnection::transport() const
 {
-    const Route route = SplitRoute(ToQ(m_server));
-    return ToText(QStringLiteral("RFC %1%2 system %3 (NetWeaver RFC library %4)")
-                      .arg(route.router, route.host)
-                      .arg(m_systemNumber, 2, 10, QLatin1Char('0'))
-                      .arg(QString::fromStdString(m_library->version())));
+    const Route route = SplitRoute(FromSap(m_server));
+    return ToSap(QStringLiteral("RFC %1%2 system %3 (NetWeaver RFC library %4)")
+                     .arg(route.router, route.host)
+                     .arg(m_systemNumber, 2, 10, QLatin1Char('0'))
+                     .arg(QString::fromStdString(m_library->version())));
 }
 
 Text NwRfcConnection::host() const
 {
-    return ToText(SplitRoute(ToQ(m_server)).host);
+    return ToSap(SplitRoute(FromSap(m_server)).host);
 }
 
 RFC_CONNECTION_HANDLE NwRfcConnection::handle() const

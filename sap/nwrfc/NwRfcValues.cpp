@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "sap/TextConversion.h"
 #include "sap/soap/ValueCodec.h"
 
 namespace sap::nwrfc {
@@ -14,17 +15,6 @@ namespace sap::nwrfc {
 namespace {
 
 using namespace ::nwrfc;
-
-QString ToQ(const Text &text)
-{
-    // A straight copy: QString::fromUtf16 would drop a leading U+FEFF.
-    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
-}
-
-Text ToText(const QString &text)
-{
-    return Text(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
-}
 
 // The ABAP type letter whose display rules (the same as over SOAP-RFC) decide
 // what a text may be.
@@ -66,7 +56,7 @@ QChar Exid(RFCTYPE type)
 
 [[noreturn]] void Refused(const char *what, const Text &name, const RFC_ERROR_INFO &info)
 {
-    throw SapError(std::string(what) + " " + ToQ(name).toStdString() + ": " + Describe(info));
+    throw SapError(std::string(what) + " " + FromSap(name).toStdString() + ": " + Describe(info));
 }
 
 void Check(RFC_RC rc, const char *what, const Text &name, const RFC_ERROR_INFO &info)
@@ -123,8 +113,8 @@ const SAP_UC *Uc(const Text &text)
 
 std::string Describe(const RFC_ERROR_INFO &info)
 {
-    const QString key = ToQ(FromUc(info.key));
-    const QString message = ToQ(FromUc(info.message)).simplified();
+    const QString key = FromSap(FromUc(info.key));
+    const QString message = FromSap(FromUc(info.message)).simplified();
     QString text = key.isEmpty() ? message : message.isEmpty() ? key : key + u": " + message;
     if (text.isEmpty())
         text = QStringLiteral("return code %1").arg(int(info.code));
@@ -135,19 +125,19 @@ void SetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
     const Text &display)
 {
     // The same acceptance as the SOAP path: what one refuses, so does the other.
-    const QString wire = soap::ToWire(Exid(type.type), ToQ(display));
+    const QString wire = soap::ToWire(Exid(type.type), FromSap(display));
     const SAP_UC *field = Uc(name);
     RFC_ERROR_INFO info {};
     RFC_RC rc = RFC_OK;
     switch (type.type) {
     case RFCTYPE_NUM: {
-        const Text digits = ToText(wire);
+        const Text digits = ToSap(wire);
         rc = api.RfcSetNum(container, field, Uc(digits), unsigned(digits.size()), &info);
         break;
     }
     case RFCTYPE_DATE:
     case RFCTYPE_TIME: {
-        const Text digits = ToText(QString(wire).remove(u'-').remove(u':'));
+        const Text digits = ToSap(QString(wire).remove(u'-').remove(u':'));
         rc = type.type == RFCTYPE_DATE ? api.RfcSetDate(container, field, Uc(digits), &info)
                                        : api.RfcSetTime(container, field, Uc(digits), &info);
         break;
@@ -175,11 +165,11 @@ void SetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
     }
     case RFCTYPE_STRUCTURE:
     case RFCTYPE_TABLE:
-        throw SapError(ToQ(name).toStdString() + " takes no single value");
+        throw SapError(FromSap(name).toStdString() + " takes no single value");
     default: {
         // CHAR, packed and decimal floating point numbers, INT8 and what a
         // later release adds go as text: BCD with the sign first and a period.
-        const Text text = ToText(wire);
+        const Text text = ToSap(wire);
         rc = api.RfcSetChars(container, field, Uc(text), unsigned(text.size()), &info);
         break;
     }
@@ -222,19 +212,19 @@ Text GetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
     case RFCTYPE_INT1: {
         RFC_INT number = 0;
         rc = api.RfcGetInt(container, field, &number, &info);
-        text = ToText(QString::number(number));
+        text = ToSap(QString::number(number));
         break;
     }
     case RFCTYPE_FLOAT: {
         double number = 0;
         rc = api.RfcGetFloat(container, field, &number, &info);
-        text = ToText(QString::number(number, 'g', QLocale::FloatingPointShortest));
+        text = ToSap(QString::number(number, 'g', QLocale::FloatingPointShortest));
         break;
     }
     case RFCTYPE_BYTE: {
         std::vector<SAP_RAW> bytes(std::max(1u, type.nucLength));
         rc = api.RfcGetBytes(container, field, bytes.data(), type.nucLength, &info);
-        text = ToText(QString::fromLatin1(
+        text = ToSap(QString::fromLatin1(
             QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(type.nucLength))
                 .toHex()
                 .toUpper()));
@@ -248,7 +238,7 @@ Text GetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
         std::vector<SAP_RAW> bytes(std::max(1u, length));
         unsigned got = 0;
         rc = api.RfcGetXString(container, field, bytes.data(), length, &got, &info);
-        text = ToText(QString::fromLatin1(
+        text = ToSap(QString::fromLatin1(
             QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(got)).toHex().toUpper()));
         break;
     }
@@ -265,7 +255,7 @@ Text GetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
     }
     case RFCTYPE_STRUCTURE:
     case RFCTYPE_TABLE:
-        throw SapError(ToQ(name).toStdString() + " returns no single value");
+        throw SapError(FromSap(name).toStdString() + " returns no single value");
     default: {
         // Packed numbers and the rest as text, in a buffer grown when the
         // library says it is too small (BCD: two characters a byte, sign and point).

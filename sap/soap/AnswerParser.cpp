@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ValueCodec.h"
+#include "platform/TextKind.h"
 #include "sap/SapComponents.h"
 
 // The answer's elements arrive as SAX events and are matched against an
@@ -52,16 +53,7 @@ bool EndsWith(const char *text, const char *suffix)
 void Append(QString &text, const char *utf8, qsizetype size)
 {
     // Most answers are ASCII: Latin-1 is then the same and converts faster.
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, utf8 + i, 8);
-        if (word & 0x8080808080808080u)
-            break;
-    }
-    while (i < size && static_cast<unsigned char>(utf8[i]) < 0x80)
-        ++i;
-    if (i == size)
+    if (platform::IsAscii(QLatin1StringView(utf8, size)))
         text.append(QLatin1StringView(utf8, size));
     else
         text.append(TextOfUtf8(utf8, size));

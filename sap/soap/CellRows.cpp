@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/TextKind.h"
+
 namespace sap::soap {
 
 namespace {
@@ -15,16 +17,6 @@ constexpr std::size_t FirstBlock = 256;
 constexpr std::size_t LargestBlock = std::size_t(256) << 10;
 // Replaced records are reclaimed once they are this many bytes and most of the store.
 constexpr std::size_t CompactFrom = std::size_t(64) << 10;
-
-bool IsLatin1(QStringView text)
-{
-    // One pass with no early exit, which the compiler turns into vector code.
-    char16_t all = 0;
-    const char16_t *units = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        all |= units[i];
-    return all < 0x100;
-}
 
 // A row being rewritten; one of up to 512 characters needs no allocation.
 using RowText = QVarLengthArray<char16_t, 512>;
@@ -43,21 +35,6 @@ void Append(RowText &text, QLatin1StringView view)
 void Append(RowText &text, QUtf8StringView view)
 {
     Append(text, QStringView(view.toString()));
-}
-
-bool IsAscii(const char *text, qsizetype size)
-{
-    // Eight bytes at a time, with no early exit, so the loop stays simple.
-    std::uint64_t high = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text + i, 8);
-        high |= word;
-    }
-    for (; i < size; ++i)
-        high |= static_cast<unsigned char>(text[i]);
-    return (high & 0x8080808080808080u) == 0;
 }
 
 // UTF-16 units of UTF-8 text: one per byte that starts a character, two for
@@ -146,7 +123,7 @@ std::byte *CellRows::allocate(std::size_t bytes)
 
 CellRows::Row CellRows::store(QStringView text, const std::uint32_t *ends)
 {
-    const bool wide = !IsLatin1(text);
+    const bool wide = !platform::IsLatin1(text);
     const std::size_t endBytes = sizeof(std::uint32_t) * std::size_t(m_columns);
     std::byte *record = allocate(Padded(endBytes + std::size_t(text.size()) * (wide ? 2 : 1)));
     std::memcpy(record, ends, endBytes);
@@ -211,7 +188,7 @@ bool CellRows::extendLast(Row &row, int column, QStringView value)
     // Filling a new row cell by cell, left to right: the cell and those after
     // it are empty, so the value goes at the record's end, where it is.
     const std::uint32_t from = column == 0 ? 0u : row.record[column - 1];
-    if (row.record[m_columns - 1] != from || (!row.wide && !IsLatin1(value)))
+    if (row.record[m_columns - 1] != from || (!row.wide && !platform::IsLatin1(value)))
         return false;
     const std::size_t endBytes = sizeof(std::uint32_t) * std::size_t(m_columns);
     const std::size_t unit = row.wide ? 2 : 1;
@@ -297,7 +274,7 @@ void RowBuilder::endCell(int column)
 qsizetype RowBuilder::append(const char *utf8, qsizetype size)
 {
     m_text.append(utf8, size);
-    const bool ascii = IsAscii(utf8, size);
+    const bool ascii = platform::IsAscii(QLatin1StringView(utf8, size));
     const qsizetype units = ascii ? size : Utf16Units(utf8, size);
     m_ascii = m_ascii && ascii;
     m_units += units;

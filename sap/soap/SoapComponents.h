@@ -10,18 +10,12 @@
 #include "Envelope.h"
 #include "Metadata.h"
 #include "sap/SapComponents.h"
+#include "sap/TextConversion.h"
 
 // The controls of the component layer over SOAP-RFC.
 namespace sap::soap {
 
 class HttpSession;
-
-// The component layer's text as a QString, copied as it is: QString::fromStdU16String
-// would take a leading U+FEFF for a byte order mark and drop it.
-inline QString ToQString(const Text &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
-}
 
 class SoapConnection final : public ConnectionValues
 {

@@ -41,11 +41,11 @@ bool SoapConnection::logon(std::intptr_t, bool)
     m_failure.clear();
     m_transport.clear();
     try {
-        const QUrl endpoint = SoapEndpoint(ToQString(m_server), m_systemNumber, ToQString(m_client));
+        const QUrl endpoint = SoapEndpoint(FromSap(m_server), m_systemNumber, FromSap(m_client));
         m_transport
             = QStringLiteral("SOAP-RFC ") + endpoint.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
-        const std::string user = ToQString(m_user).toStdString();
-        QByteArray utf8 = ToQString(m_password).toUtf8();
+        const std::string user = FromSap(m_user).toStdString();
+        QByteArray utf8 = FromSap(m_password).toUtf8();
         std::string password(utf8.constData(), std::size_t(utf8.size()));
         Wipe(utf8);
         std::unique_ptr<HttpSession> session;
@@ -66,7 +66,7 @@ bool SoapConnection::logon(std::intptr_t, bool)
         }
         m_session = std::move(session);
         // SAP user names do not depend on case.
-        m_cacheKey = endpoint.toString() + u'\n' + ToQString(m_user).toUpper();
+        m_cacheKey = endpoint.toString() + u'\n' + FromSap(m_user).toUpper();
         return true;
     } catch (const std::exception &error) {
         // Unreachable, TLS, time-out, no address, no service: simply not logged on.

@@ -74,7 +74,7 @@ void SoapStructure::setValue(int n, const Value &value)
     const int c = column(n);
     if (!m_writable)
         Fail("structure " + m_parameter.name.toStdString() + " is not sent to the function");
-    const QString text = ToQString(value.toText());
+    const QString text = FromSap(value.toText());
     ToWire(m_parameter.structure->fields[c].exid, text); // refuses what the type cannot take
     m_data.rows.set(0, c, text);
 }
@@ -93,7 +93,7 @@ void SoapTable::addRow()
 void SoapTable::setCell(int row, int column, const Value &value)
 {
     check(row, column);
-    const QString text = ToQString(value.toText());
+    const QString text = FromSap(value.toText());
     ToWire(m_parameter.structure->fields[column - 1].exid, text);
     m_data.rows.set(row - 1, column - 1, text);
 }
@@ -142,9 +142,9 @@ SoapFunction::~SoapFunction() = default;
 
 int SoapFunction::parameter(const Text &name) const
 {
-    const int index = m_info->find(ToQString(name));
+    const int index = m_info->find(FromSap(name));
     if (index < 0) {
-        Fail("function " + m_info->name.toStdString() + " has no parameter " + ToQString(name).toStdString());
+        Fail("function " + m_info->name.toStdString() + " has no parameter " + FromSap(name).toStdString());
     }
     return index;
 }
@@ -155,7 +155,7 @@ void SoapFunction::setExport(const Text &name, const Value &value)
     const ParameterInfo &info = m_info->parameters[index];
     if (!info.sent() || info.shape != Shape::Scalar)
         Fail("parameter " + info.name.toStdString() + " takes no single value");
-    const QString text = ToQString(value.toText());
+    const QString text = FromSap(value.toText());
     ToWire(info.type.exid, text);
     m_data[std::size_t(index)].scalar = text;
 }
@@ -244,7 +244,7 @@ Function &SoapFunctionsControl::add(const Text &functionName)
     if (!m_connection)
         Fail("the functions control has no connection");
     // Function module names are upper case in every system.
-    const QString name = ToQString(functionName).toUpper();
+    const QString name = FromSap(functionName).toUpper();
     auto info = InterfaceOf(m_connection->session(), m_connection->cacheKey(), name);
     m_functions.push_back(std::make_unique<SoapFunction>(m_connection, std::move(info)));
     return *m_functions.back();
