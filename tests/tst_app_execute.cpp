@@ -252,6 +252,29 @@ private Q_SLOTS:
                 QStringLiteral("开始执行[STFC_CONNECTION]"), QStringLiteral("结束执行[STFC_CONNECTION]") }));
     }
 
+    void aLeadingZeroWidthNoBreakSpaceIsKept()
+    {
+        // U+FEFF at the start of a value is a character, not a byte order
+        // mark: typed into the grid or a table row, it comes back.
+        Bench bench(m_sim->url());
+        bench.describe(QStringLiteral("STFC_CONNECTION"));
+        const QString typed = QStringLiteral("\uFEFF开头");
+        bench.type("DBGrid_imp", QStringLiteral("REQUTEXT"), QStringLiteral("值"), typed);
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(bench.valueOf("ClientDataSet_exp", QStringLiteral("ECHOTEXT"), 1), typed);
+
+        bench.describe(QStringLiteral("STFC_STRUCTURE"));
+        QStringList sent(12);
+        sent[10] = QStringLiteral("\uFEFFrow");
+        bench.addRow(QStringLiteral("RFCTABLE"), sent);
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        const QList<QStringList> rows = bench.rows(QStringLiteral("RFCTABLE"));
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows[0][10], sent[10]);
+    }
+
     void stfcStructureEchoesTheStructureAndAddsARow()
     {
         Bench bench(m_sim->url());
