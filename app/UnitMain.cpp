@@ -21,7 +21,6 @@
 
 namespace {
 const QString DesignCaption = QStringLiteral("KOVALIN");
-const QString NoDefaultCaption = QStringLiteral("Kovalin [ 尚未配置默认服务器 ]");
 } // namespace
 
 TFormMain::TFormMain(const QString &folder, QWidget *parent)
@@ -70,7 +69,7 @@ void TFormMain::FormCreate()
     if (QFileInfo(databasePath()).isFile()) {
         m_dbConnectionString = store::ConnectionStringFor(databasePath());
     } else {
-        store::ShowNotice(QStringLiteral("配置文件不存在."));
+        store::ShowNotice(tr("配置文件不存在."));
         m_dbConnectionString.clear();
     }
     RefreshCaption();
@@ -82,7 +81,7 @@ void TFormMain::RefreshCaption()
     if (!profile) {
         // Logons use the default profile only: with none left, none is used,
         // rather than one the caption no longer names.
-        setWindowTitle(NoDefaultCaption);
+        setWindowTitle(tr("Kovalin [ 尚未配置默认服务器 ]"));
         m_currentProfile.clear();
         return;
     }

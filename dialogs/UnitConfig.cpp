@@ -107,7 +107,7 @@ void TFormConfig::SetEditState(EditState state)
         browseControl->setEnabled(!editing);
     if (!editing) {
         m_editMode.clear();
-        setWindowTitle(QStringLiteral("Config"));
+        setWindowTitle(tr("Config"));
     }
 }
 
@@ -197,7 +197,7 @@ void TFormConfig::Button_addClick()
         SetEditState(EditState::Edit);
         ClearFields();
         m_editMode = AddMode;
-        setWindowTitle(QStringLiteral("添加连接参数"));
+        setWindowTitle(tr("添加连接参数"));
     });
 }
 
@@ -206,7 +206,7 @@ void TFormConfig::Button_editClick()
     store::Guarded([this] {
         SetEditState(EditState::Edit);
         m_editMode = ChangeMode;
-        setWindowTitle(QStringLiteral("修改连接参数"));
+        setWindowTitle(tr("修改连接参数"));
     });
 }
 
@@ -228,12 +228,12 @@ void TFormConfig::Button_testClick()
             Edit_app->text(), Edit_sysnum->text(), Edit_user->text(), Edit_pwd->text(), &why);
         // The fixed text first; below it what went wrong, so that a wrong
         // password, an inactive service and an unreachable host look different.
-        QString text = connected ? QStringLiteral("sap连接成功.") : QStringLiteral("sap连接失败.");
+        QString text = connected ? tr("sap连接成功.") : tr("sap连接失败.");
         if (!connected && !why.isEmpty())
             text += u'\n' + why;
         // And which way it tried: SOAP-RFC to which address, or RFC through SAP's library.
         if (const QString transport = sap::LastTransport(); !transport.isEmpty())
-            text += u'\n' + sap::TransportLabel + transport;
+            text += u'\n' + sap::TransportLabel() + transport;
         store::ShowNotice(text);
     });
 }
@@ -245,18 +245,17 @@ void TFormConfig::Button_delClick()
         if (description.isEmpty())
             return;
         if (CheckBox_default->isChecked()) {
-            store::ShowNotice(QStringLiteral("默认连接参数不能被删除,请更改默认连接状态."));
+            store::ShowNotice(tr("默认连接参数不能被删除,请更改默认连接状态."));
             return;
         }
-        if (!store::Confirm(store::Question::WarningOkCancel,
-                QStringLiteral("确定删除[") + description + QStringLiteral("]连接参数吗?")))
+        if (!store::Confirm(store::Question::WarningOkCancel, tr("确定删除[%1]连接参数吗?").arg(description)))
             return;
         if (!store::DeleteProfile(*ADOQuery_cfg, description)) {
-            store::ShowNotice(QStringLiteral("参数删除失败."));
+            store::ShowNotice(tr("参数删除失败."));
             return;
         }
         refreshWorkbenchCaption();
-        store::ShowNotice(QStringLiteral("参数删除成功."));
+        store::ShowNotice(tr("参数删除成功."));
         ClearFields();
         const auto selected = ListBox_cfg->selectedItems();
         if (!selected.isEmpty())
@@ -273,18 +272,18 @@ void TFormConfig::Button_saveClick()
             return;
         const QString description = Edit_depict->text();
         if (description.isEmpty()) {
-            store::ShowNotice(QStringLiteral("描述不能为空."));
+            store::ShowNotice(tr("描述不能为空."));
             return;
         }
         if (m_editMode == AddMode && isListed(*ListBox_cfg, description)) {
-            store::ShowNotice(QStringLiteral("连接参数已经存在,请更改描述."));
+            store::ShowNotice(tr("连接参数已经存在,请更改描述."));
             return;
         }
         const bool adding = m_editMode == AddMode;
         const bool isDefault = CheckBox_default->isChecked();
-        const QString failedText = adding ? QStringLiteral("参数添加失败.") : QStringLiteral("参数修改失败.");
+        const QString failedText = adding ? tr("参数添加失败.") : tr("参数修改失败.");
         if (isDefault && !hasDatabase()) {
-            store::ShowNotice(QStringLiteral("参数保存失败."));
+            store::ShowNotice(tr("参数保存失败."));
             return;
         }
 
@@ -312,7 +311,7 @@ void TFormConfig::Button_saveClick()
             selected.first()->setText(description);
         }
         waitCursor.reset();
-        store::ShowNotice(adding ? QStringLiteral("参数添加成功.") : QStringLiteral("参数修改成功."));
+        store::ShowNotice(adding ? tr("参数添加成功.") : tr("参数修改成功."));
         Button_closeClick();
     });
 }

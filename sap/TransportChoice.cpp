@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TransportChoice.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <atomic>
@@ -37,8 +38,9 @@ public:
         if (ChooseTransport(m_server, rfc.library != nullptr) == TransportKind::NwRfc) {
             m_active = std::make_shared<nwrfc::NwRfcConnection>(rfc.library);
         } else if (IsRouterString(m_server)) {
-            m_failure = u"a SAProuter string needs SAP's NetWeaver RFC library: "
-                + QString::fromStdString(rfc.report).toStdU16String();
+            m_failure
+                = ToSap(QCoreApplication::translate("sap", "SAProuter 字符串需要 SAP 的 NetWeaver RFC 库: ")
+                    + QString::fromStdString(rfc.report));
             return false;
         } else {
             m_active = std::make_shared<soap::SoapConnection>();

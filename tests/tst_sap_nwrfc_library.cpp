@@ -108,11 +108,13 @@ void TestNwRfcLibrary::missingFunctionRefused()
 {
     std::string problem;
     QVERIFY(fs::exists(Incomplete));
-    QVERIFY(!Library::open(Incomplete, &problem));
+    bool incomplete = false;
+    QVERIFY(!Library::open(Incomplete, &problem, &incomplete));
+    QVERIFY(incomplete);
     const QString text = QString::fromStdString(problem);
     // Names the file and the functions it lacks, not just "failed".
     QVERIFY2(text.contains(QString::fromStdString(Incomplete.string())), qPrintable(text));
-    QVERIFY2(text.contains(u"lacks"), qPrintable(text));
+    QVERIFY2(text.contains(u"缺少"), qPrintable(text));
     QVERIFY2(text.contains(u"RfcInvoke"), qPrintable(text));
     QVERIFY2(text.contains(u"RfcGetFunctionDesc"), qPrintable(text));
     // What it has is not listed as missing.
@@ -127,7 +129,7 @@ void TestNwRfcLibrary::refusalEndsTheSearch()
     const LoadOutcome outcome = LoadFrom({ fs::path("/nonexistent/kovalin/libsapnwrfc.so"), Incomplete });
     QVERIFY(!outcome.library);
     const QString report = QString::fromStdString(outcome.report);
-    QVERIFY2(report.startsWith(u"NetWeaver RFC library refused: "), qPrintable(report));
+    QVERIFY2(report.startsWith(u"NetWeaver RFC 库不可用: "), qPrintable(report));
     QVERIFY2(report.contains(u"RfcInvoke"), qPrintable(report));
 }
 
@@ -137,9 +139,9 @@ void TestNwRfcLibrary::nothingFound()
         { fs::path("/nonexistent/kovalin/libsapnwrfc.so"), fs::path("libkovalin-no-such-rfc.so") });
     QVERIFY(!outcome.library);
     const QString report = QString::fromStdString(outcome.report);
-    QVERIFY2(report.startsWith(u"NetWeaver RFC library not found"), qPrintable(report));
+    QVERIFY2(report.startsWith(u"未找到 NetWeaver RFC 库"), qPrintable(report));
     QVERIFY2(report.contains(u"/nonexistent/kovalin/libsapnwrfc.so"), qPrintable(report));
-    QVERIFY2(report.contains(u"libkovalin-no-such-rfc.so on the loader's search path"), qPrintable(report));
+    QVERIFY2(report.contains(u"libkovalin-no-such-rfc.so (在加载器的搜索路径上)"), qPrintable(report));
 }
 
 void TestNwRfcLibrary::foundThroughSapnwrfcHome()
@@ -150,7 +152,7 @@ void TestNwRfcLibrary::foundThroughSapnwrfcHome()
     ForgetLoaded();
     const LoadOutcome outcome = Loaded();
     QVERIFY(!outcome.library);
-    QVERIFY2(QString::fromStdString(outcome.report).contains(u"lacks"), outcome.report.c_str());
+    QVERIFY2(QString::fromStdString(outcome.report).contains(u"缺少"), outcome.report.c_str());
 }
 
 KOVALIN_TEST_MAIN(TestNwRfcLibrary, QCoreApplication)

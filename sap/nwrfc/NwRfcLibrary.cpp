@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "NwRfcLibrary.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -17,6 +19,20 @@ namespace sap::nwrfc {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A text of the About box and the log, in the language the user reads, with
+// its %1 (and %2) filled in.
+std::string Said(const char *text, const std::string &first)
+{
+    return QCoreApplication::translate("sap", text).arg(QString::fromStdString(first)).toStdString();
+}
+
+std::string Said(const char *text, const std::string &first, const std::string &second)
+{
+    return QCoreApplication::translate("sap", text)
+        .arg(QString::fromStdString(first), QString::fromStdString(second))
+        .toStdString();
+}
 
 std::string Utf8(const fs::path &path)
 {
@@ -177,7 +193,7 @@ Library::~Library()
         Close(m_handle);
 }
 
-std::unique_ptr<Library> Library::open(const fs::path &file, std::string *problem)
+std::unique_ptr<Library> Library::open(const fs::path &file, std::string *problem, bool *incomplete)
 {
     std::string error;
     void *handle = OpenFile(file, &error);
@@ -192,7 +208,10 @@ std::unique_ptr<Library> Library::open(const fs::path &file, std::string *proble
     Api &api = library->m_api;
     const std::string missing = ResolveNeeded(api, handle);
     if (!missing.empty()) {
-        *problem = Utf8(file) + " is no usable NetWeaver RFC library: it lacks " + missing;
+        *problem
+            = Said(QT_TRANSLATE_NOOP("sap", "%1 不是可用的 NetWeaver RFC 库: 缺少 %2"), Utf8(file), missing);
+        if (incomplete)
+            *incomplete = true;
         return nullptr;
     }
     ResolveOptional(api, handle);
@@ -229,23 +248,26 @@ LoadOutcome LoadFrom(const std::vector<fs::path> &candidates)
             continue;
         }
         std::string problem;
-        auto library = Library::open(candidate, &problem);
+        bool incomplete = false;
+        auto library = Library::open(candidate, &problem, &incomplete);
         if (library) {
-            outcome.report = "NetWeaver RFC library " + library->version() + " (" + Utf8(candidate) + ")";
+            outcome.report = Said(
+                QT_TRANSLATE_NOOP("sap", "NetWeaver RFC 库 %1 (%2)"), library->version(), Utf8(candidate));
             outcome.library = std::move(library);
             return outcome;
         }
         if (bare) {
-            looked += (looked.empty() ? "" : ", ") + Utf8(candidate) + " on the loader's search path";
+            looked += (looked.empty() ? "" : ", ")
+                + Said(QT_TRANSLATE_NOOP("sap", "%1 (在加载器的搜索路径上)"), Utf8(candidate));
             // The loader says "not found" the same way as "found but broken":
             // only a missing function is worth saying more about.
-            if (problem.find("lacks") == std::string::npos)
+            if (!incomplete)
                 continue;
         }
-        outcome.report = "NetWeaver RFC library refused: " + problem;
+        outcome.report = Said(QT_TRANSLATE_NOOP("sap", "NetWeaver RFC 库不可用: %1"), problem);
         return outcome;
     }
-    outcome.report = "NetWeaver RFC library not found (looked for " + looked + ")";
+    outcome.report = Said(QT_TRANSLATE_NOOP("sap", "未找到 NetWeaver RFC 库 (查找了 %1)"), looked);
     return outcome;
 }
 

@@ -77,8 +77,10 @@ public:
 
     // Opens the library file (or, for a bare file name, the one the system's
     // loader finds) and takes the address of every function. nullptr with
-    // *problem set when it cannot be opened or lacks a needed function.
-    static std::unique_ptr<Library> open(const std::filesystem::path &file, std::string *problem);
+    // *problem set when it cannot be opened or lacks a needed function (then
+    // *incomplete, when given, is set too).
+    static std::unique_ptr<Library> open(
+        const std::filesystem::path &file, std::string *problem, bool *incomplete = nullptr);
 
     const Api &api() const { return m_api; }
     // What the library says of itself: "7500.0.44".
