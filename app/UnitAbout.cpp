@@ -2,6 +2,7 @@
 #include "UnitAbout.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,18 +68,30 @@ TFormAbout::TFormAbout(QWidget *parent)
 
 TFormAbout::~TFormAbout() = default;
 
+void TFormAbout::setDatabaseFile(const QString &path)
+{
+    m_databaseFile = path;
+    showText();
+}
+
 void TFormAbout::showEvent(QShowEvent *event)
 {
     // Read at each showing: the last logon may have changed, and the library
     // is looked for only when someone asks.
+    showText();
+    QWidget::showEvent(event);
+}
+
+void TFormAbout::showText()
+{
     const QString transport = sap::LastTransport();
     const QStringList lines { tr("Kovalin Version 2.0"), tr("制作: Kovalin 开发者"),
         tr("网站: %1").arg(QStringLiteral("https://www.kovalin.org/")),
         tr("邮件: %1").arg(QStringLiteral("developers@kovalin.org")),
         tr("上次登录: %1").arg(transport.isEmpty() ? tr("尚无") : transport),
-        tr("RFC: %1").arg(QString::fromStdU16String(sap::RfcLibraryReport())) };
+        tr("RFC: %1").arg(QString::fromStdU16String(sap::RfcLibraryReport())),
+        tr("数据库文件: %1").arg(QDir::toNativeSeparators(m_databaseFile)) };
     m_text->setPlainText(lines.join(u'\n'));
-    QWidget::showEvent(event);
 }
 
 void TFormAbout::ComboBox_languageChange()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QComboBox;
@@ -21,6 +22,9 @@ public:
     explicit TFormAbout(QWidget *parent = nullptr);
     ~TFormAbout() override;
 
+    // The database file the workbench uses, named in the text.
+    void setDatabaseFile(const QString &path);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -28,6 +32,9 @@ private:
     // Keeps the language chosen in ComboBox_language for the next start.
     void ComboBox_languageChange();
 
+    void showText();
+
+    QString m_databaseFile;
     QLabel *m_picture = nullptr;
     QComboBox *m_language = nullptr;
     QPlainTextEdit *m_text = nullptr;

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QUrl>
@@ -25,7 +24,8 @@ const QString DesignCaption = QStringLiteral("KOVALIN");
 
 TFormMain::TFormMain(const QString &folder, QWidget *parent)
     : QMainWindow(parent)
-    , m_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
+    , m_database(
+          store::ChooseDatabaseFile(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder))
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(DesignCaption);
@@ -33,7 +33,8 @@ TFormMain::TFormMain(const QString &folder, QWidget *parent)
 
     // The database driver loads while the window is built; the caption's
     // query (FormCreate) is the first to use it.
-    const std::jthread driver = platform::AdoQuery::preloadDriver(store::ConnectionStringFor(databasePath()));
+    const std::jthread driver
+        = platform::AdoQuery::preloadDriver(store::ConnectionStringFor(m_database.path));
     m_adoQueryTmp = new platform::AdoQuery(this);
     m_adoQueryTmp->setObjectName(QStringLiteral("ADOQuery_tmp"));
     buildControls();
@@ -57,17 +58,14 @@ TFormMain::~TFormMain()
         store::SetFormMain(nullptr);
 }
 
-QString TFormMain::databasePath() const
-{
-    return QDir::toNativeSeparators(
-        QFileInfo(QDir(m_folder).filePath(store::DatabaseFileName())).absoluteFilePath());
-}
-
 void TFormMain::FormCreate()
 {
     m_currentProfile.clear();
-    if (QFileInfo(databasePath()).isFile()) {
-        m_dbConnectionString = store::ConnectionStringFor(databasePath());
+    if (QFileInfo(m_database.path).isFile()) {
+        m_dbConnectionString = store::ConnectionStringFor(m_database.path);
+    } else if (!m_database.failure.isEmpty()) {
+        store::ShowNotice(tr("配置文件无法创建: %1\n(%2)").arg(m_database.path, m_database.failure));
+        m_dbConnectionString.clear();
     } else {
         store::ShowNotice(tr("配置文件不存在."));
         m_dbConnectionString.clear();
@@ -111,7 +109,7 @@ void TFormMain::ToolButton_cfgClick()
 
 void TFormMain::ToolButton_aboutClick()
 {
-    store::Guarded([this] { showForm(m_formAbout); });
+    store::Guarded([this] { showForm(m_formAbout).setDatabaseFile(m_database.path); });
 }
 
 void TFormMain::ToolButton8Click()

@@ -9,6 +9,7 @@
 
 #include "TextConversion.h"
 #include "nwrfc/NwRfcComponents.h"
+#include "nwrfc/NwRfcReport.h"
 #include "soap/SoapComponents.h"
 #include "soap/SoapTransport.h"
 
@@ -40,11 +41,11 @@ public:
         } else if (IsRouterString(m_server)) {
             m_failure
                 = ToSap(QCoreApplication::translate("sap", "SAProuter 字符串需要 SAP 的 NetWeaver RFC 库: ")
-                    + QString::fromStdString(rfc.report));
+                    + nwrfc::ReportForUser(rfc.report));
             return false;
         } else {
             m_active = std::make_shared<soap::SoapConnection>();
-            m_note = IsHttpAddress(m_server) ? std::string() : rfc.report;
+            m_note = IsHttpAddress(m_server) ? QString() : nwrfc::ReportForUser(rfc.report);
         }
         applyValuesTo(*m_active);
         m_active->setPassword(m_password);
@@ -62,8 +63,8 @@ public:
             return {};
         // A host name went over SOAP-RFC because the library is not there: say so.
         Text text = m_active->transport();
-        if (!m_note.empty() && std::dynamic_pointer_cast<soap::SoapConnection>(m_active))
-            text += u"; " + QString::fromStdString(m_note).toStdU16String();
+        if (!m_note.isEmpty() && std::dynamic_pointer_cast<soap::SoapConnection>(m_active))
+            text += u"; " + m_note.toStdU16String();
         return text;
     }
 
@@ -73,7 +74,7 @@ private:
     Text m_password;
     std::shared_ptr<Connection> m_active;
     Text m_failure;
-    std::string m_note;
+    QString m_note;
 };
 
 class ChoosingLogonControl final : public LogonControl
@@ -133,6 +134,22 @@ public:
         if (rfc.library)
             nwrfc::ForgetDescribedFunctions(rfc.library->api());
     }
+    void rememberDescribed(
+        const Connection &connection, const Text &functionName, const DescribedInterface *described) override
+    {
+        const auto *choosing = dynamic_cast<const ChoosingConnection *>(&connection);
+        const std::shared_ptr<Connection> active = choosing ? choosing->active() : nullptr;
+        if (!active)
+            return;
+        if (!std::dynamic_pointer_cast<nwrfc::NwRfcConnection>(active)) {
+            m_soap->rememberDescribed(*active, functionName, described);
+            return;
+        }
+        // The library reads descriptions itself: it only forgets the one it had.
+        const nwrfc::LoadOutcome rfc = nwrfc::Loaded();
+        if (rfc.library)
+            nwrfc::ForgetDescribedFunctions(rfc.library->api(), &functionName);
+    }
     std::uint64_t requestCount() const override { return m_soap->requestCount() + nwrfc::RoundTrips(); }
 
 private:
@@ -167,7 +184,7 @@ std::unique_ptr<ComponentFactory> CreateChoosingFactory()
 
 Text RfcLibraryReport()
 {
-    return QString::fromStdString(nwrfc::Loaded().report).toStdU16String();
+    return nwrfc::ReportForUser(nwrfc::Loaded().report).toStdU16String();
 }
 
 } // namespace sap

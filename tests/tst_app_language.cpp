@@ -148,7 +148,7 @@ const QStringList SystemEnglish {
 QString englishOfOurs(QString text)
 {
     static const QRegularExpression addresses(
-        QStringLiteral("\\S+://\\S+|\\S+@\\S+|\\S+\\.(xml|csv|so|dll)\\b"));
+        QStringLiteral("\\S+://\\S+|\\S+@\\S+|(?:[A-Za-z]:)?[/\\\\]\\S+|\\S+\\.(xml|csv|so|dll|mdb)\\b"));
     text.remove(addresses);
     for (const QString &own : SystemEnglish)
         text.remove(own);

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>描述并执行 SAP 系统的远程函数模块的工作台。</source>
+        <translation>A workbench that describes and executes the remote-enabled function modules of an SAP system.</translation>
+    </message>
+</context>
+<context>
     <name>TFormAbout</name>
     <message>
         <source>About</source>
@@ -50,6 +57,10 @@
     <message>
         <source>界面语言将在下次启动时更改.</source>
         <translation>The language of the user interface changes at the next start.</translation>
+    </message>
+    <message>
+        <source>数据库文件: %1</source>
+        <translation>Database file: %1</translation>
     </message>
 </context>
 <context>
@@ -443,6 +454,12 @@
         <source>加载成功.</source>
         <translation>Loaded.</translation>
     </message>
+    <message>
+        <source>配置文件无法创建: %1
+(%2)</source>
+        <translation>The configuration file cannot be made: %1
+(%2)</translation>
+    </message>
 </context>
 <context>
     <name>TFormRFCFuncList</name>
@@ -606,16 +623,24 @@
         <translation>NetWeaver RFC library %1 (%2)</translation>
     </message>
     <message>
-        <source>%1 (在加载器的搜索路径上)</source>
-        <translation>%1 on the loader's search path</translation>
-    </message>
-    <message>
         <source>NetWeaver RFC 库不可用: %1</source>
         <translation>NetWeaver RFC library refused: %1</translation>
     </message>
     <message>
         <source>未找到 NetWeaver RFC 库 (查找了 %1)</source>
         <translation>NetWeaver RFC library not found (looked for %1)</translation>
+    </message>
+    <message>
+        <source>%1 不是完整路径, 该库只按完整路径加载</source>
+        <translation>%1 is not a full path; the library is loaded by full path only</translation>
+    </message>
+    <message>
+        <source>%1 无法加载 (Windows 错误 %2)</source>
+        <translation>%1 cannot be loaded (Windows error %2)</translation>
+    </message>
+    <message>
+        <source>%1 无法加载: %2</source>
+        <translation>%1 cannot be loaded: %2</translation>
     </message>
 </context>
 <context>
@@ -667,6 +692,10 @@
     <message>
         <source>表</source>
         <translation>Table</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹 %1</source>
+        <translation>The folder %1 cannot be made</translation>
     </message>
 </context>
 <context>
