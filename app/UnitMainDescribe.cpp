@@ -11,6 +11,7 @@
 
 #include "ActionMeter.h"
 #include "platform/ClientDataSet.h"
+#include "sap/DescribedInterface.h"
 #include "sap/DictionaryCatalog.h"
 #include "sap/FunctionSearch.h"
 #include "sap/InputChecks.h"
@@ -148,9 +149,6 @@ void TFormMain::ButtonTestClick()
             SearchFunctions(name);
             return;
         }
-        // Interfaces may have changed on the server since the last description.
-        sap::Components().forgetMetadata();
-
         store::AppendLog(*m_ui.Memo_log, QStringLiteral("准备连接[") + name + QStringLiteral("]"));
         ClearAttributes();
         m_ui.PageControl_->setCurrentWidget(m_ui.TabSheet_attr);
@@ -186,9 +184,18 @@ void TFormMain::ButtonTestClick()
 bool TFormMain::describeParameters(const QString &name)
 {
     QList<sap::DescribedParameter> params;
-    const sap::ParametersRead read = sap::ReadParameters(name, sap::DictionaryCatalog::MaxParameters, params);
+    QStringList exceptions;
+    const sap::ParametersRead read
+        = sap::ReadParameters(name, sap::DictionaryCatalog::MaxParameters, params, &exceptions);
     sap::DictionaryCatalog catalog;
-    if (!LoadTypes(read, params, catalog))
+    const bool shown = LoadTypes(read, params, catalog);
+    // The interface may have changed since the function was last called: the
+    // next call goes by this description, or reads the interface afresh.
+    sap::RememberDescription(name,
+        shown && read == sap::ParametersRead::Read
+            ? sap::InterfaceFromDescription(name, params, exceptions, catalog)
+            : std::nullopt);
+    if (!shown)
         return false;
 
     const SideBytes widest = WidestValues(catalog, params);

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
 
 #include "ActivationFilter.h"
@@ -36,10 +37,21 @@ bool hasDatabase()
     return workbench && !workbench->DbConnectionString().isEmpty();
 }
 
-bool isListed(const QListWidget &list, const QString &description)
+// The row id an entry of the list stands for.
+constexpr int IdRole = Qt::UserRole;
+
+int entryId(const QListWidgetItem &item)
+{
+    return item.data(IdRole).toInt();
+}
+
+// True when another row than the one with ownId (0: none) has this
+// description, compared exactly.
+bool isTakenByAnother(const QListWidget &list, const QString &description, int ownId)
 {
     for (int row = 0; row < list.count(); ++row) {
-        if (list.item(row)->text() == description)
+        const QListWidgetItem &item = *list.item(row);
+        if (item.text() == description && entryId(item) != ownId)
             return true;
     }
     return false;
@@ -113,7 +125,11 @@ void TFormConfig::SetEditState(EditState state)
 
 void TFormConfig::ShowProfile(const QString &description)
 {
-    const auto profile = store::ReadProfile(*ADOQuery_cfg, description);
+    showProfile(store::ReadProfile(*ADOQuery_cfg, description));
+}
+
+void TFormConfig::showProfile(const std::optional<store::SapProfile> &profile)
+{
     if (!profile) {
         ClearFields();
         return;
@@ -137,17 +153,28 @@ void TFormConfig::ShowProfile(const QString &description)
         store::ShowError(unreadable);
 }
 
-void TFormConfig::fillList(const QStringList &descriptions)
+void TFormConfig::fillList(const QList<store::ProfileEntry> &entries, int selectedId)
 {
     ListBox_cfg->clear();
-    for (const QString &description : descriptions) {
-        ListBox_cfg->addItem(description);
-        // With equal descriptions the last one stays selected.
-        if (description == Edit_depict->text())
-            ListBox_cfg->setCurrentRow(ListBox_cfg->count() - 1);
+    for (const store::ProfileEntry &entry : entries) {
+        auto *item = new QListWidgetItem(entry.description, ListBox_cfg);
+        item->setData(IdRole, entry.id);
+        if (entry.id == selectedId)
+            ListBox_cfg->setCurrentItem(item);
     }
     if (ListBox_cfg->selectedItems().isEmpty())
         clearListSelection();
+}
+
+void TFormConfig::reloadList(int selectedId)
+{
+    fillList(store::ProfileEntries(*ADOQuery_cfg), selectedId);
+}
+
+int TFormConfig::selectedId() const
+{
+    const auto selected = ListBox_cfg->selectedItems();
+    return selected.isEmpty() ? 0 : entryId(*selected.first());
 }
 
 void TFormConfig::clearListSelection()
@@ -176,8 +203,18 @@ void TFormConfig::FormActivate()
         if (!m_editMode.isEmpty())
             return;
         const auto *workbench = store::FormMain();
-        ShowProfile(workbench ? workbench->CurrentProfile() : QString());
-        fillList(store::ProfileDescriptions(*ADOQuery_cfg));
+        const QString current = workbench ? workbench->CurrentProfile() : QString();
+        const QList<store::ProfileEntry> entries = store::ProfileEntries(*ADOQuery_cfg);
+        // The default is shown by its row: an older file may hold a second
+        // profile with the same description.
+        const auto isCurrentDefault
+            = [&](const store::ProfileEntry &e) { return e.isDefault && e.description == current; };
+        if (const auto it = std::find_if(entries.begin(), entries.end(), isCurrentDefault);
+            it != entries.end())
+            showProfile(store::ReadProfileById(*ADOQuery_cfg, it->id));
+        else
+            ShowProfile(current);
+        fillList(entries, Edit_id->text().toInt());
     });
 }
 
@@ -187,7 +224,7 @@ void TFormConfig::ListBox_cfgClick()
         const auto selected = ListBox_cfg->selectedItems();
         if (ListBox_cfg->count() == 0 || selected.isEmpty() || selected.first()->text().isEmpty())
             return;
-        ShowProfile(selected.first()->text());
+        showProfile(store::ReadProfileById(*ADOQuery_cfg, entryId(*selected.first())));
     });
 }
 
@@ -251,17 +288,17 @@ void TFormConfig::Button_delClick()
         if (!store::Confirm(store::Question::WarningOkCancel,
                 QStringLiteral("确定删除[") + description + QStringLiteral("]连接参数吗?")))
             return;
-        if (!store::DeleteProfile(*ADOQuery_cfg, description)) {
+        // Only the row shown goes, even where another has the same description.
+        bool isNumber = false;
+        const int id = Edit_id->text().toInt(&isNumber);
+        if (!isNumber || !store::DeleteProfile(*ADOQuery_cfg, id)) {
             store::ShowNotice(QStringLiteral("参数删除失败."));
             return;
         }
         refreshWorkbenchCaption();
         store::ShowNotice(QStringLiteral("参数删除成功."));
         ClearFields();
-        const auto selected = ListBox_cfg->selectedItems();
-        if (!selected.isEmpty())
-            delete ListBox_cfg->takeItem(ListBox_cfg->row(selected.first()));
-        clearListSelection();
+        reloadList(0);
     });
 }
 
@@ -276,11 +313,15 @@ void TFormConfig::Button_saveClick()
             store::ShowNotice(QStringLiteral("描述不能为空."));
             return;
         }
-        if (m_editMode == AddMode && isListed(*ListBox_cfg, description)) {
+        const bool adding = m_editMode == AddMode;
+        bool isNumber = adding;
+        const int id = adding ? 0 : Edit_id->text().toInt(&isNumber);
+        // A change is checked as an add is: two rows with one description
+        // could no longer be told apart by the user.
+        if (isNumber && isTakenByAnother(*ListBox_cfg, description, id)) {
             store::ShowNotice(QStringLiteral("连接参数已经存在,请更改描述."));
             return;
         }
-        const bool adding = m_editMode == AddMode;
         const bool isDefault = CheckBox_default->isChecked();
         const QString failedText = adding ? QStringLiteral("参数添加失败.") : QStringLiteral("参数修改失败.");
         if (isDefault && !hasDatabase()) {
@@ -291,10 +332,7 @@ void TFormConfig::Button_saveClick()
         std::optional<widgets::WaitCursor> waitCursor(std::in_place);
         store::SapProfile profile { Edit_system->text(), Edit_app->text(), Edit_sysnum->text(),
             Edit_client->text(), Edit_user->text(), store::ProtectPassword(Edit_pwd->text()), description,
-            isDefault };
-        bool isNumber = adding;
-        if (!adding)
-            profile.id = Edit_id->text().toInt(&isNumber);
+            isDefault, id };
         // A failed write keeps the previous default.
         if (!isNumber || !store::WriteProfile(*ADOQuery_cfg, profile)) {
             waitCursor.reset();
@@ -306,11 +344,9 @@ void TFormConfig::Button_saveClick()
         if (isDefault)
             platform::Sleep(6000);
         refreshWorkbenchCaption();
-        if (adding) {
-            ListBox_cfg->addItem(description);
-        } else if (const auto selected = ListBox_cfg->selectedItems(); !selected.isEmpty()) {
-            selected.first()->setText(description);
-        }
+        // The list is read anew, so that it shows the table as it now is;
+        // after an add the entry selected before stays selected.
+        reloadList(selectedId());
         waitCursor.reset();
         store::ShowNotice(adding ? QStringLiteral("参数添加成功.") : QStringLiteral("参数修改成功."));
         Button_closeClick();

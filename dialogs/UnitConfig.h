@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -14,7 +16,9 @@ namespace platform {
 class AdoQuery;
 }
 namespace store {
+struct ProfileEntry;
 struct ProfileProposal;
+struct SapProfile;
 }
 
 // The connection profile dialog. Created once at start-up, hidden; shown
@@ -61,7 +65,10 @@ protected:
 private:
     void buildLayout();
     void writeImported(const QList<store::ProfileProposal> &proposals);
-    void fillList(const QStringList &descriptions);
+    void showProfile(const std::optional<store::SapProfile> &profile);
+    void fillList(const QList<store::ProfileEntry> &entries, int selectedId);
+    void reloadList(int selectedId);
+    int selectedId() const;
     void clearListSelection();
     void refreshWorkbenchCaption();
     QList<QLineEdit *> visibleFields() const;

@@ -5,7 +5,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QListWidget>
 
 #include "UnitLandscapeImport.h"
 #include "store/LandscapeFile.h"
@@ -78,8 +77,7 @@ void TFormConfig::writeImported(const QList<store::ProfileProposal> &proposals)
             store::ShowNotice(QStringLiteral("导入失败."));
             return;
         }
-        for (const store::ProfileProposal &p : proposals)
-            ListBox_cfg->addItem(p.description);
+        reloadList(selectedId());
         store::ShowNotice(QStringLiteral("导入成功."));
     });
 }

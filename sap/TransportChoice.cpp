@@ -131,6 +131,22 @@ public:
         if (rfc.library)
             nwrfc::ForgetDescribedFunctions(rfc.library->api());
     }
+    void rememberDescribed(
+        const Connection &connection, const Text &functionName, const DescribedInterface *described) override
+    {
+        const auto *choosing = dynamic_cast<const ChoosingConnection *>(&connection);
+        const std::shared_ptr<Connection> active = choosing ? choosing->active() : nullptr;
+        if (!active)
+            return;
+        if (!std::dynamic_pointer_cast<nwrfc::NwRfcConnection>(active)) {
+            m_soap->rememberDescribed(*active, functionName, described);
+            return;
+        }
+        // The library reads descriptions itself: it only forgets the one it had.
+        const nwrfc::LoadOutcome rfc = nwrfc::Loaded();
+        if (rfc.library)
+            nwrfc::ForgetDescribedFunctions(rfc.library->api(), &functionName);
+    }
     std::uint64_t requestCount() const override { return m_soap->requestCount() + nwrfc::RoundTrips(); }
 
 private:

@@ -16,7 +16,12 @@ const QString SelectDefault = QStringLiteral("SELECT [depict],[id],[ip] from sap
 const QString SelectProfile
     = QStringLiteral("select [SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck],[id] "
                      "from sapconfig where [depict] = ?");
+const QString SelectProfileById
+    = QStringLiteral("select [SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck],[id] "
+                     "from sapconfig where [id] = ?");
 const QString ListProfiles = QStringLiteral("SELECT  [depict] from sapconfig  ");
+const QString ListProfileEntries
+    = QStringLiteral("SELECT [id],[depict],[decheck] from sapconfig order by [id]");
 const QString ClearDefaultMark = QStringLiteral("update sapconfig set decheck = '' where decheck = 'X' ");
 const QString InsertProfile = QStringLiteral(
     "insert into sapconfig ([SYSTEM],[IP],[NO],[CLIENT],[USERNAME],[PASSWD],[depict],[decheck]) "
@@ -24,7 +29,7 @@ const QString InsertProfile = QStringLiteral(
 const QString UpdateProfile = QStringLiteral(
     "update sapconfig set [SYSTEM] = ?,[IP] = ?,[NO] = ?,[CLIENT] = ?,[USERNAME] = ?,[PASSWD] = ?,"
     "[depict] = ?,[decheck] = ? where [id] = ?");
-const QString RemoveProfile = QStringLiteral("delete from sapconfig where [depict] = ?");
+const QString RemoveProfile = QStringLiteral("delete from sapconfig where [id] = ?");
 
 // The insert (id 0) or update of one profile, with its values.
 QPair<QString, QVariantList> WriteStatement(const SapProfile &profile)
@@ -52,13 +57,34 @@ std::optional<SapProfile> ReadDefaultProfile(platform::AdoQuery &query)
     return profile;
 }
 
-std::optional<SapProfile> ReadProfile(platform::AdoQuery &query, const QString &description)
+namespace {
+
+std::optional<SapProfile> ProfileFromRow(const QStringList &row)
 {
-    const QStringList row = QueryFirstRow(query, SelectProfile, { description });
     if (row.size() < 9)
         return std::nullopt;
     return SapProfile { row.at(0), row.at(1), row.at(2), row.at(3), row.at(4), row.at(5), row.at(6),
         row.at(7) == DefaultMark, row.at(8).toInt() };
+}
+
+} // namespace
+
+std::optional<SapProfile> ReadProfile(platform::AdoQuery &query, const QString &description)
+{
+    return ProfileFromRow(QueryFirstRow(query, SelectProfile, { description }));
+}
+
+std::optional<SapProfile> ReadProfileById(platform::AdoQuery &query, int id)
+{
+    return ProfileFromRow(QueryFirstRow(query, SelectProfileById, { id }));
+}
+
+QList<ProfileEntry> ProfileEntries(platform::AdoQuery &query)
+{
+    QList<ProfileEntry> entries;
+    for (const QStringList &row : QueryRows(query, ListProfileEntries))
+        entries.append({ row.value(0).toInt(), row.value(1), row.value(2) == DefaultMark });
+    return entries;
 }
 
 QStringList ProfileDescriptions(platform::AdoQuery &query)
@@ -85,9 +111,9 @@ bool WriteProfiles(platform::AdoQuery &query, const QList<SapProfile> &profiles)
     return ExecSqlAll(query, statements);
 }
 
-bool DeleteProfile(platform::AdoQuery &query, const QString &description)
+bool DeleteProfile(platform::AdoQuery &query, int id)
 {
-    return ExecSql(query, RemoveProfile, { description });
+    return ExecSql(query, RemoveProfile, { id });
 }
 
 } // namespace store

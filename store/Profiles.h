@@ -39,8 +39,24 @@ std::optional<SapProfile> ReadDefaultProfile(platform::AdoQuery &query);
 // reach the caller.
 std::optional<SapProfile> ReadProfile(platform::AdoQuery &query, const QString &description);
 
+// The profile in the row with this id; nullopt when there is none. Errors
+// reach the caller.
+std::optional<SapProfile> ReadProfileById(platform::AdoQuery &query, int id);
+
 // The descriptions of all profiles, in the table's order. Errors reach the caller.
 QStringList ProfileDescriptions(platform::AdoQuery &query);
+
+// What the profile list shows of one row: the row it stands for, so that
+// equal descriptions (left by older versions) are still told apart.
+struct ProfileEntry
+{
+    int id = 0;
+    QString description;
+    bool isDefault = false;
+};
+
+// Every profile's entry, in the table's order. Errors reach the caller.
+QList<ProfileEntry> ProfileEntries(platform::AdoQuery &query);
 
 // Inserts the profile (id 0) or changes the row with its id. A default
 // profile takes the mark from the previous one in the same transaction, so a
@@ -51,7 +67,8 @@ bool WriteProfile(platform::AdoQuery &query, const SapProfile &profile);
 // are written or none.
 bool WriteProfiles(platform::AdoQuery &query, const QList<SapProfile> &profiles);
 
-// Deletes the profile with this description; false when the database refused.
-bool DeleteProfile(platform::AdoQuery &query, const QString &description);
+// Deletes the profile in the row with this id, and no other; false when the
+// database refused.
+bool DeleteProfile(platform::AdoQuery &query, int id);
 
 } // namespace store

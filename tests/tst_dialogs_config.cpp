@@ -40,7 +40,8 @@ private Q_SLOTS:
     // --- listing and showing ---
     void activationShowsTheDefaultAndTheList();
     void activationWithoutDefaultSelectsNothing();
-    void equalDescriptionsSelectTheLast();
+    void equalDescriptionsSelectTheRowShown_data();
+    void equalDescriptionsSelectTheRowShown();
     void listClickShowsTheProfile();
 
     // --- adding and changing ---
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void duplicateDescriptionOnAdd_data();
     void duplicateDescriptionOnAdd();
     void changeUpdatesTheRowByItsId();
+    void changeChecksTheDescription_data();
+    void changeChecksTheDescription();
     void closeRestoresTheStoredValues();
     void reactivationWhileBrowsingRereads();
     void typingSurvivesWindowSwitches_data();
@@ -255,17 +258,34 @@ void TestConfigDialog::activationWithoutDefaultSelectsNothing()
     QVERIFY(!f->defaultBox()->isChecked());
 }
 
-void TestConfigDialog::equalDescriptionsSelectTheLast()
+void TestConfigDialog::equalDescriptionsSelectTheRowShown_data()
 {
+    QTest::addColumn<bool>("secondIsDefault");
+    QTest::addColumn<int>("selectedRow");
+    QTest::addColumn<QString>("shownPassword");
+    QTest::newRow("neither is the default") << false << 0 << QStringLiteral("First");
+    QTest::newRow("the second is the default") << true << 2 << QStringLiteral("Second");
+}
+
+void TestConfigDialog::equalDescriptionsSelectTheRowShown()
+{
+    QFETCH(bool, secondIsDefault);
+    QFETCH(int, selectedRow);
+    QFETCH(QString, shownPassword);
+    // Two rows of one description, as older versions could leave them.
     f->addProfile(QStringLiteral("QAS"), QStringLiteral("First"), false);
-    f->addProfile(QStringLiteral("DEV"), QStringLiteral("Secret1"), true);
-    f->addProfile(QStringLiteral("QAS"), QStringLiteral("Second"), false);
+    f->addProfile(QStringLiteral("DEV"), QStringLiteral("Secret1"), !secondIsDefault);
+    f->addProfile(QStringLiteral("QAS"), QStringLiteral("Second"), secondIsDefault);
     f->workbench.setCurrentProfile(QStringLiteral("QAS"));
     QVERIFY(f->activate());
-    QCOMPARE(f->list()->currentRow(), 2);
+    QCOMPARE(f->list()->currentRow(), selectedRow);
     QCOMPARE(f->list()->selectedItems().size(), 1);
-    // Showing by description takes the first row the database returns.
-    QCOMPARE(f->field("Edit_pwd")->text(), QStringLiteral("First"));
+    QCOMPARE(f->field("Edit_pwd")->text(), shownPassword);
+
+    // Each entry shows its own row.
+    QVERIFY(f->clickEntry(2 - selectedRow));
+    QCOMPARE(
+        f->field("Edit_pwd")->text(), secondIsDefault ? QStringLiteral("First") : QStringLiteral("Second"));
 }
 
 void TestConfigDialog::listClickShowsTheProfile()
@@ -396,8 +416,7 @@ void TestConfigDialog::changeUpdatesTheRowByItsId()
     QVERIFY(f->activate());
     QVERIFY(f->clickEntry(1));
     QVERIFY(f->click("Button_edit"));
-    // Changing may take another profile's description: no test is made.
-    QVERIFY(f->type("Edit_depict", QStringLiteral("PRD")));
+    QVERIFY(f->type("Edit_depict", QStringLiteral("PRD2")));
     QVERIFY(f->type("Edit_app", QStringLiteral("new.example.com")));
     QVERIFY(f->type("Edit_pwd", QStringLiteral("Changed9")));
     QVERIFY(f->click("Button_save"));
@@ -408,16 +427,55 @@ void TestConfigDialog::changeUpdatesTheRowByItsId()
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().value(0).toString(), QStringLiteral("new.example.com"));
     QCOMPARE(store::UnprotectPassword(changed.first().value(1).toString()), QStringLiteral("Changed9"));
-    QCOMPARE(changed.first().value(2).toString(), QStringLiteral("PRD"));
-    QCOMPARE(f->db.rows(QStringLiteral("select id from sapconfig where depict = 'PRD'")).size(), 2);
+    QCOMPARE(changed.first().value(2).toString(), QStringLiteral("PRD2"));
     QCOMPARE(f->profiles().size(), 3);
 
-    QCOMPARE(f->entries(), (QStringList { "DEV", "PRD", "PRD" }));
+    QCOMPARE(f->entries(), (QStringList { "DEV", "PRD2", "PRD" }));
     QCOMPARE(f->list()->currentRow(), 1);
     QCOMPARE(f->form->EditMode(), QString());
     QCOMPARE(f->defaults(), QStringList { "DEV" });
     QCOMPARE(f->workbench.refreshCaptionCalls, 1);
     QVERIFY(f->sleeps.isEmpty());
+}
+
+void TestConfigDialog::changeChecksTheDescription_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("another profile's") << QStringLiteral("PRD") << true;
+    QTest::newRow("its own") << QStringLiteral("QAS") << false;
+    QTest::newRow("other letter case") << QStringLiteral("prd") << false;
+}
+
+void TestConfigDialog::changeChecksTheDescription()
+{
+    QFETCH(QString, description);
+    QFETCH(bool, refused);
+    f->addProfile(QStringLiteral("DEV"), QStringLiteral("Secret1"), true);
+    const int id = f->addProfile(QStringLiteral("QAS"), QStringLiteral("Other2"), false);
+    f->addProfile(QStringLiteral("PRD"), QStringLiteral("Other3"), false);
+    f->workbench.setCurrentProfile(QStringLiteral("DEV"));
+    QVERIFY(f->activate());
+    QVERIFY(f->clickEntry(1));
+    QVERIFY(f->click("Button_edit"));
+    QVERIFY(f->type("Edit_depict", description));
+    QVERIFY(f->type("Edit_app", QStringLiteral("new.example.com")));
+    QVERIFY(f->click("Button_save"));
+
+    const auto row = f->db.rows(QStringLiteral("select IP, depict from sapconfig where id = ?"), { id });
+    QCOMPARE(row.size(), 1);
+    if (refused) {
+        QCOMPARE(f->notices.notices, QStringList { "连接参数已经存在,请更改描述." });
+        QCOMPARE(row.first().value(0).toString(), QStringLiteral("sap.example.com"));
+        QCOMPARE(row.first().value(1).toString(), QStringLiteral("QAS"));
+        QCOMPARE(f->form->EditMode(), QStringLiteral("E"));
+        QCOMPARE(f->entries(), (QStringList { "DEV", "QAS", "PRD" }));
+        return;
+    }
+    QCOMPARE(f->notices.notices, QStringList { "参数修改成功." });
+    QCOMPARE(row.first().value(1).toString(), description);
+    QCOMPARE(f->entries(), (QStringList { "DEV", description, "PRD" }));
+    QCOMPARE(f->selectedEntry(), description);
 }
 
 void TestConfigDialog::closeRestoresTheStoredValues()
@@ -618,15 +676,21 @@ void TestConfigDialog::deleteAsksFirst()
     QCOMPARE(f->notices.notices, QStringList { "参数删除成功." });
     // The caption rule runs after the delete, before its notice.
     QCOMPARE(f->events, QStringList { "refresh" });
-    // Every row with the description goes; the list loses only the selected entry.
-    QCOMPARE(f->profiles().size(), 1);
-    QCOMPARE(f->profiles().first().value(6).toString(), QStringLiteral("DEV"));
+    // Only the row shown goes, though another has the same description.
+    const auto left = f->profiles();
+    QCOMPARE(left.size(), 2);
+    QCOMPARE(left.first().value(6).toString(), QStringLiteral("DEV"));
+    QCOMPARE(store::UnprotectPassword(left.last().value(5).toString()), QStringLiteral("Other3"));
     QCOMPARE(f->entries(), (QStringList { "DEV", "Q'AS" }));
     QVERIFY(f->selectedEntry().isNull());
     for (const char *name : VisibleFields)
         QVERIFY2(f->field(name)->text().isEmpty(), name);
     QVERIFY(f->field("Edit_id")->text().isEmpty());
     QVERIFY(!f->defaultBox()->isChecked());
+
+    // The entry left stands for the row left.
+    QVERIFY(f->clickEntry(1));
+    QCOMPARE(f->field("Edit_pwd")->text(), QStringLiteral("Other3"));
 }
 
 // --- connection test ---------------------------------------------------------

@@ -135,8 +135,17 @@ void TestStoreProfiles::roundTrip()
         QCOMPARE(store::ReadDefaultProfile(query())->id, written.id);
 
     // Deleted
-    QVERIFY(store::DeleteProfile(query(), changed.description));
+    QCOMPARE(store::ReadProfileById(query(), written.id), changed);
+    const auto entries = store::ProfileEntries(query());
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.last().id, written.id);
+    QCOMPARE(entries.last().description, changed.description);
+    QCOMPARE(entries.last().isDefault, changed.isDefault);
+
+    // Deleted
+    QVERIFY(store::DeleteProfile(query(), written.id));
     QVERIFY(!store::ReadProfile(query(), changed.description));
+    QVERIFY(!store::ReadProfileById(query(), written.id));
     QCOMPARE(store::ProfileDescriptions(query()), QStringList({ "OLD" }));
 }
 

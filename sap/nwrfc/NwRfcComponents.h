@@ -186,8 +186,9 @@ private:
 std::uint64_t RoundTrips();
 void CountRoundTrip();
 
-// Drops the descriptions of the functions this process described from the
-// library's repository, so the next description reads them afresh.
-void ForgetDescribedFunctions(const Api &api);
+// Drops the descriptions of the functions this process described (only the
+// one named, where given) from the library's repository, so the next use
+// reads them afresh.
+void ForgetDescribedFunctions(const Api &api, const Text *onlyName = nullptr);
 
 } // namespace sap::nwrfc

@@ -361,16 +361,20 @@ Function &NwRfcFunctionsControl::add(const Text &functionName)
     return *m_functions.back();
 }
 
-void ForgetDescribedFunctions(const Api &api)
+void ForgetDescribedFunctions(const Api &api, const Text *onlyName)
 {
     if (!api.RfcRemoveFunctionDesc)
         return;
     std::lock_guard lock(DescribedMutex());
-    for (const auto &[system, name] : Described()) {
-        const Text repository = system.empty() ? Text() : system;
-        api.RfcRemoveFunctionDesc(repository.empty() ? nullptr : Uc(repository), Uc(name), nullptr);
+    for (auto it = Described().begin(); it != Described().end();) {
+        const auto &[system, name] = *it;
+        if (onlyName && name != *onlyName) {
+            ++it;
+            continue;
+        }
+        api.RfcRemoveFunctionDesc(system.empty() ? nullptr : Uc(system), Uc(name), nullptr);
+        it = Described().erase(it);
     }
-    Described().clear();
 }
 
 } // namespace sap::nwrfc

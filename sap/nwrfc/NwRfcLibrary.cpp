@@ -10,7 +10,12 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#if defined(__linux__)
+#include <link.h>
 #endif
+#endif
+
+#include "NwRfcSearch.h"
 
 namespace sap::nwrfc {
 
@@ -26,16 +31,27 @@ std::string Utf8(const fs::path &path)
 
 #if defined(_WIN32)
 
-// A library opened by full path finds its companions (libsapucum.dll, ICU,
-// the C runtime) beside itself only when asked to.
+// Opened by full path only. Its companions (libsapucum.dll, ICU, the C
+// runtime) are taken from its own folder and System32, never from the
+// current folder or PATH.
 void *OpenFile(const fs::path &file, std::string *error)
 {
-    const DWORD flags
-        = file.has_parent_path() ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS : 0;
-    HMODULE module = LoadLibraryExW(file.c_str(), nullptr, flags);
+    HMODULE module = LoadLibraryExW(
+        file.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!module)
         *error = "cannot be loaded (Windows error " + std::to_string(GetLastError()) + ")";
     return reinterpret_cast<void *>(module);
+}
+
+// The file Windows mapped for the handle.
+fs::path LoadedFile(void *handle, const fs::path &opened)
+{
+    std::wstring name(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(static_cast<HMODULE>(handle), name.data(), DWORD(name.size()));
+    if (length == 0 || length >= name.size())
+        return opened;
+    name.resize(length);
+    return fs::path(name);
 }
 
 void *Symbol(void *handle, const char *name)
@@ -47,13 +63,6 @@ void Close(void *handle)
 {
     FreeLibrary(static_cast<HMODULE>(handle));
 }
-
-fs::path Environment(const wchar_t *name)
-{
-    const wchar_t *value = _wgetenv(name);
-    return value ? fs::path(value) : fs::path();
-}
-#define KOVALIN_ENV(name) Environment(L##name)
 
 #else
 
@@ -90,8 +99,7 @@ void PreloadCompanions(const fs::path &folder)
 
 void *OpenFile(const fs::path &file, std::string *error)
 {
-    if (file.has_parent_path())
-        PreloadCompanions(file.parent_path());
+    PreloadCompanions(file.parent_path());
     void *handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char *text = dlerror();
@@ -110,12 +118,19 @@ void Close(void *handle)
     dlclose(handle);
 }
 
-fs::path Environment(const char *name)
+// The file the loader mapped for the handle (the path it was opened by,
+// symbolic links resolved where the loader did).
+fs::path LoadedFile(void *handle, const fs::path &opened)
 {
-    const char *value = std::getenv(name);
-    return value ? fs::path(value) : fs::path();
+#if defined(__linux__)
+    link_map *map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name)
+        return fs::path(map->l_name);
+#else
+    static_cast<void>(handle);
+#endif
+    return opened;
 }
-#define KOVALIN_ENV(name) Environment(name)
 
 #endif
 
@@ -179,6 +194,11 @@ Library::~Library()
 
 std::unique_ptr<Library> Library::open(const fs::path &file, std::string *problem)
 {
+    if (!file.is_absolute()) {
+        // A bare or relative name would be looked up in the current folder too.
+        *problem = Utf8(file) + " is not a full path; the library is loaded by full path only";
+        return nullptr;
+    }
     std::string error;
     void *handle = OpenFile(file, &error);
     if (!handle) {
@@ -187,12 +207,12 @@ std::unique_ptr<Library> Library::open(const fs::path &file, std::string *proble
     }
     std::unique_ptr<Library> library(new Library);
     library->m_handle = handle;
-    library->m_path = file;
+    library->m_path = LoadedFile(handle, file);
 
     Api &api = library->m_api;
     const std::string missing = ResolveNeeded(api, handle);
     if (!missing.empty()) {
-        *problem = Utf8(file) + " is no usable NetWeaver RFC library: it lacks " + missing;
+        *problem = Utf8(library->m_path) + " is no usable NetWeaver RFC library: it lacks " + missing;
         return nullptr;
     }
     ResolveOptional(api, handle);
@@ -205,16 +225,7 @@ std::unique_ptr<Library> Library::open(const fs::path &file, std::string *proble
 
 std::vector<fs::path> Candidates()
 {
-    std::vector<fs::path> candidates;
-    std::error_code error;
-    const fs::path named = KOVALIN_ENV("KOVALIN_NWRFC");
-    if (!named.empty())
-        candidates.push_back(fs::is_directory(named, error) ? named / LibraryFileName() : named);
-    const fs::path home = KOVALIN_ENV("SAPNWRFC_HOME");
-    if (!home.empty())
-        candidates.push_back(home / "lib" / LibraryFileName());
-    candidates.push_back(LibraryFileName());
-    return candidates;
+    return CandidatesFrom(ProcessSearchPlaces());
 }
 
 LoadOutcome LoadFrom(const std::vector<fs::path> &candidates)
@@ -223,24 +234,17 @@ LoadOutcome LoadFrom(const std::vector<fs::path> &candidates)
     std::string looked;
     for (const fs::path &candidate : candidates) {
         std::error_code error;
-        const bool bare = !candidate.has_parent_path();
-        if (!bare && !fs::exists(candidate, error)) {
+        if (candidate.is_absolute() && !fs::exists(candidate, error)) {
             looked += (looked.empty() ? "" : ", ") + Utf8(candidate);
             continue;
         }
         std::string problem;
         auto library = Library::open(candidate, &problem);
         if (library) {
-            outcome.report = "NetWeaver RFC library " + library->version() + " (" + Utf8(candidate) + ")";
+            outcome.report
+                = "NetWeaver RFC library " + library->version() + " (" + Utf8(library->path()) + ")";
             outcome.library = std::move(library);
             return outcome;
-        }
-        if (bare) {
-            looked += (looked.empty() ? "" : ", ") + Utf8(candidate) + " on the loader's search path";
-            // The loader says "not found" the same way as "found but broken":
-            // only a missing function is worth saying more about.
-            if (problem.find("lacks") == std::string::npos)
-                continue;
         }
         outcome.report = "NetWeaver RFC library refused: " + problem;
         return outcome;

@@ -75,15 +75,15 @@ public:
     Library(const Library &) = delete;
     Library &operator=(const Library &) = delete;
 
-    // Opens the library file (or, for a bare file name, the one the system's
-    // loader finds) and takes the address of every function. nullptr with
-    // *problem set when it cannot be opened or lacks a needed function.
+    // Opens the library file by its full path and takes the address of every
+    // function. nullptr with *problem set when the path is not a full one, or
+    // the file cannot be opened or lacks a needed function.
     static std::unique_ptr<Library> open(const std::filesystem::path &file, std::string *problem);
 
     const Api &api() const { return m_api; }
     // What the library says of itself: "7500.0.44".
     const std::string &version() const { return m_version; }
-    // The path it was opened by.
+    // The file the system's loader mapped.
     const std::filesystem::path &path() const { return m_path; }
 
 private:
@@ -95,9 +95,9 @@ private:
     std::filesystem::path m_path;
 };
 
-// Where the library is looked for, in this order: the file or folder named by
-// KOVALIN_NWRFC, then SAPNWRFC_HOME/lib, then the bare file name for the
-// system's loader (PATH, LD_LIBRARY_PATH and ld.so.conf, DYLD_LIBRARY_PATH).
+// Where the library is looked for, by full path (see NwRfcSearch.h):
+// KOVALIN_NWRFC, SAPNWRFC_HOME/lib, then the folders of LD_LIBRARY_PATH,
+// ld.so.conf and the system's library folders (Linux), of PATH (Windows).
 std::vector<std::filesystem::path> Candidates();
 
 struct LoadOutcome
@@ -107,7 +107,8 @@ struct LoadOutcome
 };
 
 // Looks through the candidates: the first that exists decides. A file that
-// is there but cannot be used is refused, and the search ends with it.
+// is there but cannot be used is refused, and the search ends with it; so is
+// a candidate that is not a full path.
 LoadOutcome LoadFrom(const std::vector<std::filesystem::path> &candidates);
 
 // The library of this process, looked for once on first use.

@@ -11,8 +11,10 @@
 #include "sap/SapComponents.h"
 
 // Interfaces come from RFC_GET_FUNCTION_INTERFACE, line layouts from
-// RFC_GET_STRUCTURE_DEFINITION; both are kept per system, client and user for
-// the rest of the process, until ForgetCachedInterfaces().
+// RFC_GET_STRUCTURE_DEFINITION, or from a description of the function
+// (RememberInterface); both are kept per system and client for the rest of
+// the process, until ForgetCachedInterfaces() or the function's next
+// description, or until a call of it is refused as no such call can be.
 namespace sap::soap {
 
 namespace {
@@ -205,6 +207,18 @@ std::shared_ptr<const FunctionInfo> InterfaceOf(
 void ForgetCachedInterfaces()
 {
     Cache().clear();
+}
+
+void RememberInterface(
+    const QString &cacheKey, const QString &functionName, std::shared_ptr<const FunctionInfo> info)
+{
+    if (cacheKey.isEmpty() || BootstrapInterface(functionName))
+        return;
+    auto &functions = Cache()[cacheKey].functions;
+    if (info)
+        functions.insert(functionName, std::move(info));
+    else
+        functions.remove(functionName);
 }
 
 } // namespace sap::soap

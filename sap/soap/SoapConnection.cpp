@@ -65,8 +65,8 @@ bool SoapConnection::logon(std::intptr_t, bool)
             return false;
         }
         m_session = std::move(session);
-        // SAP user names do not depend on case.
-        m_cacheKey = endpoint.toString() + u'\n' + FromSap(m_user).toUpper();
+        // One system and client, whoever logs on: interfaces are the system's.
+        m_cacheKey = endpoint.toString();
         return true;
     } catch (const std::exception &error) {
         // Unreachable, TLS, time-out, no address, no service: simply not logged on.
@@ -95,6 +95,16 @@ std::shared_ptr<Connection> SoapLogonControl::newConnection()
 void SoapFactory::forgetMetadata()
 {
     ForgetCachedInterfaces();
+}
+
+void SoapFactory::rememberDescribed(
+    const Connection &connection, const Text &functionName, const DescribedInterface *described)
+{
+    const auto *soap = dynamic_cast<const SoapConnection *>(&connection);
+    if (!soap)
+        return;
+    RememberInterface(
+        soap->cacheKey(), FromSap(functionName), described ? FunctionInfoOf(*described) : nullptr);
 }
 
 std::uint64_t SoapFactory::requestCount() const

@@ -212,15 +212,24 @@ bool SoapFunction::call()
     if (!m_connection)
         Fail("the function has no connection");
     CallOutcome outcome;
+    // An answer that does not fit the interface kept, or a system failure,
+    // may mean the interface has changed: the next call reads it afresh.
+    const auto forgetInterface
+        = [this] { RememberInterface(m_connection->cacheKey(), m_info->name, nullptr); };
     try {
         outcome = Invoke(m_connection->session(), *m_info, m_data);
     } catch (const CallCancelled &) {
         m_cancelled = true;
         return false;
+    } catch (const SapError &) {
+        forgetInterface();
+        throw;
     }
     if (outcome.fault)
         m_fault = *outcome.fault;
     m_failed = !outcome.succeeded;
+    if (m_failed && m_fault.exceptionName.isEmpty())
+        forgetInterface();
     return outcome.succeeded;
 }
 
