@@ -14,6 +14,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "store/Notices.h"
+#include "store/UserSettings.h"
 #include "widgets/DataGrid.h"
 
 namespace app {
@@ -150,7 +151,7 @@ void GridSpreadsheet::paste()
     const store::PasteResult result = store::PasteRows(
         *dataset, current.isValid() ? current.row() : -1, current.isValid() ? current.column() : 0, rows);
     if (!result.pasted) {
-        store::ShowNotice(TooLongNotice());
+        store::ShowNotice(result.refused.isEmpty() ? TooLongNotice() : result.refused);
         return;
     }
     if (result.extraColumns > 0)
@@ -162,13 +163,17 @@ void GridSpreadsheet::exportCsv()
     // One file dialog per grid, made on first use, remembers the folder.
     auto *dialog = m_grid.findChild<QFileDialog *>(QStringLiteral("FileDialog_export"));
     if (!dialog) {
-        dialog = new QFileDialog(&m_grid, tr("导出"), QDir::homePath(), QStringLiteral("CSV (*.csv)"));
+        dialog = new QFileDialog(&m_grid, tr("导出"), store::ExportFolder(), QStringLiteral("CSV (*.csv)"));
         dialog->setObjectName(QStringLiteral("FileDialog_export"));
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setDefaultSuffix(QStringLiteral("csv"));
         connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
-            store::Guarded(
-                [&] { store::ShowNotice(writeCsv(path) ? ExportedNotice() : ExportFailedNotice()); });
+            store::Guarded([&] {
+                const bool written = writeCsv(path);
+                if (written)
+                    store::RememberExportFolder(path);
+                store::ShowNotice(written ? ExportedNotice() : ExportFailedNotice());
+            });
         });
     }
     dialog->selectFile(m_exportName + QStringLiteral(".csv"));

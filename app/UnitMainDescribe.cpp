@@ -14,6 +14,7 @@
 #include "sap/DescribedInterface.h"
 #include "sap/DictionaryCatalog.h"
 #include "sap/FunctionSearch.h"
+#include "sap/InputChecks.h"
 #include "sap/uSapBasic.h"
 #include "store/ActivityLog.h"
 #include "store/BapiMessages.h"
@@ -171,6 +172,7 @@ void TFormMain::ButtonTestClick()
             ClearAttributes();
             return;
         }
+        rememberFunction(name);
         QStringList lines { tr("已连接[%1]").arg(name) };
         if (const QString transport = transportLine(); !transport.isEmpty())
             lines << transport;
@@ -331,6 +333,8 @@ void TFormMain::expandStructures(const ParameterSide &side, const sap::Dictionar
         params.setFieldByName(valueField, store::StructureMarker);
         params.post();
     }
+    if (imports)
+        sap::SetImportChecks(params, components, catalog);
 }
 
 void TFormMain::ButtonCALLClick()

@@ -141,6 +141,10 @@ const QStringList SystemEnglish {
     QStringLiteral("RFC"),
     QStringLiteral("CSV"),
     QStringLiteral("sap"),
+    // Keys, as the keyboard names them.
+    QStringLiteral("Enter"),
+    QStringLiteral("Ctrl"),
+    QStringLiteral("Shift"),
 };
 
 // What is left of a text once the system's own English, addresses and file

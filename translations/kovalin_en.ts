@@ -460,6 +460,48 @@
         <translation>The configuration file cannot be made: %1
 (%2)</translation>
     </message>
+    <message>
+        <source>函数模块名 (Enter: 读取接口; 含 * 时查找)</source>
+        <translation>Function module name (Enter: read its interface; with * search)</translation>
+    </message>
+    <message>
+        <source>读取函数接口</source>
+        <translation>Read the function&apos;s interface</translation>
+    </message>
+    <message>
+        <source>执行函数</source>
+        <translation>Execute the function</translation>
+    </message>
+    <message>
+        <source>保存为收藏函数</source>
+        <translation>Save as a favourite function</translation>
+    </message>
+    <message>
+        <source>保存日志…</source>
+        <translation>Save Log…</translation>
+    </message>
+    <message>
+        <source>保存日志</source>
+        <translation>Save Log</translation>
+    </message>
+    <message>
+        <source>日志已保存.</source>
+        <translation>Log saved.</translation>
+    </message>
+    <message>
+        <source>日志保存失败.</source>
+        <translation>The log could not be saved.</translation>
+    </message>
+    <message>
+        <source>%1
+没有加载.</source>
+        <translation>%1
+Nothing was loaded.</translation>
+    </message>
+    <message>
+        <source>文本 (*.txt)</source>
+        <translation>Text (*.txt)</translation>
+    </message>
 </context>
 <context>
     <name>TFormRFCFuncList</name>
@@ -642,6 +684,86 @@
         <source>%1 无法加载: %2</source>
         <translation>%1 cannot be loaded: %2</translation>
     </message>
+    <message>
+        <source>不能含字符 %1</source>
+        <translation>must not hold the character %1</translation>
+    </message>
+    <message>
+        <source>最多 %1 个字符</source>
+        <translation>at most %1 characters</translation>
+    </message>
+    <message>
+        <source>只能是数字</source>
+        <translation>digits only</translation>
+    </message>
+    <message>
+        <source>最多 %1 位数字</source>
+        <translation>at most %1 digits</translation>
+    </message>
+    <message>
+        <source>应为日期 YYYYMMDD</source>
+        <translation>a date YYYYMMDD expected</translation>
+    </message>
+    <message>
+        <source>日期不存在</source>
+        <translation>no such date</translation>
+    </message>
+    <message>
+        <source>应为时间 HHMMSS</source>
+        <translation>a time HHMMSS expected</translation>
+    </message>
+    <message>
+        <source>时间不存在 (000000 到 235959)</source>
+        <translation>no such time (000000 to 235959)</translation>
+    </message>
+    <message>
+        <source>超出范围 %1 到 %2</source>
+        <translation>outside the range %1 to %2</translation>
+    </message>
+    <message>
+        <source>应为整数</source>
+        <translation>an integer expected</translation>
+    </message>
+    <message>
+        <source>应为数字</source>
+        <translation>a number expected</translation>
+    </message>
+    <message>
+        <source>不能有小数</source>
+        <translation>no decimals allowed</translation>
+    </message>
+    <message>
+        <source>最多 %1 位小数</source>
+        <translation>at most %1 decimals</translation>
+    </message>
+    <message>
+        <source>整数部分最多 %1 位</source>
+        <translation>at most %1 digits before the point</translation>
+    </message>
+    <message>
+        <source>超出浮点数范围</source>
+        <translation>outside the range of a floating-point number</translation>
+    </message>
+    <message>
+        <source>最多 %1 位有效数字</source>
+        <translation>at most %1 significant digits</translation>
+    </message>
+    <message>
+        <source>超出范围</source>
+        <translation>out of range</translation>
+    </message>
+    <message>
+        <source>应为十六进制数字</source>
+        <translation>hexadecimal digits expected</translation>
+    </message>
+    <message>
+        <source>十六进制数字个数应为偶数</source>
+        <translation>an even number of hexadecimal digits expected</translation>
+    </message>
+    <message>
+        <source>最多 %1 字节</source>
+        <translation>at most %1 bytes</translation>
+    </message>
 </context>
 <context>
     <name>store</name>
@@ -696,6 +818,18 @@
     <message>
         <source>无法创建文件夹 %1</source>
         <translation>The folder %1 cannot be made</translation>
+    </message>
+    <message>
+        <source>行数无效 (%1)</source>
+        <translation>invalid row count (%1)</translation>
+    </message>
+    <message>
+        <source>保存的行数 %1 超过 %2 行</source>
+        <translation>%1 stored rows, more than %2</translation>
+    </message>
+    <message>
+        <source>%1: 超出字段长度</source>
+        <translation>%1: longer than the field</translation>
     </message>
 </context>
 <context>
