@@ -85,6 +85,7 @@ public:
     int rowCount() override;
     Value value(int row, int column) override;
     bool readRows(RowReader &reader) override;
+    bool appendRow(const CellText *cells, int columns) override;
 
 private:
     void check(int row, int column) const;
