@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UnitAbout.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,16 +49,28 @@ TFormAbout::TFormAbout(QWidget *parent)
 
 TFormAbout::~TFormAbout() = default;
 
+void TFormAbout::setDatabaseFile(const QString &path)
+{
+    m_databaseFile = path;
+    showText();
+}
+
 void TFormAbout::showEvent(QShowEvent *event)
 {
     // Read at each showing: the last logon may have changed, and the library
     // is looked for only when someone asks.
+    showText();
+    QWidget::showEvent(event);
+}
+
+void TFormAbout::showText()
+{
     const QString transport = sap::LastTransport();
     m_text->setPlainText(QStringLiteral("Kovalin Version 2.0\n"
                                         "Made by the Kovalin developers\n"
                                         "Web: https://www.kovalin.org/\n"
                                         "Mail: developers@kovalin.org\n")
         + QStringLiteral("Last logon: ") + (transport.isEmpty() ? QStringLiteral("none yet") : transport)
-        + QStringLiteral("\nRFC: ") + QString::fromStdU16String(sap::RfcLibraryReport()));
-    QWidget::showEvent(event);
+        + QStringLiteral("\nRFC: ") + QString::fromStdU16String(sap::RfcLibraryReport())
+        + QStringLiteral("\n数据库文件: ") + QDir::toNativeSeparators(m_databaseFile));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QLabel;
@@ -18,10 +19,16 @@ public:
     explicit TFormAbout(QWidget *parent = nullptr);
     ~TFormAbout() override;
 
+    // The database file the workbench uses, named in the text.
+    void setDatabaseFile(const QString &path);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showText();
+
+    QString m_databaseFile;
     QLabel *m_picture = nullptr;
     QPlainTextEdit *m_text = nullptr;
 };

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QUrl>
@@ -26,7 +25,8 @@ const QString NoDefaultCaption = QStringLiteral("Kovalin [ 尚未配置默认服
 
 TFormMain::TFormMain(const QString &folder, QWidget *parent)
     : QMainWindow(parent)
-    , m_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
+    , m_database(
+          store::ChooseDatabaseFile(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder))
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(DesignCaption);
@@ -34,7 +34,8 @@ TFormMain::TFormMain(const QString &folder, QWidget *parent)
 
     // The database driver loads while the window is built; the caption's
     // query (FormCreate) is the first to use it.
-    const std::jthread driver = platform::AdoQuery::preloadDriver(store::ConnectionStringFor(databasePath()));
+    const std::jthread driver
+        = platform::AdoQuery::preloadDriver(store::ConnectionStringFor(m_database.path));
     m_adoQueryTmp = new platform::AdoQuery(this);
     m_adoQueryTmp->setObjectName(QStringLiteral("ADOQuery_tmp"));
     buildControls();
@@ -58,17 +59,15 @@ TFormMain::~TFormMain()
         store::SetFormMain(nullptr);
 }
 
-QString TFormMain::databasePath() const
-{
-    return QDir::toNativeSeparators(
-        QFileInfo(QDir(m_folder).filePath(store::DatabaseFileName())).absoluteFilePath());
-}
-
 void TFormMain::FormCreate()
 {
     m_currentProfile.clear();
-    if (QFileInfo(databasePath()).isFile()) {
-        m_dbConnectionString = store::ConnectionStringFor(databasePath());
+    if (QFileInfo(m_database.path).isFile()) {
+        m_dbConnectionString = store::ConnectionStringFor(m_database.path);
+    } else if (!m_database.failure.isEmpty()) {
+        store::ShowNotice(QStringLiteral("配置文件无法创建: ") + m_database.path + QStringLiteral("\n(")
+            + m_database.failure + u')');
+        m_dbConnectionString.clear();
     } else {
         store::ShowNotice(QStringLiteral("配置文件不存在."));
         m_dbConnectionString.clear();
@@ -112,7 +111,7 @@ void TFormMain::ToolButton_cfgClick()
 
 void TFormMain::ToolButton_aboutClick()
 {
-    store::Guarded([this] { showForm(m_formAbout); });
+    store::Guarded([this] { showForm(m_formAbout).setDatabaseFile(m_database.path); });
 }
 
 void TFormMain::ToolButton8Click()

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "sap/SapLogon.h"
+#include "store/DatabaseLocation.h"
 #include "store/TableFrame.h"
 #include "store/Workbench.h"
 #include "store/WorkbenchRows.h"
@@ -54,7 +55,9 @@ class TFormMain final : public QMainWindow, public store::Workbench
     Q_DISABLE_COPY_MOVE(TFormMain)
 
 public:
-    // folder: where kovalindb.mdb lies (the executable's folder in the program).
+    // folder: the program's folder (the executable's in the program), where
+    // kovalindb.mdb lies or, in a shared install, its template (see
+    // store::ChooseDatabaseFile).
     explicit TFormMain(const QString &folder = {}, QWidget *parent = nullptr);
     ~TFormMain() override;
 
@@ -70,6 +73,9 @@ public:
     TFormRFCFuncList *FormRFCFuncList() const { return m_formRFCFuncList.get(); }
     TFormSaverfc *FormSaverfc() const { return m_formSaverfc.get(); }
     TFormAbout *FormAbout() const { return m_formAbout.get(); }
+
+    // The database file in use (it may be missing), chosen at creation.
+    const store::DatabaseChoice &DatabaseFile() const { return m_database; }
 
     QLineEdit &Edit_func() const { return *m_ui.Edit_func; }
     const store::TableFrameList &TableFrames() const { return m_tableFrames; }
@@ -210,7 +216,6 @@ private:
     void connectHandlers();
 
     void FormCreate();
-    QString databasePath() const; // kovalindb.mdb in the folder, absolute and native
     void expandStructures(const ParameterSide &side, const sap::DictionaryCatalog &catalog);
     void reexpandStructures(const ParameterSide &side);
     // The description after its attributes: parameters, structures, pages.
@@ -223,7 +228,7 @@ private:
 
     Controls m_ui;
     platform::AdoQuery *m_adoQueryTmp = nullptr;
-    QString m_folder;
+    store::DatabaseChoice m_database;
     QString m_dbConnectionString;
     QString m_currentProfile;
     store::TableFrameList m_tableFrames;

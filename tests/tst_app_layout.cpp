@@ -3,6 +3,7 @@
 // pages, grids with their columns, and what the tool-bar buttons open.
 #include <QAbstractItemModelTester>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -377,11 +378,14 @@ private Q_SLOTS:
         auto *text = about->findChild<QPlainTextEdit *>();
         QVERIFY(text && text->isReadOnly());
         const QStringList lines = text->toPlainText().split(u'\n');
-        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines.size(), 7);
         QCOMPARE(lines.first(), QStringLiteral("Kovalin Version 2.0"));
         // No logon yet; what became of the RFC library, in one line.
         QCOMPARE(lines.at(4), QStringLiteral("Last logon: none yet"));
         QVERIFY2(lines.at(5).startsWith(u"RFC: NetWeaver RFC library "), qPrintable(lines.at(5)));
+        // The database file in use, by its full path.
+        QVERIFY(QFileInfo(m_workbench->DatabaseFile().path).isAbsolute());
+        QCOMPARE(lines.at(6), QStringLiteral("数据库文件: ") + m_workbench->DatabaseFile().path);
         auto *picture = about->findChild<QLabel *>(QStringLiteral("Image1"));
         QVERIFY(picture && picture->x() < text->x());
     }

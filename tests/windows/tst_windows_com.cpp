@@ -5,6 +5,8 @@
 #include <doctest/doctest.h>
 
 #include "Transcript.h"
+#include "sap/com/ComComponents.h"
+#include "sap/com/ComControls.h"
 #include "sap/com/ComFactory.h"
 #include "transport/TransportScenario.h"
 
@@ -160,6 +162,71 @@ TEST_CASE("the connection says which transport it went through, without the pass
 {
     Session session;
     CHECK(session.connection->transport() == u"SAP GUI controls (COM) 127.0.0.1 system 00");
+}
+
+TEST_CASE("a logon is refused when any one of its six values is wrong, as a real system refuses it")
+{
+    // Each value goes to its own property: a DISPID changed or two puts
+    // swapped make one of these logons (or the right one) come out wrong.
+    struct Wrong
+    {
+        const char *what;
+        std::function<void(sap::Connection &)> set;
+    };
+    const Wrong wrongs[] = {
+        { "system", [](sap::Connection &c) { c.setSystem(u"QAS"); } },
+        { "server", [](sap::Connection &c) { c.setApplicationServer(u"127.0.0.2"); } },
+        { "system number", [](sap::Connection &c) { c.setSystemNumber(1); } },
+        { "client", [](sap::Connection &c) { c.setClient(u"002"); } },
+        { "user", [](sap::Connection &c) { c.setUser(u"TESTER"); } },
+        { "password", [](sap::Connection &c) { c.setPassword(u"down1oad"); } },
+        { "system and client swapped",
+            [](sap::Connection &c) {
+                c.setSystem(Developer.client);
+                c.setClient(Developer.system);
+            } },
+        { "user and password swapped",
+            [](sap::Connection &c) {
+                c.setUser(Developer.password);
+                c.setPassword(Developer.user);
+            } },
+    };
+    for (const Wrong &wrong : wrongs) {
+        INFO("wrong: " << wrong.what);
+        Session session(false);
+        wrong.set(*session.connection);
+        CHECK_FALSE(session.connection->logon(0, true));
+    }
+    Session right(false);
+    CHECK(right.connection->logon(0, true));
+}
+
+TEST_CASE("the Functions control takes its connection by reference only")
+{
+    Session session(false);
+    const auto *connection = dynamic_cast<const sap::com::ComConnection *>(session.connection.get());
+    REQUIRE(connection);
+    const sap::com::Dispatch control
+        = sap::com::Dispatch::create(sap::com::FunctionsControlClass, "The Functions control");
+    sap::com::Variant object;
+    V_VT(object.get()) = VT_DISPATCH;
+    V_DISPATCH(object.get()) = connection->dispatch().get();
+    connection->dispatch().get()->AddRef();
+    CHECK(ErrorOf([&] { control.put(sap::com::dispid::Connection, *object.get()); }).find("by reference only")
+        != std::string::npos);
+    CHECK(ErrorOf([&] { control.putRef(sap::com::dispid::Connection, *object.get()); }) == "<no error>");
+}
+
+TEST_CASE("a control's error text is kept whole, whatever its script")
+{
+    Session session;
+    const std::string error
+        = ErrorOf([&] { session.functions->add(u"Z_\u4E2D\u6587_\u041C\u041E\u0414\U0001F600"); });
+    CHECK(
+        error.find(
+            "Function module not found: Z_\xE4\xB8\xAD\xE6\x96\x87_\xD0\x9C\xD0\x9E\xD0\x94\xF0\x9F\x98\x80")
+        != std::string::npos);
+    CHECK(error.find('?') == std::string::npos);
 }
 
 TEST_CASE("a refused logon is false and leaves the connection usable for another try")
