@@ -89,6 +89,8 @@ public:
 
 private:
     void check(int row, int column) const;
+    // Throws sap::SapError for a cell the line has no column for or whose type refuses it.
+    void checkCells(const CellText *cells, int columns) const;
 
     const ParameterInfo &m_parameter;
     ParameterData &m_data;
