@@ -150,7 +150,7 @@ void GridSpreadsheet::paste()
     const store::PasteResult result = store::PasteRows(
         *dataset, current.isValid() ? current.row() : -1, current.isValid() ? current.column() : 0, rows);
     if (!result.pasted) {
-        store::ShowNotice(TooLongNotice);
+        store::ShowNotice(result.refused.isEmpty() ? TooLongNotice : result.refused);
         return;
     }
     if (result.extraColumns > 0)

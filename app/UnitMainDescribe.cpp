@@ -14,6 +14,7 @@
 #include "sap/DescribedInterface.h"
 #include "sap/DictionaryCatalog.h"
 #include "sap/FunctionSearch.h"
+#include "sap/InputChecks.h"
 #include "sap/uSapBasic.h"
 #include "store/ActivityLog.h"
 #include "store/BapiMessages.h"
@@ -335,6 +336,8 @@ void TFormMain::expandStructures(const ParameterSide &side, const sap::Dictionar
         params.setFieldByName(valueField, store::StructureMarker);
         params.post();
     }
+    if (imports)
+        sap::SetImportChecks(params, components, catalog);
 }
 
 void TFormMain::ButtonCALLClick()

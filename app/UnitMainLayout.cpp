@@ -20,6 +20,7 @@
 #include "Pictures.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
+#include "store/Notices.h"
 #include "store/WorkbenchRows.h"
 #include "widgets/LazyPage.h"
 
@@ -105,6 +106,13 @@ void TFormMain::buildDataSets()
         // Open and empty from the start, so the grids show their columns.
         store::ResetDataSet(*d.dataSet, *d.source);
     }
+    // A typed value the field cannot take is said once the user has left the
+    // cell (the cell keeps it, marked): after the editor has closed.
+    for (platform::ClientDataSet *typed : { m_ui.ClientDataSet_imp, m_ui.ClientDataSet_imps })
+        connect(
+            typed, &platform::ClientDataSet::cellRefused, this,
+            [](int, int, const QString &problem) { store::Guarded([&] { store::ShowNotice(problem); }); },
+            Qt::QueuedConnection);
 }
 
 void TFormMain::buildToolBar()

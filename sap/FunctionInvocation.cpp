@@ -227,6 +227,24 @@ void ReadTables(Function &function, const store::TableFrameList &frames)
     }
 }
 
+// Why a value that would be sent cannot be: the first one the rule of its
+// field refuses, in the order the call would send them; empty when none.
+QString RefusedValue(const platform::ClientDataSet &imp, const platform::ClientDataSet &imps,
+    const store::TableFrameList &frames)
+{
+    for (const platform::ClientDataSet *dataset : { &imp, &imps }) {
+        if (QString problem = dataset->firstRefusedCell().problem; !problem.isEmpty())
+            return problem;
+    }
+    for (store::TableFrame *frame : frames) {
+        if (frame->direction() == store::TableDirection::Received)
+            continue;
+        if (QString problem = frame->ClientDataSet_Fra().firstRefusedCell().problem; !problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
 } // namespace
 
 void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
@@ -235,6 +253,13 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
 {
     if (failure)
         failure->clear();
+    // Nothing is sent while a value stands that its field cannot hold exactly.
+    if (const QString refused = RefusedValue(imp, imps, frames); !refused.isEmpty()) {
+        if (failure)
+            *failure = refused;
+        store::ShowNotice(refused);
+        return;
+    }
     const auto *workbench = store::FormMain();
     if (!SapLogon(workbench ? workbench->CurrentProfile() : QString(), failure)) {
         store::ShowNotice(LogonFailedText);

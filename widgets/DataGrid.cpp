@@ -4,6 +4,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Gbk.h"
 
+#include <QColor>
 #include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -146,6 +147,15 @@ public:
 
     QWidget *openEditor() const { return m_editor; }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // A value its field's rule refuses stays as typed, on a red ground.
+        if (m_grid->isMarked(index))
+            option->backgroundBrush = QColor(255, 196, 196);
+    }
+
 private:
     DataGrid *m_grid;
     mutable QPointer<QWidget> m_editor;
@@ -281,6 +291,15 @@ void DataGrid::applyColumns()
             header->setSectionHidden(column, true);
     }
     Q_EMIT m_view->headerDataChanged(Qt::Horizontal, 0, std::max(0, count - 1));
+}
+
+bool DataGrid::isMarked(const QModelIndex &index) const
+{
+    if (!m_dataSet || !index.isValid() || !m_dataSet->hasCellCheck()
+        || index.row() >= m_dataSet->recordCount())
+        return false;
+    const QString value = m_dataSet->value(index.row(), index.column());
+    return !value.isEmpty() && !m_dataSet->cellProblem(index.row(), index.column(), value).isEmpty();
 }
 
 void DataGrid::commitEdit()

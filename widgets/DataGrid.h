@@ -69,6 +69,9 @@ public:
     // editor; nothing when no cell is being edited.
     void commitEdit();
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // The cell holds a value the dataset's cell check refuses: it is shown
+    // marked, the reason as its tool tip.
+    bool isMarked(const QModelIndex &index) const;
 
 Q_SIGNALS:
     void keyReleased(int key, Qt::KeyboardModifiers modifiers);

@@ -51,4 +51,13 @@ QUrl SoapEndpoint(const QString &applicationServer, std::int32_t systemNumber, c
     return url;
 }
 
+QString WithoutUserInfo(const QByteArray &address)
+{
+    const QUrl url = QUrl::fromEncoded(address.trimmed(), QUrl::StrictMode);
+    // Text that is no address could still hold "user:password@": none of it is shown.
+    if (!url.isValid() || url.host().isEmpty())
+        return QString();
+    return url.toString(QUrl::RemoveUserInfo | QUrl::FullyEncoded);
+}
+
 } // namespace sap::soap

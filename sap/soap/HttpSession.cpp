@@ -3,6 +3,7 @@
 #include "AnswerBody.h"
 #include "AnswerParser.h"
 #include "Authorities.h"
+#include "Endpoint.h"
 #include "SessionShare.h"
 #include "SoapTransport.h"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -28,6 +30,20 @@ Timeouts CurrentSettings;
 
 // What a reader of the body may have waiting before libcurl is paused.
 constexpr qsizetype MaxWaiting = qsizetype(1) << 20;
+
+void WipeString(std::string &secret)
+{
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
+
+void WipeBytes(QByteArray &secret)
+{
+    if (!secret.isDetached())
+        return; // shared: another owner still holds it
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
 
 void InitialiseCurl()
 {
@@ -61,6 +77,11 @@ struct HttpSession::Handle
     CURL *curl = nullptr;
     CURLM *multi = nullptr; // drives the one transfer step by step, as the body is read
     curl_slist *headers = nullptr;
+    // "user:password" in UTF-8, the one copy this session keeps: the Basic
+    // header is built from it for each request and wiped when that ends, so
+    // that no URL libcurl makes (a redirection's, say) ever holds them.
+    std::string credentials;
+    curl_slist *requestHeaders = nullptr; // headers plus this request's Authorization
     QByteArray request; // shares the caller's bytes; libcurl reads them while the exchange runs
     AnswerBody body { [this] { return pull(); } };
     HttpAnswer answer;
@@ -89,6 +110,39 @@ struct HttpSession::Handle
         if (curl)
             curl_easy_cleanup(curl);
         curl_slist_free_all(headers);
+        WipeString(credentials);
+    }
+
+    // The fixed headers and an Authorization header for one request.
+    void attachAuthorization()
+    {
+        dropAuthorization();
+        QByteArray plain = QByteArray::fromRawData(credentials.data(), qsizetype(credentials.size()));
+        QByteArray encoded = plain.toBase64();
+        static constexpr QByteArrayView Prefix = "Authorization: Basic ";
+        QByteArray line;
+        line.reserve(Prefix.size() + encoded.size() + 1);
+        line.append(Prefix).append(encoded);
+        WipeBytes(encoded);
+        requestHeaders = curl_slist_append(nullptr, line.constData());
+        WipeBytes(line);
+        for (curl_slist *fixed = headers; fixed && requestHeaders; fixed = fixed->next) {
+            if (curl_slist *longer = curl_slist_append(requestHeaders, fixed->data))
+                requestHeaders = longer;
+        }
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, requestHeaders);
+    }
+
+    // The Authorization header goes once the exchange has ended, wiped first.
+    void dropAuthorization()
+    {
+        if (!requestHeaders)
+            return;
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        for (curl_slist *entry = requestHeaders; entry; entry = entry->next)
+            std::fill_n(entry->data, std::strlen(entry->data), '\0');
+        curl_slist_free_all(requestHeaders);
+        requestHeaders = nullptr;
     }
 
     // Ends the transfer; one still running is cut off and its connection closed.
@@ -100,6 +154,7 @@ struct HttpSession::Handle
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
             request = QByteArray();
         }
+        dropAuthorization();
         wait.reset();
         body.markEnded();
     }
@@ -254,9 +309,10 @@ HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, const st
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Kovalin SOAP-RFC");
-    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+    // No CURLOPT_USERNAME / CURLOPT_PASSWORD: libcurl would keep them in the
+    // URL it resolves a relative redirection against, and show them there.
+    m_handle->credentials.reserve(user.size() + 1 + password.size());
+    m_handle->credentials.append(user).append(1, ':').append(password);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, m_handle->headers);
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Handle::write);
@@ -330,6 +386,7 @@ HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)
         handle.stop();
         fail();
     }
+    handle.attachAuthorization();
     ++Requests;
     const CURLMcode added = curl_multi_add_handle(handle.multi, curl);
     if (added != CURLM_OK) {
@@ -347,7 +404,7 @@ HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)
         DropSessionCookies(curl); // refused: whatever session the cookies held is no good
     const char *redirect = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect)
-        handle.answer.redirect = redirect;
+        handle.answer.redirect = WithoutUserInfo(QByteArray(redirect)).toUtf8();
     return handle.answer;
 }
 

@@ -2,6 +2,7 @@
 #include "Invocation.h"
 
 #include "AnswerParser.h"
+#include "Endpoint.h"
 #include "HttpSession.h"
 #include "sap/SapComponents.h"
 
@@ -127,7 +128,8 @@ CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData 
         session.finish();
         if (answer.status >= 300 && answer.status < 400) {
             throw SapError("the system redirected the request (HTTP " + std::to_string(answer.status)
-                + (answer.redirect.isEmpty() ? std::string() : " to " + answer.redirect.toStdString())
+                + (answer.redirect.isEmpty() ? std::string()
+                                             : " to " + WithoutUserInfo(answer.redirect).toStdString())
                 + "), probably to a logon page");
         }
         throw SapError("the SOAP-RFC service answered HTTP " + std::to_string(answer.status));
