@@ -45,10 +45,14 @@ void TFormMain::Button_saveClick()
             store::ShowNotice(QStringLiteral("没有保存的参数."));
             return;
         }
-        const QStringList skipped = store::ApplyTestData(
+        const store::AppliedTestData applied = store::ApplyTestData(
             *entries, *m_ui.ClientDataSet_imp, *m_ui.ClientDataSet_imps, m_tableFrames);
+        if (!applied.refused.isEmpty()) {
+            store::ShowNotice(applied.refused + QStringLiteral("\n没有加载."));
+            return;
+        }
         QStringList lines { QStringLiteral("加载参数[") + name + QStringLiteral("]") };
-        for (const QString &field : skipped)
+        for (const QString &field : applied.skipped)
             lines << SkippedLinePrefix + field;
         store::AppendLog(*m_ui.Memo_log, lines.join(u'\n'));
         store::ShowNotice(QStringLiteral("加载成功."));
