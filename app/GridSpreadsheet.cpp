@@ -14,6 +14,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "store/Notices.h"
+#include "store/UserSettings.h"
 #include "widgets/DataGrid.h"
 
 namespace app {
@@ -163,12 +164,17 @@ void GridSpreadsheet::exportCsv()
     auto *dialog = m_grid.findChild<QFileDialog *>(QStringLiteral("FileDialog_export"));
     if (!dialog) {
         dialog = new QFileDialog(
-            &m_grid, QStringLiteral("导出"), QDir::homePath(), QStringLiteral("CSV (*.csv)"));
+            &m_grid, QStringLiteral("导出"), store::ExportFolder(), QStringLiteral("CSV (*.csv)"));
         dialog->setObjectName(QStringLiteral("FileDialog_export"));
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setDefaultSuffix(QStringLiteral("csv"));
         connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
-            store::Guarded([&] { store::ShowNotice(writeCsv(path) ? ExportedNotice : ExportFailedNotice); });
+            store::Guarded([&] {
+                const bool written = writeCsv(path);
+                if (written)
+                    store::RememberExportFolder(path);
+                store::ShowNotice(written ? ExportedNotice : ExportFailedNotice);
+            });
         });
     }
     dialog->selectFile(m_exportName + QStringLiteral(".csv"));

@@ -40,6 +40,8 @@ TFormMain::TFormMain(const QString &folder, QWidget *parent)
     m_adoQueryTmp->setObjectName(QStringLiteral("ADOQuery_tmp"));
     buildControls();
     connectHandlers();
+    bindKeys();
+    restoreWindow();
     m_callProgress = std::make_unique<app::CallProgressGuard>(this);
 
     store::SetFormMain(this);

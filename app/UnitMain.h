@@ -19,6 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
+class QStringListModel;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -118,6 +119,12 @@ public:
     void Button_saveClick();
     static inline const QString SkippedLinePrefix = QStringLiteral("已不存在: ");
 
+    // The log pane keeps its last lines only: about the last 5,000 entries.
+    static constexpr int LogLineLimit = 20000;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     // The transport line for the log, or empty when the log named it last.
     QString transportLine();
@@ -214,6 +221,16 @@ private:
     void fillTablesPage(QWidget &page);
     void buildDataSets();
     void connectHandlers();
+    // Keys, tool tips and the log pane's menu (UnitMainKeys.cpp).
+    void bindKeys();
+    void saveLog();
+    // What is remembered between runs (UnitMainMemory.cpp): restoreWindow at
+    // creation, restorePage as a page is made, rememberWindow on closing,
+    // rememberFunction after each description.
+    void restoreWindow();
+    void restorePage(QWidget &page);
+    void rememberWindow();
+    void rememberFunction(const QString &name);
 
     void FormCreate();
     void expandStructures(const ParameterSide &side, const sap::DictionaryCatalog &catalog);
@@ -243,6 +260,7 @@ private:
     // letter), by side and name: "I:PARAM-COMP", "E:PARAM-COMP".
     QHash<QString, QChar> m_deepComponents;
 
+    QStringListModel *m_recentFunctions = nullptr; // the completer's list
     std::unique_ptr<TFormConfig> m_formConfig;
     std::unique_ptr<TFormRFCFuncList> m_formRFCFuncList;
     std::unique_ptr<TFormSaverfc> m_formSaverfc;

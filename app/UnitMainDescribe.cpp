@@ -174,6 +174,7 @@ void TFormMain::ButtonTestClick()
             ClearAttributes();
             return;
         }
+        rememberFunction(name);
         QStringList lines { QStringLiteral("已连接[") + name + QStringLiteral("]") };
         if (const QString transport = transportLine(); !transport.isEmpty())
             lines << transport;

@@ -179,7 +179,8 @@ private Q_SLOTS:
         auto *log = child<QPlainTextEdit>("Memo_log");
         QVERIFY(log);
         QCOMPARE(log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QVERIFY(!log->isReadOnly());
+        QVERIFY(log->isReadOnly());
+        QCOMPARE(log->maximumBlockCount(), TFormMain::LogLineLimit);
         QVERIFY(log->y() > group->y());
         QVERIFY(log->toPlainText().isEmpty());
 
