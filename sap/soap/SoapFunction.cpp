@@ -98,6 +98,55 @@ void SoapTable::setCell(int row, int column, const Value &value)
     m_data.rows.set(row - 1, column - 1, text);
 }
 
+void SoapTable::checkCells(const CellText *cells, int columns) const
+{
+    const int width = m_data.rows.columns();
+    for (int c = 0; c < columns; ++c) {
+        const CellText &cell = cells[c];
+        if (cell.length == 0)
+            continue;
+        if (c >= width)
+            Fail("table " + m_parameter.name.toStdString() + " has no cell "
+                + Position(m_data.rows.rowCount() + 1, c + 1));
+        // Only the types written otherwise than shown can refuse a value.
+        const QChar exid = m_parameter.structure->fields[c].exid;
+        if (!IsVerbatim(exid))
+            ToWire(exid,
+                cell.wide
+                    ? QString(static_cast<const QChar *>(cell.data), qsizetype(cell.length))
+                    : QString::fromLatin1(static_cast<const char *>(cell.data), qsizetype(cell.length)));
+    }
+}
+
+bool SoapTable::appendRow(const CellText *cells, int columns)
+{
+    checkCells(cells, columns);
+    const int width = m_data.rows.columns();
+    const int used = std::min(width, columns);
+    const bool wide
+        = std::any_of(cells, cells + used, [](const CellText &cell) { return cell.wide && cell.length; });
+    // The row's cells side by side, Latin-1 where every one is.
+    QVarLengthArray<std::uint32_t, 32> ends(width);
+    QVarLengthArray<char16_t, 512> wideText;
+    QVarLengthArray<char, 512> narrowText;
+    for (int c = 0; c < width; ++c) {
+        const CellText cell = c < used ? cells[c] : CellText();
+        if (!wide)
+            narrowText.append(static_cast<const char *>(cell.data), qsizetype(cell.length));
+        else if (cell.wide)
+            wideText.append(static_cast<const char16_t *>(cell.data), qsizetype(cell.length));
+        else
+            for (std::size_t i = 0; i < cell.length; ++i)
+                wideText.append(char16_t(static_cast<const unsigned char *>(cell.data)[i]));
+        ends[c] = std::uint32_t(wide ? wideText.size() : narrowText.size());
+    }
+    if (wide)
+        m_data.rows.appendRow(QStringView(wideText.constData(), wideText.size()), ends.constData());
+    else
+        m_data.rows.appendRow(QLatin1StringView(narrowText.constData(), narrowText.size()), ends.constData());
+    return true;
+}
+
 int SoapTable::rowCount()
 {
     return m_data.rows.rowCount();
