@@ -25,6 +25,7 @@ std::shared_ptr<const StructureInfo> Line(
         FieldInfo field;
         field.name = QString::fromLatin1(fieldName);
         field.exid = QChar::fromLatin1(exid);
+        field.decimals = exid == 'P' ? 2 : 0; // an amount
         line->fields.append(field);
     }
     line->index();
@@ -173,6 +174,8 @@ class TestSoapEnvelope : public QObject
 private Q_SLOTS:
     void requestCarriesSetValuesAndEveryTable();
     void requestOfUntouchedFunction();
+    void requestTextArrivesAsSent_data();
+    void requestTextArrivesAsSent();
     void componentsRefuseBadValuesAndPositions();
 
     void responseWithPrefixes_data();
@@ -273,6 +276,54 @@ void TestSoapEnvelope::requestOfUntouchedFunction()
     const FunctionData data = MakeFunctionData(*info);
     // Nothing set: no value, no structure, but every table as an empty element.
     QCOMPARE(Flatten(BuildRequest(*info, data)), (QStringList { "RFCTABLE", "_-BIC_-ROWS", "DAYS" }));
+}
+
+void TestSoapEnvelope::requestTextArrivesAsSent_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("arrives"); // as an XML reader gives it back
+    QTest::newRow("markup") << u"a<b>&c\"d'e"_qs << u"a<b>&c\"d'e"_qs;
+    QTest::newRow("line ends and tab") << u"a\r\nb\rc\td\n"_qs << u"a\r\nb\rc\td\n"_qs;
+    QTest::newRow("Latin-1") << u"Café ÿ"_qs << u"Café ÿ"_qs;
+    QTest::newRow("Chinese") << u"接口 <调用>"_qs << u"接口 <调用>"_qs;
+    QTest::newRow("outside the BMP") << u"a\U0001F600b"_qs << u"a\U0001F600b"_qs;
+    QTest::newRow("half a pair") << u"a"_qs + QChar(0xd800) + u"b"_qs << u"a\uFFFDb"_qs;
+    QTest::newRow("trailing blanks of CHAR") << u"ab  "_qs << u"ab"_qs;
+    QTest::newRow("leading U+FEFF") << u"\uFEFFx"_qs << u"\uFEFFx"_qs;
+}
+
+// The request's own writer against a reader: every character a cell, a
+// structure field or a scalar holds arrives as it was, in a Latin-1 row and a
+// UTF-16 one alike.
+void TestSoapEnvelope::requestTextArrivesAsSent()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, arrives);
+    const auto line = Line(QStringLiteral("LINE"), { { "TEXT", 'C' }, { "WIDE", 'C' } });
+    auto function = std::make_shared<FunctionInfo>();
+    function->name = QStringLiteral("Z_WRITE");
+    function->parameters = { Parameter(ParameterClass::Import, "SCALAR"),
+        Parameter(ParameterClass::Import, "STRUCT", 'C', line),
+        Parameter(ParameterClass::Table, "ROWS", 'C', line) };
+    function->index();
+    FunctionData data = MakeFunctionData(*function);
+    data[0].scalar = value;
+    data[1].rows.set(0, 0, value);
+    data[2].rows.appendRow();
+    data[2].rows.set(0, 0, value);
+    data[2].rows.set(0, 1, QString(u"中"_qs + value)); // the same, in a row kept as UTF-16
+
+    QXmlStreamReader reader(BuildRequest(*function, data));
+    QStringList texts;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.namespaceUri().isEmpty()
+            && reader.name() != u"STRUCT" && reader.name() != u"ROWS" && reader.name() != u"item")
+            texts << reader.name().toString() + u'=' + reader.readElementText();
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(texts,
+        (QStringList { u"SCALAR="_qs + arrives, u"TEXT="_qs + arrives, u"TEXT="_qs + arrives,
+            u"WIDE=中"_qs + arrives }));
 }
 
 void TestSoapEnvelope::componentsRefuseBadValuesAndPositions()

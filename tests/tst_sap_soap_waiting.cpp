@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <zlib.h>
+
 #include <optional>
 
 #include "sap/SapComponents.h"
@@ -16,6 +18,7 @@
 #include "sap/soap/HttpSession.h"
 #include "sap/soap/SoapTransport.h"
 #include "support/SapSimProcess.h"
+#include "support/ScriptedServer.h"
 
 using namespace std::chrono_literals;
 using sap::soap::HttpSession;
@@ -108,6 +111,7 @@ private Q_SLOTS:
     void silentPeersTimeOutWithoutAWaiter_data();
     void silentPeersTimeOutWithoutAWaiter();
     void aCancelledCallReportsCancelled();
+    void aFloodingAnswerLeavesTheWaiterItsTurns();
 };
 
 void TestSoapWaiting::cancelEndsTheWaitAtOnce_data()
@@ -200,7 +204,7 @@ void TestSoapWaiting::aCancelledCallReportsCancelled()
     InstalledWaiter waiter;
     waiter->cancelAt = 300ms;
     QVERIFY(!function.call());
-    QCOMPARE(function.lastFailure(), sap::CancelledText);
+    QCOMPARE(function.lastFailure(), sap::CancelledText());
     QVERIFY(waiter->sinceCancel.elapsed() < 500);
     QCOMPARE(waiter->what.first(), QStringLiteral("STFC_CONNECTION @ 127.0.0.1"));
 
@@ -216,6 +220,46 @@ void TestSoapWaiting::aCancelledCallReportsCancelled()
     QVERIFY(waiter->sinceCancel.isValid());
     QVERIFY(waiter->sinceCancel.elapsed() < 500);
     connection->logoff();
+}
+
+void TestSoapWaiting::aFloodingAnswerLeavesTheWaiterItsTurns()
+{
+    // 4 GiB offered as fast as loopback goes, to a reader slower than that:
+    // there are always bytes waiting when the transport looks.
+    constexpr qint64 Offered = qint64(4) << 30;
+    Reply flood { { "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
+        + QByteArray::number(Offered) + "\r\n\r\n" } };
+    flood.stream = [piece = QByteArray(1 << 20, ' '), sent = qint64(0)]() mutable {
+        sent += piece.size();
+        return sent <= Offered ? piece : QByteArray();
+    };
+    ScriptedServer server(QList<Reply> { flood });
+    const quint16 port = server.start();
+    InstalledWaiter waiter;
+    waiter->cancelAt = 600ms;
+    HttpSession session(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/sap/bc/soap/rfc").arg(port)), "DEVELOPER", "secret");
+
+    QElapsedTimer timer;
+    timer.start();
+    session.post(Ping, QStringLiteral("RFC_PING"));
+    qint64 read = 0;
+    uLong sum = 0;
+    const auto slowReader = [&](const char *data, qsizetype size) {
+        // A parser's work per byte, stood in for by checksums over it.
+        for (int pass = 0; pass < 64; ++pass)
+            sum = crc32(sum, reinterpret_cast<const Bytef *>(data), uInt(size));
+        read += size;
+        return true;
+    };
+    QVERIFY_THROWS_EXCEPTION(sap::CallCancelled, session.receive(slowReader));
+    qInfo("read %lld MiB in %lld ms, checksum %lx", read >> 20, timer.elapsed(), sum);
+    QVERIFY(waiter->sinceCancel.isValid());
+    QVERIFY2(waiter->sinceCancel.elapsed() < 500, qPrintable(QString::number(waiter->sinceCancel.elapsed())));
+    QVERIFY(read > 0 && read < Offered);
+    QVERIFY2(waiter->largestGap() < 1000, qPrintable(QString::number(waiter->largestGap())));
+    QCOMPARE(waiter->ended, 1);
+    server.stop();
 }
 
 QTEST_GUILESS_MAIN(TestSoapWaiting)

@@ -179,6 +179,12 @@ struct HttpSession::Handle
                 stop();
                 return false;
             }
+            // The waiter's turn comes by the clock, whether bytes came or not:
+            // an answer that floods in must not keep the window from painting.
+            if (userCancelled()) {
+                cancel();
+                return false;
+            }
             if (active == 0) {
                 collect();
                 return false;
@@ -188,14 +194,19 @@ struct HttpSession::Handle
             // libcurl shortens the wait to its own next deadline (the time-outs).
             const auto slice = CurrentWaiter() ? WaitSlice : std::chrono::milliseconds(1000);
             curl_multi_poll(multi, nullptr, 0, int(slice.count()), nullptr);
-            if (wait && !wait->stillWaiting()) {
-                cancelled = true;
-                failure = "cancelled";
-                stop();
-                return false;
-            }
         }
         return false;
+    }
+
+    // Asks the waiter (at most once a WaitSlice); true once the user cancelled.
+    bool userCancelled() { return cancelled || (wait && !wait->stillWaiting()); }
+
+    void cancel()
+    {
+        cancelled = true;
+        failure = "cancelled";
+        result = CURLE_OK;
+        stop();
     }
 
     void collect()
@@ -215,6 +226,12 @@ struct HttpSession::Handle
     {
         auto &handle = *static_cast<Handle *>(self);
         const size_t bytes = size * count;
+        // One step of libcurl may deliver for a long time (a compressed
+        // answer inflating): the waiter is asked here too.
+        if (handle.userCancelled()) {
+            handle.cancelled = true;
+            return 0; // libcurl ends the transfer with a write error
+        }
         if (!handle.consume && handle.body.waiting().size() >= MaxWaiting) {
             // One step of libcurl can inflate a compressed answer a thousandfold:
             // it keeps this piece back until the reader pulls again.
