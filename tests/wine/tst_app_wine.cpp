@@ -16,6 +16,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cstdio>
+#include <exception>
+#include <string>
+
 #include "platform/ClientDataSet.h"
 #include "support/DataSetContents.h"
 #include "support/TestMain.h"
@@ -75,6 +79,26 @@ QString asShown(QString value, const QString &expected)
     return value;
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+// What ended the program, into ended.txt in the current folder: under Wine
+// the report of Qt Test ends without it.
+void writeEnd(const char *text)
+{
+    if (std::FILE *file = std::fopen("ended.txt", "a")) {
+        std::fputs(text, file);
+        std::fputc('\n', file);
+        std::fclose(file);
+    }
+}
+
+void reportFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg)
+        writeEnd(qPrintable(QStringLiteral("fatal: ") + message));
+    previousHandler(type, context, message);
+}
+
 } // namespace
 
 class TestAppWine final : public QObject
@@ -84,6 +108,21 @@ class TestAppWine final : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // Under Wine nothing else would tell what ended the program.
+        previousHandler = qInstallMessageHandler(reportFatal);
+        std::set_terminate([] {
+            const std::exception_ptr current = std::current_exception();
+            try {
+                if (current)
+                    std::rethrow_exception(current);
+                writeEnd("terminate without an exception");
+            } catch (const std::exception &error) {
+                writeEnd((std::string("terminate: ") + error.what()).c_str());
+            } catch (...) {
+                writeEnd("terminate: an exception of another kind");
+            }
+            std::abort();
+        });
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(!environment("KOVALIN_WINE_SERVER").isEmpty(), "KOVALIN_WINE_SERVER names no server");
         QVERIFY(!transcriptValues(QStringLiteral("ECHOSTRUCT ")).isEmpty());
