@@ -12,6 +12,7 @@
 #include "ActionMeter.h"
 #include "platform/ClientDataSet.h"
 #include "sap/DictionaryCatalog.h"
+#include "sap/FunctionAttributes.h"
 #include "sap/FunctionSearch.h"
 #include "sap/uSapBasic.h"
 #include "store/ActivityLog.h"
@@ -23,6 +24,11 @@
 namespace {
 
 const QString TooLargeText = QStringLiteral("函数太大,无法显示.");
+
+QString NotRemoteNotice(const QString &name)
+{
+    return u'[' + name + QStringLiteral("] ") + sap::NotRemoteText + QStringLiteral(", 不能从外部调用.");
+}
 
 // The widest text a parameter of this type, or a component of it, takes.
 int TypeTextBytes(const sap::DictionaryCatalog &catalog, const QString &type)
@@ -74,7 +80,7 @@ bool LoadTypes(
         types << parameter.type;
     const bool loaded = read != sap::ParametersRead::TooLarge && catalog.load(types);
     if (read == sap::ParametersRead::LogonFailed || (!loaded && read != sap::ParametersRead::TooLarge)) {
-        store::ShowNotice(sap::LogonFailedText);
+        store::ShowNotice(sap::LogonFailedNotice());
         return false;
     }
     if (read == sap::ParametersRead::TooLarge || catalog.tooLarge()) {
@@ -139,14 +145,21 @@ void ListParameters(const QList<sap::DescribedParameter> &params, const sap::Dic
 void TFormMain::ButtonTestClick()
 {
     store::Guarded([this] {
-        const QString name = m_ui.Edit_frcname->text(); // used exactly as typed
-        if (name.isEmpty())
+        const QString typed = m_ui.Edit_frcname->text();
+        if (typed.isEmpty())
             return;
-        app::ActionMeter meter(*statusBar(), QStringLiteral("RFC连接[") + name + QStringLiteral("]"));
-        if (sap::IsSearchPattern(name)) {
-            SearchFunctions(name);
+        if (sap::IsSearchPattern(typed)) {
+            app::ActionMeter meter(*statusBar(), QStringLiteral("RFC连接[") + typed + QStringLiteral("]"));
+            SearchFunctions(typed);
             return;
         }
+        // The dictionary knows the name upper case and unpadded; the field shows it so.
+        const QString name = sap::DictionaryFunctionName(typed);
+        if (name.isEmpty())
+            return;
+        if (name != typed)
+            m_ui.Edit_frcname->setText(name);
+        app::ActionMeter meter(*statusBar(), QStringLiteral("RFC连接[") + name + QStringLiteral("]"));
         // Interfaces may have changed on the server since the last description.
         sap::Components().forgetMetadata();
 
@@ -156,20 +169,28 @@ void TFormMain::ButtonTestClick()
 
         // Every read of the description goes through one logon.
         sap::UserAction action;
-        const QString text = sap::GetFunctionText(name);
-        if (sap::UserAction::logonFailed()) {
-            // As for an unknown name: the previous function's grids stay.
-            store::ShowNotice(sap::LogonFailedText);
+        const sap::FunctionAttributes attributes = sap::ReadFunctionAttributes(name);
+        // Unless it was read, the grids and pages keep the previous function.
+        switch (attributes.outcome) {
+        case sap::AttributesRead::LogonFailed:
+            store::ShowNotice(sap::LogonFailedNotice());
             return;
+        case sap::AttributesRead::NotFound:
+            store::ShowNotice(sap::NotFoundText);
+            return;
+        case sap::AttributesRead::Failed:
+            store::ShowNotice(sap::CallFailedText);
+            return;
+        case sap::AttributesRead::Read:
+            break;
         }
-        if (text == sap::NullMarker)
-            return; // not found: the grids and pages keep the previous function
         m_ui.Edit_func->setText(name);
-        m_ui.Edit_txt->setText(text);
-        const QString group = sap::GetFunctionGroup(name);
-        m_ui.Edit_group->setText(group == sap::NullMarker ? QString() : group);
-        const QString groupText = sap::GetGroupText(m_ui.Edit_group->text());
-        m_ui.Edit_gptxt->setText(groupText == sap::NullMarker ? QString() : groupText);
+        m_ui.Edit_txt->setText(attributes.text);
+        m_ui.Edit_group->setText(attributes.group);
+        m_ui.Edit_gptxt->setText(attributes.groupText);
+        m_describedNotRemote = !attributes.remoteEnabled;
+        if (m_describedNotRemote)
+            store::ShowNotice(NotRemoteNotice(name));
 
         if (!describeParameters(name)) {
             ClearAttributes();
@@ -258,6 +279,7 @@ QString TFormMain::transportLine()
 
 void TFormMain::ClearAttributes()
 {
+    m_describedNotRemote = false;
     m_ui.Edit_txt->clear();
     m_ui.Edit_group->clear();
     m_ui.Edit_gptxt->clear();
@@ -336,6 +358,11 @@ void TFormMain::ButtonCALLClick()
         const QString name = m_ui.Edit_func->text(); // the described function, not the entry field
         if (name.isEmpty())
             return;
+        // The server would only answer that no such function can be called.
+        if (m_describedNotRemote) {
+            store::ShowNotice(NotRemoteNotice(name));
+            return;
+        }
         m_ui.PageControl_->setCurrentWidget(m_ui.TabSheet_attr);
         // Restored on every way out, an escaping error included.
         widgets::WaitCursor wait;

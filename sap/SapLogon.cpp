@@ -25,6 +25,7 @@ struct ActionLogon
     int depth = 0;
     enum class State { None, LoggedOn, Failed } state = State::None;
     QString failure; // why the action's logon failed
+    QString lastFailure; // why the last logon failed, in an action or not
 };
 ActionLogon action;
 
@@ -103,7 +104,9 @@ bool LogonWithProfile(const QString &description, QString *failure)
         }
         const auto profile = store::ReadProfile(workbench->ADOQuery_tmp(), description);
         if (!profile) {
-            Tell(failure, QStringLiteral("no connection profile \"%1\"").arg(description));
+            Tell(failure,
+                description.isEmpty() ? NoDefaultProfileText
+                                      : QStringLiteral("no connection profile \"%1\"").arg(description));
             return false;
         }
         return LogonWithValues(profile->system, profile->client, profile->server, profile->systemNumber,
@@ -144,6 +147,7 @@ bool SapLogon(const QString &description, QString *failure)
         throw;
     }
     Tell(failure, why);
+    action.lastFailure = loggedOn ? QString() : why;
     if (action.depth > 0) {
         action.state = loggedOn ? ActionLogon::State::LoggedOn : ActionLogon::State::Failed;
         action.failure = why;
@@ -228,6 +232,12 @@ UserAction::~UserAction()
 bool UserAction::logonFailed()
 {
     return action.depth > 0 && action.state == ActionLogon::State::Failed;
+}
+
+QString LogonFailedNotice()
+{
+    const QString &why = action.depth > 0 && !action.failure.isEmpty() ? action.failure : action.lastFailure;
+    return why.isEmpty() ? LogonFailedText : LogonFailedText + u'\n' + why;
 }
 
 QString LastTransport()

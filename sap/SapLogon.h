@@ -56,6 +56,11 @@ public:
 };
 
 inline const QString LogonFailedText = QStringLiteral("SAP系统登录失败,请检查网络连接是否正确.");
+// Why a logon with the default profile failed when there is none.
+inline const QString NoDefaultProfileText = QStringLiteral("未选择默认连接");
+// The notice of a failed logon: the fixed text, and below it why the last
+// logon (of the action in progress) failed, as the connection test says it.
+QString LogonFailedNotice();
 inline const QString CallFailedText = QStringLiteral("接口调用失败.");
 inline const QString NotFoundText = QStringLiteral("接口不存在.");
 

@@ -84,7 +84,9 @@ private Q_SLOTS:
         workbench->RefreshCaption();
         QCOMPARE(workbench->windowTitle(), QStringLiteral("Kovalin [DEV ][ 127.0.0.1 ] "));
         QTest::mouseClick(describe, Qt::LeftButton);
-        QCOMPARE(boxes.texts().mid(3), QStringList { sap::LogonFailedText });
+        QCOMPARE(boxes.texts().mid(3),
+            QStringList {
+                sap::LogonFailedText + QStringLiteral("\nthe system number \"xx\" is no decimal number") });
         QVERIFY(boxes.idle());
     }
 };
