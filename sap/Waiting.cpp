@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "Waiting.h"
 
+#include <QCoreApplication>
+
+#include "TextConversion.h"
+
 namespace sap {
 
 namespace {
@@ -12,6 +16,11 @@ std::unique_ptr<Waiter> &InstalledWaiter()
 }
 
 } // namespace
+
+Text CancelledText()
+{
+    return ToSap(QCoreApplication::translate("sap", "已取消"));
+}
 
 Waiter *CurrentWaiter()
 {

@@ -382,8 +382,9 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 7);
         QCOMPARE(lines.first(), QStringLiteral("Kovalin Version 2.0"));
         // No logon yet; what became of the RFC library, in one line.
-        QCOMPARE(lines.at(4), QStringLiteral("Last logon: none yet"));
-        QVERIFY2(lines.at(5).startsWith(u"RFC: NetWeaver RFC library "), qPrintable(lines.at(5)));
+        QCOMPARE(lines.at(4), QStringLiteral("上次登录: 尚无"));
+        QVERIFY2(lines.at(5).startsWith(u"RFC: ") && lines.at(5).contains(u"NetWeaver RFC 库"),
+            qPrintable(lines.at(5)));
         // The database file in use, by its full path.
         QVERIFY(QFileInfo(m_workbench->DatabaseFile().path).isAbsolute());
         QCOMPARE(lines.at(6), QStringLiteral("数据库文件: ") + m_workbench->DatabaseFile().path);

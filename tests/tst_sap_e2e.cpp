@@ -423,20 +423,20 @@ void TestSapEndToEnd::notFound()
     const QString value = lookup == 0 ? sap::GetFunctionText(name) : sap::GetGroupText(name);
     QCOMPARE(value, sap::NullMarker);
     // Not found, and not a failed call: the quote reached the server doubled.
-    QCOMPARE(m_notices->notices, QStringList { sap::NotFoundText });
+    QCOMPARE(m_notices->notices, QStringList { sap::NotFoundText() });
 }
 
 void TestSapEndToEnd::logonFailureText()
 {
     useProfile(m_sim.url(), QStringLiteral("00"), SapSimProcess::client(), QStringLiteral("wrong"));
-    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText);
+    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText());
     QCOMPARE(m_notices->notices, QStringList());
     ClientDataSet imp;
     store::DeclareWorkbenchFields(imp, WorkbenchDataSet::Imp);
     imp.createDataSet();
     sap::LoadImportParams(imp, sap::ParameterCondition(QStringLiteral("STFC_CONNECTION"), u'I'));
     QCOMPARE(imp.recordCount(), 0);
-    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() });
     sap::SapLogonControl.reset();
 }
 
@@ -674,7 +674,7 @@ void TestSapEndToEnd::executionFaults()
     QCOMPARE(DataSetColumn(d.exp, 0), (QStringList { "ECHOTEXT", "RESPTEXT" }));
     Described::setValue(d.imp, QStringLiteral("REQUTEXT"), QStringLiteral("hello"));
     d.call(QStringLiteral("STFC_CONNECTION"));
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
     QCOMPARE(DataSetColumn(d.exp, 1), (QStringList { QString(), QString() }));
 }
 
@@ -685,10 +685,10 @@ void TestSapEndToEnd::dictionaryReadFault()
         QStringLiteral("--fault-on"), QStringLiteral("RFC_READ_TABLE") }));
     useProfile(faulty.url(), QStringLiteral("00"), SapSimProcess::client(), SapSimProcess::password());
     QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::NullMarker);
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
     ClientDataSet page;
     QVERIFY(!sap::LoadTableFields(page, QStringLiteral("RFCTEST")));
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
 }
 
 void TestSapEndToEnd::executionLogonSaysWhy_data()
@@ -726,7 +726,7 @@ void TestSapEndToEnd::executionLogonSaysWhy()
     d.call(QStringLiteral("STFC_CONNECTION"), &failure);
     sap::SapLogonControl.reset(); // a failed logon leaves it; the next logon would replace it
     // The fixed notice, and for the log what went wrong.
-    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() });
     QVERIFY2(failure.contains(why), qPrintable(failure));
     QVERIFY(!failure.contains(password));
 }

@@ -210,7 +210,7 @@ void TestSoapWaiting::aCancelledCallReportsCancelled()
     InstalledWaiter waiter;
     waiter->cancelAt = 300ms;
     QVERIFY(!function.call());
-    QCOMPARE(function.lastFailure(), sap::CancelledText);
+    QCOMPARE(function.lastFailure(), sap::CancelledText());
     QVERIFY(waiter->sinceCancel.elapsed() < LoadedBoundMs);
     QCOMPARE(waiter->what.first(), QStringLiteral("STFC_CONNECTION @ 127.0.0.1"));
 

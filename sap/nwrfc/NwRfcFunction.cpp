@@ -298,7 +298,7 @@ bool NwRfcFunction::call()
         m_connection->markClosed("cancelled");
         for (auto &entry : m_tables)
             entry.second->forgetCursor();
-        m_failure = CancelledText;
+        m_failure = CancelledText();
         return false;
     }
     // Rows were replaced: the tables' cursors and counts are not known any more.
@@ -319,7 +319,7 @@ bool NwRfcFunction::call()
     case RFC_LOGON_FAILURE:
         return false;
     case RFC_CANCELED:
-        m_failure = u"cancelled";
+        m_failure = CancelledText();
         return false;
     default:
         throw SapError("the call of " + Name(m_name) + " failed: " + why);

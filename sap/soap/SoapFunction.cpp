@@ -285,7 +285,7 @@ bool SoapFunction::call()
 Text SoapFunction::lastFailure() const
 {
     if (m_cancelled)
-        return CancelledText;
+        return CancelledText();
     return m_failed ? FaultSummary(m_fault).toStdU16String() : Text();
 }
 
