@@ -363,6 +363,19 @@ private Q_SLOTS:
         before->close();
     }
 
+    // The window's icon: the theme's "kovalin" where one is installed, else
+    // the program's own drawing (a blue square with a white sheet).
+    void windowIcon()
+    {
+        const QIcon icon = m_workbench->windowIcon();
+        QVERIFY(!icon.isNull());
+        const QImage image = icon.pixmap(64, 64).toImage();
+        QCOMPARE(image.size(), QSize(64, 64));
+        QCOMPARE(qAlpha(image.pixel(1, 1)), 0);
+        QCOMPARE(QColor(image.pixel(6, 32)), QColor(0x1d, 0x4f, 0x91));
+        QCOMPARE(QColor(image.pixel(20, 35)), QColor(Qt::white));
+    }
+
     void aboutBox()
     {
         QTest::mouseClick(child<QToolButton>("ToolButton_about"), Qt::LeftButton);
