@@ -187,6 +187,7 @@ private Q_SLOTS:
     void answerReadInPieces_data();
     void answerReadInPieces();
     void cellsKeepEveryCharacter();
+    void equalsSignsOutsideATagAreNoAttributes();
     void oneEncodingForEveryDelivery_data();
     void oneEncodingForEveryDelivery();
 
@@ -512,6 +513,30 @@ void TestSoapEnvelope::answerReadInPieces()
     QCOMPARE(Everything(*info, pieces), Everything(*info, whole));
     QCOMPARE(Cell(pieces, Index(*info, "RFCTABLE"), 1, 10), u"Zeile 1 Müller");
     QCOMPARE(Cell(pieces, Index(*info, "RFCTABLE"), 3, 10), u"Zeile 3 中文 & more");
+}
+
+// Elements with more than 64 attributes refuse the answer; an '=' in text, in
+// a quoted value, a comment or a CDATA section is none, in whatever pieces.
+void TestSoapEnvelope::equalsSignsOutsideATagAreNoAttributes()
+{
+    const auto info = TestFunction();
+    const QByteArray fake = QByteArray("<x a=1 b=2 c=3 d=4>").repeated(40);
+    const QByteArray quoted = "q=\"" + QByteArray("a=b ").repeated(100) + "\"";
+    const QByteArray answer = Response("<!-- " + fake + " --><RESPTEXT " + quoted + ">"
+        + QByteArray("=").repeated(200) + "<![CDATA[" + fake + "]]></RESPTEXT>");
+    for (const qsizetype piece : { answer.size(), qsizetype(1), qsizetype(3) }) {
+        FunctionData data = MakeFunctionData(*info);
+        QVERIFY(!ParseInPieces(answer, piece, *info, data).has_value());
+        QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar,
+            QString::fromLatin1(QByteArray("=").repeated(200) + fake));
+    }
+    QByteArray many;
+    for (int i = 0; i < 65; ++i)
+        many += " a" + QByteArray::number(i) + "='1'";
+    FunctionData data = MakeFunctionData(*info);
+    QVERIFY_THROWS_EXCEPTION(
+        sap::SapError, ParseInPieces(Response("<RESPTEXT" + many + "/>"), 2, *info, data));
+    QVERIFY(!ParseAnswer(Response("<RESPTEXT" + many.left(many.lastIndexOf(' ')) + "/>"), *info, data));
 }
 
 void TestSoapEnvelope::oneEncodingForEveryDelivery_data()

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "AttributeBound.h"
 #include "ValueCodec.h"
 #include "platform/TextKind.h"
 #include "sap/SapComponents.h"
@@ -187,6 +188,10 @@ public:
             m_bytes += count;
             if (m_bytes > MaxAnswerBytes) {
                 refuse("the answer is larger than " + std::to_string(MaxAnswerBytes >> 20) + " MiB");
+                break;
+            }
+            if (!m_attributes.scan(data, count)) {
+                refuse("an element has more than " + std::to_string(MaxAttributesPerElement) + " attributes");
                 break;
             }
             if (xmlParseChunk(m_context, data, int(count), 0) != 0)
@@ -665,6 +670,7 @@ private:
     int m_skip = 0; // depth inside an element that is read over
     int m_nestedItems = 0; // items of the table inside the current cell
     qint64 m_bytes = 0;
+    AttributeBound m_attributes;
     bool m_encodingSettled = false;
     QByteArray m_head; // the answer's start, held until its encoding is settled
     bool m_sawBody = false;
