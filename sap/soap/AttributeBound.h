@@ -23,6 +23,10 @@ public:
     bool scan(const char *data, qsizetype size);
 
 private:
+    bool step(char c); // one byte of markup
+    bool inTag(char c);
+    void inSection(char c, char mark);
+
     enum class State : std::uint8_t { Text, Open, Bang, Tag, Quoted, Comment, CData, Skip };
     State m_state = State::Text;
     char m_quote = 0;
