@@ -672,7 +672,7 @@ void TestSapEndToEnd::transportRefusesWhatTheFieldCannotHold()
     QCOMPARE(Described::componentOf(d.imps, parameter, component), value);
     QString why;
     d.call(function, &why);
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
     QCOMPARE(why, failure);
     // Nothing came back.
     for (int row = 0; row < d.exps.recordCount(); ++row)
