@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "DictionaryCatalog.h"
+#include "SapComponents.h"
 
 namespace sap {
 
@@ -55,6 +56,8 @@ QString CharProblem(const ValueType &type, QStringView value)
 {
     // A Unicode system keeps LENG characters of two bytes (INTLEN = 2 * LENG).
     const int characters = type.leng > 0 ? type.leng : type.intLen / 2;
+    while (!value.isEmpty() && value.back() == u' ')
+        value.chop(1); // not part of a CHAR value
     if (characters > 0 && value.size() > characters)
         return QCoreApplication::translate("sap", "最多 %1 个字符").arg(characters);
     return QString();
@@ -345,6 +348,12 @@ QString ValueProblem(const ValueType &type, QStringView value)
 QString ValueNotice(const QString &field, const QString &problem)
 {
     return field + QStringLiteral(": ") + problem;
+}
+
+void RequireValue(const ValueType &type, const QString &place, QStringView value)
+{
+    if (const QString problem = ValueProblem(type, value); !problem.isEmpty())
+        throw SapError(ValueNotice(place, problem).toStdString());
 }
 
 } // namespace sap

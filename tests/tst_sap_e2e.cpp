@@ -181,6 +181,8 @@ private Q_SLOTS:
     // Execution
     void stfcConnection();
     void stfcStructure();
+    void transportRefusesWhatTheFieldCannotHold_data();
+    void transportRefusesWhatTheFieldCannotHold();
     void twoStructures();
     void bigTable();
     void executionFaults_data();
@@ -612,6 +614,69 @@ void TestSapEndToEnd::stfcStructure()
     // The import side is only read.
     QCOMPARE(Described::componentOf(d.imps, QStringLiteral("IMPORTSTRUCT"), QStringLiteral("RFCCHAR4")),
         QStringLiteral("ABCD"));
+}
+
+void TestSapEndToEnd::transportRefusesWhatTheFieldCannotHold_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("failure");
+    // Set on the component layer as the datasets hold them, with no grid check before.
+    QTest::newRow("CHAR 4, eight letters") << "STFC_STRUCTURE"
+                                           << "IMPORTSTRUCT"
+                                           << "RFCCHAR4"
+                                           << "ABCDEFGH"
+                                           << "IMPORTSTRUCT-RFCCHAR4: 最多 4 个字符";
+    QTest::newRow("RAW 3, four bytes") << "STFC_STRUCTURE"
+                                       << "IMPORTSTRUCT"
+                                       << "RFCHEX3"
+                                       << "01020304"
+                                       << "IMPORTSTRUCT-RFCHEX3: 最多 3 字节";
+    QTest::newRow("RAW 16, seventeen bytes") << "Z_KOV_WIDEST"
+                                             << "IS_WIDE"
+                                             << "BYTES"
+                                             << "F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF0011"
+                                             << "IS_WIDE-BYTES: 最多 16 字节";
+    QTest::newRow("DATS 20161232") << "STFC_STRUCTURE"
+                                   << "IMPORTSTRUCT"
+                                   << "RFCDATE"
+                                   << "20161232"
+                                   << "IMPORTSTRUCT-RFCDATE: 日期不存在";
+    QTest::newRow("TIMS 123466") << "STFC_STRUCTURE"
+                                 << "IMPORTSTRUCT"
+                                 << "RFCTIME"
+                                 << "123466"
+                                 << "IMPORTSTRUCT-RFCTIME: 时间不存在 (000000 到 235959)";
+    QTest::newRow("U+0001") << "STFC_STRUCTURE"
+                            << "IMPORTSTRUCT"
+                            << "RFCDATA1" << QStringLiteral("x\x01y")
+                            << "IMPORTSTRUCT-RFCDATA1: 不能含字符 U+0001";
+    QTest::newRow("DEC 13,2, three decimals") << "Z_KOV_WIDEST"
+                                              << "IS_WIDE"
+                                              << "AMOUNT"
+                                              << "-12.345"
+                                              << "IS_WIDE-AMOUNT: 最多 2 位小数";
+}
+
+void TestSapEndToEnd::transportRefusesWhatTheFieldCannotHold()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, parameter);
+    QFETCH(QString, component);
+    QFETCH(QString, value);
+    QFETCH(QString, failure);
+    Described d(function);
+    Described::setComponent(d.imps, parameter, component, value);
+    QCOMPARE(Described::componentOf(d.imps, parameter, component), value);
+    QString why;
+    d.call(function, &why);
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
+    QCOMPARE(why, failure);
+    // Nothing came back.
+    for (int row = 0; row < d.exps.recordCount(); ++row)
+        QCOMPARE(d.exps.value(row, 2), QString());
 }
 
 void TestSapEndToEnd::twoStructures()
