@@ -119,6 +119,8 @@ public:
 
     // Whole-table access, for readers and tests (throws when closed or out of range).
     QString value(int row, int field) const;
+    // The same text without a copy, valid until the dataset changes.
+    QAnyStringView valueView(int row, int field) const;
     QStringList fieldNames() const;
 
     // Room for rows rows in all, so that a long series of appends (a read-back

@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <string>
+#include <type_traits>
 
 namespace sap {
 
@@ -68,6 +69,27 @@ void FillImportStructures(Function &function, platform::ClientDataSet &imp, plat
     }
 }
 
+// The page row's cells as they are stored, without a copy; false for a row
+// that holds text in neither Latin-1 nor UTF-16.
+bool CellsOf(const platform::ClientDataSet &page, int row, CellText *cells)
+{
+    bool stored = true;
+    for (int field = 0; field < page.fieldCount(); ++field) {
+        page.valueView(row, field).visit([&](auto view) {
+            using View = decltype(view);
+            if constexpr (std::is_same_v<View, QStringView>)
+                cells[field] = { view.utf16(), std::size_t(view.size()), true };
+            else if constexpr (std::is_same_v<View, QLatin1StringView>)
+                cells[field] = { view.data(), std::size_t(view.size()), false };
+            else {
+                cells[field] = {};
+                stored = stored && view.isEmpty();
+            }
+        });
+    }
+    return stored;
+}
+
 void FillTables(Function &function, const store::TableFrameList &frames)
 {
     for (store::TableFrame *frame : frames) {
@@ -81,7 +103,10 @@ void FillTables(Function &function, const store::TableFrameList &frames)
             continue;
         Table &table = function.table(ToSap(frame->tableName()));
         const int fields = page.fieldCount();
+        QVarLengthArray<CellText, 32> cells(fields);
         for (int row = 0; row < rows; ++row) {
+            if (CellsOf(page, row, cells.data()) && table.appendRow(cells.constData(), fields))
+                continue;
             table.addRow();
             for (int field = 0; field < fields; ++field) {
                 const QString value = page.value(row, field);
@@ -237,7 +262,7 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
     }
     const auto *workbench = store::FormMain();
     if (!SapLogon(workbench ? workbench->CurrentProfile() : QString(), failure)) {
-        store::ShowNotice(LogonFailedText);
+        store::ShowNotice(LogonFailedText());
         return;
     }
     // An error while the control is made goes to the caller, without logoff.
@@ -255,14 +280,14 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
         } else {
             if (failure)
                 *failure = FromSap(function.lastFailure());
-            store::ShowNotice(CallFailedText);
+            store::ShowNotice(CallFailedText());
         }
     } catch (const std::exception &e) {
         if (failure)
             *failure = QString::fromUtf8(e.what());
-        store::ShowNotice(CallFailedText);
+        store::ShowNotice(CallFailedText());
     } catch (...) {
-        store::ShowNotice(CallFailedText);
+        store::ShowNotice(CallFailedText());
     }
 }
 

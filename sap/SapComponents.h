@@ -104,6 +104,16 @@ public:
         static_cast<void>(reader);
         return false;
     }
+    // Appends one row holding the cells' text (null cells are empty), checked
+    // as setCell checks each: the quick way to send a large table. False, and
+    // nothing appended, where the transport keeps no such text; the caller
+    // then uses addRow() and setCell().
+    virtual bool appendRow(const CellText *cells, int columns)
+    {
+        static_cast<void>(cells);
+        static_cast<void>(columns);
+        return false;
+    }
 };
 
 // A function object: what the client exports is what the module imports.

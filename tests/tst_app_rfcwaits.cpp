@@ -53,18 +53,18 @@ private Q_SLOTS:
         QTest::addColumn<Stall>("stall");
         const QStringList held { QStringLiteral("--fault"), QStringLiteral("stall"),
             QStringLiteral("--delay-ms"), QStringLiteral("4000") };
-        const Stall logon { held, Action::Describe, QStringLiteral("RFC_PING"), sap::LogonFailedText,
+        const Stall logon { held, Action::Describe, QStringLiteral("RFC_PING"), sap::LogonFailedText(),
             { QStringLiteral("准备连接[STFC_CONNECTION]") } };
         // The describe reads the dictionary with RFC_READ_TABLE: its description is held.
         const Stall description { held
                 + QStringList { QStringLiteral("--fault-on"), QStringLiteral("RFC_GET_FUNCTION_INTERFACE") },
-            Action::Describe, QStringLiteral("RFC_READ_TABLE"), sap::CallFailedText,
+            Action::Describe, QStringLiteral("RFC_READ_TABLE"), sap::CallFailedText(),
             { QStringLiteral("准备连接[STFC_CONNECTION]") } };
         const Stall call { held
                 + QStringList { QStringLiteral("--fault-on"), QStringLiteral("STFC_CONNECTION") },
-            Action::Execute, QStringLiteral("STFC_CONNECTION"), sap::CallFailedText,
+            Action::Execute, QStringLiteral("STFC_CONNECTION"), sap::CallFailedText(),
             { QStringLiteral("开始执行[STFC_CONNECTION]"), QStringLiteral("结束执行[STFC_CONNECTION]"),
-                TFormMain::FailureLinePrefix + QStringLiteral("cancelled") } };
+                TFormMain::FailureLinePrefix() + QStringLiteral("已取消") } };
         const QByteArray without = KOVALIN_NWRFC_NOCANCEL;
         const QByteArray with = KOVALIN_NWRFC_STANDIN;
         QTest::newRow("logon, library without RfcCancel") << without << logon;
@@ -100,7 +100,7 @@ private Q_SLOTS:
 
         QVERIFY2(user.appearedAfter >= 900 && user.appearedAfter < 3000,
             qPrintable(QString::number(user.appearedAfter)));
-        QCOMPARE(user.calling, QStringLiteral("Calling %1 @ %2").arg(stall.calling, system.url()));
+        QCOMPARE(user.calling, QStringLiteral("正在调用 %1 @ %2").arg(stall.calling, system.url()));
         QVERIFY2(controlBack >= 0 && controlBack < 1000, qPrintable(QString::number(controlBack)));
         QCOMPARE(bench.boxes.notices, QStringList { stall.notice });
         const QStringList log = logMessages(bench.log());

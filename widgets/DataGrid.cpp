@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -189,6 +190,8 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_view, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
     connect(m_view, &QAbstractItemModel::columnsInserted, this, &DataGrid::applyColumns);
     connect(m_view, &QAbstractItemModel::columnsRemoved, this, &DataGrid::applyColumns);
+    // A width the user gave a column stays when the rows are made anew.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::keepWidth);
 }
 
 DataGrid::~DataGrid() = default;
@@ -244,8 +247,21 @@ int DataGrid::defaultWidth(int column) const
     return std::max(characters * metrics.averageCharWidth(), metrics.horizontalAdvance(name)) + 12;
 }
 
+void DataGrid::keepWidth(int column, int /*oldWidth*/, int newWidth)
+{
+    if (m_applyingColumns)
+        return;
+    const QString field = m_view->sourceModel() ? sourceFieldName(column)
+        : column < m_columns.size()             ? m_columns.at(column).field
+                                                : QString();
+    for (GridColumn &wanted : m_columns)
+        if (wanted.field.compare(field, Qt::CaseInsensitive) == 0)
+            wanted.width = newWidth;
+}
+
 void DataGrid::applyColumns()
 {
+    const QScopedValueRollback applying(m_applyingColumns, true);
     QHeaderView *header = horizontalHeader();
     auto *titled = static_cast<TitledView *>(m_view);
     titled->titles.clear();

@@ -88,6 +88,7 @@ private:
 
     void attach(QAbstractItemModel *model);
     void applyColumns();
+    void keepWidth(int column, int oldWidth, int newWidth);
     bool isCut(const QModelIndex &index) const;
     void scheduleFollowDataSet();
     void followDataSet();
@@ -102,6 +103,7 @@ private:
     QMetaObject::Connection m_cursorConnection;
     bool m_followPending = false;
     bool m_following = false;
+    bool m_applyingColumns = false;
 };
 
 } // namespace widgets

@@ -77,12 +77,31 @@ void Dispatch::reset()
 
 Dispatch Dispatch::create(const CLSID &clsid, const char *what)
 {
-    IDispatch *p = nullptr;
-    const HRESULT result = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-        IID_IDispatch, reinterpret_cast<void **>(&p));
-    if (FAILED(result) || !p)
-        throw SapError(ComFailureText(what, result));
-    return Dispatch(p);
+    // In process first; then out of process, which reaches a 32-bit
+    // in-process server from a 64-bit program through a surrogate (dllhost)
+    // where the class's AppID names one.
+    struct Way
+    {
+        DWORD context;
+        const char *name;
+    };
+    static constexpr Way ways[]
+        = { { CLSCTX_INPROC_SERVER, "in process" },
+              { CLSCTX_LOCAL_SERVER, "out of process" },
+#if defined(_WIN64)
+              { CLSCTX_LOCAL_SERVER | CLSCTX_ACTIVATE_32_BIT_SERVER, "out of process, 32-bit" },
+#endif
+          };
+    std::string tried;
+    for (const Way &way : ways) {
+        IDispatch *p = nullptr;
+        const HRESULT result
+            = CoCreateInstance(clsid, nullptr, way.context, IID_IDispatch, reinterpret_cast<void **>(&p));
+        if (SUCCEEDED(result) && p)
+            return Dispatch(p);
+        tried += (tried.empty() ? "" : "; ") + ComFailureText(way.name, result);
+    }
+    throw SapError(std::string(what) + " failed: " + tried);
 }
 
 Dispatch Dispatch::fromResult(Variant &result, const char *what)

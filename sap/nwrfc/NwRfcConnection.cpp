@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "NwRfcComponents.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -133,7 +134,7 @@ bool NwRfcConnection::logon(std::intptr_t, bool)
         });
     const auto outcome = open.run(u"RFC_PING @ " + values->host);
     if (!outcome) {
-        m_failure = CancelledText;
+        m_failure = CancelledText();
         return false;
     }
     m_handle = outcome->value;
@@ -157,7 +158,7 @@ void NwRfcConnection::logoff()
 Text NwRfcConnection::transport() const
 {
     const Route route = SplitRoute(FromSap(m_server));
-    return ToSap(QStringLiteral("RFC %1%2 system %3 (NetWeaver RFC library %4)")
+    return ToSap(QCoreApplication::translate("sap", "RFC %1%2 系统 %3 (NetWeaver RFC 库 %4)")
                      .arg(route.router, route.host)
                      .arg(m_systemNumber, 2, 10, QLatin1Char('0'))
                      .arg(QString::fromStdString(m_library->version())));

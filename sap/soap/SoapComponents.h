@@ -85,9 +85,12 @@ public:
     int rowCount() override;
     Value value(int row, int column) override;
     bool readRows(RowReader &reader) override;
+    bool appendRow(const CellText *cells, int columns) override;
 
 private:
     void check(int row, int column) const;
+    // Throws sap::SapError for a cell the line has no column for or whose type refuses it.
+    void checkCells(const CellText *cells, int columns) const;
 
     const ParameterInfo &m_parameter;
     ParameterData &m_data;
