@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "UnitAbout.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QVBoxLayout>
 
+#include "Language.h"
 #include "Pictures.h"
 #include "sap/SapLogon.h"
 #include "sap/TransportChoice.h"
+#include "store/Notices.h"
+#include "widgets/ReadablePalette.h"
 
 TFormAbout::TFormAbout(QWidget *parent)
     : QWidget(parent,
@@ -16,7 +23,7 @@ TFormAbout::TFormAbout(QWidget *parent)
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FormAbout"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setFixedSize(305, 172);
 
     auto *panel = new QFrame(this);
@@ -36,28 +43,64 @@ TFormAbout::TFormAbout(QWidget *parent)
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     QPalette greyed = m_text->palette();
-    greyed.setColor(QPalette::Base, palette().color(QPalette::Window));
+    widgets::SetBaseAndText(greyed, palette().color(QPalette::Window), palette().color(QPalette::WindowText));
     m_text->setPalette(greyed);
 
+    m_language = new QComboBox(this);
+    m_language->setObjectName(QStringLiteral("ComboBox_language"));
+    m_language->addItem(tr("中文"), int(app::UiLanguage::Chinese));
+    m_language->addItem(tr("英文"), int(app::UiLanguage::English));
+    m_language->setToolTip(tr("界面语言, 下次启动时生效"));
+    m_language->setCurrentIndex(m_language->findData(int(app::StartLanguage(QSettings()))));
+    connect(m_language, &QComboBox::activated, this,
+        [this] { store::Guarded([this] { ComboBox_languageChange(); }); });
+
+    auto *right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(4);
+    right->addWidget(m_text, 1);
+    right->addWidget(m_language);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
     layout->addWidget(panel);
-    layout->addWidget(m_text, 1);
+    layout->addLayout(right, 1);
 }
 
 TFormAbout::~TFormAbout() = default;
+
+void TFormAbout::setDatabaseFile(const QString &path)
+{
+    m_databaseFile = path;
+    showText();
+}
 
 void TFormAbout::showEvent(QShowEvent *event)
 {
     // Read at each showing: the last logon may have changed, and the library
     // is looked for only when someone asks.
-    const QString transport = sap::LastTransport();
-    m_text->setPlainText(QStringLiteral("Kovalin Version 2.0\n"
-                                        "Made by the Kovalin developers\n"
-                                        "Web: https://www.kovalin.org/\n"
-                                        "Mail: developers@kovalin.org\n")
-        + QStringLiteral("Last logon: ") + (transport.isEmpty() ? QStringLiteral("none yet") : transport)
-        + QStringLiteral("\nRFC: ") + QString::fromStdU16String(sap::RfcLibraryReport()));
+    showText();
     QWidget::showEvent(event);
+}
+
+void TFormAbout::showText()
+{
+    const QString transport = sap::LastTransport();
+    const QStringList lines { tr("Kovalin Version 2.0"), tr("制作: Kovalin 开发者"),
+        tr("网站: %1").arg(QStringLiteral("https://www.kovalin.org/")),
+        tr("邮件: %1").arg(QStringLiteral("developers@kovalin.org")),
+        tr("上次登录: %1").arg(transport.isEmpty() ? tr("尚无") : transport),
+        tr("RFC: %1").arg(QString::fromStdU16String(sap::RfcLibraryReport())),
+        tr("数据库文件: %1").arg(QDir::toNativeSeparators(m_databaseFile)) };
+    m_text->setPlainText(lines.join(u'\n'));
+}
+
+void TFormAbout::ComboBox_languageChange()
+{
+    const auto language = app::UiLanguage(m_language->currentData().toInt());
+    QSettings settings;
+    if (app::StartLanguage(settings) == language)
+        return;
+    app::SetChosenLanguage(settings, language);
+    store::ShowNotice(tr("界面语言将在下次启动时更改."));
 }

@@ -48,6 +48,11 @@ TFrameGrid::TFrameGrid(const QString &name, QWidget *parent, store::TableDirecti
         *m_grid, app::SheetAction::Copy | app::SheetAction::Paste | app::SheetAction::Export, name);
     m_navigator->setDataSource(m_source);
     m_navigator->setGrid(m_grid);
+    // A typed value the column cannot take is said once the editor has closed.
+    connect(
+        m_dataSet, &platform::ClientDataSet::cellRefused, this,
+        [](int, int, const QString &problem) { store::Guarded([&] { store::ShowNotice(problem); }); },
+        Qt::QueuedConnection);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QUrl>
@@ -21,12 +20,12 @@
 
 namespace {
 const QString DesignCaption = QStringLiteral("KOVALIN");
-const QString NoDefaultCaption = QStringLiteral("Kovalin [ 尚未配置默认服务器 ]");
 } // namespace
 
 TFormMain::TFormMain(const QString &folder, QWidget *parent)
     : QMainWindow(parent)
-    , m_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
+    , m_database(
+          store::ChooseDatabaseFile(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder))
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(DesignCaption);
@@ -34,11 +33,14 @@ TFormMain::TFormMain(const QString &folder, QWidget *parent)
 
     // The database driver loads while the window is built; the caption's
     // query (FormCreate) is the first to use it.
-    const std::jthread driver = platform::AdoQuery::preloadDriver(store::ConnectionStringFor(databasePath()));
+    const std::jthread driver
+        = platform::AdoQuery::preloadDriver(store::ConnectionStringFor(m_database.path));
     m_adoQueryTmp = new platform::AdoQuery(this);
     m_adoQueryTmp->setObjectName(QStringLiteral("ADOQuery_tmp"));
     buildControls();
     connectHandlers();
+    bindKeys();
+    restoreWindow();
     m_callProgress = std::make_unique<app::CallProgressGuard>(this);
 
     store::SetFormMain(this);
@@ -58,19 +60,16 @@ TFormMain::~TFormMain()
         store::SetFormMain(nullptr);
 }
 
-QString TFormMain::databasePath() const
-{
-    return QDir::toNativeSeparators(
-        QFileInfo(QDir(m_folder).filePath(store::DatabaseFileName())).absoluteFilePath());
-}
-
 void TFormMain::FormCreate()
 {
     m_currentProfile.clear();
-    if (QFileInfo(databasePath()).isFile()) {
-        m_dbConnectionString = store::ConnectionStringFor(databasePath());
+    if (QFileInfo(m_database.path).isFile()) {
+        m_dbConnectionString = store::ConnectionStringFor(m_database.path);
+    } else if (!m_database.failure.isEmpty()) {
+        store::ShowNotice(tr("配置文件无法创建: %1\n(%2)").arg(m_database.path, m_database.failure));
+        m_dbConnectionString.clear();
     } else {
-        store::ShowNotice(QStringLiteral("配置文件不存在."));
+        store::ShowNotice(tr("配置文件不存在."));
         m_dbConnectionString.clear();
     }
     RefreshCaption();
@@ -82,7 +81,7 @@ void TFormMain::RefreshCaption()
     if (!profile) {
         // Logons use the default profile only: with none left, none is used,
         // rather than one the caption no longer names.
-        setWindowTitle(NoDefaultCaption);
+        setWindowTitle(tr("Kovalin [ 尚未配置默认服务器 ]"));
         m_currentProfile.clear();
         return;
     }
@@ -112,7 +111,7 @@ void TFormMain::ToolButton_cfgClick()
 
 void TFormMain::ToolButton_aboutClick()
 {
-    store::Guarded([this] { showForm(m_formAbout); });
+    store::Guarded([this] { showForm(m_formAbout).setDatabaseFile(m_database.path); });
 }
 
 void TFormMain::ToolButton8Click()

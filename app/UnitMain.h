@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "sap/SapLogon.h"
+#include "store/DatabaseLocation.h"
 #include "store/TableFrame.h"
 #include "store/Workbench.h"
 #include "store/WorkbenchRows.h"
@@ -18,6 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
+class QStringListModel;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -54,7 +56,9 @@ class TFormMain final : public QMainWindow, public store::Workbench
     Q_DISABLE_COPY_MOVE(TFormMain)
 
 public:
-    // folder: where kovalindb.mdb lies (the executable's folder in the program).
+    // folder: the program's folder (the executable's in the program), where
+    // kovalindb.mdb lies or, in a shared install, its template (see
+    // store::ChooseDatabaseFile).
     explicit TFormMain(const QString &folder = {}, QWidget *parent = nullptr);
     ~TFormMain() override;
 
@@ -70,6 +74,9 @@ public:
     TFormRFCFuncList *FormRFCFuncList() const { return m_formRFCFuncList.get(); }
     TFormSaverfc *FormSaverfc() const { return m_formSaverfc.get(); }
     TFormAbout *FormAbout() const { return m_formAbout.get(); }
+
+    // The database file in use (it may be missing), chosen at creation.
+    const store::DatabaseChoice &DatabaseFile() const { return m_database; }
 
     QLineEdit &Edit_func() const { return *m_ui.Edit_func; }
     const store::TableFrameList &TableFrames() const { return m_tableFrames; }
@@ -95,11 +102,11 @@ public:
 
     // Lines under the end of an execution: why the call failed, and each
     // error message of a BAPI's return parameter.
-    static inline const QString FailureLinePrefix = QStringLiteral("失败原因: ");
-    static inline const QString BapiLinePrefix = QStringLiteral("BAPI消息: ");
+    static QString FailureLinePrefix() { return tr("失败原因: "); }
+    static QString BapiLinePrefix() { return tr("BAPI消息: "); }
     // The transport a logon went through, under the end of a description or
     // an execution whenever it is another than the one the log named last.
-    static inline const QString TransportLinePrefix = sap::TransportLabel;
+    static QString TransportLinePrefix() { return sap::TransportLabel(); }
 
     // A name with '*' lists the matching remote-enabled modules; choosing one
     // puts it into Edit_frcname and describes it (UnitMainSearch.cpp).
@@ -110,7 +117,13 @@ public:
     // interface no longer has is logged on a line of its own.
     void Button_loadClick();
     void Button_saveClick();
-    static inline const QString SkippedLinePrefix = QStringLiteral("已不存在: ");
+    static QString SkippedLinePrefix() { return tr("已不存在: "); }
+
+    // The log pane keeps its last lines only: about the last 5,000 entries.
+    static constexpr int LogLineLimit = 20000;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // The transport line for the log, or empty when the log named it last.
@@ -208,9 +221,18 @@ private:
     void fillTablesPage(QWidget &page);
     void buildDataSets();
     void connectHandlers();
+    // Keys, tool tips and the log pane's menu (UnitMainKeys.cpp).
+    void bindKeys();
+    void saveLog();
+    // What is remembered between runs (UnitMainMemory.cpp): restoreWindow at
+    // creation, restorePage as a page is made, rememberWindow on closing,
+    // rememberFunction after each description.
+    void restoreWindow();
+    void restorePage(QWidget &page);
+    void rememberWindow();
+    void rememberFunction(const QString &name);
 
     void FormCreate();
-    QString databasePath() const; // kovalindb.mdb in the folder, absolute and native
     void expandStructures(const ParameterSide &side, const sap::DictionaryCatalog &catalog);
     void reexpandStructures(const ParameterSide &side);
     // The description after its attributes: parameters, structures, pages.
@@ -223,7 +245,7 @@ private:
 
     Controls m_ui;
     platform::AdoQuery *m_adoQueryTmp = nullptr;
-    QString m_folder;
+    store::DatabaseChoice m_database;
     QString m_dbConnectionString;
     QString m_currentProfile;
     store::TableFrameList m_tableFrames;
@@ -240,6 +262,7 @@ private:
     // letter), by side and name: "I:PARAM-COMP", "E:PARAM-COMP".
     QHash<QString, QChar> m_deepComponents;
 
+    QStringListModel *m_recentFunctions = nullptr; // the completer's list
     std::unique_ptr<TFormConfig> m_formConfig;
     std::unique_ptr<TFormRFCFuncList> m_formRFCFuncList;
     std::unique_ptr<TFormSaverfc> m_formSaverfc;

@@ -11,9 +11,11 @@
 
 #include "ActionMeter.h"
 #include "platform/ClientDataSet.h"
+#include "sap/DescribedInterface.h"
 #include "sap/DictionaryCatalog.h"
 #include "sap/FunctionAttributes.h"
 #include "sap/FunctionSearch.h"
+#include "sap/InputChecks.h"
 #include "sap/uSapBasic.h"
 #include "store/ActivityLog.h"
 #include "store/BapiMessages.h"
@@ -23,11 +25,10 @@
 
 namespace {
 
-const QString TooLargeText = QStringLiteral("函数太大,无法显示.");
-
+// A module that exists but cannot be called from outside.
 QString NotRemoteNotice(const QString &name)
 {
-    return u'[' + name + QStringLiteral("] ") + sap::NotRemoteText + QStringLiteral(", 不能从外部调用.");
+    return TFormMain::tr("[%1] 不是远程函数, 不能从外部调用.").arg(name);
 }
 
 // The widest text a parameter of this type, or a component of it, takes.
@@ -84,13 +85,13 @@ bool LoadTypes(
         return false;
     }
     if (read == sap::ParametersRead::TooLarge || catalog.tooLarge()) {
-        store::ShowNotice(TooLargeText);
+        store::ShowNotice(TFormMain::tr("函数太大,无法显示."));
         return false;
     }
     const QStringList unreadable = UnreadableTypes(catalog, params);
     if (!unreadable.isEmpty())
-        store::ShowNotice(QStringLiteral("无法读取类型 ") + unreadable.join(QStringLiteral(", "))
-            + QStringLiteral(" 的字段."));
+        store::ShowNotice(
+            TFormMain::tr("无法读取类型 %1 的字段.").arg(unreadable.join(QStringLiteral(", "))));
     return true;
 }
 
@@ -149,7 +150,7 @@ void TFormMain::ButtonTestClick()
         if (typed.isEmpty())
             return;
         if (sap::IsSearchPattern(typed)) {
-            app::ActionMeter meter(*statusBar(), QStringLiteral("RFC连接[") + typed + QStringLiteral("]"));
+            app::ActionMeter meter(*statusBar(), tr("RFC连接[%1]").arg(typed));
             SearchFunctions(typed);
             return;
         }
@@ -159,11 +160,8 @@ void TFormMain::ButtonTestClick()
             return;
         if (name != typed)
             m_ui.Edit_frcname->setText(name);
-        app::ActionMeter meter(*statusBar(), QStringLiteral("RFC连接[") + name + QStringLiteral("]"));
-        // Interfaces may have changed on the server since the last description.
-        sap::Components().forgetMetadata();
-
-        store::AppendLog(*m_ui.Memo_log, QStringLiteral("准备连接[") + name + QStringLiteral("]"));
+        app::ActionMeter meter(*statusBar(), tr("RFC连接[%1]").arg(name));
+        store::AppendLog(*m_ui.Memo_log, tr("准备连接[%1]").arg(name));
         ClearAttributes();
         m_ui.PageControl_->setCurrentWidget(m_ui.TabSheet_attr);
 
@@ -176,10 +174,10 @@ void TFormMain::ButtonTestClick()
             store::ShowNotice(sap::LogonFailedNotice());
             return;
         case sap::AttributesRead::NotFound:
-            store::ShowNotice(sap::NotFoundText);
+            store::ShowNotice(sap::NotFoundText());
             return;
         case sap::AttributesRead::Failed:
-            store::ShowNotice(sap::CallFailedText);
+            store::ShowNotice(sap::CallFailedText());
             return;
         case sap::AttributesRead::Read:
             break;
@@ -196,7 +194,8 @@ void TFormMain::ButtonTestClick()
             ClearAttributes();
             return;
         }
-        QStringList lines { QStringLiteral("已连接[") + name + QStringLiteral("]") };
+        rememberFunction(name);
+        QStringList lines { tr("已连接[%1]").arg(name) };
         if (const QString transport = transportLine(); !transport.isEmpty())
             lines << transport;
         store::AppendLog(*m_ui.Memo_log, lines.join(u'\n'));
@@ -206,9 +205,18 @@ void TFormMain::ButtonTestClick()
 bool TFormMain::describeParameters(const QString &name)
 {
     QList<sap::DescribedParameter> params;
-    const sap::ParametersRead read = sap::ReadParameters(name, sap::DictionaryCatalog::MaxParameters, params);
+    QStringList exceptions;
+    const sap::ParametersRead read
+        = sap::ReadParameters(name, sap::DictionaryCatalog::MaxParameters, params, &exceptions);
     sap::DictionaryCatalog catalog;
-    if (!LoadTypes(read, params, catalog))
+    const bool shown = LoadTypes(read, params, catalog);
+    // The interface may have changed since the function was last called: the
+    // next call goes by this description, or reads the interface afresh.
+    sap::RememberDescription(name,
+        shown && read == sap::ParametersRead::Read
+            ? sap::InterfaceFromDescription(name, params, exceptions, catalog)
+            : std::nullopt);
+    if (!shown)
         return false;
 
     const SideBytes widest = WidestValues(catalog, params);
@@ -254,16 +262,14 @@ QStringList TFormMain::summarizeDeepComponents()
         bool counted = false;
         const int rows = value.toInt(&counted);
         const bool table = *deep == u'h';
-        const QString summary
-            = table && counted ? QStringLiteral("%1 行").arg(rows) : QStringLiteral("(结构)");
+        const QString summary = table && counted ? tr("%1 行").arg(rows) : tr("(结构)");
         if (value != summary) {
             exps.moveTo(row);
             exps.edit();
             exps.setFieldValue(2, summary);
             exps.post();
         }
-        lines << (table ? QStringLiteral("未显示[%1]: 表, %2").arg(name, summary)
-                        : QStringLiteral("未显示[%1]: 结构").arg(name));
+        lines << (table ? tr("未显示[%1]: 表, %2").arg(name, summary) : tr("未显示[%1]: 结构").arg(name));
     }
     return lines;
 }
@@ -274,7 +280,7 @@ QString TFormMain::transportLine()
     if (transport.isEmpty() || transport == m_loggedTransport)
         return QString();
     m_loggedTransport = transport;
-    return TransportLinePrefix + transport;
+    return TransportLinePrefix() + transport;
 }
 
 void TFormMain::ClearAttributes()
@@ -350,6 +356,8 @@ void TFormMain::expandStructures(const ParameterSide &side, const sap::Dictionar
         params.setFieldByName(valueField, store::StructureMarker);
         params.post();
     }
+    if (imports)
+        sap::SetImportChecks(params, components, catalog);
 }
 
 void TFormMain::ButtonCALLClick()
@@ -366,21 +374,21 @@ void TFormMain::ButtonCALLClick()
         m_ui.PageControl_->setCurrentWidget(m_ui.TabSheet_attr);
         // Restored on every way out, an escaping error included.
         widgets::WaitCursor wait;
-        app::ActionMeter meter(*statusBar(), QStringLiteral("RFC执行[") + name + QStringLiteral("]"));
+        app::ActionMeter meter(*statusBar(), tr("RFC执行[%1]").arg(name));
         sap::UserAction action;
-        store::AppendLog(*m_ui.Memo_log, QStringLiteral("开始执行[") + name + QStringLiteral("]"));
+        store::AppendLog(*m_ui.Memo_log, tr("开始执行[%1]").arg(name));
         QString failure;
         sap::CallFunction(*m_ui.ClientDataSet_imp, *m_ui.ClientDataSet_imps, *m_ui.ClientDataSet_exp,
             *m_ui.ClientDataSet_exps, name, m_tableFrames, &failure);
         // Why it failed, or what the BAPI reported, as lines under the end of the execution.
-        QStringList lines { QStringLiteral("结束执行[") + name + QStringLiteral("]") };
+        QStringList lines { tr("结束执行[%1]").arg(name) };
         if (const QString transport = transportLine(); !transport.isEmpty())
             lines << transport;
         if (!failure.isEmpty())
-            lines << FailureLinePrefix + failure.simplified();
+            lines << FailureLinePrefix() + failure.simplified();
         for (const QString &message : store::BapiErrorMessages(
                  *m_ui.ClientDataSet_exp, *m_ui.ClientDataSet_exps, *m_ui.ClientDataSet_tab, m_tableFrames))
-            lines << BapiLinePrefix + message;
+            lines << BapiLinePrefix() + message;
         lines << summarizeDeepComponents();
         store::AppendLog(*m_ui.Memo_log, lines.join(u'\n'));
     });

@@ -77,8 +77,12 @@ const TFormMain::ParameterSide TFormMain::ExportSide = {
 
 widgets::LazyPage *TFormMain::buildParameterPage(const ParameterSide &side)
 {
-    auto *page = named(
-        new widgets::LazyPage([this, &side](QWidget &built) { fillParameterPage(side, built); }, this),
+    auto *page = named(new widgets::LazyPage(
+                           [this, &side](QWidget &built) {
+                               fillParameterPage(side, built);
+                               restorePage(built);
+                           },
+                           this),
         side.page);
     m_ui.*side.pageControl = page;
     return page;
@@ -100,7 +104,7 @@ void TFormMain::fillParameterPage(const ParameterSide &side, QWidget &page)
     strip->setIconSize(QSize(12, 12));
     strip->setFixedHeight(8);
     auto *expand = named(new QToolButton(strip), side.expandButton);
-    expand->setText(QStringLiteral("展开结构字段"));
+    expand->setText(tr("展开结构字段"));
     strip->addWidget(expand)->setVisible(false);
 
     auto *structures = named(new widgets::DataGrid(right), side.structureGrid);
@@ -143,8 +147,13 @@ void TFormMain::fillParameterPage(const ParameterSide &side, QWidget &page)
 
 widgets::LazyPage *TFormMain::buildTablesPage()
 {
-    m_ui.TabSheet_tab = named(
-        new widgets::LazyPage([this](QWidget &built) { fillTablesPage(built); }, this), "TabSheet_tab");
+    m_ui.TabSheet_tab = named(new widgets::LazyPage(
+                                  [this](QWidget &built) {
+                                      fillTablesPage(built);
+                                      restorePage(built);
+                                  },
+                                  this),
+        "TabSheet_tab");
     return m_ui.TabSheet_tab;
 }
 

@@ -10,6 +10,7 @@
 #include "UnitFgrid.h"
 #include "platform/ClientDataSet.h"
 #include "sap/DictionaryCatalog.h"
+#include "sap/InputChecks.h"
 #include "sap/SapLogon.h"
 #include "sap/TextWidth.h"
 #include "store/Notices.h"
@@ -61,6 +62,8 @@ void TFormMain::RebuildTablePages()
         }
         // A line type that could not be read leaves the page without columns.
         frame->DefineColumns(columns, sizes);
+        if (frame->direction() != store::TableDirection::Received)
+            sap::SetPageCheck(frame->ClientDataSet_Fra(), name, catalog.lineComponents(type));
         m_tableFrames.append(frame);
     }
     if (m_ui.PageControl_tab->count() > 0)

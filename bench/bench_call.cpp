@@ -14,7 +14,9 @@
 //     alone, the peak memory CallFunction adds against the answer's size,
 //     and the time per 1,000 rows (linear when it stays put as N grows),
 //   - the time to only receive the simulator's answer, and the worst frame
-//     when scrolling the filled page in a grid.
+//     when scrolling the filled page in a grid,
+//   - the second execution of the filled page (its rows sent back) against
+//     the first, and the writing of that request against a plain C writer.
 //
 //   bench_call [rows...]       e.g. bench_call 1000 1000000
 //
@@ -33,6 +35,7 @@
 
 #include "CannedServer.h"
 #include "ParserYardsticks.h"
+#include "RequestWriting.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
 #include "sap/FunctionInvocation.h"
@@ -314,6 +317,23 @@ bool benchmark(int rows, const SapSimProcess &sim, TestWorkbench &window, const 
     std::printf("  receive only (plain HTTP, sapsim) %9.1f ms\n", median(receive));
     std::printf("  grid scrolling: worst frame       %9.1f ms over 50 jumps\n",
         worstScrollFrame(workbench.page.ClientDataSet_Fra()));
+
+    // The page stays filled: each run sends its rows back and reads the answer anew.
+    window.setCurrentProfile(targets.first().profile);
+    QList<double> second;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        workbench.callFunction();
+        second << double(timer.nsecsElapsed()) / 1e6;
+    }
+    std::printf("  second execution (page sent back) %9.1f ms = %.2f x the first   goal <= 1.3\n",
+        median(second), median(second) / whole);
+    const RequestWriting writing = measureRequestWriting(rows, Runs);
+    std::printf(
+        "  writing that request (%.1f MB)    %9.1f ms = %.2f x a plain C writer (%.1f ms)   goal <= 3\n",
+        double(writing.envelopeBytes) / 1e6, writing.envelopeMs, writing.envelopeMs / writing.plainMs,
+        writing.plainMs);
     std::fflush(stdout);
     return true;
 }

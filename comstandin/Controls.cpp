@@ -114,7 +114,7 @@ protected:
             IntegerArgument(Argument(call, 0)); // the window handle, unused
             if (!BooleanArgument(Argument(call, 1)))
                 Fail(L"The stand-in has no logon dialog");
-            m_loggedOn = !m_server.empty() && CheckLogon(m_client, m_user, m_password);
+            m_loggedOn = CheckLogon({ m_system, m_server, m_number, m_client, m_user, m_password });
             ReturnBoolean(call, m_loggedOn);
             return S_OK;
         }
@@ -481,6 +481,9 @@ protected:
                 }
                 return S_OK;
             }
+            // The control's property takes the object itself, not its value.
+            if ((call.flags & DISPATCH_PROPERTYPUTREF) == 0)
+                Fail(L"The connection is set by reference only");
             IDispatch *object = ObjectArgument(call.value);
             auto *connection = static_cast<ConnectionObject *>(static_cast<DispatchObject *>(object));
             // Only a connection of the stand-in's own logon control can serve.
@@ -493,9 +496,10 @@ protected:
             return S_OK;
         }
         if (id == 8) {
-            const Module *module = FindModule(TextArgument(Argument(call, 0)));
+            const std::wstring name = TextArgument(Argument(call, 0));
+            const Module *module = FindModule(name);
             if (!module)
-                Fail(L"Function module not found");
+                Fail(L"Function module not found: " + name);
             ReturnObject(call, new FunctionObject(*module, m_connection));
             return S_OK;
         }

@@ -5,10 +5,37 @@
 
 namespace comstandin {
 
+namespace {
+
+LONG Live = 0;
+LONG Foreign = 0;
+
+} // namespace
+
+LONG LiveObjects()
+{
+    return InterlockedCompareExchange(&Live, 0, 0);
+}
+
+LONG ForeignReleases()
+{
+    return InterlockedCompareExchange(&Foreign, 0, 0);
+}
+
 DispatchObject::DispatchObject(std::vector<Member> members, std::vector<IID> extraInterfaces)
-    : m_members(std::move(members))
+    : m_thread(GetCurrentThreadId())
+    , m_members(std::move(members))
     , m_extraInterfaces(std::move(extraInterfaces))
-{ }
+{
+    InterlockedIncrement(&Live);
+}
+
+DispatchObject::~DispatchObject()
+{
+    if (GetCurrentThreadId() != m_thread)
+        InterlockedIncrement(&Foreign);
+    InterlockedDecrement(&Live);
+}
 
 HRESULT STDMETHODCALLTYPE DispatchObject::QueryInterface(REFIID riid, void **object)
 {

@@ -43,7 +43,7 @@ class DispatchObject : public IDispatch
 {
 public:
     DispatchObject(std::vector<Member> members, std::vector<IID> extraInterfaces = {});
-    virtual ~DispatchObject() = default;
+    virtual ~DispatchObject();
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -60,6 +60,7 @@ protected:
 
 private:
     LONG m_references = 1;
+    DWORD m_thread; // the one that made it, whose apartment it lives in
     std::vector<Member> m_members;
     std::vector<IID> m_extraInterfaces;
 };
@@ -78,5 +79,11 @@ void ReturnBoolean(Invocation &call, bool flag);
 void ReturnEmpty(Invocation &call);
 // Hands the result the one reference the caller made.
 void ReturnObject(Invocation &call, DispatchObject *adopted);
+
+// What a test asks of the objects: how many are alive, and how many were
+// destroyed on another thread than the one that made them (outside their
+// apartment).
+LONG LiveObjects();
+LONG ForeignReleases();
 
 } // namespace comstandin

@@ -3,6 +3,8 @@
 // SAP's own test and table-reading modules say they do.
 #include "System.h"
 
+#include <windows.h>
+
 #include <charconv>
 #include <cwchar>
 #include <cwctype>
@@ -42,6 +44,25 @@ std::wstring FloatPlusOne(const std::wstring &number)
 }
 
 void Ping(CallData &, const Logon &) { }
+
+// A call that runs until the test lets it end: it says it began, waits (at
+// most a minute) until the event KovalinStandInRelease is set, and says it
+// ended. The test makes both events.
+void Wait(CallData &, const Logon &)
+{
+    const auto signal = [](const wchar_t *name) {
+        if (HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, name)) {
+            SetEvent(event);
+            CloseHandle(event);
+        }
+    };
+    signal(L"KovalinStandInEntered");
+    if (HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, L"KovalinStandInRelease")) {
+        WaitForSingleObject(release, 60000);
+        CloseHandle(release);
+    }
+    signal(L"KovalinStandInEnded");
+}
 
 void StfcConnection(CallData &data, const Logon &logon)
 {
@@ -230,6 +251,7 @@ const std::vector<Module> &Modules()
 {
     static const std::vector<Module> modules {
         { L"RFC_PING", L"SRFC", L"Test an RFC connection", {}, Ping },
+        { L"Z_KOV_WAIT", L"ZKOV", L"Runs until it is released", {}, Wait },
         { L"STFC_CONNECTION", L"STFC", L"RFC test: connection with echo",
             { { L"REQUTEXT", L'I', L"SY-LISEL" }, { L"ECHOTEXT", L'E', L"SY-LISEL" },
                 { L"RESPTEXT", L'E', L"SY-LISEL" } },

@@ -128,6 +128,18 @@ HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void **object)
     return result;
 }
 
+// For the tests: the stand-in's objects alive, and those destroyed outside
+// the thread (apartment) that made them.
+LONG WINAPI KovalinStandInLiveObjects()
+{
+    return comstandin::LiveObjects();
+}
+
+LONG WINAPI KovalinStandInForeignReleases()
+{
+    return comstandin::ForeignReleases();
+}
+
 HRESULT WINAPI DllCanUnloadNow()
 {
     return S_FALSE; // objects are not counted back down; stay loaded

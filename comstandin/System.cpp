@@ -286,9 +286,11 @@ const std::vector<Record> *TableRows(const std::wstring &table)
     return found == tables.end() ? nullptr : &found->second;
 }
 
-bool CheckLogon(const std::wstring &client, const std::wstring &user, const std::wstring &password)
+bool CheckLogon(const LogonValues &values)
 {
-    return client == L"001" && _wcsicmp(user.c_str(), L"DEVELOPER") == 0 && password == L"Down1oad";
+    return values.system == L"NPL" && values.server == L"127.0.0.1" && values.systemNumber == 0
+        && values.client == L"001" && _wcsicmp(values.user.c_str(), L"DEVELOPER") == 0
+        && values.password == L"Down1oad";
 }
 
 std::wstring Today()

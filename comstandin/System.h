@@ -94,7 +94,19 @@ const Structure *DictionaryType(const std::wstring &name);
 // A table with rows (the dictionary tables); nullptr for others.
 const std::vector<Record> *TableRows(const std::wstring &table);
 const Module *FindModule(const std::wstring &name);
-bool CheckLogon(const std::wstring &client, const std::wstring &user, const std::wstring &password);
+// What a connection logs on with; a real system refuses the logon when any
+// one of them is wrong (another system, server or instance; a client it does
+// not have; a user or password it does not know).
+struct LogonValues
+{
+    std::wstring system;
+    std::wstring server;
+    long systemNumber = 0;
+    std::wstring client;
+    std::wstring user;
+    std::wstring password;
+};
+bool CheckLogon(const LogonValues &values);
 
 // The text SAP's test modules answer with, for this logon at this moment.
 std::wstring ResponseText(const Logon &logon);

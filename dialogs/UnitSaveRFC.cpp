@@ -11,6 +11,7 @@
 #include "store/LocalDatabase.h"
 #include "store/Notices.h"
 #include "store/Workbench.h"
+#include "widgets/ReadablePalette.h"
 
 namespace {
 const QString InsertFunction = QStringLiteral("insert into FUNCLIST ([FUNCNAME],[FUNCINFO]) values (?,?)");
@@ -22,25 +23,25 @@ TFormSaverfc::TFormSaverfc(QWidget *parent)
             | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FormSaverfc"));
-    setWindowTitle(QStringLiteral("保存"));
+    setWindowTitle(tr("保存"));
     resize(380, 90);
 
     Edit_name = new QLineEdit(this);
     Edit_name->setObjectName(QStringLiteral("Edit_name"));
     Edit_name->setEnabled(false);
     QPalette namePalette = Edit_name->palette();
-    namePalette.setColor(QPalette::Base, dialogs::ScrollBarColour());
+    widgets::SetBaseAndText(namePalette, dialogs::ScrollBarColour());
     namePalette.setColor(QPalette::Disabled, QPalette::Text, dialogs::GrayTextColour());
     Edit_name->setPalette(namePalette);
     Edit_info = new QLineEdit(this);
     Edit_info->setObjectName(QStringLiteral("Edit_info"));
-    Button1 = new QPushButton(QStringLiteral("保存"), this);
+    Button1 = new QPushButton(tr("保存"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 
     auto *fields = new QFormLayout;
-    fields->addRow(QStringLiteral("函数名称"), Edit_name);
-    fields->addRow(QStringLiteral("描述"), Edit_info);
+    fields->addRow(tr("函数名称"), Edit_name);
+    fields->addRow(tr("描述"), Edit_info);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addWidget(Button1);
@@ -66,7 +67,7 @@ void TFormSaverfc::Button1Click()
         const bool saved = workbench
             && store::ExecSql(
                 workbench->ADOQuery_tmp(), InsertFunction, { Edit_name->text(), Edit_info->text() });
-        store::ShowNotice(saved ? QStringLiteral("保存成功.") : QStringLiteral("保存失败."));
+        store::ShowNotice(saved ? tr("保存成功.") : tr("保存失败."));
         close();
     });
 }

@@ -119,6 +119,8 @@ public:
 
     // Whole-table access, for readers and tests (throws when closed or out of range).
     QString value(int row, int field) const;
+    // The same text without a copy, valid until the dataset changes.
+    QAnyStringView valueView(int row, int field) const;
     QStringList fieldNames() const;
 
     // Room for rows rows in all, so that a long series of appends (a read-back
@@ -154,6 +156,25 @@ public:
     // Programmatic writes (setFieldValue) are not affected.
     using CellLock = std::function<bool(int row, int field, const QString &value)>;
     void setCellLock(CellLock lock) { m_cellLock = std::move(lock); }
+    // The rule the values of a cell must meet where they are sent: the check
+    // answers for a row and a field with why the value cannot be taken (empty
+    // when it can). The dataset still holds such a value as it was written;
+    // a view shows the answer as the cell's tool tip, and an edit through the
+    // model that leaves a refused value announces it (cellRefused).
+    using CellCheck = std::function<QString(int row, int field, const QString &value)>;
+    void setCellCheck(CellCheck check) { m_cellCheck = std::move(check); }
+    bool hasCellCheck() const { return bool(m_cellCheck); }
+    // Why value cannot stand in (row, field); empty without a check.
+    QString cellProblem(int row, int field, const QString &value) const;
+    // The first refused value of the rows, in row and field order: where it
+    // stands and why; row -1 when every value is taken.
+    struct CellRefusal
+    {
+        int row = -1;
+        int field = -1;
+        QString problem;
+    };
+    CellRefusal firstRefusedCell() const;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool insertRows(int row, int count, const QModelIndex &parent = {}) override;
@@ -164,6 +185,8 @@ Q_SIGNALS:
     void activeChanged(bool active);
     void currentRowChanged(int row);
     void stateChanged(platform::ClientDataSet::State state);
+    // An edit through the model left a value the cell check refuses.
+    void cellRefused(int row, int field, const QString &problem);
 
 private:
     [[noreturn]] void fail(const QString &text) const;
@@ -187,6 +210,7 @@ private:
     bool locked(const QModelIndex &index) const;
 
     CellLock m_cellLock;
+    CellCheck m_cellCheck;
     QList<FieldDef> m_defs;
     CellStore m_store; // the values of every row
     std::vector<CellStore::Cell> m_editBackup; // the current row's cells before edit()

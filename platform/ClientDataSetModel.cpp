@@ -23,6 +23,11 @@ QVariant ClientDataSet::data(const QModelIndex &index, int role) const
     if (!index.isValid()
         || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    if (role == Qt::ToolTipRole && m_cellCheck && index.row() < m_rows) {
+        const QString problem
+            = cellProblem(index.row(), index.column(), cellText(index.row(), index.column()).toString());
+        return problem.isEmpty() ? QVariant() : QVariant(problem);
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return cellText(index.row(), index.column()).toString();
@@ -50,7 +55,35 @@ bool ClientDataSet::setData(const QModelIndex &index, const QVariant &value, int
     } catch (const std::exception &) {
         return false;
     }
+    // The cell keeps what was typed; the user is told why it cannot be sent.
+    if (m_cellCheck) {
+        const QString problem = cellProblem(m_current, column, cellText(m_current, column).toString());
+        if (!problem.isEmpty())
+            Q_EMIT cellRefused(m_current, column, problem);
+    }
     return true;
+}
+
+QString ClientDataSet::cellProblem(int row, int field, const QString &value) const
+{
+    return m_cellCheck ? m_cellCheck(row, field, value) : QString();
+}
+
+ClientDataSet::CellRefusal ClientDataSet::firstRefusedCell() const
+{
+    if (!m_cellCheck || !active())
+        return {};
+    for (int row = 0; row < m_rows; ++row) {
+        for (int field = 0; field < fieldCount(); ++field) {
+            const QAnyStringView text = cellText(row, field);
+            if (text.isEmpty())
+                continue;
+            QString problem = m_cellCheck(row, field, text.toString());
+            if (!problem.isEmpty())
+                return { row, field, std::move(problem) };
+        }
+    }
+    return {};
 }
 
 QVariant ClientDataSet::headerData(int section, Qt::Orientation orientation, int role) const

@@ -252,4 +252,13 @@ QString ClientDataSet::value(int row, int field) const
     return cellText(row, field).toString();
 }
 
+QAnyStringView ClientDataSet::valueView(int row, int field) const
+{
+    requireActive();
+    requireField(field);
+    if (row < 0 || row >= m_rows)
+        fail(QStringLiteral("Record %1 out of range").arg(row));
+    return cellText(row, field);
+}
+
 } // namespace platform

@@ -46,10 +46,11 @@ struct DescribedParameter
 
 enum class ParametersRead { Read, LogonFailed, Failed, TooLarge };
 // Every parameter of the function's active version, in one read and in the
-// order delivered; exceptions are left out. At most `limit` are read; more
-// answer TooLarge. A failed call shows "接口调用失败." (Failed); a failed logon
-// shows nothing (LogonFailed).
-ParametersRead ReadParameters(const QString &functionName, int limit, QList<DescribedParameter> &parameters);
+// order delivered; the exceptions' names go to exceptions where given. At
+// most `limit` lines are read; more answer TooLarge. A failed call shows
+// "接口调用失败." (Failed); a failed logon shows nothing (LogonFailed).
+ParametersRead ReadParameters(const QString &functionName, int limit, QList<DescribedParameter> &parameters,
+    QStringList *exceptions = nullptr);
 
 // The structure's DD03L components (COMPTYPE S left out) in position order,
 // one row each under the parameter's name; true when at least one was read.

@@ -34,7 +34,4 @@ struct FunctionAttributes
 // there is. Shows no box.
 FunctionAttributes ReadFunctionAttributes(const QString &functionName);
 
-// Said of a module that exists but is not remote-enabled.
-inline const QString NotRemoteText = QStringLiteral("不是远程函数");
-
 } // namespace sap

@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <string>
+#include <type_traits>
 
 namespace sap {
 
@@ -68,6 +69,27 @@ void FillImportStructures(Function &function, platform::ClientDataSet &imp, plat
     }
 }
 
+// The page row's cells as they are stored, without a copy; false for a row
+// that holds text in neither Latin-1 nor UTF-16.
+bool CellsOf(const platform::ClientDataSet &page, int row, CellText *cells)
+{
+    bool stored = true;
+    for (int field = 0; field < page.fieldCount(); ++field) {
+        page.valueView(row, field).visit([&](auto view) {
+            using View = decltype(view);
+            if constexpr (std::is_same_v<View, QStringView>)
+                cells[field] = { view.utf16(), std::size_t(view.size()), true };
+            else if constexpr (std::is_same_v<View, QLatin1StringView>)
+                cells[field] = { view.data(), std::size_t(view.size()), false };
+            else {
+                cells[field] = {};
+                stored = stored && view.isEmpty();
+            }
+        });
+    }
+    return stored;
+}
+
 void FillTables(Function &function, const store::TableFrameList &frames)
 {
     for (store::TableFrame *frame : frames) {
@@ -81,7 +103,10 @@ void FillTables(Function &function, const store::TableFrameList &frames)
             continue;
         Table &table = function.table(ToSap(frame->tableName()));
         const int fields = page.fieldCount();
+        QVarLengthArray<CellText, 32> cells(fields);
         for (int row = 0; row < rows; ++row) {
+            if (CellsOf(page, row, cells.data()) && table.appendRow(cells.constData(), fields))
+                continue;
             table.addRow();
             for (int field = 0; field < fields; ++field) {
                 const QString value = page.value(row, field);
@@ -143,7 +168,9 @@ public:
     {
         // As when the cells are read one by one: a page field the table lacks fails the call.
         if (columns < m_views.size())
-            throw SapError("table " + m_table.toStdString() + " has " + std::to_string(columns) + " columns");
+            throw SapError(QCoreApplication::translate("sap", "表 %1 有 %2 列")
+                               .arg(m_table, QString::number(columns))
+                               .toStdString());
         for (qsizetype field = 0; field < m_views.size(); ++field) {
             const CellText &cell = cells[field];
             const auto length = qsizetype(cell.length);
@@ -202,6 +229,24 @@ void ReadTables(Function &function, const store::TableFrameList &frames)
     }
 }
 
+// Why a value that would be sent cannot be: the first one the rule of its
+// field refuses, in the order the call would send them; empty when none.
+QString RefusedValue(const platform::ClientDataSet &imp, const platform::ClientDataSet &imps,
+    const store::TableFrameList &frames)
+{
+    for (const platform::ClientDataSet *dataset : { &imp, &imps }) {
+        if (QString problem = dataset->firstRefusedCell().problem; !problem.isEmpty())
+            return problem;
+    }
+    for (store::TableFrame *frame : frames) {
+        if (frame->direction() == store::TableDirection::Received)
+            continue;
+        if (QString problem = frame->ClientDataSet_Fra().firstRefusedCell().problem; !problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
 } // namespace
 
 void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
@@ -210,6 +255,13 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
 {
     if (failure)
         failure->clear();
+    // Nothing is sent while a value stands that its field cannot hold exactly.
+    if (const QString refused = RefusedValue(imp, imps, frames); !refused.isEmpty()) {
+        if (failure)
+            *failure = refused;
+        store::ShowNotice(refused);
+        return;
+    }
     const auto *workbench = store::FormMain();
     if (!SapLogon(workbench ? workbench->CurrentProfile() : QString(), failure)) {
         store::ShowNotice(LogonFailedNotice());
@@ -230,14 +282,14 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
         } else {
             if (failure)
                 *failure = FromSap(function.lastFailure());
-            store::ShowNotice(CallFailedText);
+            store::ShowNotice(CallFailedText());
         }
     } catch (const std::exception &e) {
         if (failure)
             *failure = QString::fromUtf8(e.what());
-        store::ShowNotice(CallFailedText);
+        store::ShowNotice(CallFailedText());
     } catch (...) {
-        store::ShowNotice(CallFailedText);
+        store::ShowNotice(CallFailedText());
     }
 }
 

@@ -14,7 +14,9 @@ namespace sap {
 // Executes the function once with the workbench's values and writes the
 // results back: exports, export structure components, table pages. The
 // component rows of a structure parameter are the rows of the component
-// dataset that name it, numbered from 1 in dataset order. Failures show
+// dataset that name it, numbered from 1 in dataset order. A value that the
+// cell check of its dataset refuses (the value rule, InputChecks.h) stops the
+// execution before the logon, with that check's notice. Failures show
 // "SAP系统登录失败,请检查网络连接是否正确." or "接口调用失败."; an error while the
 // Functions control is created reaches the caller.
 //

@@ -28,7 +28,7 @@ bool Report(const ReadResult &result)
         return false;
     case ReadOutcome::CallFailed:
     case ReadOutcome::Error:
-        store::ShowNotice(CallFailedText);
+        store::ShowNotice(CallFailedText());
         return false;
     case ReadOutcome::Read:
         return true;
@@ -63,6 +63,8 @@ bool MatchesPattern(const QString &name, const QString &pattern)
 FunctionSearchResult SearchFunctions(const QString &pattern, int limit)
 {
     FunctionSearchResult result;
+    // The directory read and every text read share one logon.
+    UserAction action;
     QStringList names;
     // One row more than listed tells that there are more.
     const ReadResult directory = RemoteTableRead(

@@ -28,7 +28,7 @@ template <typename AppendLine> void LoadParams(const QString &condition, AppendL
                 break;
             case ReadOutcome::CallFailed:
             case ReadOutcome::Error:
-                store::ShowNotice(CallFailedText);
+                store::ShowNotice(CallFailedText());
                 break;
             case ReadOutcome::Read:
                 break;
@@ -65,9 +65,12 @@ void LoadTableParams(platform::ClientDataSet &dataset, const QString &condition)
     });
 }
 
-ParametersRead ReadParameters(const QString &functionName, int limit, QList<DescribedParameter> &parameters)
+ParametersRead ReadParameters(
+    const QString &functionName, int limit, QList<DescribedParameter> &parameters, QStringList *exceptions)
 {
     parameters.clear();
+    if (exceptions)
+        exceptions->clear();
     int lines = 0;
     const ReadResult result = RemoteTableRead(
         QStringLiteral("FUPARAREF"),
@@ -80,11 +83,13 @@ ParametersRead ReadParameters(const QString &functionName, int limit, QList<Desc
             if (kind == u'I' || kind == u'E' || kind == u'C' || kind == u'T') {
                 parameters.append({ kind, platform::DropTrailingBlanks(line.left(ParameterWidth)),
                     line.mid(ParameterWidth + 1).trimmed() });
+            } else if (kind == u'X' && exceptions) {
+                *exceptions << line.left(ParameterWidth).trimmed();
             }
         },
         [](const ReadResult &result) {
             if (result.outcome == ReadOutcome::CallFailed || result.outcome == ReadOutcome::Error)
-                store::ShowNotice(CallFailedText);
+                store::ShowNotice(CallFailedText());
         },
         limit + 1);
     switch (result.outcome) {
@@ -93,6 +98,8 @@ ParametersRead ReadParameters(const QString &functionName, int limit, QList<Desc
     case ReadOutcome::CallFailed:
     case ReadOutcome::Error:
         parameters.clear();
+        if (exceptions)
+            exceptions->clear();
         return ParametersRead::Failed;
     case ReadOutcome::Read:
         break;

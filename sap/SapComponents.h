@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace sap {
 
@@ -103,6 +104,16 @@ public:
         static_cast<void>(reader);
         return false;
     }
+    // Appends one row holding the cells' text (null cells are empty), checked
+    // as setCell checks each: the quick way to send a large table. False, and
+    // nothing appended, where the transport keeps no such text; the caller
+    // then uses addRow() and setCell().
+    virtual bool appendRow(const CellText *cells, int columns)
+    {
+        static_cast<void>(cells);
+        static_cast<void>(columns);
+        return false;
+    }
 };
 
 // A function object: what the client exports is what the module imports.
@@ -177,6 +188,36 @@ protected:
     std::int32_t m_systemNumber = 0;
 };
 
+// A function module's interface as a description read it from the
+// dictionary: enough for a transport to call the function without reading
+// the interface again. Lengths are bytes of a Unicode system.
+struct DescribedField
+{
+    Text name; // empty: the one column of an elementary line
+    char16_t type = u'C'; // ABAP type letter
+    int length = 0;
+    int decimals = 0;
+};
+
+struct DescribedInterfaceParameter
+{
+    enum class Shape { Scalar, Structure, Table };
+    char16_t kind = u'I'; // I import, E export, C changing, T table
+    Shape shape = Shape::Scalar;
+    Text name;
+    Text typeName; // the reference type, TAB-FIELD for a field reference
+    // A scalar's one type; a structure's or table line's fields in order.
+    std::vector<DescribedField> fields;
+    bool elementaryLine = false; // a table of a type without fields
+};
+
+struct DescribedInterface
+{
+    Text name;
+    std::vector<DescribedInterfaceParameter> parameters;
+    std::vector<Text> exceptions;
+};
+
 class LogonControl
 {
 public:
@@ -203,6 +244,16 @@ public:
     // Drops what the transport remembers about function interfaces and
     // structures, so the next add() reads them afresh from the system.
     virtual void forgetMetadata() { }
+    // The function was described again on the connection's system: what the
+    // transport remembers of its interface there is dropped, and where the
+    // description gave the whole interface, that is kept in its place.
+    virtual void rememberDescribed(
+        const Connection &connection, const Text &functionName, const DescribedInterface *described)
+    {
+        static_cast<void>(connection);
+        static_cast<void>(functionName);
+        static_cast<void>(described);
+    }
     // Requests sent to SAP systems through this factory's controls so far
     // (0 where the transport does not count them).
     virtual std::uint64_t requestCount() const { return 0; }

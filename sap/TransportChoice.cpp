@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TransportChoice.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 
 #include "TextConversion.h"
 #include "nwrfc/NwRfcComponents.h"
+#include "nwrfc/NwRfcReport.h"
 #include "soap/SoapComponents.h"
 #include "soap/SoapTransport.h"
 
@@ -37,12 +39,13 @@ public:
         if (ChooseTransport(m_server, rfc.library != nullptr) == TransportKind::NwRfc) {
             m_active = std::make_shared<nwrfc::NwRfcConnection>(rfc.library);
         } else if (IsRouterString(m_server)) {
-            m_failure = u"a SAProuter string needs SAP's NetWeaver RFC library: "
-                + QString::fromStdString(rfc.report).toStdU16String();
+            m_failure
+                = ToSap(QCoreApplication::translate("sap", "SAProuter 字符串需要 SAP 的 NetWeaver RFC 库: ")
+                    + nwrfc::ReportForUser(rfc.report));
             return false;
         } else {
             m_active = std::make_shared<soap::SoapConnection>();
-            m_note = IsHttpAddress(m_server) ? std::string() : rfc.report;
+            m_note = IsHttpAddress(m_server) ? QString() : nwrfc::ReportForUser(rfc.report);
         }
         applyValuesTo(*m_active);
         m_active->setPassword(m_password);
@@ -60,8 +63,8 @@ public:
             return {};
         // A host name went over SOAP-RFC because the library is not there: say so.
         Text text = m_active->transport();
-        if (!m_note.empty() && std::dynamic_pointer_cast<soap::SoapConnection>(m_active))
-            text += u"; " + QString::fromStdString(m_note).toStdU16String();
+        if (!m_note.isEmpty() && std::dynamic_pointer_cast<soap::SoapConnection>(m_active))
+            text += u"; " + m_note.toStdU16String();
         return text;
     }
 
@@ -71,7 +74,7 @@ private:
     Text m_password;
     std::shared_ptr<Connection> m_active;
     Text m_failure;
-    std::string m_note;
+    QString m_note;
 };
 
 class ChoosingLogonControl final : public LogonControl
@@ -96,7 +99,7 @@ public:
         if (auto choosing = std::dynamic_pointer_cast<ChoosingConnection>(m_connection))
             inner = choosing->active();
         if (!inner)
-            throw SapError("the functions control has no logged-on connection");
+            throw SapError(QCoreApplication::translate("sap", "函数控件没有已登录的连接").toStdString());
         std::unique_ptr<FunctionsControl> control;
         if (std::dynamic_pointer_cast<nwrfc::NwRfcConnection>(inner))
             control = std::make_unique<nwrfc::NwRfcFunctionsControl>();
@@ -130,6 +133,22 @@ public:
         const nwrfc::LoadOutcome rfc = nwrfc::Loaded();
         if (rfc.library)
             nwrfc::ForgetDescribedFunctions(rfc.library->api());
+    }
+    void rememberDescribed(
+        const Connection &connection, const Text &functionName, const DescribedInterface *described) override
+    {
+        const auto *choosing = dynamic_cast<const ChoosingConnection *>(&connection);
+        const std::shared_ptr<Connection> active = choosing ? choosing->active() : nullptr;
+        if (!active)
+            return;
+        if (!std::dynamic_pointer_cast<nwrfc::NwRfcConnection>(active)) {
+            m_soap->rememberDescribed(*active, functionName, described);
+            return;
+        }
+        // The library reads descriptions itself: it only forgets the one it had.
+        const nwrfc::LoadOutcome rfc = nwrfc::Loaded();
+        if (rfc.library)
+            nwrfc::ForgetDescribedFunctions(rfc.library->api(), &functionName);
     }
     std::uint64_t requestCount() const override { return m_soap->requestCount() + nwrfc::RoundTrips(); }
 
@@ -165,7 +184,7 @@ std::unique_ptr<ComponentFactory> CreateChoosingFactory()
 
 Text RfcLibraryReport()
 {
-    return QString::fromStdString(nwrfc::Loaded().report).toStdU16String();
+    return nwrfc::ReportForUser(nwrfc::Loaded().report).toStdU16String();
 }
 
 } // namespace sap

@@ -4,25 +4,14 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
+
+#include "sapsim/StopSignals.h"
 
 namespace sapsim {
 
 namespace {
-
-// The write end of the pipe that turns SIGTERM/SIGINT into an event.
-int signalPipe[2] = { -1, -1 };
-
-void onSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
-}
 
 QStringList listOption(const QStringList &values)
 {
@@ -151,23 +140,11 @@ int runProgram(int argc, char **argv)
         return exitNow ? 0 : 2;
     }
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+    const StopSignals stopSignals;
+    if (!stopSignals.installed()) {
         std::fputs("kovalin-sapsim: cannot set up signal handling\n", stderr);
         return 1;
     }
-    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &application, [] {
-        char byte = 0;
-        [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
-        QCoreApplication::quit();
-    });
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
 
     Server server(options->server);
     if (const QStringList problems = server.engine().dictionary().problems(); !problems.isEmpty()) {
@@ -183,10 +160,7 @@ int runProgram(int argc, char **argv)
     }
     std::printf("listening on http://127.0.0.1:%u\n", unsigned(server.port()));
     std::fflush(stdout);
-    const int code = QCoreApplication::exec();
-    ::close(signalPipe[0]);
-    ::close(signalPipe[1]);
-    return code;
+    return QCoreApplication::exec();
 }
 
 } // namespace sapsim

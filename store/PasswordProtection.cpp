@@ -43,16 +43,6 @@ StoredPasswordForm FormOf(const QString &stored, QByteArray *bytes)
     return form;
 }
 
-void Wipe(QByteArray &bytes)
-{
-#ifdef Q_OS_WIN
-    SecureZeroMemory(bytes.data(), size_t(bytes.size()));
-#else
-    sodium_memzero(bytes.data(), size_t(bytes.size()));
-#endif
-    bytes.clear();
-}
-
 } // namespace
 
 #ifdef Q_OS_WIN
@@ -64,15 +54,16 @@ QString PasswordKeyPath()
 
 QString ProtectPassword(const QString &clear)
 {
-    QByteArray plain = clear.toLocal8Bit(); // the ANSI bytes, as earlier versions stored them
+    // Every character kept: the UTF-8 bytes are protected, never the ANSI ones.
+    std::u16string plain = clear.toStdU16String();
     std::string stored;
     try {
-        stored = ProtectForStorage(std::string_view(plain.constData(), size_t(plain.size())));
+        stored = ProtectForStorage(plain);
     } catch (...) {
-        Wipe(plain);
+        SecureZeroMemory(plain.data(), plain.size() * sizeof(char16_t));
         throw;
     }
-    Wipe(plain);
+    SecureZeroMemory(plain.data(), plain.size() * sizeof(char16_t));
     return QString::fromStdString(stored);
 }
 
@@ -81,15 +72,21 @@ QString UnprotectPassword(const QString &stored)
     QByteArray bytes;
     if (FormOf(stored, &bytes) == StoredPasswordForm::Clear)
         return stored;
-    std::string ansi = UnprotectStored(stored.toStdString());
-    const QString password = QString::fromLocal8Bit(ansi.data(), qsizetype(ansi.size()));
-    SecureZeroMemory(ansi.data(), ansi.size());
+    std::u16string plain = UnprotectStored(stored.toStdString());
+    const QString password = QString::fromStdU16String(plain);
+    SecureZeroMemory(plain.data(), plain.size() * sizeof(char16_t));
     return password;
 }
 
 #else
 
 namespace {
+
+void Wipe(QByteArray &bytes)
+{
+    sodium_memzero(bytes.data(), size_t(bytes.size()));
+    bytes.clear();
+}
 
 constexpr size_t KeySize = crypto_secretbox_KEYBYTES;
 constexpr qsizetype NonceSize = crypto_secretbox_NONCEBYTES;

@@ -130,12 +130,19 @@ PasteResult PasteRows(platform::ClientDataSet &dataset, int row, int field, cons
     const int fields = dataset.fieldCount();
     const int start = row < 0 ? dataset.recordCount() : row;
     field = std::max(field, 0);
-    for (const QStringList &cells : rows) {
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList &cells = rows.at(r);
         result.extraColumns = std::max(result.extraColumns, int(cells.size()) - (fields - field));
         for (int i = 0; i < cells.size() && field + i < fields; ++i) {
-            const QString &value = cells.at(i);
-            if (platform::GbkByteLength(platform::DropTrailingBlanks(value)) > dataset.fieldSize(field + i)) {
-                result.tooLong = value;
+            const QString stored = platform::DropTrailingBlanks(cells.at(i));
+            if (platform::GbkByteLength(stored) > dataset.fieldSize(field + i)) {
+                result.tooLong = cells.at(i);
+                result.extraColumns = 0;
+                return result;
+            }
+            // The rule of the field the value goes to refuses the whole block, as a value too long does.
+            result.refused = dataset.cellProblem(start + int(r), field + i, stored);
+            if (!result.refused.isEmpty()) {
                 result.extraColumns = 0;
                 return result;
             }

@@ -38,13 +38,15 @@ struct PasteResult
     int rows = 0; // rows written
     int extraColumns = 0; // most cells of a row that found no column
     QString tooLong; // the first value a field could not hold whole (not pasted)
+    QString refused; // why the first value the field's rule refuses cannot be taken (not pasted)
 };
 
 // Writes the rows into the dataset from (row, field) on: pasted row i into
 // dataset row row + i, overwritten there or appended past the end; cells
 // into the fields from field on. Cells beyond the last field are left out
-// (counted in extraColumns). When a value does not fit its field whole,
-// nothing is written at all. row -1 appends after the last row.
+// (counted in extraColumns). When a value does not fit its field whole, or
+// the dataset's cell check refuses it, nothing is written at all. row -1
+// appends after the last row.
 PasteResult PasteRows(platform::ClientDataSet &dataset, int row, int field, const Cells &rows);
 
 } // namespace store

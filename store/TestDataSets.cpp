@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TestDataSets.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/ClientDataSet.h"
+#include "platform/Gbk.h"
 #include "store/LocalDatabase.h"
 #include "store/WorkbenchRows.h"
 
@@ -137,25 +139,20 @@ struct Places
     QHash<QString, TableFrame *> pages;
 };
 
-Places ClearPlaces(platform::ClientDataSet &imp, platform::ClientDataSet &imps, const TableFrameList &frames)
+Places FindPlaces(
+    const platform::ClientDataSet &imp, const platform::ClientDataSet &imps, const TableFrameList &frames)
 {
     Places places;
     if (imp.active()) {
         for (int row = 0; row < imp.recordCount(); ++row) {
-            if (imp.value(row, ImportValue) == StructureMarker)
-                continue;
-            places.values.insert(imp.value(row, ParameterName), row);
-            if (!imp.value(row, ImportValue).isEmpty())
-                SetValue(imp, row, ImportValue, QString());
+            if (imp.value(row, ImportValue) != StructureMarker)
+                places.values.insert(imp.value(row, ParameterName), row);
         }
     }
     if (imps.active()) {
-        for (int row = 0; row < imps.recordCount(); ++row) {
+        for (int row = 0; row < imps.recordCount(); ++row)
             places.components.insert(
                 imps.value(row, ParameterName) + u'-' + imps.value(row, ComponentName), row);
-            if (!imps.value(row, ComponentValue).isEmpty())
-                SetValue(imps, row, ComponentValue, QString());
-        }
     }
     for (TableFrame *frame : frames) {
         if (frame->ClientDataSet_Fra().active())
@@ -164,13 +161,79 @@ Places ClearPlaces(platform::ClientDataSet &imp, platform::ClientDataSet &imps, 
     return places;
 }
 
+void ClearValues(platform::ClientDataSet &imp, platform::ClientDataSet &imps, const Places &places)
+{
+    for (const int row : places.values) {
+        if (!imp.value(row, ImportValue).isEmpty())
+            SetValue(imp, row, ImportValue, QString());
+    }
+    for (const int row : places.components) {
+        if (!imps.value(row, ComponentValue).isEmpty())
+            SetValue(imps, row, ComponentValue, QString());
+    }
+}
+
+// A stored row count the page can take: a count, within MaxTestDataRows.
+QString RowCountProblem(const QString &count)
+{
+    bool ok = false;
+    const qlonglong rows = count.toLongLong(&ok);
+    if (!ok || rows < 0)
+        return QCoreApplication::translate("store", "行数无效 (%1)").arg(count.left(20));
+    if (rows > MaxTestDataRows)
+        return QCoreApplication::translate("store", "保存的行数 %1 超过 %2 行")
+            .arg(rows)
+            .arg(MaxTestDataRows);
+    return QString();
+}
+
+// Why a stored value cannot go where it is stored: the dataset's cell check
+// (the value rule of its field), or more than the field holds.
+QString CellProblem(
+    const platform::ClientDataSet &dataset, int row, int field, const QString &place, const QString &value)
+{
+    if (platform::GbkByteLength(platform::DropTrailingBlanks(value)) > dataset.fieldSize(field))
+        return QCoreApplication::translate("store", "%1: 超出字段长度").arg(place);
+    return dataset.cellProblem(row, field, value);
+}
+
+QString EntryProblem(const TestDataEntry &entry, const Target &target, const Places &places,
+    const platform::ClientDataSet &imp, const platform::ClientDataSet &imps)
+{
+    switch (target.kind) {
+    case Target::Value: {
+        const auto row = places.values.constFind(target.parameter);
+        return row == places.values.cend() ? QString()
+                                           : CellProblem(imp, *row, ImportValue, entry.field, entry.value);
+    }
+    case Target::Component: {
+        const auto row = places.components.constFind(entry.field);
+        return row == places.components.cend()
+            ? QString()
+            : CellProblem(imps, *row, ComponentValue, entry.field, entry.value);
+    }
+    case Target::RowCount: {
+        const QString problem
+            = places.pages.contains(target.parameter) ? RowCountProblem(entry.value) : QString();
+        return problem.isEmpty() ? QString() : entry.field + QStringLiteral(": ") + problem;
+    }
+    case Target::Cell: {
+        TableFrame *frame = places.pages.value(target.parameter);
+        const platform::ClientDataSet *page = frame ? &frame->ClientDataSet_Fra() : nullptr;
+        const int field = page ? page->fieldIndex(target.component) : -1;
+        return field < 0 ? QString() : CellProblem(*page, target.row - 1, field, entry.field, entry.value);
+    }
+    }
+    return QString();
+}
+
 // Gives a page the entry's number of empty rows; false when there is no such
 // page or the count is no count.
 bool SizePage(const TestDataEntry &entry, const Target &target, const Places &places)
 {
     TableFrame *frame = places.pages.value(target.parameter);
     bool ok = false;
-    const int count = entry.value.toInt(&ok);
+    const int count = entry.value.toInt(&ok); // within MaxTestDataRows, checked before
     if (!frame || !ok || count < 0)
         return false;
     platform::ClientDataSet &page = frame->ClientDataSet_Fra();
@@ -235,14 +298,23 @@ QList<TestDataEntry> CollectTestData(const platform::ClientDataSet &imp, const p
     return entries;
 }
 
-QStringList ApplyTestData(const QList<TestDataEntry> &entries, platform::ClientDataSet &imp,
+AppliedTestData ApplyTestData(const QList<TestDataEntry> &entries, platform::ClientDataSet &imp,
     platform::ClientDataSet &imps, const TableFrameList &frames)
 {
-    const Places places = ClearPlaces(imp, imps, frames);
+    const Places places = FindPlaces(imp, imps, frames);
     std::vector<std::optional<Target>> targets;
     targets.reserve(std::size_t(entries.size()));
     for (const TestDataEntry &entry : entries)
         targets.push_back(ParseField(entry.field));
+    // Stored data is input like any other: nothing changes while one value is refused.
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (!targets[i])
+            continue;
+        if (QString refused = EntryProblem(entries.at(qsizetype(i)), *targets[i], places, imp, imps);
+            !refused.isEmpty())
+            return { std::move(refused), {} };
+    }
+    ClearValues(imp, imps, places);
     // Which entries name nothing the interface has, in entry order.
     std::vector<bool> gone(std::size_t(entries.size()), false);
 
@@ -262,12 +334,12 @@ QStringList ApplyTestData(const QList<TestDataEntry> &entries, platform::ClientD
         if (page.recordCount() > 0)
             page.first();
     }
-    QStringList skipped;
+    AppliedTestData applied;
     for (std::size_t i = 0; i < gone.size(); ++i) {
         if (gone[i])
-            skipped << entries.at(qsizetype(i)).field;
+            applied.skipped << entries.at(qsizetype(i)).field;
     }
-    return skipped;
+    return applied;
 }
 
 bool SaveTestData(platform::AdoQuery &query, const QString &functionName, const QString &description,

@@ -42,11 +42,26 @@ struct TestDataEntry
 QList<TestDataEntry> CollectTestData(const platform::ClientDataSet &imp, const platform::ClientDataSet &imps,
     const platform::ClientDataSet &tab, const TableFrameList &frames);
 
+// The most rows a stored "NAME[]" may give a page.
+inline constexpr int MaxTestDataRows = 1000000;
+
+struct AppliedTestData
+{
+    // Why the set was not loaded (nothing was changed then): a value its
+    // field refuses, named by its impField ("NAME-COMPONENT: 最多 2 个字符",
+    // by the datasets' cell checks), a value longer than its field, or a row
+    // count that is no count or more than MaxTestDataRows.
+    QString refused;
+    // The fields of the entries that name nothing the interface still has
+    // (a parameter, component, page or column), in order.
+    QStringList skipped;
+};
+
 // Fills the workbench from the entries: import values and components not
 // named by an entry become empty, every page named by a "NAME[]" entry gets
-// exactly its rows. Returns the fields of the entries that name nothing the
-// interface still has (a parameter, component, page or column), in order.
-QStringList ApplyTestData(const QList<TestDataEntry> &entries, platform::ClientDataSet &imp,
+// exactly its rows. Every entry is checked first; one refused entry loads
+// nothing.
+AppliedTestData ApplyTestData(const QList<TestDataEntry> &entries, platform::ClientDataSet &imp,
     platform::ClientDataSet &imps, const TableFrameList &frames);
 
 // Writes the entries as the function's data set, replacing what it had, in one

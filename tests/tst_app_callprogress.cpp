@@ -18,6 +18,7 @@
 
 #include "app/CallProgress.h"
 #include "sap/SapLogon.h"
+#include "tst_app_progressuser.h"
 #include "tst_app_workbenchfixture.h"
 
 namespace {
@@ -34,48 +35,6 @@ protected:
         if (event->type() == QEvent::Paint)
             ++paints;
         return false;
-    }
-};
-
-// A user in front of the progress window: once it appears, looks at it every
-// 50 ms (a timer the window owns, so that it runs while the call waits) and
-// presses Cancel when ready() says so.
-class UserAtProgress final
-{
-public:
-    std::function<void(app::CallProgressWindow &)> meanwhile; // runs at every look
-    std::function<bool(app::CallProgressWindow &)> ready = [](app::CallProgressWindow &) { return true; };
-    QElapsedTimer sinceStart;
-    qint64 appearedAfter = -1;
-    QElapsedTimer sinceCancel;
-    QString calling;
-    QString elapsedText;
-
-    UserAtProgress()
-    {
-        auto *progress = dynamic_cast<app::CallProgress *>(sap::CurrentWaiter());
-        if (!progress)
-            return;
-        QObject::connect(
-            progress, &app::CallProgress::appeared, progress, [this](app::CallProgressWindow *window) {
-                appearedAfter = sinceStart.elapsed();
-                auto *timer = new QTimer(window);
-                QObject::connect(timer, &QTimer::timeout, timer, [this, window, timer] {
-                    calling = window->findChild<QLabel *>(QStringLiteral("Label_calling"))->text();
-                    elapsedText = window->findChild<QLabel *>(QStringLiteral("Label_elapsed"))->text();
-                    if (meanwhile)
-                        meanwhile(*window);
-                    if (!ready(*window))
-                        return;
-                    timer->stop();
-                    timer->deleteLater();
-                    sinceCancel.start();
-                    QTest::mouseClick(
-                        window->findChild<QPushButton *>(QStringLiteral("Button_cancel")), Qt::LeftButton);
-                });
-                timer->start(50);
-            });
-        sinceStart.start();
     }
 };
 
@@ -136,25 +95,25 @@ private Q_SLOTS:
             bench.log().viewport()->update();
         };
         user.ready
-            = [&](app::CallProgressWindow &) { return user.elapsedText == QStringLiteral("Waiting 2 s"); };
+            = [&](app::CallProgressWindow &) { return user.elapsedText == QStringLiteral("已等待 2 秒"); };
 
         bench.press("ButtonCALL");
         const qint64 controlBack = user.sinceCancel.isValid() ? user.sinceCancel.elapsed() : -1;
 
         QVERIFY2(user.appearedAfter >= 900 && user.appearedAfter < 3000,
             qPrintable(QString::number(user.appearedAfter)));
-        QCOMPARE(user.calling, QStringLiteral("Calling STFC_CONNECTION @ 127.0.0.1"));
+        QCOMPARE(user.calling, QStringLiteral("正在调用 STFC_CONNECTION @ 127.0.0.1"));
         QVERIFY2(controlBack >= 0 && controlBack < 1000, qPrintable(QString::number(controlBack)));
         QVERIFY(looks > 3);
         QVERIFY(painted.paints > 0);
         QVERIFY(arrowOverProgress);
         QVERIFY(!QApplication::overrideCursor());
         // The failure path of an execution, with why.
-        QCOMPARE(bench.boxes.notices, QStringList { sap::CallFailedText });
+        QCOMPARE(bench.boxes.notices, QStringList { sap::CallFailedText() });
         QCOMPARE(logMessages(bench.log()).mid(entriesBefore),
             (QStringList { QStringLiteral("开始执行[STFC_CONNECTION]"),
                 QStringLiteral("结束执行[STFC_CONNECTION]"),
-                TFormMain::FailureLinePrefix + QStringLiteral("cancelled") }));
+                TFormMain::FailureLinePrefix() + QStringLiteral("已取消") }));
         QCOMPARE(bench.window->Edit_frcname().text(), QStringLiteral("STFC_CONNECTION"));
         QVERIFY(bench.window->isVisible());
         QVERIFY(!QApplication::activeModalWidget());
@@ -221,10 +180,10 @@ private Q_SLOTS:
 
         QVERIFY2(user.appearedAfter >= 900 && user.appearedAfter < 3000,
             qPrintable(QString::number(user.appearedAfter)));
-        QCOMPARE(user.calling, QStringLiteral("Calling RFC_PING @ 127.0.0.1"));
+        QCOMPARE(user.calling, QStringLiteral("正在调用 RFC_PING @ 127.0.0.1"));
         QVERIFY2(controlBack >= 0 && controlBack < 1000, qPrintable(QString::number(controlBack)));
         // One failed logon for the description, and nothing after it.
-        QCOMPARE(bench.boxes.notices, QStringList { sap::LogonFailedText + QStringLiteral("\ncancelled") });
+        QCOMPARE(bench.boxes.notices, QStringList { sap::LogonFailedText() + QStringLiteral("\ncancelled") });
         QCOMPARE(logMessages(bench.log()), QStringList { QStringLiteral("准备连接[STFC_CONNECTION]") });
     }
 };

@@ -364,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(b->boxes.notices, QStringList());
         // Named once, under the first description's end; the same transport is not named again.
         const QString expected = TransportUnderTest() == TestTransport::Rfc
-            ? m_sim->url() + QStringLiteral(" system 00 (NetWeaver RFC library 7500.0.99)")
+            ? m_sim->url() + QStringLiteral(" 系统 00 (NetWeaver RFC 库 7500.0.99)")
             : QStringLiteral("SOAP-RFC ") + m_sim->endpoint();
         QCOMPARE(transportLines(b->log()),
             QStringList { (TransportUnderTest() == TestTransport::Rfc ? QStringLiteral("RFC ") : QString())
@@ -372,7 +372,7 @@ private Q_SLOTS:
         const QStringList entries = b->log().toPlainText().split(u'\n');
         const qsizetype at = entries.indexOf(QStringLiteral("已连接[STFC_CONNECTION]"));
         QVERIFY(at >= 0 && at + 1 < entries.size());
-        QVERIFY(entries.at(at + 1).startsWith(TFormMain::TransportLinePrefix));
+        QVERIFY(entries.at(at + 1).startsWith(TFormMain::TransportLinePrefix()));
     }
 
     void aFunctionNotFoundKeepsTheGrids_data()
@@ -393,7 +393,7 @@ private Q_SLOTS:
         b->log().clear();
 
         b->describe(name);
-        QCOMPARE(b->boxes.notices, QStringList { sap::NotFoundText });
+        QCOMPARE(b->boxes.notices, QStringList { sap::NotFoundText() });
         for (const char *field : { "Edit_func", "Edit_txt", "Edit_group", "Edit_gptxt" })
             QVERIFY2(b->field(field).isEmpty(), field);
         QCOMPARE(b->parameters("ClientDataSet_imp", "imp"), imports);
@@ -478,7 +478,8 @@ private Q_SLOTS:
         b->db.exec(QStringLiteral("UPDATE sapconfig SET decheck = ''"));
         b->window->RefreshCaption();
         b->describe(QStringLiteral("STFC_CONNECTION"));
-        QCOMPARE(b->boxes.notices, QStringList { sap::LogonFailedText + QStringLiteral("\n未选择默认连接") });
+        QCOMPARE(
+            b->boxes.notices, QStringList { sap::LogonFailedText() + QStringLiteral("\n未选择默认连接") });
         QCOMPARE(b->field("Edit_func"), QString());
     }
 

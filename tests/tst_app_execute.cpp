@@ -131,7 +131,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("logonSucceeds");
         QTest::addColumn<QStringList>("notices");
         QTest::newRow("call made") << true << QStringList();
-        QTest::newRow("logon fails") << false << QStringList { sap::LogonFailedText };
+        QTest::newRow("logon fails") << false << QStringList { sap::LogonFailedText() };
     }
 
     void executionIsFramedByLogEntriesAndTheWaitCursor()
@@ -442,23 +442,26 @@ private Q_SLOTS:
         QFETCH(QString, function);
         QFETCH(int, dictionaryReads);
         Bench bench(m_sim->url());
+        // The first description of the process may learn RFC_READ_TABLE's
+        // interface; every later one sends the dictionary reads and one logon.
+        bench.describe(function);
+        QCOMPARE(bench.boxes.notices, QStringList());
         const qsizetype before = trace().size();
         bench.describe(function);
         QCOMPARE(bench.boxes.notices, QStringList());
         const QStringList describing = trace().mid(before);
         QCOMPARE(describing.count(QStringLiteral("200 RFC_PING")), 1);
         QCOMPARE(describing.count(QStringLiteral("200 RFC_READ_TABLE")), dictionaryReads);
-        // The rest is the transport learning RFC_READ_TABLE's interface (over
-        // RFC, the library's function description: no call).
-        QCOMPARE(
-            describing.size(), 1 + dictionaryReads + (TransportUnderTest() == TestTransport::Rfc ? 0 : 4));
-        if (function == u"STFC_STRUCTURE")
-            QVERIFY(describing.size() <= 10);
+        QCOMPARE(describing.size(), 1 + dictionaryReads);
 
+        // The call goes by the description: no interface is read for it.
         const qsizetype described = trace().size();
         bench.press("ButtonCALL");
         QCOMPARE(bench.boxes.notices, QStringList());
-        QCOMPARE(trace().mid(described).count(QStringLiteral("200 RFC_PING")), 1);
+        const QStringList executing = trace().mid(described);
+        QCOMPARE(executing.count(QStringLiteral("200 RFC_PING")), 1);
+        if (TransportUnderTest() != TestTransport::Rfc)
+            QCOMPARE(executing, (QStringList { QStringLiteral("200 RFC_PING"), u"200 " + function }));
     }
 
     void aDeepComponentIsSummedUpAndNamedInTheLog()
@@ -582,7 +585,7 @@ private Q_SLOTS:
         QCOMPARE(log.at(log.size() - 2), QStringLiteral("结束执行[STFC_CONNECTION]"));
         const QString why = TransportUnderTest() == TestTransport::Rfc
             ? QStringLiteral("RFC_LOGON_FAILURE")
-            : QStringLiteral("logon refused (HTTP 401)");
+            : QStringLiteral("登录被拒绝 (HTTP 401)");
         QVERIFY2(log.last().contains(why), qPrintable(log.last()));
     }
 };

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Finding remote-enabled modules by a name with '*': the list that "RFC连接"
 // opens, choosing from it, the row limit, and the names without '*'.
+#include <QFile>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -156,11 +161,45 @@ private Q_SLOTS:
         QCOMPARE(exact.matches.size(), 2);
     }
 
+    void aSearchOfManyTextReadsLogsOnOnce()
+    {
+        // 100 more modules: one directory read and three text reads (40 names each).
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QJsonArray directory;
+        QJsonArray texts;
+        for (int i = 0; i < 100; ++i) {
+            const QString name = QStringLiteral("Z_MANY_%1").arg(i, 3, 10, QChar(u'0'));
+            directory.append(QJsonObject { { "FUNCNAME", name }, { "FMODE", "R" } });
+            texts.append(QJsonObject { { "SPRAS", "E" }, { "FUNCNAME", name }, { "STEXT", name.toLower() } });
+        }
+        QFile data(dir.filePath(QStringLiteral("many.json")));
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write(QJsonDocument(QJsonObject { { "TFDIR", directory }, { "TFTIT", texts } }).toJson());
+        data.close();
+        const QString tracePath = dir.filePath(QStringLiteral("trace"));
+        SapSimProcess sim;
+        QVERIFY2(
+            sim.start({ QStringLiteral("--data"), data.fileName(), QStringLiteral("--trace"), tracePath }),
+            qPrintable(sim.standardError()));
+
+        SimWorkbench bench(sim.url());
+        const sap::FunctionSearchResult result = sap::SearchFunctions(QStringLiteral("Z_MANY*"));
+        QVERIFY(result.ok);
+        QCOMPARE(result.matches.size(), 100);
+        QCOMPARE(result.matches.last(), (sap::FunctionMatch { "Z_MANY_099", "z_many_099" }));
+        QFile trace(tracePath);
+        QVERIFY(trace.open(QIODevice::ReadOnly));
+        const QStringList requests = QString::fromUtf8(trace.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(requests.filter(QStringLiteral("RFC_PING")).size(), 1);
+        QCOMPARE(requests.filter(QStringLiteral("200 RFC_READ_TABLE")).size(), 4);
+    }
+
     void nothingFoundIsTheNotFoundNotice()
     {
         SimWorkbench bench(m_sim->url());
         bench.describe(QStringLiteral("ZZZ_NOTHING*"));
-        QCOMPARE(bench.boxes.notices, QStringList { sap::NotFoundText });
+        QCOMPARE(bench.boxes.notices, QStringList { sap::NotFoundText() });
         QVERIFY(!bench.window->findChild<TFormFuncSearch *>()
             || !bench.window->findChild<TFormFuncSearch *>()->isVisible());
     }
@@ -170,7 +209,7 @@ private Q_SLOTS:
         SimWorkbench bench(m_sim->url(), QStringLiteral("wrong password"));
         bench.describe(QStringLiteral("STFC*"));
         QCOMPARE(bench.boxes.notices.size(), 1);
-        QCOMPARE(bench.boxes.notices.first().left(sap::LogonFailedText.size()), sap::LogonFailedText);
+        QCOMPARE(bench.boxes.notices.first().left(sap::LogonFailedText().size()), sap::LogonFailedText());
         QVERIFY(!bench.window->findChild<TFormFuncSearch *>());
     }
 };

@@ -146,9 +146,9 @@ private Q_SLOTS:
             << QList<QStringList> { { "RFCTABLE[]", "2" }, { "RFCTABLE[3]-RFCFLOAT", "1" },
                    { "RFCTABLE[1]-NO_SUCH", "1" }, { "RFCTABLE[2]-RFCFLOAT", "-1.5E+10" } }
             << 2 << "-1.5E+10" << QStringList { "RFCTABLE[3]-RFCFLOAT", "RFCTABLE[1]-NO_SUCH" };
-        QTest::newRow("a row count that is none") << QList<QStringList> {
-            { "RFCTABLE[]", "-1" }, { "RFCTABLE[]", "two" }, { "RFCTABLE[1]-RFCFLOAT", "1" }
-        } << 0 << QString() << QStringList { "RFCTABLE[]", "RFCTABLE[]", "RFCTABLE[1]-RFCFLOAT" };
+        QTest::newRow("a cell of a page without a row count")
+            << QList<QStringList> { { "RFCTABLE[1]-RFCFLOAT", "1" } } << 0 << QString()
+            << QStringList { "RFCTABLE[1]-RFCFLOAT" };
     }
     void pageEntriesFindTheirRowsOrAreLoggedAsGone()
     {
@@ -173,6 +173,69 @@ private Q_SLOTS:
         for (const QString &field : gone)
             logged << QStringLiteral("已不存在: ") + field;
         QCOMPARE(logMessages(bench.log()).filter(QStringLiteral("已不存在: ")), logged);
+    }
+
+    void aStoredValueItsFieldRefusesLoadsNothing_data()
+    {
+        QTest::addColumn<QString>("field"); // impField
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("notice");
+        // ---- the value rule of the field as it is now ----
+        QTest::newRow("ABC for a CHAR 2 column") << "RFCTABLE[1]-RFCCHAR2"
+                                                 << "ABC"
+                                                 << "RFCTABLE[1]-RFCCHAR2: 最多 2 个字符";
+        QTest::newRow("eight letters for a CHAR 4 component") << "IMPORTSTRUCT-RFCCHAR4"
+                                                              << "ABCDEFGH"
+                                                              << "IMPORTSTRUCT-RFCCHAR4: 最多 4 个字符";
+        QTest::newRow("a date that does not exist") << "IMPORTSTRUCT-RFCDATE"
+                                                    << "20161232"
+                                                    << "IMPORTSTRUCT-RFCDATE: 日期不存在";
+        QTest::newRow("an INT1 out of range") << "RFCTABLE[2]-RFCINT1"
+                                              << "300"
+                                              << "RFCTABLE[2]-RFCINT1: 超出范围 0 到 255";
+        QTest::newRow("more than the column's bytes") << "RFCTABLE[1]-RFCCHAR1"
+                                                      << "ABCDEFGH"
+                                                      << "RFCTABLE[1]-RFCCHAR1: 超出字段长度";
+        // ---- row counts bounded to what the workbench holds ----
+        QTest::newRow("two thousand million rows") << "RFCTABLE[]"
+                                                   << "2000000000"
+                                                   << "RFCTABLE[]: 保存的行数 2000000000 超过 1000000 行";
+        QTest::newRow("2e7 rows") << "RFCTABLE[]"
+                                  << "2e7"
+                                  << "RFCTABLE[]: 行数无效 (2e7)";
+        QTest::newRow("a negative count") << "RFCTABLE[]"
+                                          << "-1"
+                                          << "RFCTABLE[]: 行数无效 (-1)";
+        QTest::newRow("a count past 64 bits") << "RFCTABLE[]"
+                                              << "99999999999999999999"
+                                              << "RFCTABLE[]: 行数无效 (99999999999999999999)";
+    }
+    void aStoredValueItsFieldRefusesLoadsNothing()
+    {
+        QFETCH(const QString, field);
+        QFETCH(const QString, value);
+        QFETCH(const QString, notice);
+        SimWorkbench bench(m_sim->url());
+        bench.db.exec(
+            QStringLiteral("INSERT INTO FUNCLIST (FUNCNAME, FUNCINFO) VALUES ('STFC_STRUCTURE', '')"));
+        for (const QStringList &entry :
+            QList<QStringList> { { "RFCTABLE[]", "2" }, { "IMPORTSTRUCT-RFCCHAR1", "S" }, { field, value } })
+            bench.db.exec(
+                QStringLiteral("INSERT INTO imptable VALUES (1, ?, ?, '')"), { entry[0], entry[1] });
+        bench.describe(QStringLiteral("STFC_STRUCTURE"));
+        // What stands before the load stays as it is.
+        platform::ClientDataSet &imps = bench.dataSet("ClientDataSet_imps");
+        setValue(imps, 1, 2, QStringLiteral("Q"));
+        platform::ClientDataSet &page = bench.page(QStringLiteral("RFCTABLE")).ClientDataSet_Fra();
+        AppendDataSetRow(page, { "1.25", "A" });
+        const QList<QStringList> components = DataSetRows(imps);
+        const QList<QStringList> rows = DataSetRows(page);
+
+        bench.press("Button_save");
+        QCOMPARE(bench.boxes.notices, QStringList { notice + QStringLiteral("\n没有加载.") });
+        QCOMPARE(DataSetRows(imps), components);
+        QCOMPARE(DataSetRows(page), rows);
+        QVERIFY(logMessages(bench.log()).filter(QStringLiteral("加载参数")).isEmpty());
     }
 
     void withoutADataSetOrFunctionNothingIsChanged()

@@ -74,7 +74,7 @@ private Q_SLOTS:
         }
         QVERIFY2(timer.elapsed() < platform::AdoQuery::DefaultBusyTimeoutMs,
             qPrintable(QString::number(timer.elapsed())));
-        QVERIFY(!boxes.texts().contains(sap::LogonFailedText));
+        QVERIFY(!boxes.texts().contains(sap::LogonFailedText()));
 
         if (!locked)
             return;
@@ -85,8 +85,7 @@ private Q_SLOTS:
         QCOMPARE(workbench->windowTitle(), QStringLiteral("Kovalin [DEV ][ 127.0.0.1 ] "));
         QTest::mouseClick(describe, Qt::LeftButton);
         QCOMPARE(boxes.texts().mid(3),
-            QStringList {
-                sap::LogonFailedText + QStringLiteral("\nthe system number \"xx\" is no decimal number") });
+            QStringList { sap::LogonFailedText() + QStringLiteral("\n系统编号 \"xx\" 不是十进制数") });
         QVERIFY(boxes.idle());
     }
 };

@@ -71,10 +71,10 @@ public:
 // transport's reason.
 inline QString refusedLogonNotice()
 {
-    return sap::LogonFailedText
+    return sap::LogonFailedText()
         + (TransportUnderTest() == TestTransport::Rfc
                 ? QStringLiteral("\nRFC_LOGON_FAILURE: Name or password is incorrect (repeat logon)")
-                : QStringLiteral("\nlogon refused (HTTP 401): user, password or client not accepted"));
+                : QStringLiteral("\n登录被拒绝 (HTTP 401): 用户、密码或客户端未被接受"));
 }
 
 // The messages of the log pane's entries, in order (separator and empty
@@ -84,7 +84,7 @@ inline QStringList logMessages(const QPlainTextEdit &log)
     QStringList messages;
     for (const QString &line : log.toPlainText().split(u'\n'))
         if (!line.isEmpty() && !line.startsWith(QStringLiteral("================="))
-            && !line.startsWith(TFormMain::TransportLinePrefix))
+            && !line.startsWith(TFormMain::TransportLinePrefix()))
             messages << line;
     return messages;
 }
@@ -94,7 +94,7 @@ inline QStringList transportLines(const QPlainTextEdit &log)
 {
     QStringList lines;
     for (const QString &line : log.toPlainText().split(u'\n'))
-        if (line.startsWith(TFormMain::TransportLinePrefix))
-            lines << line.mid(TFormMain::TransportLinePrefix.size());
+        if (line.startsWith(TFormMain::TransportLinePrefix()))
+            lines << line.mid(TFormMain::TransportLinePrefix().size());
     return lines;
 }

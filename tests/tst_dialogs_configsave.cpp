@@ -8,7 +8,9 @@
 #include <QTest>
 
 #include <memory>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 #include "platform/AdoQuery.h"
 #include "store/LocalDatabase.h"
@@ -25,18 +27,27 @@ void captureMessage(QtMsgType, const QMessageLogContext &, const QString &messag
 }
 
 // File modes do not stop root; the immutable attribute does, where the file
-// system has it.
+// system has it. On Windows the read-only attribute stops everyone.
+bool runsAsRoot()
+{
+#ifdef Q_OS_UNIX
+    return ::geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
 bool makeReadOnly(const QString &path)
 {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (::geteuid() != 0)
+    if (!runsAsRoot())
         return true;
     return QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("+i"), path }) == 0;
 }
 
 void makeWritable(const QString &path)
 {
-    if (::geteuid() == 0)
+    if (runsAsRoot())
         QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), path });
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }

@@ -181,6 +181,8 @@ private Q_SLOTS:
     // Execution
     void stfcConnection();
     void stfcStructure();
+    void transportRefusesWhatTheFieldCannotHold_data();
+    void transportRefusesWhatTheFieldCannotHold();
     void twoStructures();
     void bigTable();
     void executionFaults_data();
@@ -317,19 +319,19 @@ void TestSapEndToEnd::testConnectionSaysWhy_data()
     QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
     const QString right = SapSimProcess::password();
     QTest::newRow("wrong password") << QStringList {} << "Wrong1"
-                                    << "logon refused (HTTP 401)"
+                                    << "登录被拒绝 (HTTP 401)"
                                     << "RFC_LOGON_FAILURE: Name or password is incorrect (repeat logon)";
     // RFC has no HTTP service to switch off: the gateway drops the line.
-    QTest::newRow("service inactive") << QStringList { "--fault", "inactive" } << right
-                                      << "inactive or missing; activate it in transaction SICF"
-                                      << "RFC_COMMUNICATION_FAILURE";
+    QTest::newRow("service inactive")
+        << QStringList { "--fault", "inactive" } << right << "服务未激活或不存在; 请在事务 SICF 中激活它"
+        << "RFC_COMMUNICATION_FAILURE";
     QTest::newRow("access refused") << QStringList { "--fault", "forbidden" } << right << "HTTP 403"
                                     << "RFC_COMMUNICATION_FAILURE";
-    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "probably a logon page"
+    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "可能是登录页面"
                                 << "RFC_COMMUNICATION_FAILURE";
     QTest::newRow("read of T001 refused")
-        << QStringList { "--deny-table", "T001" } << right << "the read of T001 failed"
-        << "the read of T001 failed: NOT_AUTHORIZED";
+        << QStringList { "--deny-table", "T001" } << right << "读取 T001 失败"
+        << "读取 T001 失败: NOT_AUTHORIZED";
     QTest::newRow("nobody listening") << QStringList { "--port", "closed" } << right << "connect"
                                       << "not reached";
 }
@@ -423,13 +425,13 @@ void TestSapEndToEnd::notFound()
     const QString value = lookup == 0 ? sap::GetFunctionText(name) : sap::GetGroupText(name);
     QCOMPARE(value, sap::NullMarker);
     // Not found, and not a failed call: the quote reached the server doubled.
-    QCOMPARE(m_notices->notices, QStringList { sap::NotFoundText });
+    QCOMPARE(m_notices->notices, QStringList { sap::NotFoundText() });
 }
 
 void TestSapEndToEnd::logonFailureText()
 {
     useProfile(m_sim.url(), QStringLiteral("00"), SapSimProcess::client(), QStringLiteral("wrong"));
-    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText);
+    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText());
     QCOMPARE(m_notices->notices, QStringList());
     ClientDataSet imp;
     store::DeclareWorkbenchFields(imp, WorkbenchDataSet::Imp);
@@ -439,7 +441,7 @@ void TestSapEndToEnd::logonFailureText()
     QCOMPARE(imp.recordCount(), 0);
     // The fixed text, and below it the transport's reason.
     QCOMPARE(m_notices->notices.size(), 1);
-    QVERIFY2(m_notices->notices.first().startsWith(sap::LogonFailedText + u'\n'),
+    QVERIFY2(m_notices->notices.first().startsWith(sap::LogonFailedText() + u'\n'),
         qPrintable(m_notices->notices.first()));
 }
 
@@ -617,6 +619,69 @@ void TestSapEndToEnd::stfcStructure()
         QStringLiteral("ABCD"));
 }
 
+void TestSapEndToEnd::transportRefusesWhatTheFieldCannotHold_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("failure");
+    // Set on the component layer as the datasets hold them, with no grid check before.
+    QTest::newRow("CHAR 4, eight letters") << "STFC_STRUCTURE"
+                                           << "IMPORTSTRUCT"
+                                           << "RFCCHAR4"
+                                           << "ABCDEFGH"
+                                           << "IMPORTSTRUCT-RFCCHAR4: 最多 4 个字符";
+    QTest::newRow("RAW 3, four bytes") << "STFC_STRUCTURE"
+                                       << "IMPORTSTRUCT"
+                                       << "RFCHEX3"
+                                       << "01020304"
+                                       << "IMPORTSTRUCT-RFCHEX3: 最多 3 字节";
+    QTest::newRow("RAW 16, seventeen bytes") << "Z_KOV_WIDEST"
+                                             << "IS_WIDE"
+                                             << "BYTES"
+                                             << "F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF0011"
+                                             << "IS_WIDE-BYTES: 最多 16 字节";
+    QTest::newRow("DATS 20161232") << "STFC_STRUCTURE"
+                                   << "IMPORTSTRUCT"
+                                   << "RFCDATE"
+                                   << "20161232"
+                                   << "IMPORTSTRUCT-RFCDATE: 日期不存在";
+    QTest::newRow("TIMS 123466") << "STFC_STRUCTURE"
+                                 << "IMPORTSTRUCT"
+                                 << "RFCTIME"
+                                 << "123466"
+                                 << "IMPORTSTRUCT-RFCTIME: 时间不存在 (000000 到 235959)";
+    QTest::newRow("U+0001") << "STFC_STRUCTURE"
+                            << "IMPORTSTRUCT"
+                            << "RFCDATA1" << QStringLiteral("x\x01y")
+                            << "IMPORTSTRUCT-RFCDATA1: 不能含字符 U+0001";
+    QTest::newRow("DEC 13,2, three decimals") << "Z_KOV_WIDEST"
+                                              << "IS_WIDE"
+                                              << "AMOUNT"
+                                              << "-12.345"
+                                              << "IS_WIDE-AMOUNT: 最多 2 位小数";
+}
+
+void TestSapEndToEnd::transportRefusesWhatTheFieldCannotHold()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, parameter);
+    QFETCH(QString, component);
+    QFETCH(QString, value);
+    QFETCH(QString, failure);
+    Described d(function);
+    Described::setComponent(d.imps, parameter, component, value);
+    QCOMPARE(Described::componentOf(d.imps, parameter, component), value);
+    QString why;
+    d.call(function, &why);
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
+    QCOMPARE(why, failure);
+    // Nothing came back.
+    for (int row = 0; row < d.exps.recordCount(); ++row)
+        QCOMPARE(d.exps.value(row, 2), QString());
+}
+
 void TestSapEndToEnd::twoStructures()
 {
     Described d(QStringLiteral("Z_KOV_TWO_STRUCTS"));
@@ -677,7 +742,7 @@ void TestSapEndToEnd::executionFaults()
     QCOMPARE(DataSetColumn(d.exp, 0), (QStringList { "ECHOTEXT", "RESPTEXT" }));
     Described::setValue(d.imp, QStringLiteral("REQUTEXT"), QStringLiteral("hello"));
     d.call(QStringLiteral("STFC_CONNECTION"));
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
     QCOMPARE(DataSetColumn(d.exp, 1), (QStringList { QString(), QString() }));
 }
 
@@ -688,10 +753,10 @@ void TestSapEndToEnd::dictionaryReadFault()
         QStringLiteral("--fault-on"), QStringLiteral("RFC_READ_TABLE") }));
     useProfile(faulty.url(), QStringLiteral("00"), SapSimProcess::client(), SapSimProcess::password());
     QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::NullMarker);
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
     ClientDataSet page;
     QVERIFY(!sap::LoadTableFields(page, QStringLiteral("RFCTEST")));
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
 }
 
 void TestSapEndToEnd::executionLogonSaysWhy_data()
@@ -702,12 +767,12 @@ void TestSapEndToEnd::executionLogonSaysWhy_data()
     QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
     const QString right = SapSimProcess::password();
     QTest::newRow("wrong password") << QStringList {} << "wrong"
-                                    << "logon refused (HTTP 401)"
+                                    << "登录被拒绝 (HTTP 401)"
                                     << "RFC_LOGON_FAILURE: Name or password is incorrect";
     QTest::newRow("service inactive")
-        << QStringList { "--fault", "inactive" } << right << "(HTTP 404): the service is inactive or missing"
+        << QStringList { "--fault", "inactive" } << right << "(HTTP 404): 服务未激活或不存在"
         << "RFC_COMMUNICATION_FAILURE";
-    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "probably a logon page"
+    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "可能是登录页面"
                                 << "RFC_COMMUNICATION_FAILURE";
 }
 
@@ -729,7 +794,7 @@ void TestSapEndToEnd::executionLogonSaysWhy()
     d.call(QStringLiteral("STFC_CONNECTION"), &failure);
     sap::SapLogonControl.reset(); // a failed logon leaves it; the next logon would replace it
     // The fixed text, below it what went wrong, as the log has it too.
-    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText + u'\n' + failure });
+    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() + u'\n' + failure });
     QVERIFY2(failure.contains(why), qPrintable(failure));
     QVERIFY(!failure.contains(password));
 }

@@ -25,6 +25,7 @@ std::shared_ptr<const StructureInfo> Line(
         FieldInfo field;
         field.name = QString::fromLatin1(fieldName);
         field.exid = QChar::fromLatin1(exid);
+        field.decimals = exid == 'P' ? 2 : 0; // an amount
         line->fields.append(field);
     }
     line->index();
@@ -173,6 +174,8 @@ class TestSoapEnvelope : public QObject
 private Q_SLOTS:
     void requestCarriesSetValuesAndEveryTable();
     void requestOfUntouchedFunction();
+    void requestTextArrivesAsSent_data();
+    void requestTextArrivesAsSent();
     void componentsRefuseBadValuesAndPositions();
 
     void responseWithPrefixes_data();
@@ -184,6 +187,9 @@ private Q_SLOTS:
     void answerReadInPieces_data();
     void answerReadInPieces();
     void cellsKeepEveryCharacter();
+    void equalsSignsOutsideATagAreNoAttributes();
+    void oneEncodingForEveryDelivery_data();
+    void oneEncodingForEveryDelivery();
 
     void faults_data();
     void faults();
@@ -273,6 +279,54 @@ void TestSoapEnvelope::requestOfUntouchedFunction()
     const FunctionData data = MakeFunctionData(*info);
     // Nothing set: no value, no structure, but every table as an empty element.
     QCOMPARE(Flatten(BuildRequest(*info, data)), (QStringList { "RFCTABLE", "_-BIC_-ROWS", "DAYS" }));
+}
+
+void TestSoapEnvelope::requestTextArrivesAsSent_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("arrives"); // as an XML reader gives it back
+    QTest::newRow("markup") << u"a<b>&c\"d'e"_qs << u"a<b>&c\"d'e"_qs;
+    QTest::newRow("line ends and tab") << u"a\r\nb\rc\td\n"_qs << u"a\r\nb\rc\td\n"_qs;
+    QTest::newRow("Latin-1") << u"Café ÿ"_qs << u"Café ÿ"_qs;
+    QTest::newRow("Chinese") << u"接口 <调用>"_qs << u"接口 <调用>"_qs;
+    QTest::newRow("outside the BMP") << u"a\U0001F600b"_qs << u"a\U0001F600b"_qs;
+    QTest::newRow("half a pair") << u"a"_qs + QChar(0xd800) + u"b"_qs << u"a\uFFFDb"_qs;
+    QTest::newRow("trailing blanks of CHAR") << u"ab  "_qs << u"ab"_qs;
+    QTest::newRow("leading U+FEFF") << u"\uFEFFx"_qs << u"\uFEFFx"_qs;
+}
+
+// The request's own writer against a reader: every character a cell, a
+// structure field or a scalar holds arrives as it was, in a Latin-1 row and a
+// UTF-16 one alike.
+void TestSoapEnvelope::requestTextArrivesAsSent()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, arrives);
+    const auto line = Line(QStringLiteral("LINE"), { { "TEXT", 'C' }, { "WIDE", 'C' } });
+    auto function = std::make_shared<FunctionInfo>();
+    function->name = QStringLiteral("Z_WRITE");
+    function->parameters = { Parameter(ParameterClass::Import, "SCALAR"),
+        Parameter(ParameterClass::Import, "STRUCT", 'C', line),
+        Parameter(ParameterClass::Table, "ROWS", 'C', line) };
+    function->index();
+    FunctionData data = MakeFunctionData(*function);
+    data[0].scalar = value;
+    data[1].rows.set(0, 0, value);
+    data[2].rows.appendRow();
+    data[2].rows.set(0, 0, value);
+    data[2].rows.set(0, 1, QString(u"中"_qs + value)); // the same, in a row kept as UTF-16
+
+    QXmlStreamReader reader(BuildRequest(*function, data));
+    QStringList texts;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.namespaceUri().isEmpty()
+            && reader.name() != u"STRUCT" && reader.name() != u"ROWS" && reader.name() != u"item")
+            texts << reader.name().toString() + u'=' + reader.readElementText();
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(texts,
+        (QStringList { u"SCALAR="_qs + arrives, u"TEXT="_qs + arrives, u"TEXT="_qs + arrives,
+            u"WIDE=中"_qs + arrives }));
 }
 
 void TestSoapEnvelope::componentsRefuseBadValuesAndPositions()
@@ -459,6 +513,65 @@ void TestSoapEnvelope::answerReadInPieces()
     QCOMPARE(Everything(*info, pieces), Everything(*info, whole));
     QCOMPARE(Cell(pieces, Index(*info, "RFCTABLE"), 1, 10), u"Zeile 1 Müller");
     QCOMPARE(Cell(pieces, Index(*info, "RFCTABLE"), 3, 10), u"Zeile 3 中文 & more");
+}
+
+// Elements with more than 64 attributes refuse the answer; an '=' in text, in
+// a quoted value, a comment or a CDATA section is none, in whatever pieces.
+void TestSoapEnvelope::equalsSignsOutsideATagAreNoAttributes()
+{
+    const auto info = TestFunction();
+    const QByteArray fake = QByteArray("<x a=1 b=2 c=3 d=4>").repeated(40);
+    const QByteArray quoted = "q=\"" + QByteArray("a=b ").repeated(100) + "\"";
+    const QByteArray answer = Response("<!-- " + fake + " --><RESPTEXT " + quoted + ">"
+        + QByteArray("=").repeated(200) + "<![CDATA[" + fake + "]]></RESPTEXT>");
+    for (const qsizetype piece : { answer.size(), qsizetype(1), qsizetype(3) }) {
+        FunctionData data = MakeFunctionData(*info);
+        QVERIFY(!ParseInPieces(answer, piece, *info, data).has_value());
+        QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar,
+            QString::fromLatin1(QByteArray("=").repeated(200) + fake));
+    }
+    QByteArray many;
+    for (int i = 0; i < 65; ++i)
+        many += " a" + QByteArray::number(i) + "='1'";
+    FunctionData data = MakeFunctionData(*info);
+    QVERIFY_THROWS_EXCEPTION(
+        sap::SapError, ParseInPieces(Response("<RESPTEXT" + many + "/>"), 2, *info, data));
+    QVERIFY(!ParseAnswer(Response("<RESPTEXT" + many.left(many.lastIndexOf(' ')) + "/>"), *info, data));
+}
+
+void TestSoapEnvelope::oneEncodingForEveryDelivery_data()
+{
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::addColumn<bool>("read"); // read, or refused, however it arrives
+    QTest::newRow("UTF-8") << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>") << true;
+    QTest::newRow("none") << QByteArray("<?xml version=\"1.0\"?>") << true;
+    QTest::newRow("no declaration") << QByteArray() << true;
+    // What the answer reader's fuzz target found: read whole, refused in pieces.
+    QTest::newRow("unknown name") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF8-\"?>") << false;
+    QTest::newRow("another encoding")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") << false;
+    QTest::newRow("UTF-16 named") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") << false;
+}
+
+// SOAP-RFC answers are UTF-8: the encoding is settled before the first value,
+// so an answer gives the same outcome whole and in pieces of any size.
+void TestSoapEnvelope::oneEncodingForEveryDelivery()
+{
+    QFETCH(QByteArray, declaration);
+    QFETCH(bool, read);
+    const auto info = TestFunction();
+    QByteArray answer = Response("<RESPTEXT>\xe4\xb8\xad\xe6\x96\x87</RESPTEXT>");
+    answer.replace(0, answer.indexOf("?>") + 2, declaration);
+    for (const qsizetype piece : { answer.size(), qsizetype(1), qsizetype(5), qsizetype(40) }) {
+        FunctionData data = MakeFunctionData(*info);
+        bool accepted = false;
+        try {
+            accepted = !ParseInPieces(answer, piece, *info, data).has_value();
+        } catch (const sap::SapError &) { }
+        QVERIFY2(accepted == read, qPrintable(QStringLiteral("pieces of %1").arg(piece)));
+        if (read)
+            QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar, u"中文");
+    }
 }
 
 void TestSoapEnvelope::cellsKeepEveryCharacter()

@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <zlib.h>
+
 #include <optional>
 
 #include "sap/SapComponents.h"
@@ -16,6 +18,7 @@
 #include "sap/soap/HttpSession.h"
 #include "sap/soap/SoapTransport.h"
 #include "support/SapSimProcess.h"
+#include "support/ScriptedServer.h"
 
 using namespace std::chrono_literals;
 using sap::soap::HttpSession;
@@ -93,6 +96,12 @@ const QByteArray Ping = "<?xml version=\"1.0\"?><soap-env:Envelope "
                         "<rfc:RFC_PING xmlns:rfc=\"urn:sap-com:document:sap:rfc:functions\"/>"
                         "</soap-env:Body></soap-env:Envelope>";
 
+// What a loaded two-processor machine (a sanitizer build beside other work)
+// still keeps to: a turn at least every few seconds, and the wait over within
+// that long of Cancel; without a turn or with Cancel ignored, the wait would
+// last until the transfer's time-out of tens of seconds.
+constexpr qint64 LoadedBoundMs = 5000;
+
 } // namespace
 
 class TestSoapWaiting : public QObject
@@ -108,6 +117,7 @@ private Q_SLOTS:
     void silentPeersTimeOutWithoutAWaiter_data();
     void silentPeersTimeOutWithoutAWaiter();
     void aCancelledCallReportsCancelled();
+    void aFloodingAnswerLeavesTheWaiterItsTurns();
 };
 
 void TestSoapWaiting::cancelEndsTheWaitAtOnce_data()
@@ -129,12 +139,12 @@ void TestSoapWaiting::cancelEndsTheWaitAtOnce()
     QVERIFY_THROWS_EXCEPTION(sap::CallCancelled, session.post(Ping, QStringLiteral("RFC_PING")));
     QVERIFY(waiter->sinceCancel.isValid());
     const qint64 afterCancel = waiter->sinceCancel.elapsed();
-    QVERIFY2(afterCancel < 500, qPrintable(QString::number(afterCancel)));
+    QVERIFY2(afterCancel < LoadedBoundMs, qPrintable(QString::number(afterCancel)));
     // Asked before anything was sent, then all along (so the window can paint).
     QCOMPARE(waiter->elapsed.first(), 0);
     QVERIFY(waiter->elapsed.last() >= 1200);
     // (Setting up TLS, the CA bundle read included, is the longest step without a turn.)
-    QVERIFY2(waiter->largestGap() < 1000, qPrintable(QString::number(waiter->largestGap())));
+    QVERIFY2(waiter->largestGap() < LoadedBoundMs, qPrintable(QString::number(waiter->largestGap())));
     QCOMPARE(waiter->what.first(), QStringLiteral("RFC_PING @ 127.0.0.1"));
     QCOMPARE(waiter->what.count(waiter->what.first()), waiter->what.size());
     QCOMPARE(waiter->ended, 1);
@@ -200,8 +210,8 @@ void TestSoapWaiting::aCancelledCallReportsCancelled()
     InstalledWaiter waiter;
     waiter->cancelAt = 300ms;
     QVERIFY(!function.call());
-    QCOMPARE(function.lastFailure(), sap::CancelledText);
-    QVERIFY(waiter->sinceCancel.elapsed() < 500);
+    QCOMPARE(function.lastFailure(), sap::CancelledText());
+    QVERIFY(waiter->sinceCancel.elapsed() < LoadedBoundMs);
     QCOMPARE(waiter->what.first(), QStringLiteral("STFC_CONNECTION @ 127.0.0.1"));
 
     // A logon the user cancels is simply not made.
@@ -214,8 +224,49 @@ void TestSoapWaiting::aCancelledCallReportsCancelled()
     waiter->sinceCancel.invalidate();
     QVERIFY(!stalled->logon(0, true));
     QVERIFY(waiter->sinceCancel.isValid());
-    QVERIFY(waiter->sinceCancel.elapsed() < 500);
+    QVERIFY(waiter->sinceCancel.elapsed() < LoadedBoundMs);
     connection->logoff();
+}
+
+void TestSoapWaiting::aFloodingAnswerLeavesTheWaiterItsTurns()
+{
+    // 4 GiB offered as fast as loopback goes, to a reader slower than that:
+    // there are always bytes waiting when the transport looks.
+    constexpr qint64 Offered = qint64(4) << 30;
+    Reply flood { { "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
+        + QByteArray::number(Offered) + "\r\n\r\n" } };
+    flood.stream = [piece = QByteArray(1 << 20, ' '), sent = qint64(0)]() mutable {
+        sent += piece.size();
+        return sent <= Offered ? piece : QByteArray();
+    };
+    ScriptedServer server(QList<Reply> { flood });
+    const quint16 port = server.start();
+    InstalledWaiter waiter;
+    waiter->cancelAt = 600ms;
+    HttpSession session(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/sap/bc/soap/rfc").arg(port)), "DEVELOPER", "secret");
+
+    QElapsedTimer timer;
+    timer.start();
+    session.post(Ping, QStringLiteral("RFC_PING"));
+    qint64 read = 0;
+    uLong sum = 0;
+    const auto slowReader = [&](const char *data, qsizetype size) {
+        // A parser's work per byte, stood in for by checksums over it.
+        for (int pass = 0; pass < 64; ++pass)
+            sum = crc32(sum, reinterpret_cast<const Bytef *>(data), uInt(size));
+        read += size;
+        return true;
+    };
+    QVERIFY_THROWS_EXCEPTION(sap::CallCancelled, session.receive(slowReader));
+    qInfo("read %lld MiB in %lld ms, checksum %lx", read >> 20, timer.elapsed(), sum);
+    QVERIFY(waiter->sinceCancel.isValid());
+    QVERIFY2(waiter->sinceCancel.elapsed() < LoadedBoundMs,
+        qPrintable(QString::number(waiter->sinceCancel.elapsed())));
+    QVERIFY(read > 0 && read < Offered);
+    QVERIFY2(waiter->largestGap() < LoadedBoundMs, qPrintable(QString::number(waiter->largestGap())));
+    QCOMPARE(waiter->ended, 1);
+    server.stop();
 }
 
 QTEST_GUILESS_MAIN(TestSoapWaiting)

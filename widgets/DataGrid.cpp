@@ -4,12 +4,14 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Gbk.h"
 
+#include <QColor>
 #include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -146,6 +148,15 @@ public:
 
     QWidget *openEditor() const { return m_editor; }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // A value its field's rule refuses stays as typed, on a red ground.
+        if (m_grid->isMarked(index))
+            option->backgroundBrush = QColor(255, 196, 196);
+    }
+
 private:
     DataGrid *m_grid;
     mutable QPointer<QWidget> m_editor;
@@ -179,6 +190,8 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_view, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
     connect(m_view, &QAbstractItemModel::columnsInserted, this, &DataGrid::applyColumns);
     connect(m_view, &QAbstractItemModel::columnsRemoved, this, &DataGrid::applyColumns);
+    // A width the user gave a column stays when the rows are made anew.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::keepWidth);
 }
 
 DataGrid::~DataGrid() = default;
@@ -234,8 +247,21 @@ int DataGrid::defaultWidth(int column) const
     return std::max(characters * metrics.averageCharWidth(), metrics.horizontalAdvance(name)) + 12;
 }
 
+void DataGrid::keepWidth(int column, int /*oldWidth*/, int newWidth)
+{
+    if (m_applyingColumns)
+        return;
+    const QString field = m_view->sourceModel() ? sourceFieldName(column)
+        : column < m_columns.size()             ? m_columns.at(column).field
+                                                : QString();
+    for (GridColumn &wanted : m_columns)
+        if (wanted.field.compare(field, Qt::CaseInsensitive) == 0)
+            wanted.width = newWidth;
+}
+
 void DataGrid::applyColumns()
 {
+    const QScopedValueRollback applying(m_applyingColumns, true);
     QHeaderView *header = horizontalHeader();
     auto *titled = static_cast<TitledView *>(m_view);
     titled->titles.clear();
@@ -281,6 +307,15 @@ void DataGrid::applyColumns()
             header->setSectionHidden(column, true);
     }
     Q_EMIT m_view->headerDataChanged(Qt::Horizontal, 0, std::max(0, count - 1));
+}
+
+bool DataGrid::isMarked(const QModelIndex &index) const
+{
+    if (!m_dataSet || !index.isValid() || !m_dataSet->hasCellCheck()
+        || index.row() >= m_dataSet->recordCount())
+        return false;
+    const QString value = m_dataSet->value(index.row(), index.column());
+    return !value.isEmpty() && !m_dataSet->cellProblem(index.row(), index.column(), value).isEmpty();
 }
 
 void DataGrid::commitEdit()

@@ -69,6 +69,9 @@ public:
     // editor; nothing when no cell is being edited.
     void commitEdit();
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // The cell holds a value the dataset's cell check refuses: it is shown
+    // marked, the reason as its tool tip.
+    bool isMarked(const QModelIndex &index) const;
 
 Q_SIGNALS:
     void keyReleased(int key, Qt::KeyboardModifiers modifiers);
@@ -85,6 +88,7 @@ private:
 
     void attach(QAbstractItemModel *model);
     void applyColumns();
+    void keepWidth(int column, int oldWidth, int newWidth);
     bool isCut(const QModelIndex &index) const;
     void scheduleFollowDataSet();
     void followDataSet();
@@ -99,6 +103,7 @@ private:
     QMetaObject::Connection m_cursorConnection;
     bool m_followPending = false;
     bool m_following = false;
+    bool m_applyingColumns = false;
 };
 
 } // namespace widgets

@@ -2,6 +2,7 @@
 #include "ComComponents.h"
 
 #include "ComControls.h"
+#include "ComRegistration.h"
 
 namespace sap::com {
 
@@ -88,7 +89,7 @@ void ComConnection::logoff()
 // --- logon control -----------------------------------------------------------
 
 ComLogonControl::ComLogonControl()
-    : m_control(Dispatch::create(LogonControlClass, "Creating the SAP Logon control"))
+    : m_control(CreateControl(LogonControlClass, LogonControlClassKey, "Creating the SAP Logon control"))
 { }
 
 std::shared_ptr<Connection> ComLogonControl::newConnection()
@@ -219,7 +220,8 @@ bool ComFunction::call()
 // --- functions control ---------------------------------------------------------
 
 ComFunctionsControl::ComFunctionsControl()
-    : m_control(Dispatch::create(FunctionsControlClass, "Creating the SAP Functions control"))
+    : m_control(
+        CreateControl(FunctionsControlClass, FunctionsControlClassKey, "Creating the SAP Functions control"))
 { }
 
 void ComFunctionsControl::setConnection(std::shared_ptr<Connection> connection)

@@ -20,6 +20,7 @@ inline constexpr IID ConnectionInterface
     = { 0xE2D74A49, 0x184A, 0x11CF, { 0x89, 0x84, 0x00, 0x00, 0xE8, 0xA4, 0x9F, 0xA0 } };
 
 inline constexpr const wchar_t *FunctionsControlClassKey = L"CLSID\\{5B076C03-2F26-11CF-9AE5-0800096E19F4}";
+inline constexpr const wchar_t *LogonControlClassKey = L"CLSID\\{B24944D6-1501-11CF-8981-0000E8A49FA0}";
 
 namespace dispid {
 // Logon control

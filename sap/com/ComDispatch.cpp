@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ComDispatch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -9,12 +10,17 @@ namespace sap::com {
 
 namespace {
 
-std::string Narrow(BSTR text)
+// The layer's error texts are UTF-8; a control's own words are kept whole,
+// whatever language and script they are in.
+std::string Utf8(const Text &text)
 {
-    std::string narrow;
-    for (const char16_t c : FromBstr(text))
-        narrow += c < 0x80 ? char(c) : '?';
-    return narrow;
+    if (text.empty())
+        return {};
+    const auto *wide = reinterpret_cast<const wchar_t *>(text.data());
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(size_t(std::max(length, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, int(text.size()), bytes.data(), length, nullptr, nullptr);
+    return bytes;
 }
 
 std::string DispidText(DISPID id)
@@ -30,7 +36,7 @@ std::string ComFailureText(const char *what, HRESULT result, const EXCEPINFO *in
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
     std::string text = std::string(what) + " failed (" + code + ")";
     if (info && info->bstrDescription && SysStringLen(info->bstrDescription) > 0)
-        text += ": " + Narrow(info->bstrDescription);
+        text += ": " + Utf8(FromBstr(info->bstrDescription));
     return text;
 }
 
@@ -71,12 +77,31 @@ void Dispatch::reset()
 
 Dispatch Dispatch::create(const CLSID &clsid, const char *what)
 {
-    IDispatch *p = nullptr;
-    const HRESULT result = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-        IID_IDispatch, reinterpret_cast<void **>(&p));
-    if (FAILED(result) || !p)
-        throw SapError(ComFailureText(what, result));
-    return Dispatch(p);
+    // In process first; then out of process, which reaches a 32-bit
+    // in-process server from a 64-bit program through a surrogate (dllhost)
+    // where the class's AppID names one.
+    struct Way
+    {
+        DWORD context;
+        const char *name;
+    };
+    static constexpr Way ways[]
+        = { { CLSCTX_INPROC_SERVER, "in process" },
+              { CLSCTX_LOCAL_SERVER, "out of process" },
+#if defined(_WIN64)
+              { CLSCTX_LOCAL_SERVER | CLSCTX_ACTIVATE_32_BIT_SERVER, "out of process, 32-bit" },
+#endif
+          };
+    std::string tried;
+    for (const Way &way : ways) {
+        IDispatch *p = nullptr;
+        const HRESULT result
+            = CoCreateInstance(clsid, nullptr, way.context, IID_IDispatch, reinterpret_cast<void **>(&p));
+        if (SUCCEEDED(result) && p)
+            return Dispatch(p);
+        tried += (tried.empty() ? "" : "; ") + ComFailureText(way.name, result);
+    }
+    throw SapError(std::string(what) + " failed: " + tried);
 }
 
 Dispatch Dispatch::fromResult(Variant &result, const char *what)
@@ -103,9 +128,7 @@ DISPID Dispatch::member(const char16_t *name) const
     auto *names = reinterpret_cast<LPOLESTR>(const_cast<char16_t *>(name));
     const HRESULT result = m_p->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_USER_DEFAULT, &id);
     if (FAILED(result)) {
-        const Text text(name);
-        throw SapError(
-            ComFailureText(("Looking up " + std::string(text.begin(), text.end())).c_str(), result));
+        throw SapError(ComFailureText(("Looking up " + Utf8(Text(name))).c_str(), result));
     }
     return id;
 }

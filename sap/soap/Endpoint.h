@@ -17,4 +17,8 @@ inline constexpr char16_t SoapRfcPath[] = u"/sap/bc/soap/rfc";
 // Throws sap::SapError when no address can be formed.
 QUrl SoapEndpoint(const QString &applicationServer, std::int32_t systemNumber, const QString &client);
 
+// An absolute address as it may be shown or logged: without a user or
+// password in it, whoever put them there. Empty when it is no absolute address.
+QString WithoutUserInfo(const QByteArray &address);
+
 } // namespace sap::soap

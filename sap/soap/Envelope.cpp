@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Envelope.h"
 
-#include <QXmlStreamWriter>
+#include <QByteArrayView>
 
 #include "ValueCodec.h"
 
@@ -34,63 +34,233 @@ bool AnyCell(const CellRows &rows, int row)
     return false;
 }
 
-void WriteLine(QXmlStreamWriter &xml, const StructureInfo &line, const CellRows &rows, int row)
+// XML written straight into the request's bytes as UTF-8: no text object per
+// value and no encoder between the writer and the body handed to libcurl.
+// Text is escaped as QXmlStreamWriter does, and a carriage return is written
+// as a reference, which a reader cannot turn into a line feed.
+class XmlOut
+{
+public:
+    void raw(QByteArrayView bytes) { m_bytes.append(bytes.data(), bytes.size()); }
+    void text(QAnyStringView text)
+    {
+        text.visit([this](auto view) { escape(view); });
+    }
+    void element(const QByteArray &open, const QByteArray &close, QAnyStringView value)
+    {
+        raw(open);
+        text(value);
+        raw(close);
+    }
+    QByteArray take() { return std::move(m_bytes); }
+
+private:
+    // The references of the characters that need one; null for the rest.
+    static const char *reference(char32_t c)
+    {
+        switch (c) {
+        case u'<':
+            return "&lt;";
+        case u'>':
+            return "&gt;";
+        case u'&':
+            return "&amp;";
+        case u'"':
+            return "&quot;";
+        case u'\r':
+            return "&#13;";
+        default:
+            return nullptr;
+        }
+    }
+    // Characters XML cannot carry (other control characters, U+FFFE, U+FFFF)
+    // are left out, as QXmlStreamWriter leaves them out.
+    static bool writable(char32_t c)
+    {
+        return c >= 0x20 ? c != 0xfffe && c != 0xffff : c == u'\t' || c == u'\n';
+    }
+    static bool plain(char32_t c) { return c >= 0x20 && c < 0x80 && !reference(c); }
+
+    void escape(QLatin1StringView view)
+    {
+        const char *at = view.data();
+        const char *const end = at + view.size();
+        while (at < end) {
+            const char *run = at;
+            while (at < end && plain(char32_t(static_cast<unsigned char>(*at))))
+                ++at;
+            m_bytes.append(run, at - run);
+            if (at < end)
+                character(static_cast<unsigned char>(*at++));
+        }
+    }
+    void escape(QUtf8StringView view) { escape(QString::fromUtf8(view.data(), view.size())); }
+    void escape(QStringView view)
+    {
+        const char16_t *at = view.utf16();
+        const char16_t *const end = at + view.size();
+        while (at < end) {
+            char32_t c = *at++;
+            if (QChar::isHighSurrogate(c) && at < end && QChar::isLowSurrogate(*at))
+                c = QChar::surrogateToUcs4(char16_t(c), *at++);
+            else if (QChar::isSurrogate(c))
+                c = 0xfffd; // a half pair, as QString::toUtf8 writes it
+            if (plain(c))
+                m_bytes.append(char(c));
+            else
+                character(c);
+        }
+    }
+    void character(char32_t c)
+    {
+        if (const char *ref = reference(c)) {
+            m_bytes.append(ref);
+            return;
+        }
+        if (!writable(c))
+            return;
+        char utf8[4];
+        int n = 0;
+        if (c < 0x80) {
+            utf8[n++] = char(c);
+        } else if (c < 0x800) {
+            utf8[n++] = char(0xc0 | (c >> 6));
+            utf8[n++] = char(0x80 | (c & 0x3f));
+        } else if (c < 0x10000) {
+            utf8[n++] = char(0xe0 | (c >> 12));
+            utf8[n++] = char(0x80 | ((c >> 6) & 0x3f));
+            utf8[n++] = char(0x80 | (c & 0x3f));
+        } else {
+            utf8[n++] = char(0xf0 | (c >> 18));
+            utf8[n++] = char(0x80 | ((c >> 12) & 0x3f));
+            utf8[n++] = char(0x80 | ((c >> 6) & 0x3f));
+            utf8[n++] = char(0x80 | (c & 0x3f));
+        }
+        m_bytes.append(utf8, n);
+    }
+
+    QByteArray m_bytes;
+};
+
+// "<NAME>" and "</NAME>" of an element, made once for all its rows.
+struct Tags
+{
+    explicit Tags(const QString &name)
+        : open('<' + name.toUtf8() + '>')
+        , close("</" + name.toUtf8() + '>')
+        , empty('<' + name.toUtf8() + "/>")
+    { }
+    QByteArray open;
+    QByteArray close;
+    QByteArray empty;
+};
+
+// A cell as it goes on the wire: CHAR without its trailing blanks, the
+// types written as the workbench shows them unchanged, the others converted.
+void WriteValue(XmlOut &xml, QChar exid, QAnyStringView cell)
+{
+    if (exid == u'C') {
+        cell.visit([&xml](auto view) {
+            qsizetype size = view.size();
+            while (size > 0 && view[size - 1] == u' ')
+                --size;
+            xml.text(view.first(size));
+        });
+    } else if (IsVerbatim(exid)) {
+        xml.text(cell);
+    } else {
+        xml.text(ToWire(exid, cell.toString()));
+    }
+}
+
+// A row's cells, each that is set as an element of its field (an elementary
+// line: its one value alone).
+void WriteLine(
+    XmlOut &xml, const StructureInfo &line, const std::vector<Tags> &tags, const CellRows &rows, int row)
 {
     if (line.elementary) {
-        const QString value = rows.text(row, 0);
+        const QAnyStringView value = rows.cell(row, 0);
         if (!value.isEmpty())
-            xml.writeCharacters(ToWire(line.fields[0].exid, value));
+            WriteValue(xml, line.fields[0].exid, value);
         return;
     }
     for (int c = 0; c < rows.columns(); ++c) {
-        if (rows.cell(row, c).isEmpty())
+        const QAnyStringView value = rows.cell(row, c);
+        if (value.isEmpty())
             continue;
-        const QString value = rows.text(row, c);
-        const FieldInfo &field = line.fields[c];
-        xml.writeTextElement(field.wireName, ToWire(field.exid, value));
+        xml.raw(tags[std::size_t(c)].open);
+        WriteValue(xml, line.fields[c].exid, value);
+        xml.raw(tags[std::size_t(c)].close);
     }
+}
+
+std::vector<Tags> FieldTags(const StructureInfo &line)
+{
+    std::vector<Tags> tags;
+    tags.reserve(std::size_t(line.fields.size()));
+    for (const FieldInfo &field : line.fields)
+        tags.emplace_back(field.wireName.isEmpty() ? WireName(field.name) : field.wireName);
+    return tags;
+}
+
+void WriteTable(XmlOut &xml, const ParameterInfo &parameter, const CellRows &rows)
+{
+    // Sent even when empty: a table the request leaves out comes back empty.
+    const Tags table(parameter.wireName);
+    if (rows.rowCount() == 0) {
+        xml.raw(table.empty);
+        return;
+    }
+    const std::vector<Tags> tags = FieldTags(*parameter.structure);
+    xml.raw(table.open);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (!AnyCell(rows, r)) {
+            xml.raw("<item/>");
+            continue;
+        }
+        xml.raw("<item>");
+        WriteLine(xml, *parameter.structure, tags, rows, r);
+        xml.raw("</item>");
+    }
+    xml.raw(table.close);
 }
 
 } // namespace
 
 QByteArray BuildRequest(const FunctionInfo &info, const FunctionData &data)
 {
-    const QString soap = QString::fromUtf16(SoapEnvelopeNamespace);
-    const QString rfc = QString::fromUtf16(RfcNamespace);
-    QByteArray body;
-    QXmlStreamWriter xml(&body);
-    xml.writeStartDocument();
-    xml.writeNamespace(soap, QStringLiteral("soap-env"));
-    xml.writeStartElement(soap, QStringLiteral("Envelope"));
-    xml.writeStartElement(soap, QStringLiteral("Body"));
-    xml.writeNamespace(rfc, QStringLiteral("rfc"));
-    xml.writeStartElement(rfc, info.wireName);
+    XmlOut xml;
+    const Tags function(QStringLiteral("rfc:") + info.wireName);
+    xml.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    xml.raw("<soap-env:Envelope xmlns:soap-env=\"");
+    xml.text(QStringView(SoapEnvelopeNamespace));
+    xml.raw("\"><soap-env:Body>");
+    xml.raw(function.open.first(function.open.size() - 1));
+    xml.raw(" xmlns:rfc=\"");
+    xml.text(QStringView(RfcNamespace));
+    xml.raw("\">");
     for (qsizetype i = 0; i < info.parameters.size(); ++i) {
         const ParameterInfo &parameter = info.parameters[i];
         const ParameterData &values = data[std::size_t(i)];
         if (!parameter.sent())
             continue;
         if (parameter.shape == Shape::Table) {
-            // Sent even when empty: a table the request leaves out comes back empty.
-            xml.writeStartElement(parameter.wireName);
-            for (int r = 0; r < values.rows.rowCount(); ++r) {
-                xml.writeStartElement(QStringLiteral("item"));
-                WriteLine(xml, *parameter.structure, values.rows, r);
-                xml.writeEndElement();
-            }
-            xml.writeEndElement();
+            WriteTable(xml, parameter, values.rows);
         } else if (parameter.shape == Shape::Structure) {
             if (!AnyCell(values.rows, 0))
                 continue;
-            xml.writeStartElement(parameter.wireName);
-            WriteLine(xml, *parameter.structure, values.rows, 0);
-            xml.writeEndElement();
+            const Tags structure(parameter.wireName);
+            xml.raw(structure.open);
+            WriteLine(xml, *parameter.structure, FieldTags(*parameter.structure), values.rows, 0);
+            xml.raw(structure.close);
         } else if (values.scalar && !values.scalar->isEmpty()) {
-            xml.writeTextElement(parameter.wireName, ToWire(parameter.type.exid, *values.scalar));
+            const Tags scalar(parameter.wireName);
+            xml.element(scalar.open, scalar.close, ToWire(parameter.type.exid, *values.scalar));
         }
     }
-    xml.writeEndDocument();
-    return body;
+    xml.raw(function.close);
+    xml.raw("</soap-env:Body></soap-env:Envelope>\n");
+    return xml.take();
 }
 
 } // namespace sap::soap

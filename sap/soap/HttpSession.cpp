@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "HttpSession.h"
+
+#include <QCoreApplication>
+
 #include "AnswerBody.h"
 #include "AnswerParser.h"
 #include "Authorities.h"
+#include "Endpoint.h"
 #include "SessionShare.h"
 #include "SoapTransport.h"
 
@@ -12,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -28,6 +33,20 @@ Timeouts CurrentSettings;
 
 // What a reader of the body may have waiting before libcurl is paused.
 constexpr qsizetype MaxWaiting = qsizetype(1) << 20;
+
+void WipeString(std::string &secret)
+{
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
+
+void WipeBytes(QByteArray &secret)
+{
+    if (!secret.isDetached())
+        return; // shared: another owner still holds it
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
 
 void InitialiseCurl()
 {
@@ -61,6 +80,11 @@ struct HttpSession::Handle
     CURL *curl = nullptr;
     CURLM *multi = nullptr; // drives the one transfer step by step, as the body is read
     curl_slist *headers = nullptr;
+    // "user:password" in UTF-8, the one copy this session keeps: the Basic
+    // header is built from it for each request and wiped when that ends, so
+    // that no URL libcurl makes (a redirection's, say) ever holds them.
+    std::string credentials;
+    curl_slist *requestHeaders = nullptr; // headers plus this request's Authorization
     QByteArray request; // shares the caller's bytes; libcurl reads them while the exchange runs
     AnswerBody body { [this] { return pull(); } };
     HttpAnswer answer;
@@ -89,6 +113,39 @@ struct HttpSession::Handle
         if (curl)
             curl_easy_cleanup(curl);
         curl_slist_free_all(headers);
+        WipeString(credentials);
+    }
+
+    // The fixed headers and an Authorization header for one request.
+    void attachAuthorization()
+    {
+        dropAuthorization();
+        QByteArray plain = QByteArray::fromRawData(credentials.data(), qsizetype(credentials.size()));
+        QByteArray encoded = plain.toBase64();
+        static constexpr QByteArrayView Prefix = "Authorization: Basic ";
+        QByteArray line;
+        line.reserve(Prefix.size() + encoded.size() + 1);
+        line.append(Prefix).append(encoded);
+        WipeBytes(encoded);
+        requestHeaders = curl_slist_append(nullptr, line.constData());
+        WipeBytes(line);
+        for (curl_slist *fixed = headers; fixed && requestHeaders; fixed = fixed->next) {
+            if (curl_slist *longer = curl_slist_append(requestHeaders, fixed->data))
+                requestHeaders = longer;
+        }
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, requestHeaders);
+    }
+
+    // The Authorization header goes once the exchange has ended, wiped first.
+    void dropAuthorization()
+    {
+        if (!requestHeaders)
+            return;
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        for (curl_slist *entry = requestHeaders; entry; entry = entry->next)
+            std::fill_n(entry->data, std::strlen(entry->data), '\0');
+        curl_slist_free_all(requestHeaders);
+        requestHeaders = nullptr;
     }
 
     // Ends the transfer; one still running is cut off and its connection closed.
@@ -100,6 +157,7 @@ struct HttpSession::Handle
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
             request = QByteArray();
         }
+        dropAuthorization();
         wait.reset();
         body.markEnded();
     }
@@ -124,6 +182,12 @@ struct HttpSession::Handle
                 stop();
                 return false;
             }
+            // The waiter's turn comes by the clock, whether bytes came or not:
+            // an answer that floods in must not keep the window from painting.
+            if (userCancelled()) {
+                cancel();
+                return false;
+            }
             if (active == 0) {
                 collect();
                 return false;
@@ -133,14 +197,19 @@ struct HttpSession::Handle
             // libcurl shortens the wait to its own next deadline (the time-outs).
             const auto slice = CurrentWaiter() ? WaitSlice : std::chrono::milliseconds(1000);
             curl_multi_poll(multi, nullptr, 0, int(slice.count()), nullptr);
-            if (wait && !wait->stillWaiting()) {
-                cancelled = true;
-                failure = "cancelled";
-                stop();
-                return false;
-            }
         }
         return false;
+    }
+
+    // Asks the waiter (at most once a WaitSlice); true once the user cancelled.
+    bool userCancelled() { return cancelled || (wait && !wait->stillWaiting()); }
+
+    void cancel()
+    {
+        cancelled = true;
+        failure = "cancelled";
+        result = CURLE_OK;
+        stop();
     }
 
     void collect()
@@ -160,6 +229,12 @@ struct HttpSession::Handle
     {
         auto &handle = *static_cast<Handle *>(self);
         const size_t bytes = size * count;
+        // One step of libcurl may deliver for a long time (a compressed
+        // answer inflating): the waiter is asked here too.
+        if (handle.userCancelled()) {
+            handle.cancelled = true;
+            return 0; // libcurl ends the transfer with a write error
+        }
         if (!handle.consume && handle.body.waiting().size() >= MaxWaiting) {
             // One step of libcurl can inflate a compressed answer a thousandfold:
             // it keeps this piece back until the reader pulls again.
@@ -254,9 +329,10 @@ HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, const st
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Kovalin SOAP-RFC");
-    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+    // No CURLOPT_USERNAME / CURLOPT_PASSWORD: libcurl would keep them in the
+    // URL it resolves a relative redirection against, and show them there.
+    m_handle->credentials.reserve(user.size() + 1 + password.size());
+    m_handle->credentials.append(user).append(1, ':').append(password);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, m_handle->headers);
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Handle::write);
@@ -278,20 +354,28 @@ void HttpSession::fail() const
     const std::string host = m_endpoint.host().toStdString();
     if (m_handle->result == CURLE_ABORTED_BY_CALLBACK && m_handle->silent) {
         // Only the silence is bounded: the system may still be working on the call.
-        throw SapError("no answer from " + host + ": nothing arrived for "
-            + std::to_string(m_handle->silence.count())
-            + " s, so the call was given up here; it may still be running on the system and commit its work");
+        throw SapError(QCoreApplication::translate(
+            "sap", "%1 没有回答: %2 秒内什么也没有收到, 调用在这里放弃了; 它可能仍在系统上运行并提交其工作")
+                           .arg(QString::fromStdString(host), QString::number(m_handle->silence.count()))
+                           .toStdString());
     }
     if (m_handle->result == CURLE_OPERATION_TIMEDOUT)
-        throw SapError("no connection to " + host + " within "
-            + std::to_string(CurrentTimeouts().connect.count()) + " ms (" + m_handle->failure + ")");
+        throw SapError(
+            QCoreApplication::translate("sap", "%2 ms 内无法连接到 %1 (%3)")
+                .arg(QString::fromStdString(host), QString::number(CurrentTimeouts().connect.count()),
+                    QString::fromStdString(m_handle->failure))
+                .toStdString());
     if (m_handle->result == CURLE_PEER_FAILED_VERIFICATION) {
-        throw SapError("the TLS certificate of " + host + " is not trusted (" + m_handle->failure
-            + "); a company's certificate authorities go, in PEM form, into "
-            + CompanyAuthoritiesPath().toStdString());
+        throw SapError(QCoreApplication::translate(
+            "sap", "%1 的 TLS 证书不受信任 (%2); 公司的证书颁发机构以 PEM 格式放入 %3")
+                           .arg(QString::fromStdString(host), QString::fromStdString(m_handle->failure),
+                               CompanyAuthoritiesPath())
+                           .toStdString());
     }
     // libcurl's texts name the host and the failure, never the credentials.
-    throw SapError("SOAP request to " + host + " failed: " + m_handle->failure);
+    throw SapError(QCoreApplication::translate("sap", "发往 %1 的 SOAP 请求失败: %2")
+                       .arg(QString::fromStdString(host), QString::fromStdString(m_handle->failure))
+                       .toStdString());
 }
 
 HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)
@@ -330,6 +414,7 @@ HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)
         handle.stop();
         fail();
     }
+    handle.attachAuthorization();
     ++Requests;
     const CURLMcode added = curl_multi_add_handle(handle.multi, curl);
     if (added != CURLM_OK) {
@@ -347,7 +432,7 @@ HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)
         DropSessionCookies(curl); // refused: whatever session the cookies held is no good
     const char *redirect = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect)
-        handle.answer.redirect = redirect;
+        handle.answer.redirect = WithoutUserInfo(QByteArray(redirect)).toUtf8();
     return handle.answer;
 }
 

@@ -22,13 +22,14 @@ struct HttpAnswer
 {
     long status = 0;
     QByteArray contentType;
-    QByteArray redirect; // where a redirection points, not followed
+    QByteArray redirect; // where a redirection points, not followed, without user info
 };
 
 class HttpSession final
 {
 public:
-    // The password is handed to libcurl and not kept here.
+    // User and password are kept in one buffer, wiped when the session ends;
+    // each request carries them in an Authorization header of its own.
     HttpSession(const QUrl &endpoint, const std::string &user, const std::string &password);
     ~HttpSession();
     HttpSession(const HttpSession &) = delete;

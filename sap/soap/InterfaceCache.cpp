@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "InterfaceCache.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -11,8 +12,10 @@
 #include "sap/SapComponents.h"
 
 // Interfaces come from RFC_GET_FUNCTION_INTERFACE, line layouts from
-// RFC_GET_STRUCTURE_DEFINITION; both are kept per system, client and user for
-// the rest of the process, until ForgetCachedInterfaces().
+// RFC_GET_STRUCTURE_DEFINITION, or from a description of the function
+// (RememberInterface); both are kept per system and client for the rest of
+// the process, until ForgetCachedInterfaces() or the function's next
+// description, or until a call of it is refused as no such call can be.
 namespace sap::soap {
 
 namespace {
@@ -86,7 +89,7 @@ std::shared_ptr<const StructureInfo> StructureOf(
         entries.push_back({ rows.text(r, FPosition).toInt(), field });
     }
     if (entries.empty())
-        throw SapError("structure " + name.toStdString() + " has no fields");
+        throw SapError(QCoreApplication::translate("sap", "结构 %1 没有字段").arg(name).toStdString());
     std::stable_sort(entries.begin(), entries.end(),
         [](const Entry &a, const Entry &b) { return a.position < b.position; });
 
@@ -205,6 +208,18 @@ std::shared_ptr<const FunctionInfo> InterfaceOf(
 void ForgetCachedInterfaces()
 {
     Cache().clear();
+}
+
+void RememberInterface(
+    const QString &cacheKey, const QString &functionName, std::shared_ptr<const FunctionInfo> info)
+{
+    if (cacheKey.isEmpty() || BootstrapInterface(functionName))
+        return;
+    auto &functions = Cache()[cacheKey].functions;
+    if (info)
+        functions.insert(functionName, std::move(info));
+    else
+        functions.remove(functionName);
 }
 
 } // namespace sap::soap

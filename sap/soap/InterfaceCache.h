@@ -17,5 +17,9 @@ class HttpSession;
 std::shared_ptr<const FunctionInfo> InterfaceOf(
     HttpSession &session, const QString &cacheKey, const QString &functionName);
 void ForgetCachedInterfaces();
+// Puts info in the place of what the system's cache holds for the function
+// (null: forgets it, so that the next call reads it afresh).
+void RememberInterface(
+    const QString &cacheKey, const QString &functionName, std::shared_ptr<const FunctionInfo> info);
 
 } // namespace sap::soap

@@ -3,6 +3,64 @@
 
 namespace sap::soap {
 
+namespace {
+
+QString FromText(const Text &text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+FieldInfo FieldOf(const DescribedField &described)
+{
+    FieldInfo field;
+    field.name = FromText(described.name);
+    field.exid = QChar(described.type);
+    field.intLength = described.length;
+    field.decimals = described.decimals;
+    return field;
+}
+
+ParameterClass ClassOf(char16_t kind)
+{
+    switch (kind) {
+    case u'E':
+        return ParameterClass::Export;
+    case u'C':
+        return ParameterClass::Changing;
+    case u'T':
+        return ParameterClass::Table;
+    default:
+        return ParameterClass::Import;
+    }
+}
+
+ParameterInfo ParameterOf(const DescribedInterfaceParameter &described)
+{
+    using DescribedShape = DescribedInterfaceParameter::Shape;
+    ParameterInfo parameter;
+    parameter.kind = ClassOf(described.kind);
+    parameter.name = FromText(described.name);
+    parameter.typeName = FromText(described.typeName);
+    if (described.shape == DescribedShape::Scalar) {
+        if (!described.fields.empty())
+            parameter.type = FieldOf(described.fields.front());
+        return parameter;
+    }
+    parameter.shape = described.shape == DescribedShape::Table ? Shape::Table : Shape::Structure;
+    parameter.type.exid = described.shape == DescribedShape::Table ? u'h' : u'u';
+    auto line = std::make_shared<StructureInfo>();
+    line->name = parameter.typeName;
+    line->elementary = described.elementaryLine;
+    for (const DescribedField &field : described.fields)
+        line->fields.append(FieldOf(field));
+    if (!line->elementary)
+        line->index();
+    parameter.structure = std::move(line);
+    return parameter;
+}
+
+} // namespace
+
 QString WireName(const QString &name)
 {
     QString wire = name;
@@ -64,6 +122,18 @@ int FunctionInfo::findWire(QStringView wireName) const
             return i;
     }
     return -1;
+}
+
+std::shared_ptr<const FunctionInfo> FunctionInfoOf(const DescribedInterface &described)
+{
+    auto function = std::make_shared<FunctionInfo>();
+    function->name = FromText(described.name);
+    for (const DescribedInterfaceParameter &parameter : described.parameters)
+        function->parameters.append(ParameterOf(parameter));
+    for (const Text &exception : described.exceptions)
+        function->exceptions.append(FromText(exception));
+    function->index();
+    return function;
 }
 
 } // namespace sap::soap

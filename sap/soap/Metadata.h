@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "sap/SapComponents.h"
+
 // What the transport knows of a function module's interface: enough to name
 // the XML elements, to map positions to fields and to convert values.
 namespace sap::soap {
@@ -71,5 +73,8 @@ struct FunctionInfo
 private:
     QHash<QString, int> m_byName;
 };
+
+// The interface a description gave, as the transport keeps interfaces.
+std::shared_ptr<const FunctionInfo> FunctionInfoOf(const DescribedInterface &described);
 
 } // namespace sap::soap

@@ -33,7 +33,7 @@ public:
     bool isLoggedOn() const { return m_session != nullptr; }
     // Throws sap::SapError when the connection is not logged on.
     HttpSession &session();
-    // Names the system, client and user whose interfaces the cache holds.
+    // Names the system and client (the endpoint) whose interfaces the cache holds.
     const QString &cacheKey() const { return m_cacheKey; }
 
 private:
@@ -85,9 +85,12 @@ public:
     int rowCount() override;
     Value value(int row, int column) override;
     bool readRows(RowReader &reader) override;
+    bool appendRow(const CellText *cells, int columns) override;
 
 private:
     void check(int row, int column) const;
+    // Throws sap::SapError for a cell the line has no column for or whose type refuses it.
+    void checkCells(const CellText *cells, int columns) const;
 
     const ParameterInfo &m_parameter;
     ParameterData &m_data;
@@ -160,6 +163,8 @@ public:
         return std::make_unique<SoapFunctionsControl>();
     }
     void forgetMetadata() override;
+    void rememberDescribed(
+        const Connection &connection, const Text &functionName, const DescribedInterface *described) override;
     // Every HTTP request the SOAP-RFC transport has sent in this process,
     // answered or not: the logons' pings, the metadata reads and the calls.
     std::uint64_t requestCount() const override;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "SoapComponents.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "Bootstrap.h"
@@ -65,8 +67,8 @@ bool SoapConnection::logon(std::intptr_t, bool)
             return false;
         }
         m_session = std::move(session);
-        // SAP user names do not depend on case.
-        m_cacheKey = endpoint.toString() + u'\n' + FromSap(m_user).toUpper();
+        // One system and client, whoever logs on: interfaces are the system's.
+        m_cacheKey = endpoint.toString();
         return true;
     } catch (const std::exception &error) {
         // Unreachable, TLS, time-out, no address, no service: simply not logged on.
@@ -83,7 +85,7 @@ void SoapConnection::logoff()
 HttpSession &SoapConnection::session()
 {
     if (!m_session)
-        throw SapError("the connection is not logged on");
+        throw SapError(QCoreApplication::translate("sap", "连接尚未登录").toStdString());
     return *m_session;
 }
 
@@ -95,6 +97,16 @@ std::shared_ptr<Connection> SoapLogonControl::newConnection()
 void SoapFactory::forgetMetadata()
 {
     ForgetCachedInterfaces();
+}
+
+void SoapFactory::rememberDescribed(
+    const Connection &connection, const Text &functionName, const DescribedInterface *described)
+{
+    const auto *soap = dynamic_cast<const SoapConnection *>(&connection);
+    if (!soap)
+        return;
+    RememberInterface(
+        soap->cacheKey(), FromSap(functionName), described ? FunctionInfoOf(*described) : nullptr);
 }
 
 std::uint64_t SoapFactory::requestCount() const

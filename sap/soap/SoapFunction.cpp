@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SoapComponents.h"
 
+#include "sap/ValueRule.h"
 #include "sap/Waiting.h"
 
 #include "InterfaceCache.h"
@@ -48,6 +49,13 @@ Value ToValue(QAnyStringView text)
     throw SapError(text);
 }
 
+// The value rule, then what the wire form of the type takes.
+void Accept(const FieldInfo &field, const QString &place, const QString &text)
+{
+    RequireValue(ValueType { field.exid, 0, field.decimals, field.intLength }, place, text);
+    ToWire(field.exid, text);
+}
+
 std::string Position(int row, int column)
 {
     return "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
@@ -75,7 +83,8 @@ void SoapStructure::setValue(int n, const Value &value)
     if (!m_writable)
         Fail("structure " + m_parameter.name.toStdString() + " is not sent to the function");
     const QString text = FromSap(value.toText());
-    ToWire(m_parameter.structure->fields[c].exid, text); // refuses what the type cannot take
+    const FieldInfo &info = m_parameter.structure->fields[c];
+    Accept(info, m_parameter.name + u'-' + info.name, text);
     m_data.rows.set(0, c, text);
 }
 
@@ -94,8 +103,58 @@ void SoapTable::setCell(int row, int column, const Value &value)
 {
     check(row, column);
     const QString text = FromSap(value.toText());
-    ToWire(m_parameter.structure->fields[column - 1].exid, text);
+    const FieldInfo &info = m_parameter.structure->fields[column - 1];
+    Accept(info, m_parameter.name + u'[' + QString::number(row) + QStringLiteral("]-") + info.name, text);
     m_data.rows.set(row - 1, column - 1, text);
+}
+
+void SoapTable::checkCells(const CellText *cells, int columns) const
+{
+    const int width = m_data.rows.columns();
+    for (int c = 0; c < columns; ++c) {
+        const CellText &cell = cells[c];
+        if (cell.length == 0)
+            continue;
+        if (c >= width)
+            Fail("table " + m_parameter.name.toStdString() + " has no cell "
+                + Position(m_data.rows.rowCount() + 1, c + 1));
+        // Only the types written otherwise than shown can refuse a value.
+        const QChar exid = m_parameter.structure->fields[c].exid;
+        if (!IsVerbatim(exid))
+            ToWire(exid,
+                cell.wide
+                    ? QString(static_cast<const QChar *>(cell.data), qsizetype(cell.length))
+                    : QString::fromLatin1(static_cast<const char *>(cell.data), qsizetype(cell.length)));
+    }
+}
+
+bool SoapTable::appendRow(const CellText *cells, int columns)
+{
+    checkCells(cells, columns);
+    const int width = m_data.rows.columns();
+    const int used = std::min(width, columns);
+    const bool wide
+        = std::any_of(cells, cells + used, [](const CellText &cell) { return cell.wide && cell.length; });
+    // The row's cells side by side, Latin-1 where every one is.
+    QVarLengthArray<std::uint32_t, 32> ends(width);
+    QVarLengthArray<char16_t, 512> wideText;
+    QVarLengthArray<char, 512> narrowText;
+    for (int c = 0; c < width; ++c) {
+        const CellText cell = c < used ? cells[c] : CellText();
+        if (!wide)
+            narrowText.append(static_cast<const char *>(cell.data), qsizetype(cell.length));
+        else if (cell.wide)
+            wideText.append(static_cast<const char16_t *>(cell.data), qsizetype(cell.length));
+        else
+            for (std::size_t i = 0; i < cell.length; ++i)
+                wideText.append(char16_t(static_cast<const unsigned char *>(cell.data)[i]));
+        ends[c] = std::uint32_t(wide ? wideText.size() : narrowText.size());
+    }
+    if (wide)
+        m_data.rows.appendRow(QStringView(wideText.constData(), wideText.size()), ends.constData());
+    else
+        m_data.rows.appendRow(QLatin1StringView(narrowText.constData(), narrowText.size()), ends.constData());
+    return true;
 }
 
 int SoapTable::rowCount()
@@ -156,7 +215,7 @@ void SoapFunction::setExport(const Text &name, const Value &value)
     if (!info.sent() || info.shape != Shape::Scalar)
         Fail("parameter " + info.name.toStdString() + " takes no single value");
     const QString text = FromSap(value.toText());
-    ToWire(info.type.exid, text);
+    Accept(info.type, info.name, text);
     m_data[std::size_t(index)].scalar = text;
 }
 
@@ -212,22 +271,31 @@ bool SoapFunction::call()
     if (!m_connection)
         Fail("the function has no connection");
     CallOutcome outcome;
+    // An answer that does not fit the interface kept, or a system failure,
+    // may mean the interface has changed: the next call reads it afresh.
+    const auto forgetInterface
+        = [this] { RememberInterface(m_connection->cacheKey(), m_info->name, nullptr); };
     try {
         outcome = Invoke(m_connection->session(), *m_info, m_data);
     } catch (const CallCancelled &) {
         m_cancelled = true;
         return false;
+    } catch (const SapError &) {
+        forgetInterface();
+        throw;
     }
     if (outcome.fault)
         m_fault = *outcome.fault;
     m_failed = !outcome.succeeded;
+    if (m_failed && m_fault.exceptionName.isEmpty())
+        forgetInterface();
     return outcome.succeeded;
 }
 
 Text SoapFunction::lastFailure() const
 {
     if (m_cancelled)
-        return CancelledText;
+        return CancelledText();
     return m_failed ? FaultSummary(m_fault).toStdU16String() : Text();
 }
 

@@ -5,9 +5,16 @@
 #include <doctest/doctest.h>
 
 #include "Transcript.h"
+#include "sap/Waiting.h"
+#include "sap/com/ComComponents.h"
+#include "sap/com/ComControls.h"
 #include "sap/com/ComFactory.h"
+#include "sap/com/ComRegistration.h"
 #include "transport/TransportScenario.h"
 
+#include <windows.h>
+
+#include <chrono>
 #include <functional>
 #include <sstream>
 #include <vector>
@@ -160,6 +167,241 @@ TEST_CASE("the connection says which transport it went through, without the pass
 {
     Session session;
     CHECK(session.connection->transport() == u"SAP GUI controls (COM) 127.0.0.1 system 00");
+}
+
+TEST_CASE("a logon is refused when any one of its six values is wrong, as a real system refuses it")
+{
+    // Each value goes to its own property: a DISPID changed or two puts
+    // swapped make one of these logons (or the right one) come out wrong.
+    struct Wrong
+    {
+        const char *what;
+        std::function<void(sap::Connection &)> set;
+    };
+    const Wrong wrongs[] = {
+        { "system", [](sap::Connection &c) { c.setSystem(u"QAS"); } },
+        { "server", [](sap::Connection &c) { c.setApplicationServer(u"127.0.0.2"); } },
+        { "system number", [](sap::Connection &c) { c.setSystemNumber(1); } },
+        { "client", [](sap::Connection &c) { c.setClient(u"002"); } },
+        { "user", [](sap::Connection &c) { c.setUser(u"TESTER"); } },
+        { "password", [](sap::Connection &c) { c.setPassword(u"down1oad"); } },
+        { "system and client swapped",
+            [](sap::Connection &c) {
+                c.setSystem(Developer.client);
+                c.setClient(Developer.system);
+            } },
+        { "user and password swapped",
+            [](sap::Connection &c) {
+                c.setUser(Developer.password);
+                c.setPassword(Developer.user);
+            } },
+    };
+    for (const Wrong &wrong : wrongs) {
+        INFO("wrong: " << wrong.what);
+        Session session(false);
+        wrong.set(*session.connection);
+        CHECK_FALSE(session.connection->logon(0, true));
+    }
+    Session right(false);
+    CHECK(right.connection->logon(0, true));
+}
+
+TEST_CASE("the Functions control takes its connection by reference only")
+{
+    // The controls themselves, in this thread's apartment.
+    using sap::com::Dispatch;
+    const Dispatch logon = Dispatch::create(sap::com::LogonControlClass, "The Logon control");
+    sap::com::Variant made = logon.call(sap::com::dispid::NewConnection);
+    const Dispatch connection = Dispatch::fromResult(made, "The new connection");
+    const Dispatch control = Dispatch::create(sap::com::FunctionsControlClass, "The Functions control");
+    sap::com::Variant object;
+    V_VT(object.get()) = VT_DISPATCH;
+    V_DISPATCH(object.get()) = connection.get();
+    connection.get()->AddRef();
+    CHECK(ErrorOf([&] { control.put(sap::com::dispid::Connection, *object.get()); }).find("by reference only")
+        != std::string::npos);
+    CHECK(ErrorOf([&] { control.putRef(sap::com::dispid::Connection, *object.get()); }) == "<no error>");
+}
+
+namespace {
+
+// The stand-in's counts of its objects.
+LONG StandInCount(const char *function)
+{
+    HMODULE standIn = GetModuleHandleW(L"kovalin-comstandin.dll");
+    REQUIRE(standIn);
+    auto count
+        = reinterpret_cast<LONG(WINAPI *)()>(reinterpret_cast<void *>(GetProcAddress(standIn, function)));
+    const bool found = count != nullptr;
+    REQUIRE(found);
+    return count();
+}
+
+// Says "go on" until the ask it is told to cancel at, and notes what it was asked about.
+class CountingWaiter final : public sap::Waiter
+{
+public:
+    explicit CountingWaiter(int cancelAt)
+        : m_cancelAt(cancelAt)
+    { }
+    bool stillWaiting(const sap::Text &what, std::chrono::milliseconds) override
+    {
+        whats.push_back(what);
+        return int(whats.size()) < m_cancelAt;
+    }
+    void done() override { ++ends; }
+
+    std::vector<sap::Text> whats;
+    int ends = 0;
+
+private:
+    int m_cancelAt;
+};
+
+struct InstalledWaiter
+{
+    CountingWaiter *waiter;
+    explicit InstalledWaiter(int cancelAt)
+        : waiter(new CountingWaiter(cancelAt))
+    {
+        sap::SetWaiter(std::unique_ptr<sap::Waiter>(waiter));
+    }
+    ~InstalledWaiter() { sap::SetWaiter(nullptr); }
+    InstalledWaiter(const InstalledWaiter &) = delete;
+    InstalledWaiter &operator=(const InstalledWaiter &) = delete;
+};
+
+struct Event
+{
+    HANDLE handle;
+    explicit Event(const wchar_t *name)
+        : handle(CreateEventW(nullptr, TRUE, FALSE, name))
+    { }
+    ~Event() { CloseHandle(handle); }
+    Event(const Event &) = delete;
+    Event &operator=(const Event &) = delete;
+    bool isSet(DWORD waitMs = 0) const { return WaitForSingleObject(handle, waitMs) == WAIT_OBJECT_0; }
+};
+
+} // namespace
+
+TEST_CASE("the controls live on a thread of their own and are all released there before it leaves COM")
+{
+    const LONG live = StandInCount("KovalinStandInLiveObjects");
+    const LONG foreign = StandInCount("KovalinStandInForeignReleases");
+    {
+        Session session;
+        auto &function = session.functions->add(u"STFC_STRUCTURE");
+        function.exportStructure(u"IMPORTSTRUCT").setValue(1, sap::Value(sap::Text(u"1.5")));
+        function.table(u"RFCTABLE").addRow();
+        CHECK(function.call());
+        CHECK(function.table(u"RFCTABLE").rowCount() == 2);
+        CHECK(StandInCount("KovalinStandInLiveObjects") > live);
+    }
+    // The factory and every object it made are gone: so are the controls'.
+    CHECK(StandInCount("KovalinStandInLiveObjects") == live);
+    CHECK(StandInCount("KovalinStandInForeignReleases") == foreign);
+}
+
+TEST_CASE("a call waits under the waiter, and Cancel ends the wait while the call goes on")
+{
+    Event entered(L"KovalinStandInEntered");
+    Event release(L"KovalinStandInRelease");
+    Event ended(L"KovalinStandInEnded");
+    Session session;
+
+    SUBCASE("cancelled while it runs")
+    {
+        auto &waiting = session.functions->add(u"Z_KOV_WAIT");
+        {
+            InstalledWaiter installed(2);
+            CHECK_FALSE(waiting.call());
+            CHECK(installed.waiter->whats.size() == 2);
+            CHECK(installed.waiter->whats.front() == u"Z_KOV_WAIT @ 127.0.0.1");
+            CHECK(installed.waiter->ends == 1);
+        }
+        CHECK(waiting.lastFailure() == u"已取消");
+        // The call went on in the controls' thread; the wait did not.
+        CHECK(entered.isSet(30000));
+        CHECK_FALSE(ended.isSet());
+        SetEvent(release.handle);
+        // The next call waits its turn behind it, and works.
+        auto &ping = session.functions->add(u"RFC_PING");
+        CHECK(ping.call());
+        CHECK(ended.isSet());
+    }
+    SUBCASE("cancelled before it was sent")
+    {
+        auto &waiting = session.functions->add(u"Z_KOV_WAIT");
+        {
+            InstalledWaiter installed(1);
+            CHECK_FALSE(waiting.call());
+        }
+        CHECK(waiting.lastFailure() == u"已取消");
+        auto &ping = session.functions->add(u"RFC_PING");
+        CHECK(ping.call());
+        CHECK_FALSE(entered.isSet());
+    }
+    SetEvent(release.handle);
+}
+
+TEST_CASE("controls registered for 32-bit programs only are told apart")
+{
+    CHECK(sap::com::ClassRegistration(sap::com::FunctionsControlClassKey)
+        == sap::com::ControlsRegistration::Registered);
+    // {7A4D0C3E-6B21-4F55-9C1E-3A2B5D6E7F80}: a class of this test alone.
+    constexpr CLSID testClass
+        = { 0x7A4D0C3E, 0x6B21, 0x4F55, { 0x9C, 0x1E, 0x3A, 0x2B, 0x5D, 0x6E, 0x7F, 0x80 } };
+    const wchar_t *key = L"CLSID\\{7A4D0C3E-6B21-4F55-9C1E-3A2B5D6E7F80}";
+    const std::wstring inproc = std::wstring(key) + L"\\InprocServer32";
+    CHECK(sap::com::ClassRegistration(key) == sap::com::ControlsRegistration::None);
+    CHECK(ErrorOf([&] {
+        sap::com::CreateControl(testClass, key, "Creating the test control");
+    }).find("32-bit build")
+        == std::string::npos);
+
+    // As a 32-bit SAP GUI registers its controls: in the registry's 32-bit view only.
+    HKEY created = nullptr;
+    REQUIRE(RegCreateKeyExW(HKEY_CLASSES_ROOT, inproc.c_str(), 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY,
+                nullptr, &created, nullptr)
+        == ERROR_SUCCESS);
+    const std::wstring dll = L"C:\\Program Files (x86)\\SAP\\FrontEnd\\SAPgui\\wdtfuncs.ocx";
+    RegSetValueExW(created, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(dll.c_str()),
+        DWORD((dll.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(created);
+
+    CHECK(sap::com::ClassRegistration(key) == sap::com::ControlsRegistration::Only32Bit);
+    std::string error;
+    try {
+        sap::com::CreateControl(testClass, key, "Creating the test control");
+    } catch (const sap::com::ControlsNeed32Bit &need) {
+        error = need.what();
+    } catch (const sap::SapError &other) {
+        error = std::string("not told apart: ") + other.what();
+    }
+    INFO(error);
+    CHECK(error.find("Creating the test control failed: in process failed") == 0);
+    CHECK(error.find("out of process failed") != std::string::npos);
+    CHECK(error.find("the 32-bit build of Kovalin can") != std::string::npos);
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, key); // this view has nothing
+    HKEY classes = nullptr;
+    REQUIRE(RegOpenKeyExW(HKEY_CLASSES_ROOT, L"CLSID", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &classes)
+        == ERROR_SUCCESS);
+    RegDeleteTreeW(classes, L"{7A4D0C3E-6B21-4F55-9C1E-3A2B5D6E7F80}");
+    RegCloseKey(classes);
+    CHECK(sap::com::ClassRegistration(key) == sap::com::ControlsRegistration::None);
+}
+
+TEST_CASE("a control's error text is kept whole, whatever its script")
+{
+    Session session;
+    const std::string error
+        = ErrorOf([&] { session.functions->add(u"Z_\u4E2D\u6587_\u041C\u041E\u0414\U0001F600"); });
+    CHECK(
+        error.find(
+            "Function module not found: Z_\xE4\xB8\xAD\xE6\x96\x87_\xD0\x9C\xD0\x9E\xD0\x94\xF0\x9F\x98\x80")
+        != std::string::npos);
+    CHECK(error.find('?') == std::string::npos);
 }
 
 TEST_CASE("a refused logon is false and leaves the connection usable for another try")

@@ -1,0 +1,71 @@
+# The Windows package: one folder with kovalin.exe, the delivered database,
+# the DLLs the program loads (Qt's, the mingw runtime's, libcurl, libxml2,
+# SQLite) and the Qt plugins it needs in Qt's own subfolders, zipped by CPack
+# as kovalin-windows-x64.zip or kovalin-windows-x86.zip. The DLLs are found
+# by walking the imports of the program and its plugins at install time
+# (DeployWindows.cmake), as windeployqt does.
+install(TARGETS kovalin RUNTIME DESTINATION .)
+install(FILES ${KOVALIN_DELIVERED_DB} DESTINATION .)
+install(FILES README-windows.txt DESTINATION . RENAME README.txt)
+
+# Plugin folder -> the plugins the workbench uses there (those this Qt has).
+set(plugin_folders platforms sqldrivers styles)
+set(plugins_platforms Qt6::QWindowsIntegrationPlugin Qt6::QOffscreenIntegrationPlugin)
+set(plugins_sqldrivers Qt6::QSQLiteDriverPlugin Qt6::QODBCDriverPlugin)
+set(plugins_styles Qt6::QWindowsVistaStylePlugin)
+set(plugin_files "")
+foreach(folder IN LISTS plugin_folders)
+    foreach(plugin IN LISTS plugins_${folder})
+        if(TARGET ${plugin})
+            install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${folder})
+            list(APPEND plugin_files "${folder}/$<TARGET_FILE_NAME:${plugin}>")
+        endif()
+    endforeach()
+endforeach()
+
+# Where the DLLs may come from: Qt's folder, the bin folders of the prefixes
+# searched, and with GCC the compiler's runtime folders.
+set(dll_folders "$<TARGET_FILE_DIR:Qt6::Core>")
+foreach(prefix IN LISTS CMAKE_PREFIX_PATH CMAKE_FIND_ROOT_PATH)
+    list(APPEND dll_folders ${prefix}/bin)
+endforeach()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    foreach(runtime libstdc++-6.dll libwinpthread-1.dll libgcc_s_seh-1.dll libgcc_s_dw2-1.dll)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
+            OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(IS_ABSOLUTE "${runtime_path}")
+            get_filename_component(runtime_folder "${runtime_path}" DIRECTORY)
+            list(APPEND dll_folders ${runtime_folder})
+        endif()
+    endforeach()
+endif()
+if(CMAKE_CROSSCOMPILING)
+    # Read the imports with the cross toolchain's objdump.
+    set(dependency_tool "objdump")
+    set(dependency_command "${CMAKE_OBJDUMP}")
+else()
+    set(dependency_tool "")
+    set(dependency_command "")
+endif()
+list(REMOVE_DUPLICATES dll_folders)
+install(CODE "
+    set(KOVALIN_DEPLOY_FOLDER \"\${CMAKE_INSTALL_PREFIX}\")
+    set(KOVALIN_DEPLOY_PROGRAM \"kovalin.exe\")
+    set(KOVALIN_DEPLOY_PLUGINS \"${plugin_files}\")
+    set(KOVALIN_DEPLOY_DLL_FOLDERS \"${dll_folders}\")
+    set(KOVALIN_DEPLOY_TOOL \"${dependency_tool}\")
+    set(KOVALIN_DEPLOY_TOOL_COMMAND \"${dependency_command}\")
+    include(\"${CMAKE_CURRENT_SOURCE_DIR}/DeployWindows.cmake\")
+")
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_PACKAGE_FILE_NAME kovalin-windows-x64)
+else()
+    set(CPACK_PACKAGE_FILE_NAME kovalin-windows-x86)
+endif()
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME kovalin)
+set(CPACK_PACKAGE_VENDOR "Kovalin")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+include(CPack)

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+// What the program remembers for each user between runs: the window's
+// geometry and state, its splitters and grid columns, the export folder, the
+// functions described last, the language of the interface. One INI file in
+// the user's configuration folder, ~/.config/Kovalin/Kovalin.conf: on Linux
+// the file QSettings() names in the program (organization and application
+// "Kovalin"), so both reach the same keys; a test program, which names
+// neither, reaches the same file here all the same. Tests give every program
+// a home of its own, so it starts empty there.
+namespace store {
+
+class UserSettings final : public QSettings
+{
+public:
+    UserSettings();
+    static QString path();
+};
+
+// The keys, one place for every unit that keeps something.
+namespace settings {
+inline const QString WindowGeometry = QStringLiteral("window/geometry");
+inline const QString WindowState = QStringLiteral("window/state");
+inline const QString SplitterPrefix = QStringLiteral("splitters/"); // + the splitter's objectName
+inline const QString ColumnsPrefix = QStringLiteral("columns/"); // + the grid's objectName
+inline const QString ExportFolder = QStringLiteral("files/exportFolder");
+inline const QString RecentFunctions = QStringLiteral("functions/recent");
+inline const QString Language
+    = QStringLiteral("ui/language"); // a locale name ("en", "zh_CN"); empty: the system's
+} // namespace settings
+
+// The functions described last, newest first, at most RecentFunctionLimit.
+inline constexpr int RecentFunctionLimit = 20;
+QStringList RecentFunctions();
+// Puts the name first (once) and keeps the newest RecentFunctionLimit; returns the list.
+QStringList RememberFunction(const QString &name);
+
+// The folder that file dialogs for exports and saved logs start in: the one
+// last written to, else the home folder.
+QString ExportFolder();
+void RememberExportFolder(const QString &writtenFile);
+
+} // namespace store

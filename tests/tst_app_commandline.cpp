@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// The program's command line: --help and --version print and end the program
+// without a window (also where no display is), an unknown option is refused.
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include "support/TestMain.h"
+
+class TestAppCommandLine final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void answersWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("printed"); // on standard output
+        QTest::addColumn<QString>("complained"); // on standard error
+
+        const QString usage = QStringLiteral("Usage: ");
+        const QString version = QStringLiteral("Kovalin 2.0\n");
+        QTest::newRow("--help") << QStringList { QStringLiteral("--help") } << 0 << usage << QString();
+        QTest::newRow("-h") << QStringList { QStringLiteral("-h") } << 0 << usage << QString();
+        QTest::newRow("--version") << QStringList { QStringLiteral("--version") } << 0 << version
+                                   << QString();
+        QTest::newRow("-v") << QStringList { QStringLiteral("-v") } << 0 << version << QString();
+        // Qt's own single-dash options are not read as letters ("-stylesheet" holds an h).
+        QTest::newRow("Qt option, then --version") << QStringList { QStringLiteral("-stylesheet"),
+            QStringLiteral("x.qss"), QStringLiteral("--version") }
+                                                   << 0 << version << QString();
+    }
+    void answersWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, printed);
+        QFETCH(QString, complained);
+
+        // A platform that does not exist: making a window would end the program
+        // with Qt's complaint instead.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KOVALIN_PROGRAM), arguments);
+        QVERIFY(program.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == exitCode, qPrintable(err));
+        QVERIFY2(out.startsWith(printed), qPrintable(out));
+        if (printed == QStringLiteral("Usage: ")) {
+            QVERIFY(out.contains(QStringLiteral("--version")));
+            QVERIFY(out.contains(QStringLiteral("--help")));
+        }
+        QCOMPARE(err, complained);
+    }
+
+    // An option the program does not know ends it with the reason, before a window.
+    void unknownOptionIsRefused()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KOVALIN_PROGRAM), { QStringLiteral("--no-such-option") });
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("no-such-option")), qPrintable(err));
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    }
+};
+
+KOVALIN_TEST_MAIN(TestAppCommandLine, QCoreApplication)
+#include "tst_app_commandline.moc"

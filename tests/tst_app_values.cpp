@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: MIT
+// The value rule through the window: a value its field cannot hold exactly is
+// said when the user leaves the cell (the cell keeps it, marked), refused by
+// the paste, and refused again by the execution with the same words; nothing
+// is sent. Against kovalin-sapsim, and over RFC through the stand-in library.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+
+#include <optional>
+
+#include "app/UnitFgrid.h"
+#include "platform/ClientDataSet.h"
+#include "support/DataSetContents.h"
+#include "support/TestMain.h"
+#include "support/WindowActivation.h"
+#include "tst_app_workbenchfixture.h"
+#include "widgets/DataGrid.h"
+
+namespace {
+
+// Brings the grid's pages forward and gives it the keyboard focus, as a click would.
+bool focus(SimWorkbench &bench, widgets::DataGrid &grid)
+{
+    if (!ActivateWindow(*bench.window))
+        return false;
+    for (QWidget *w = &grid; w && w->parentWidget(); w = w->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+            if (tabs->indexOf(w) >= 0)
+                tabs->setCurrentWidget(w);
+    }
+    grid.setFocus(Qt::MouseFocusReason);
+    return QTest::qWaitFor([&] { return grid.hasFocus(); });
+}
+
+// The grid's index of the value column in the row whose first field is key
+// (and whose second is component, when given); invalid when there is none.
+QModelIndex valueCell(widgets::DataGrid &grid, const QString &key, const QString &component, int valueField)
+{
+    const QAbstractItemModel *model = grid.model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() != key)
+            continue;
+        if (!component.isEmpty() && model->index(row, 1).data().toString() != component)
+            continue;
+        return model->index(row, valueField);
+    }
+    return {};
+}
+
+// Opens the cell's editor, puts the text in as the clipboard's (the user's
+// paste into the editor: any character), and leaves the cell with Tab.
+bool typeAndLeave(widgets::DataGrid &grid, const QModelIndex &index, const QString &text)
+{
+    grid.commitEdit(); // the editor a Tab opened on the next cell
+    grid.setCurrentIndex(index);
+    grid.edit(index);
+    QPointer<QLineEdit> editor;
+    for (QLineEdit *line : grid.viewport()->findChildren<QLineEdit *>())
+        if (line->isVisible() && grid.visualRect(index).contains(line->geometry().center()))
+            editor = line;
+    if (!editor)
+        return false;
+    editor->selectAll();
+    QTest::keyClick(editor.data(), Qt::Key_Delete);
+    if (!text.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(editor.data(), Qt::Key_V, Qt::ControlModifier);
+    }
+    QTest::keyClick(editor.data(), Qt::Key_Tab);
+    // Tab leaves the cell (and may open the next one's editor).
+    return QTest::qWaitFor([&] { return !editor; });
+}
+
+} // namespace
+
+class TestAppValues final : public QObject
+{
+    Q_OBJECT
+
+    std::optional<SapSimProcess> m_sim;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_sim.emplace();
+        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
+    }
+
+    void cleanupTestCase() { m_sim.reset(); }
+
+    void aValueItsFieldCannotHoldIsSaidMarkedAndNotSent_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<QString>("component"); // empty: a simple import value
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("notice");
+
+        // ---- CHAR counts characters, not bytes ----
+        QTest::newRow("CHAR 4, eight letters") << "STFC_STRUCTURE"
+                                               << "IMPORTSTRUCT"
+                                               << "RFCCHAR4"
+                                               << "ABCDEFGH"
+                                               << "IMPORTSTRUCT-RFCCHAR4: 最多 4 个字符";
+        QTest::newRow("CHAR 255, 256 characters") << "STFC_CONNECTION"
+                                                  << "REQUTEXT"
+                                                  << "" << QString(256, u'x') << "REQUTEXT: 最多 255 个字符";
+        QTest::newRow("CHAR 4, five Chinese characters") << "STFC_STRUCTURE"
+                                                         << "IMPORTSTRUCT"
+                                                         << "RFCCHAR4"
+                                                         << "中文字符串"
+                                                         << "IMPORTSTRUCT-RFCCHAR4: 最多 4 个字符";
+        // ---- numbers are never rounded ----
+        QTest::newRow("DEC 13,2, three decimals") << "Z_KOV_WIDEST"
+                                                  << "IS_WIDE"
+                                                  << "AMOUNT"
+                                                  << "-12.345"
+                                                  << "IS_WIDE-AMOUNT: 最多 2 位小数";
+        QTest::newRow("INT1 256") << "Z_KOV_WIDEST"
+                                  << "IS_WIDE"
+                                  << "TINY"
+                                  << "256"
+                                  << "IS_WIDE-TINY: 超出范围 0 到 255";
+        // ---- the calendar and the clock ----
+        QTest::newRow("DATS 20161232") << "Z_KOV_WIDEST"
+                                       << "IS_WIDE"
+                                       << "DAY"
+                                       << "20161232"
+                                       << "IS_WIDE-DAY: 日期不存在";
+        QTest::newRow("DATS 20230229, no leap year") << "Z_KOV_WIDEST"
+                                                     << "IS_WIDE"
+                                                     << "DAY"
+                                                     << "20230229"
+                                                     << "IS_WIDE-DAY: 日期不存在";
+        QTest::newRow("TIMS 123466") << "Z_KOV_WIDEST"
+                                     << "IS_WIDE"
+                                     << "TIME"
+                                     << "123466"
+                                     << "IS_WIDE-TIME: 时间不存在 (000000 到 235959)";
+        // ---- characters SOAP-RFC cannot carry ----
+        QTest::newRow("U+0001 in REQUTEXT")
+            << "STFC_CONNECTION"
+            << "REQUTEXT"
+            << "" << QStringLiteral("x\x01y") << "REQUTEXT: 不能含字符 U+0001";
+        QTest::newRow("NUL in a CHAR") << "STFC_STRUCTURE"
+                                       << "IMPORTSTRUCT"
+                                       << "RFCCHAR4" << QString::fromUtf16(u"AB\u0000D", 4)
+                                       << "IMPORTSTRUCT-RFCCHAR4: 不能含字符 U+0000";
+        // ---- RAW as hex ----
+        QTest::newRow("RAW 3, odd hex digits") << "STFC_STRUCTURE"
+                                               << "IMPORTSTRUCT"
+                                               << "RFCHEX3"
+                                               << "0A0B0"
+                                               << "IMPORTSTRUCT-RFCHEX3: 十六进制数字个数应为偶数";
+    }
+
+    void aValueItsFieldCannotHoldIsSaidMarkedAndNotSent()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, parameter);
+        QFETCH(QString, component);
+        QFETCH(QString, value);
+        QFETCH(QString, notice);
+
+        SimWorkbench bench(m_sim->url());
+        bench.describe(function);
+        QCOMPARE(bench.boxes.notices, QStringList());
+        const bool simple = component.isEmpty();
+        auto *grid = bench.onPage<widgets::DataGrid>(
+            QStringLiteral("Import"), simple ? "DBGrid_imp" : "DBGrid_imps");
+        QVERIFY(grid);
+        QVERIFY(focus(bench, *grid));
+        const QModelIndex cell = valueCell(*grid, parameter, component, simple ? 1 : 2);
+        QVERIFY(cell.isValid());
+
+        QVERIFY(typeAndLeave(*grid, cell, value));
+        // Said once the cell is left; the cell keeps what was typed, marked, the reason its tool tip.
+        QTRY_COMPARE(bench.boxes.notices, QStringList { notice });
+        QCOMPARE(cell.data().toString(), value);
+        QVERIFY(grid->isMarked(cell));
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), notice);
+
+        // The execution refuses it in the same words, and nothing comes back.
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, (QStringList { notice, notice }));
+        QVERIFY(logMessages(bench.log()).contains(TFormMain::FailureLinePrefix() + notice));
+        const platform::ClientDataSet &exp = bench.dataSet("ClientDataSet_exp");
+        for (int row = 0; row < exp.recordCount(); ++row)
+            QVERIFY(exp.value(row, 1).isEmpty() || exp.value(row, 1) == store::StructureMarker);
+
+        // Taken out, the rest goes.
+        QVERIFY(focus(bench, *grid)); // the execution showed the "Attributes" page
+        QVERIFY(typeAndLeave(*grid, cell, QString()));
+        QVERIFY(!grid->isMarked(cell));
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, (QStringList { notice, notice }));
+    }
+
+    void valuesAtTheEdgeOfTheirFieldGo_data()
+    {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("leap day") << "DAY"
+                                  << "20240229";
+        QTest::newRow("the initial date") << "DAY"
+                                          << "00000000";
+        QTest::newRow("last second") << "TIME"
+                                     << "235959";
+        QTest::newRow("two decimals, a zero after them") << "AMOUNT"
+                                                         << "-12.340";
+        QTest::newRow("CHAR 10 of Chinese") << "TEXT"
+                                            << "中文字符中文字符中文";
+    }
+
+    void valuesAtTheEdgeOfTheirFieldGo()
+    {
+        QFETCH(QString, component);
+        QFETCH(QString, value);
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_WIDEST"));
+        auto *grid = bench.onPage<widgets::DataGrid>(QStringLiteral("Import"), "DBGrid_imps");
+        QVERIFY(grid);
+        QVERIFY(focus(bench, *grid));
+        const QModelIndex cell = valueCell(*grid, QStringLiteral("IS_WIDE"), component, 2);
+        QVERIFY(typeAndLeave(*grid, cell, value));
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QVERIFY(!grid->isMarked(cell));
+        const platform::ClientDataSet &exps = bench.dataSet("ClientDataSet_exps");
+        QString echoed;
+        for (int row = 0; row < exps.recordCount(); ++row)
+            if (exps.value(row, 1) == component)
+                echoed = exps.value(row, 2);
+        // A packed number comes back in its own form: the value is the same.
+        QCOMPARE(echoed, component == u"AMOUNT" ? QStringLiteral("-12.34") : value);
+    }
+
+    void aPasteTheRuleRefusesChangesNothing_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("notice");
+        // RFCTABLE's columns from RFCCHAR2 on: RFCCHAR2 RFCTIME RFCDATE RFCDATA1 RFCDATA2.
+        QTest::newRow("ABCD into CHAR 2") << "ABCD"
+                                          << "RFCTABLE[1]-RFCCHAR2: 最多 2 个字符";
+        QTest::newRow("a date that does not exist, second row")
+            << "AB\t120000\t20240101\r\nCD\t120000\t20160230"
+            << "RFCTABLE[2]-RFCDATE: 日期不存在";
+        QTest::newRow("AB NUL D") << QString::fromUtf16(u"A\u0000", 2)
+                                  << "RFCTABLE[1]-RFCCHAR2: 不能含字符 U+0000";
+    }
+
+    void aPasteTheRuleRefusesChangesNothing()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, notice);
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("STFC_STRUCTURE"));
+        TFrameGrid &page = bench.page(QStringLiteral("RFCTABLE"));
+        platform::ClientDataSet &rows = page.ClientDataSet_Fra();
+        QVERIFY(focus(bench, page.DBGrid_Fra()));
+        const int column = rows.fieldIndex(QStringLiteral("RFCCHAR2"));
+        QVERIFY(column >= 0);
+        QStringList before(rows.fieldCount());
+        before[column] = QStringLiteral("KL");
+        AppendDataSetRow(rows, before);
+        page.DBGrid_Fra().setCurrentIndex(page.DBGrid_Fra().model()->index(0, column));
+
+        QGuiApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(&page.DBGrid_Fra(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(bench.boxes.notices, QStringList { notice });
+        QCOMPARE(DataSetRows(rows), QList<QStringList> { before });
+    }
+};
+
+KOVALIN_TEST_MAIN(TestAppValues)
+#include "tst_app_values.moc"
