@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "Waiting.h"
 
+// The Windows pieces build this file without Qt; there the text stays in the
+// language it is written in.
+#ifdef QT_CORE_LIB
 #include <QCoreApplication>
 
 #include "TextConversion.h"
+#endif
 
 namespace sap {
 
@@ -19,7 +23,11 @@ std::unique_ptr<Waiter> &InstalledWaiter()
 
 Text CancelledText()
 {
+#ifdef QT_CORE_LIB
     return ToSap(QCoreApplication::translate("sap", "已取消"));
+#else
+    return u"已取消"; // NOTR: the same text, where there is no Qt to translate it
+#endif
 }
 
 Waiter *CurrentWaiter()
