@@ -2,6 +2,7 @@
 #include "NwRfcValues.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -150,7 +151,7 @@ std::string Describe(const RFC_ERROR_INFO &info)
             parts << part;
     }
     if (parts.isEmpty())
-        parts << (key.isEmpty() ? QStringLiteral("return code %1").arg(int(info.code)) : key);
+        parts << (key.isEmpty() ? QCoreApplication::translate("sap", "返回码 %1").arg(int(info.code)) : key);
     return parts.join(QStringLiteral(": ")).toStdString();
 }
 
