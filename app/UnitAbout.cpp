@@ -66,11 +66,13 @@ void TFormAbout::showEvent(QShowEvent *event)
 void TFormAbout::showText()
 {
     const QString transport = sap::LastTransport();
+    const QString sapGui = sap::SapGuiControlsReport(); // empty off Windows
     m_text->setPlainText(QStringLiteral("Kovalin Version 2.0\n"
                                         "Made by the Kovalin developers\n"
                                         "Web: https://www.kovalin.org/\n"
                                         "Mail: developers@kovalin.org\n")
         + QStringLiteral("Last logon: ") + (transport.isEmpty() ? QStringLiteral("none yet") : transport)
         + QStringLiteral("\nRFC: ") + QString::fromStdU16String(sap::RfcLibraryReport())
+        + (sapGui.isEmpty() ? QString() : QStringLiteral("\nSAP GUI: ") + sapGui)
         + QStringLiteral("\n数据库文件: ") + QDir::toNativeSeparators(m_databaseFile));
 }
