@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ActionMeter.h"
 
+#include <QCoreApplication>
 #include <QStatusBar>
 
 #include "sap/SapComponents.h"
@@ -25,7 +26,10 @@ ActionMeter::~ActionMeter()
 
 QString ActionMeter::text(const QString &action, qint64 milliseconds, std::uint64_t requests)
 {
-    return action + QStringLiteral(": 用时 %1 ms, 请求 %2 次").arg(milliseconds).arg(requests);
+    return action
+        + QCoreApplication::translate("app::ActionMeter", ": 用时 %1 ms, 请求 %2 次")
+              .arg(milliseconds)
+              .arg(requests);
 }
 
 } // namespace app

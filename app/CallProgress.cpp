@@ -67,7 +67,7 @@ CallProgressWindow::CallProgressWindow(QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     m_calling->setObjectName(QStringLiteral("Label_calling"));
     m_elapsed->setObjectName(QStringLiteral("Label_elapsed"));
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto *cancel = new QPushButton(tr("取消"), this);
     cancel->setObjectName(QStringLiteral("Button_cancel"));
     cancel->setDefault(true);
 
@@ -87,8 +87,8 @@ CallProgressWindow::CallProgressWindow(QWidget *parent)
 
 void CallProgressWindow::showWaiting(const QString &what, std::chrono::milliseconds elapsed)
 {
-    m_calling->setText(QStringLiteral("Calling %1").arg(what));
-    m_elapsed->setText(QStringLiteral("Waiting %1 s").arg(elapsed.count() / 1000));
+    m_calling->setText(tr("正在调用 %1").arg(what));
+    m_elapsed->setText(tr("已等待 %1 秒").arg(elapsed.count() / 1000));
     if (!m_pointer) {
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
         m_pointer = true;

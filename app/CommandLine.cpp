@@ -3,7 +3,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSettings>
 #include <QStringList>
+
+#include "Language.h"
 
 namespace app {
 namespace {
@@ -41,6 +44,7 @@ bool AnswerInformationOptions(int &argc, char **argv)
         return false;
     // An application without windows, for the parser's texts; both end the program.
     const QCoreApplication information(argc, argv);
+    UseLanguage(StartLanguage(QSettings()));
     if (options.parser.isSet(options.help))
         options.parser.showHelp(0);
     options.parser.showVersion();

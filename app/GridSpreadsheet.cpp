@@ -44,19 +44,19 @@ GridSpreadsheet::GridSpreadsheet(widgets::DataGrid &grid, SheetActions actions, 
     if (actions.testFlag(SheetAction::Copy))
         grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
     if (actions.testFlag(SheetAction::Copy)) {
-        connect(addAction(grid, QStringLiteral("复制"), QKeySequence::Copy, "Action_copy"),
-            &QAction::triggered, this, [this] { store::Guarded([this] { copy(false); }); });
-        connect(addAction(grid, QStringLiteral("复制(含标题)"),
-                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), "Action_copyTitles"),
+        connect(addAction(grid, tr("复制"), QKeySequence::Copy, "Action_copy"), &QAction::triggered, this,
+            [this] { store::Guarded([this] { copy(false); }); });
+        connect(addAction(grid, tr("复制(含标题)"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                    "Action_copyTitles"),
             &QAction::triggered, this, [this] { store::Guarded([this] { copy(true); }); });
     }
     if (actions.testFlag(SheetAction::Paste)) {
-        connect(addAction(grid, QStringLiteral("粘贴"), QKeySequence::Paste, "Action_paste"),
-            &QAction::triggered, this, [this] { store::Guarded([this] { paste(); }); });
+        connect(addAction(grid, tr("粘贴"), QKeySequence::Paste, "Action_paste"), &QAction::triggered, this,
+            [this] { store::Guarded([this] { paste(); }); });
     }
     if (actions.testFlag(SheetAction::Export)) {
-        connect(addAction(grid, QStringLiteral("导出…"), QKeySequence(), "Action_export"),
-            &QAction::triggered, this, [this] { store::Guarded([this] { exportCsv(); }); });
+        connect(addAction(grid, tr("导出…"), QKeySequence(), "Action_export"), &QAction::triggered, this,
+            [this] { store::Guarded([this] { exportCsv(); }); });
     }
 }
 
@@ -151,11 +151,11 @@ void GridSpreadsheet::paste()
     const store::PasteResult result = store::PasteRows(
         *dataset, current.isValid() ? current.row() : -1, current.isValid() ? current.column() : 0, rows);
     if (!result.pasted) {
-        store::ShowNotice(result.refused.isEmpty() ? TooLongNotice : result.refused);
+        store::ShowNotice(result.refused.isEmpty() ? TooLongNotice() : result.refused);
         return;
     }
     if (result.extraColumns > 0)
-        store::ShowNotice(ExtraColumnsNotice);
+        store::ShowNotice(ExtraColumnsNotice());
 }
 
 void GridSpreadsheet::exportCsv()
@@ -163,8 +163,7 @@ void GridSpreadsheet::exportCsv()
     // One file dialog per grid, made on first use, remembers the folder.
     auto *dialog = m_grid.findChild<QFileDialog *>(QStringLiteral("FileDialog_export"));
     if (!dialog) {
-        dialog = new QFileDialog(
-            &m_grid, QStringLiteral("导出"), store::ExportFolder(), QStringLiteral("CSV (*.csv)"));
+        dialog = new QFileDialog(&m_grid, tr("导出"), store::ExportFolder(), QStringLiteral("CSV (*.csv)"));
         dialog->setObjectName(QStringLiteral("FileDialog_export"));
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -173,7 +172,7 @@ void GridSpreadsheet::exportCsv()
                 const bool written = writeCsv(path);
                 if (written)
                     store::RememberExportFolder(path);
-                store::ShowNotice(written ? ExportedNotice : ExportFailedNotice);
+                store::ShowNotice(written ? ExportedNotice() : ExportFailedNotice());
             });
         });
     }

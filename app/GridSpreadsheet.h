@@ -45,11 +45,10 @@ public:
     // Writes the grid to the file as CSV; false when it cannot be written.
     bool writeCsv(const QString &path) const;
 
-    static inline const QString ExtraColumnsNotice
-        = QStringLiteral("粘贴的行比表的列多, 多出的单元格未粘贴.");
-    static inline const QString TooLongNotice = QStringLiteral("粘贴的值超出字段长度, 没有粘贴.");
-    static inline const QString ExportedNotice = QStringLiteral("导出成功.");
-    static inline const QString ExportFailedNotice = QStringLiteral("导出失败.");
+    static QString ExtraColumnsNotice() { return tr("粘贴的行比表的列多, 多出的单元格未粘贴."); }
+    static QString TooLongNotice() { return tr("粘贴的值超出字段长度, 没有粘贴."); }
+    static QString ExportedNotice() { return tr("导出成功."); }
+    static QString ExportFailedNotice() { return tr("导出失败."); }
 
 private:
     QList<int> shownColumns() const; // logical columns, in the order shown

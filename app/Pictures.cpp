@@ -122,4 +122,39 @@ QPixmap AboutPicture(int width, int height)
     return pixmap;
 }
 
+QImage ProgramPicture(int size)
+{
+    // Drawn in the SVG's 64-unit square.
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 64.0, size / 64.0);
+    const QColor blue(0x1d, 0x4f, 0x91);
+    const QColor gold(0xf0, 0xab, 0x00);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(blue);
+    painter.drawRoundedRect(QRectF(4, 4, 56, 56), 10, 10);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(12, 14, 40, 36), 3, 3);
+    painter.setBrush(gold);
+    painter.drawRoundedRect(QRectF(12, 14, 40, 8), 3, 3);
+    painter.setPen(QPen(blue, 2));
+    painter.drawLine(QPointF(12, 31), QPointF(52, 31));
+    painter.drawLine(QPointF(12, 40), QPointF(52, 40));
+    painter.drawLine(QPointF(26, 22), QPointF(26, 50));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gold);
+    painter.drawPolygon(QPolygonF({ QPointF(34, 33), QPointF(42, 39), QPointF(34, 45) }));
+    return image;
+}
+
+QIcon ProgramIcon()
+{
+    QIcon drawn;
+    for (const int size : { 16, 24, 32, 48, 64, 128, 256 })
+        drawn.addPixmap(QPixmap::fromImage(ProgramPicture(size)));
+    return QIcon::fromTheme(QStringLiteral("kovalin"), drawn);
+}
+
 } // namespace app

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 // The workbench's pictures, drawn in code so that they scale and need no files.
@@ -14,5 +15,10 @@ QIcon HelpIcon(); // a "?" in a circle
 // a vertical one): the tool bar's button for what does not fit.
 QIcon ToolBarExtensionIcon(Qt::Orientation orientation);
 QPixmap AboutPicture(int width, int height); // the About box's picture panel
+// The program's icon as packaging/kovalin.svg draws it, on a side of size
+// pixels: a grid with a play mark on a blue square.
+QImage ProgramPicture(int size);
+// The window icon: the installed theme's "kovalin", else ProgramPicture.
+QIcon ProgramIcon();
 
 } // namespace app

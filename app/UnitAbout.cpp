@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "UnitAbout.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QVBoxLayout>
 
+#include "Language.h"
 #include "Pictures.h"
 #include "sap/SapLogon.h"
 #include "sap/TransportChoice.h"
+#include "store/Notices.h"
 
 TFormAbout::TFormAbout(QWidget *parent)
     : QWidget(parent,
@@ -17,7 +22,7 @@ TFormAbout::TFormAbout(QWidget *parent)
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FormAbout"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setFixedSize(305, 172);
 
     auto *panel = new QFrame(this);
@@ -40,11 +45,25 @@ TFormAbout::TFormAbout(QWidget *parent)
     greyed.setColor(QPalette::Base, palette().color(QPalette::Window));
     m_text->setPalette(greyed);
 
+    m_language = new QComboBox(this);
+    m_language->setObjectName(QStringLiteral("ComboBox_language"));
+    m_language->addItem(tr("中文"), int(app::UiLanguage::Chinese));
+    m_language->addItem(tr("英文"), int(app::UiLanguage::English));
+    m_language->setToolTip(tr("界面语言, 下次启动时生效"));
+    m_language->setCurrentIndex(m_language->findData(int(app::StartLanguage(QSettings()))));
+    connect(m_language, &QComboBox::activated, this,
+        [this] { store::Guarded([this] { ComboBox_languageChange(); }); });
+
+    auto *right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(4);
+    right->addWidget(m_text, 1);
+    right->addWidget(m_language);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
     layout->addWidget(panel);
-    layout->addWidget(m_text, 1);
+    layout->addLayout(right, 1);
 }
 
 TFormAbout::~TFormAbout() = default;
@@ -66,13 +85,24 @@ void TFormAbout::showEvent(QShowEvent *event)
 void TFormAbout::showText()
 {
     const QString transport = sap::LastTransport();
-    const QString sapGui = sap::SapGuiControlsReport(); // empty off Windows
-    m_text->setPlainText(QStringLiteral("Kovalin Version 2.0\n"
-                                        "Made by the Kovalin developers\n"
-                                        "Web: https://www.kovalin.org/\n"
-                                        "Mail: developers@kovalin.org\n")
-        + QStringLiteral("Last logon: ") + (transport.isEmpty() ? QStringLiteral("none yet") : transport)
-        + QStringLiteral("\nRFC: ") + QString::fromStdU16String(sap::RfcLibraryReport())
-        + (sapGui.isEmpty() ? QString() : QStringLiteral("\nSAP GUI: ") + sapGui)
-        + QStringLiteral("\n数据库文件: ") + QDir::toNativeSeparators(m_databaseFile));
+    QStringList lines { tr("Kovalin Version 2.0"), tr("制作: Kovalin 开发者"),
+        tr("网站: %1").arg(QStringLiteral("https://www.kovalin.org/")),
+        tr("邮件: %1").arg(QStringLiteral("developers@kovalin.org")),
+        tr("上次登录: %1").arg(transport.isEmpty() ? tr("尚无") : transport),
+        tr("RFC: %1").arg(QString::fromStdU16String(sap::RfcLibraryReport())),
+        tr("数据库文件: %1").arg(QDir::toNativeSeparators(m_databaseFile)) };
+    // SAP GUI's controls, where there are any (Windows).
+    if (const QString sapGui = sap::SapGuiControlsReport(); !sapGui.isEmpty())
+        lines.insert(lines.size() - 1, tr("SAP GUI: %1").arg(sapGui));
+    m_text->setPlainText(lines.join(u'\n'));
+}
+
+void TFormAbout::ComboBox_languageChange()
+{
+    const auto language = app::UiLanguage(m_language->currentData().toInt());
+    QSettings settings;
+    if (app::StartLanguage(settings) == language)
+        return;
+    app::SetChosenLanguage(settings, language);
+    store::ShowNotice(tr("界面语言将在下次启动时更改."));
 }

@@ -20,7 +20,6 @@
 
 namespace {
 const QString DesignCaption = QStringLiteral("KOVALIN");
-const QString NoDefaultCaption = QStringLiteral("Kovalin [ 尚未配置默认服务器 ]");
 } // namespace
 
 TFormMain::TFormMain(const QString &folder, QWidget *parent)
@@ -67,11 +66,10 @@ void TFormMain::FormCreate()
     if (QFileInfo(m_database.path).isFile()) {
         m_dbConnectionString = store::ConnectionStringFor(m_database.path);
     } else if (!m_database.failure.isEmpty()) {
-        store::ShowNotice(QStringLiteral("配置文件无法创建: ") + m_database.path + QStringLiteral("\n(")
-            + m_database.failure + u')');
+        store::ShowNotice(tr("配置文件无法创建: %1\n(%2)").arg(m_database.path, m_database.failure));
         m_dbConnectionString.clear();
     } else {
-        store::ShowNotice(QStringLiteral("配置文件不存在."));
+        store::ShowNotice(tr("配置文件不存在."));
         m_dbConnectionString.clear();
     }
     RefreshCaption();
@@ -83,7 +81,7 @@ void TFormMain::RefreshCaption()
     if (!profile) {
         // Logons use the default profile only: with none left, none is used,
         // rather than one the caption no longer names.
-        setWindowTitle(NoDefaultCaption);
+        setWindowTitle(tr("Kovalin [ 尚未配置默认服务器 ]"));
         m_currentProfile.clear();
         return;
     }

@@ -102,11 +102,11 @@ public:
 
     // Lines under the end of an execution: why the call failed, and each
     // error message of a BAPI's return parameter.
-    static inline const QString FailureLinePrefix = QStringLiteral("失败原因: ");
-    static inline const QString BapiLinePrefix = QStringLiteral("BAPI消息: ");
+    static QString FailureLinePrefix() { return tr("失败原因: "); }
+    static QString BapiLinePrefix() { return tr("BAPI消息: "); }
     // The transport a logon went through, under the end of a description or
     // an execution whenever it is another than the one the log named last.
-    static inline const QString TransportLinePrefix = sap::TransportLabel;
+    static QString TransportLinePrefix() { return sap::TransportLabel(); }
 
     // A name with '*' lists the matching remote-enabled modules; choosing one
     // puts it into Edit_frcname and describes it (UnitMainSearch.cpp).
@@ -117,7 +117,7 @@ public:
     // interface no longer has is logged on a line of its own.
     void Button_loadClick();
     void Button_saveClick();
-    static inline const QString SkippedLinePrefix = QStringLiteral("已不存在: ");
+    static QString SkippedLinePrefix() { return tr("已不存在: "); }
 
     // The log pane keeps its last lines only: about the last 5,000 entries.
     static constexpr int LogLineLimit = 20000;

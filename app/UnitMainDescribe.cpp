@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString TooLargeText = QStringLiteral("函数太大,无法显示.");
-
 // The widest text a parameter of this type, or a component of it, takes.
 int TypeTextBytes(const sap::DictionaryCatalog &catalog, const QString &type)
 {
@@ -76,17 +74,17 @@ bool LoadTypes(
         types << parameter.type;
     const bool loaded = read != sap::ParametersRead::TooLarge && catalog.load(types);
     if (read == sap::ParametersRead::LogonFailed || (!loaded && read != sap::ParametersRead::TooLarge)) {
-        store::ShowNotice(sap::LogonFailedText);
+        store::ShowNotice(sap::LogonFailedText());
         return false;
     }
     if (read == sap::ParametersRead::TooLarge || catalog.tooLarge()) {
-        store::ShowNotice(TooLargeText);
+        store::ShowNotice(TFormMain::tr("函数太大,无法显示."));
         return false;
     }
     const QStringList unreadable = UnreadableTypes(catalog, params);
     if (!unreadable.isEmpty())
-        store::ShowNotice(QStringLiteral("无法读取类型 ") + unreadable.join(QStringLiteral(", "))
-            + QStringLiteral(" 的字段."));
+        store::ShowNotice(
+            TFormMain::tr("无法读取类型 %1 的字段.").arg(unreadable.join(QStringLiteral(", "))));
     return true;
 }
 
@@ -144,12 +142,12 @@ void TFormMain::ButtonTestClick()
         const QString name = m_ui.Edit_frcname->text(); // used exactly as typed
         if (name.isEmpty())
             return;
-        app::ActionMeter meter(*statusBar(), QStringLiteral("RFC连接[") + name + QStringLiteral("]"));
+        app::ActionMeter meter(*statusBar(), tr("RFC连接[%1]").arg(name));
         if (sap::IsSearchPattern(name)) {
             SearchFunctions(name);
             return;
         }
-        store::AppendLog(*m_ui.Memo_log, QStringLiteral("准备连接[") + name + QStringLiteral("]"));
+        store::AppendLog(*m_ui.Memo_log, tr("准备连接[%1]").arg(name));
         ClearAttributes();
         m_ui.PageControl_->setCurrentWidget(m_ui.TabSheet_attr);
 
@@ -158,7 +156,7 @@ void TFormMain::ButtonTestClick()
         const QString text = sap::GetFunctionText(name);
         if (sap::UserAction::logonFailed()) {
             // As for an unknown name: the previous function's grids stay.
-            store::ShowNotice(sap::LogonFailedText);
+            store::ShowNotice(sap::LogonFailedText());
             return;
         }
         if (text == sap::NullMarker)
@@ -175,7 +173,7 @@ void TFormMain::ButtonTestClick()
             return;
         }
         rememberFunction(name);
-        QStringList lines { QStringLiteral("已连接[") + name + QStringLiteral("]") };
+        QStringList lines { tr("已连接[%1]").arg(name) };
         if (const QString transport = transportLine(); !transport.isEmpty())
             lines << transport;
         store::AppendLog(*m_ui.Memo_log, lines.join(u'\n'));
@@ -242,16 +240,14 @@ QStringList TFormMain::summarizeDeepComponents()
         bool counted = false;
         const int rows = value.toInt(&counted);
         const bool table = *deep == u'h';
-        const QString summary
-            = table && counted ? QStringLiteral("%1 行").arg(rows) : QStringLiteral("(结构)");
+        const QString summary = table && counted ? tr("%1 行").arg(rows) : tr("(结构)");
         if (value != summary) {
             exps.moveTo(row);
             exps.edit();
             exps.setFieldValue(2, summary);
             exps.post();
         }
-        lines << (table ? QStringLiteral("未显示[%1]: 表, %2").arg(name, summary)
-                        : QStringLiteral("未显示[%1]: 结构").arg(name));
+        lines << (table ? tr("未显示[%1]: 表, %2").arg(name, summary) : tr("未显示[%1]: 结构").arg(name));
     }
     return lines;
 }
@@ -262,7 +258,7 @@ QString TFormMain::transportLine()
     if (transport.isEmpty() || transport == m_loggedTransport)
         return QString();
     m_loggedTransport = transport;
-    return TransportLinePrefix + transport;
+    return TransportLinePrefix() + transport;
 }
 
 void TFormMain::ClearAttributes()
@@ -350,21 +346,21 @@ void TFormMain::ButtonCALLClick()
         m_ui.PageControl_->setCurrentWidget(m_ui.TabSheet_attr);
         // Restored on every way out, an escaping error included.
         widgets::WaitCursor wait;
-        app::ActionMeter meter(*statusBar(), QStringLiteral("RFC执行[") + name + QStringLiteral("]"));
+        app::ActionMeter meter(*statusBar(), tr("RFC执行[%1]").arg(name));
         sap::UserAction action;
-        store::AppendLog(*m_ui.Memo_log, QStringLiteral("开始执行[") + name + QStringLiteral("]"));
+        store::AppendLog(*m_ui.Memo_log, tr("开始执行[%1]").arg(name));
         QString failure;
         sap::CallFunction(*m_ui.ClientDataSet_imp, *m_ui.ClientDataSet_imps, *m_ui.ClientDataSet_exp,
             *m_ui.ClientDataSet_exps, name, m_tableFrames, &failure);
         // Why it failed, or what the BAPI reported, as lines under the end of the execution.
-        QStringList lines { QStringLiteral("结束执行[") + name + QStringLiteral("]") };
+        QStringList lines { tr("结束执行[%1]").arg(name) };
         if (const QString transport = transportLine(); !transport.isEmpty())
             lines << transport;
         if (!failure.isEmpty())
-            lines << FailureLinePrefix + failure.simplified();
+            lines << FailureLinePrefix() + failure.simplified();
         for (const QString &message : store::BapiErrorMessages(
                  *m_ui.ClientDataSet_exp, *m_ui.ClientDataSet_exps, *m_ui.ClientDataSet_tab, m_tableFrames))
-            lines << BapiLinePrefix + message;
+            lines << BapiLinePrefix() + message;
         lines << summarizeDeepComponents();
         store::AppendLog(*m_ui.Memo_log, lines.join(u'\n'));
     });

@@ -66,10 +66,10 @@ void TFormMain::bindKeys()
             m_ui.Button1->click();
     });
 
-    m_ui.Edit_frcname->setToolTip(QStringLiteral("函数模块名 (Enter: 读取接口; 含 * 时查找)"));
-    m_ui.ButtonTest->setToolTip(WithKey(QStringLiteral("读取函数接口"), QKeySequence(Qt::Key_Return)));
-    m_ui.ButtonCALL->setToolTip(WithKey(QStringLiteral("执行函数"), ExecuteKey()));
-    m_ui.Button1->setToolTip(WithKey(QStringLiteral("保存为收藏函数"), SaveFunctionKey()));
+    m_ui.Edit_frcname->setToolTip(tr("函数模块名 (Enter: 读取接口; 含 * 时查找)"));
+    m_ui.ButtonTest->setToolTip(WithKey(tr("读取函数接口"), QKeySequence(Qt::Key_Return)));
+    m_ui.ButtonCALL->setToolTip(WithKey(tr("执行函数"), ExecuteKey()));
+    m_ui.Button1->setToolTip(WithKey(tr("保存为收藏函数"), SaveFunctionKey()));
     m_ui.Edit_frcname->setFocus(Qt::OtherFocusReason);
 
     // Read-only, and bounded: about the last 5,000 entries (three lines or more each).
@@ -81,7 +81,7 @@ void TFormMain::bindKeys()
         menu->setObjectName(QStringLiteral("Menu_log"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addSeparator();
-        QAction *saveLog = menu->addAction(QStringLiteral("保存日志…"), this, &TFormMain::saveLog);
+        QAction *saveLog = menu->addAction(tr("保存日志…"), this, &TFormMain::saveLog);
         saveLog->setObjectName(QStringLiteral("Action_saveLog"));
         saveLog->setEnabled(!m_ui.Memo_log->document()->isEmpty());
         menu->popup(m_ui.Memo_log->viewport()->mapToGlobal(at));
@@ -93,8 +93,7 @@ void TFormMain::saveLog()
     // One dialog, made on first use, that remembers its folder.
     auto *dialog = findChild<QFileDialog *>(QStringLiteral("FileDialog_log"));
     if (!dialog) {
-        dialog = new QFileDialog(
-            this, QStringLiteral("保存日志"), store::ExportFolder(), QStringLiteral("Text (*.txt)"));
+        dialog = new QFileDialog(this, tr("保存日志"), store::ExportFolder(), tr("文本 (*.txt)"));
         dialog->setObjectName(QStringLiteral("FileDialog_log"));
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setDefaultSuffix(QStringLiteral("txt"));
@@ -105,7 +104,7 @@ void TFormMain::saveLog()
                     && file.write(m_ui.Memo_log->toPlainText().toUtf8()) >= 0 && file.commit();
                 if (written)
                     store::RememberExportFolder(path);
-                store::ShowNotice(written ? QStringLiteral("日志已保存.") : QStringLiteral("日志保存失败."));
+                store::ShowNotice(written ? tr("日志已保存.") : tr("日志保存失败."));
             });
         });
     }

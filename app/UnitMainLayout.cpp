@@ -67,10 +67,10 @@ void TFormMain::buildControls()
     layout->addWidget(buildFunctionBar());
 
     m_ui.PageControl_ = named(new QTabWidget(central), "PageControl_");
-    m_ui.PageControl_->addTab(buildAttributesPage(), QStringLiteral("Attributes"));
-    m_ui.PageControl_->addTab(buildParameterPage(ImportSide), QStringLiteral("Import"));
-    m_ui.PageControl_->addTab(buildParameterPage(ExportSide), QStringLiteral("Export"));
-    m_ui.PageControl_->addTab(buildTablesPage(), QStringLiteral("Tables"));
+    m_ui.PageControl_->addTab(buildAttributesPage(), tr("Attributes"));
+    m_ui.PageControl_->addTab(buildParameterPage(ImportSide), tr("Import"));
+    m_ui.PageControl_->addTab(buildParameterPage(ExportSide), tr("Export"));
+    m_ui.PageControl_->addTab(buildTablesPage(), tr("Tables"));
     layout->addWidget(m_ui.PageControl_, 1);
     setCentralWidget(central);
     // How long the last describe or execute took, and its requests.
@@ -123,11 +123,10 @@ void TFormMain::buildToolBar()
     m_ui.ToolBar1->setIconSize(QSize(24, 24));
     m_ui.ToolBar1->toggleViewAction()->setEnabled(false);
     m_ui.ToolButton_cfg
-        = toolBarButton(m_ui.ToolBar1, "ToolButton_cfg", QStringLiteral("     配置    "), app::ConfigIcon());
-    m_ui.ToolButton_about
-        = toolBarButton(m_ui.ToolBar1, "ToolButton_about", QStringLiteral("关于"), app::AboutIcon());
+        = toolBarButton(m_ui.ToolBar1, "ToolButton_cfg", tr("     配置    "), app::ConfigIcon());
+    m_ui.ToolButton_about = toolBarButton(m_ui.ToolBar1, "ToolButton_about", tr("关于"), app::AboutIcon());
     m_ui.ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton7"));
-    m_ui.ToolButton8 = toolBarButton(m_ui.ToolBar1, "ToolButton8", QStringLiteral("帮助"), app::HelpIcon());
+    m_ui.ToolButton8 = toolBarButton(m_ui.ToolBar1, "ToolButton8", tr("帮助"), app::HelpIcon());
     addToolBar(Qt::TopToolBarArea, m_ui.ToolBar1);
 }
 
@@ -138,14 +137,14 @@ QWidget *TFormMain::buildFunctionBar()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
 
-    m_ui.Label_frcname = named(new QLabel(QStringLiteral("RFC Funtion Name:"), bar), "Label_frcname");
+    m_ui.Label_frcname = named(new QLabel(tr("RFC Funtion Name:"), bar), "Label_frcname");
     m_ui.Edit_frcname = named(new QLineEdit(bar), "Edit_frcname");
     m_ui.Edit_frcname->setMinimumWidth(260);
     m_ui.Label_frcname->setBuddy(m_ui.Edit_frcname);
     m_ui.SpeedButton_LIST = named(new QToolButton(bar), "SpeedButton_LIST");
     m_ui.SpeedButton_LIST->setText(QStringLiteral("...."));
-    m_ui.ButtonTest = named(new QPushButton(QStringLiteral("RFC连接"), bar), "ButtonTest");
-    m_ui.ButtonCALL = named(new QPushButton(QStringLiteral("RFC执行"), bar), "ButtonCALL");
+    m_ui.ButtonTest = named(new QPushButton(tr("RFC连接"), bar), "ButtonTest");
+    m_ui.ButtonCALL = named(new QPushButton(tr("RFC执行"), bar), "ButtonCALL");
 
     layout->addWidget(m_ui.Label_frcname);
     layout->addWidget(m_ui.Edit_frcname);
@@ -162,11 +161,11 @@ QWidget *TFormMain::buildAttributesPage()
     auto *page = named(new QWidget(this), "TabSheet_attr");
     m_ui.TabSheet_attr = page;
 
-    auto *group = named(new QGroupBox(QStringLiteral("Classification"), page), "GroupBox_class");
+    auto *group = named(new QGroupBox(tr("Classification"), page), "GroupBox_class");
     m_ui.GroupBox_class = group;
-    m_ui.Button1 = named(new QPushButton(QStringLiteral("Save RFC"), group), "Button1");
-    m_ui.Button_load = named(new QPushButton(QStringLiteral("Save PARM"), group), "Button_load");
-    m_ui.Button_save = named(new QPushButton(QStringLiteral("Loading PARM"), group), "Button_save");
+    m_ui.Button1 = named(new QPushButton(tr("Save RFC"), group), "Button1");
+    m_ui.Button_load = named(new QPushButton(tr("Save PARM"), group), "Button_load");
+    m_ui.Button_save = named(new QPushButton(tr("Loading PARM"), group), "Button_save");
     m_ui.Edit_group = greyedField(group, "Edit_group");
     m_ui.Edit_gptxt = greyedField(group, "Edit_gptxt");
     m_ui.Edit_func = greyedField(group, "Edit_func");
@@ -185,12 +184,12 @@ QWidget *TFormMain::buildAttributesPage()
         l->setBuddy(buddy);
         return l;
     };
-    fields->addWidget(label("Label_group", QStringLiteral("Function Group"), m_ui.Edit_group), 0, 0);
+    fields->addWidget(label("Label_group", tr("Function Group"), m_ui.Edit_group), 0, 0);
     fields->addWidget(m_ui.Edit_group, 0, 1);
     fields->addWidget(m_ui.Edit_gptxt, 0, 2);
-    fields->addWidget(label("Label_func", QStringLiteral("Function Name"), m_ui.Edit_func), 1, 0);
+    fields->addWidget(label("Label_func", tr("Function Name"), m_ui.Edit_func), 1, 0);
     fields->addWidget(m_ui.Edit_func, 1, 1, 1, 2);
-    fields->addWidget(label("Label_txt", QStringLiteral("Short Text"), m_ui.Edit_txt), 2, 0);
+    fields->addWidget(label("Label_txt", tr("Short Text"), m_ui.Edit_txt), 2, 0);
     fields->addWidget(m_ui.Edit_txt, 2, 1, 1, 2);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(2, 2);

@@ -104,7 +104,7 @@ void TFormMain::fillParameterPage(const ParameterSide &side, QWidget &page)
     strip->setIconSize(QSize(12, 12));
     strip->setFixedHeight(8);
     auto *expand = named(new QToolButton(strip), side.expandButton);
-    expand->setText(QStringLiteral("展开结构字段"));
+    expand->setText(tr("展开结构字段"));
     strip->addWidget(expand)->setVisible(false);
 
     auto *structures = named(new widgets::DataGrid(right), side.structureGrid);

@@ -15,7 +15,7 @@ void TFormMain::SearchFunctions(const QString &pattern)
     if (!result.ok)
         return; // the notice has been shown
     if (result.matches.isEmpty()) {
-        store::ShowNotice(sap::NotFoundText);
+        store::ShowNotice(sap::NotFoundText());
         return;
     }
     auto *dialog = findChild<TFormFuncSearch *>();

@@ -20,11 +20,11 @@ void TFormMain::Button_loadClick()
         const auto entries = store::CollectTestData(
             *m_ui.ClientDataSet_imp, *m_ui.ClientDataSet_imps, *m_ui.ClientDataSet_tab, m_tableFrames);
         if (!store::SaveTestData(*m_adoQueryTmp, name, m_ui.Edit_txt->text(), entries)) {
-            store::ShowNotice(QStringLiteral("保存失败."));
+            store::ShowNotice(tr("保存失败."));
             return;
         }
-        store::AppendLog(*m_ui.Memo_log, QStringLiteral("保存参数[") + name + QStringLiteral("]"));
-        store::ShowNotice(QStringLiteral("保存成功."));
+        store::AppendLog(*m_ui.Memo_log, tr("保存参数[%1]").arg(name));
+        store::ShowNotice(tr("保存成功."));
     });
 }
 
@@ -38,23 +38,23 @@ void TFormMain::Button_saveClick()
         try {
             entries = store::LoadTestData(*m_adoQueryTmp, name);
         } catch (const platform::DataSetError &) {
-            store::ShowNotice(QStringLiteral("加载失败."));
+            store::ShowNotice(tr("加载失败."));
             return;
         }
         if (!entries || entries->isEmpty()) {
-            store::ShowNotice(QStringLiteral("没有保存的参数."));
+            store::ShowNotice(tr("没有保存的参数."));
             return;
         }
         const store::AppliedTestData applied = store::ApplyTestData(
             *entries, *m_ui.ClientDataSet_imp, *m_ui.ClientDataSet_imps, m_tableFrames);
         if (!applied.refused.isEmpty()) {
-            store::ShowNotice(applied.refused + QStringLiteral("\n没有加载."));
+            store::ShowNotice(tr("%1\n没有加载.").arg(applied.refused));
             return;
         }
-        QStringList lines { QStringLiteral("加载参数[") + name + QStringLiteral("]") };
+        QStringList lines { tr("加载参数[%1]").arg(name) };
         for (const QString &field : applied.skipped)
-            lines << SkippedLinePrefix + field;
+            lines << SkippedLinePrefix() + field;
         store::AppendLog(*m_ui.Memo_log, lines.join(u'\n'));
-        store::ShowNotice(QStringLiteral("加载成功."));
+        store::ShowNotice(tr("加载成功."));
     });
 }

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <QSettings>
 
 #include "app/CommandLine.h"
+#include "app/Language.h"
 #include "app/Program.h"
 #include "app/UnitMain.h"
 
 int main(int argc, char *argv[])
 {
+    QApplication::setOrganizationName(QStringLiteral("Kovalin"));
     QApplication::setApplicationName(QStringLiteral("Kovalin"));
     QApplication::setApplicationVersion(QStringLiteral(KOVALIN_VERSION));
     if (app::AnswerInformationOptions(argc, argv))
         return 0;
     QApplication application(argc, argv);
+    // Before the first window: every text is read in the language as it is made.
+    app::UseLanguage(app::StartLanguage(QSettings()));
     app::ReadCommandLine(application);
     const auto workbench = app::StartWorkbench();
     return application.exec();

@@ -119,7 +119,7 @@ void TFormConfig::SetEditState(EditState state)
         browseControl->setEnabled(!editing);
     if (!editing) {
         m_editMode.clear();
-        setWindowTitle(QStringLiteral("Config"));
+        setWindowTitle(tr("Config"));
     }
 }
 
@@ -234,7 +234,7 @@ void TFormConfig::Button_addClick()
         SetEditState(EditState::Edit);
         ClearFields();
         m_editMode = AddMode;
-        setWindowTitle(QStringLiteral("添加连接参数"));
+        setWindowTitle(tr("添加连接参数"));
     });
 }
 
@@ -243,7 +243,7 @@ void TFormConfig::Button_editClick()
     store::Guarded([this] {
         SetEditState(EditState::Edit);
         m_editMode = ChangeMode;
-        setWindowTitle(QStringLiteral("修改连接参数"));
+        setWindowTitle(tr("修改连接参数"));
     });
 }
 
@@ -265,12 +265,12 @@ void TFormConfig::Button_testClick()
             Edit_app->text(), Edit_sysnum->text(), Edit_user->text(), Edit_pwd->text(), &why);
         // The fixed text first; below it what went wrong, so that a wrong
         // password, an inactive service and an unreachable host look different.
-        QString text = connected ? QStringLiteral("sap连接成功.") : QStringLiteral("sap连接失败.");
+        QString text = connected ? tr("sap连接成功.") : tr("sap连接失败.");
         if (!connected && !why.isEmpty())
             text += u'\n' + why;
         // And which way it tried: SOAP-RFC to which address, or RFC through SAP's library.
         if (const QString transport = sap::LastTransport(); !transport.isEmpty())
-            text += u'\n' + sap::TransportLabel + transport;
+            text += u'\n' + sap::TransportLabel() + transport;
         store::ShowNotice(text);
     });
 }
@@ -282,21 +282,20 @@ void TFormConfig::Button_delClick()
         if (description.isEmpty())
             return;
         if (CheckBox_default->isChecked()) {
-            store::ShowNotice(QStringLiteral("默认连接参数不能被删除,请更改默认连接状态."));
+            store::ShowNotice(tr("默认连接参数不能被删除,请更改默认连接状态."));
             return;
         }
-        if (!store::Confirm(store::Question::WarningOkCancel,
-                QStringLiteral("确定删除[") + description + QStringLiteral("]连接参数吗?")))
+        if (!store::Confirm(store::Question::WarningOkCancel, tr("确定删除[%1]连接参数吗?").arg(description)))
             return;
         // Only the row shown goes, even where another has the same description.
         bool isNumber = false;
         const int id = Edit_id->text().toInt(&isNumber);
         if (!isNumber || !store::DeleteProfile(*ADOQuery_cfg, id)) {
-            store::ShowNotice(QStringLiteral("参数删除失败."));
+            store::ShowNotice(tr("参数删除失败."));
             return;
         }
         refreshWorkbenchCaption();
-        store::ShowNotice(QStringLiteral("参数删除成功."));
+        store::ShowNotice(tr("参数删除成功."));
         ClearFields();
         reloadList(0);
     });
@@ -310,7 +309,7 @@ void TFormConfig::Button_saveClick()
             return;
         const QString description = Edit_depict->text();
         if (description.isEmpty()) {
-            store::ShowNotice(QStringLiteral("描述不能为空."));
+            store::ShowNotice(tr("描述不能为空."));
             return;
         }
         const bool adding = m_editMode == AddMode;
@@ -319,13 +318,13 @@ void TFormConfig::Button_saveClick()
         // A change is checked as an add is: two rows with one description
         // could no longer be told apart by the user.
         if (isNumber && isTakenByAnother(*ListBox_cfg, description, id)) {
-            store::ShowNotice(QStringLiteral("连接参数已经存在,请更改描述."));
+            store::ShowNotice(tr("连接参数已经存在,请更改描述."));
             return;
         }
         const bool isDefault = CheckBox_default->isChecked();
-        const QString failedText = adding ? QStringLiteral("参数添加失败.") : QStringLiteral("参数修改失败.");
+        const QString failedText = adding ? tr("参数添加失败.") : tr("参数修改失败.");
         if (isDefault && !hasDatabase()) {
-            store::ShowNotice(QStringLiteral("参数保存失败."));
+            store::ShowNotice(tr("参数保存失败."));
             return;
         }
 
@@ -348,7 +347,7 @@ void TFormConfig::Button_saveClick()
         // after an add the entry selected before stays selected.
         reloadList(selectedId());
         waitCursor.reset();
-        store::ShowNotice(adding ? QStringLiteral("参数添加成功.") : QStringLiteral("参数修改成功."));
+        store::ShowNotice(adding ? tr("参数添加成功.") : tr("参数修改成功."));
         Button_closeClick();
     });
 }

@@ -52,8 +52,8 @@ public:
     void Button_importClick();
     void ImportProfiles(const QString &landscapePath);
 
-    static inline const QString ImportUnreadableNotice = QStringLiteral("文件格式不正确, 没有导入.");
-    static inline const QString ImportEmptyNotice = QStringLiteral("文件中没有可导入的SAP连接.");
+    static QString ImportUnreadableNotice() { return tr("文件格式不正确, 没有导入."); }
+    static QString ImportEmptyNotice() { return tr("文件中没有可导入的SAP连接."); }
 
     void ClearFields();
     void SetEditState(EditState state);

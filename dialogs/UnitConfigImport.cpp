@@ -39,11 +39,11 @@ void TFormConfig::ImportProfiles(const QString &path)
     store::Guarded([&] {
         const store::LandscapeRead read = store::ReadLandscapeFile(path);
         if (!read.ok) {
-            store::ShowNotice(ImportUnreadableNotice);
+            store::ShowNotice(ImportUnreadableNotice());
             return;
         }
         if (read.proposals.isEmpty()) {
-            store::ShowNotice(ImportEmptyNotice);
+            store::ShowNotice(ImportEmptyNotice());
             return;
         }
         auto *choice = findChild<TFormLandscapeImport *>();
@@ -67,17 +67,17 @@ void TFormConfig::writeImported(const QList<store::ProfileProposal> &proposals)
         QList<store::SapProfile> imported;
         for (const store::ProfileProposal &p : proposals) {
             if (taken.contains(p.description)) {
-                store::ShowNotice(QStringLiteral("连接参数已经存在,请更改描述."));
+                store::ShowNotice(tr("连接参数已经存在,请更改描述."));
                 return;
             }
             imported.append({ p.system, p.server, p.systemNumber, p.client, QString(),
                 store::ProtectPassword(QString()), p.description, false });
         }
         if (!store::WriteProfiles(*ADOQuery_cfg, imported)) {
-            store::ShowNotice(QStringLiteral("导入失败."));
+            store::ShowNotice(tr("导入失败."));
             return;
         }
         reloadList(selectedId());
-        store::ShowNotice(QStringLiteral("导入成功."));
+        store::ShowNotice(tr("导入成功."));
     });
 }

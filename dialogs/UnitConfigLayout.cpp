@@ -43,7 +43,7 @@ template <typename Widget, typename... Args> Widget *named(const char *name, Arg
 
 void TFormConfig::buildLayout()
 {
-    setWindowTitle(QStringLiteral("Config"));
+    setWindowTitle(tr("Config"));
     resize(500, 340);
 
     ListBox_cfg = named<QListWidget>("ListBox_cfg");
@@ -53,12 +53,12 @@ void TFormConfig::buildLayout()
 
     auto *toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("ToolBar_cfg"));
-    Button_add = named<QPushButton>("Button_add", QStringLiteral("添加"));
-    Button_del = named<QPushButton>("Button_del", QStringLiteral("删除"));
-    Button_edit = named<QPushButton>("Button_edit", QStringLiteral("修改"));
+    Button_add = named<QPushButton>("Button_add", tr("添加"));
+    Button_del = named<QPushButton>("Button_del", tr("删除"));
+    Button_edit = named<QPushButton>("Button_edit", tr("修改"));
     for (auto *button : { Button_add, Button_del, Button_edit })
         toolBar->addWidget(button);
-    Button_import = named<QPushButton>("Button_import", QStringLiteral("导入…"));
+    Button_import = named<QPushButton>("Button_import", tr("导入…"));
     toolBar->addWidget(Button_import);
 
     Edit_depict = named<QLineEdit>("Edit_depict");
@@ -73,21 +73,21 @@ void TFormConfig::buildLayout()
     starStyle->setParent(this);
     Edit_pwd->setStyle(starStyle);
 
-    auto *connectionGroup = named<QGroupBox>("GroupBox_connection", QStringLiteral("系统连接参数"));
+    auto *connectionGroup = named<QGroupBox>("GroupBox_connection", tr("系统连接参数"));
     auto *connectionForm = new QFormLayout(connectionGroup);
-    connectionForm->addRow(QStringLiteral("描述"), Edit_depict);
-    connectionForm->addRow(QStringLiteral("应用服务器"), Edit_app);
-    connectionForm->addRow(QStringLiteral("实例编号"), Edit_system);
-    connectionForm->addRow(QStringLiteral("系统编号"), Edit_sysnum);
+    connectionForm->addRow(tr("描述"), Edit_depict);
+    connectionForm->addRow(tr("应用服务器"), Edit_app);
+    connectionForm->addRow(tr("实例编号"), Edit_system);
+    connectionForm->addRow(tr("系统编号"), Edit_sysnum);
     // The row key of the profile shown; it is never visible.
     Edit_id = named<QLineEdit>("Edit_id", connectionGroup);
     Edit_id->hide();
 
-    auto *logonGroup = named<QGroupBox>("GroupBox_logon", QStringLiteral("系统登陆参数"));
+    auto *logonGroup = named<QGroupBox>("GroupBox_logon", tr("系统登陆参数"));
     auto *logonForm = new QFormLayout(logonGroup);
-    logonForm->addRow(QStringLiteral("客户端"), Edit_client);
-    logonForm->addRow(QStringLiteral("用户"), Edit_user);
-    logonForm->addRow(QStringLiteral("密码"), Edit_pwd);
+    logonForm->addRow(tr("客户端"), Edit_client);
+    logonForm->addRow(tr("用户"), Edit_user);
+    logonForm->addRow(tr("密码"), Edit_pwd);
 
     // One label column across both groups, so the fields line up.
     int labelWidth = 0;
@@ -101,10 +101,10 @@ void TFormConfig::buildLayout()
             form->itemAt(row, QFormLayout::LabelRole)->widget()->setMinimumWidth(labelWidth);
     }
 
-    CheckBox_default = named<QCheckBox>("CheckBox_default", QStringLiteral("默认连接"));
-    Button_close = named<QPushButton>("Button_close", QStringLiteral("关闭"));
-    Button_save = named<QPushButton>("Button_save", QStringLiteral("保存"));
-    Button_test = named<QPushButton>("Button_test", QStringLiteral("连接测试"));
+    CheckBox_default = named<QCheckBox>("CheckBox_default", tr("默认连接"));
+    Button_close = named<QPushButton>("Button_close", tr("关闭"));
+    Button_save = named<QPushButton>("Button_save", tr("保存"));
+    Button_test = named<QPushButton>("Button_test", tr("连接测试"));
     auto *bottomRow = new QHBoxLayout;
     bottomRow->addWidget(CheckBox_default);
     bottomRow->addStretch();

@@ -19,7 +19,7 @@ TFormFuncSearch::TFormFuncSearch(QWidget *parent)
     resize(560, 420);
 
     m_model = new QStandardItemModel(0, 2, this);
-    m_model->setHorizontalHeaderLabels({ QStringLiteral("函数名称"), QStringLiteral("描述") });
+    m_model->setHorizontalHeaderLabels({ tr("函数名称"), tr("描述") });
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("ListView_funcs"));
     m_list->setModel(m_model);
@@ -32,10 +32,10 @@ TFormFuncSearch::TFormFuncSearch(QWidget *parent)
 
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("Label_note"));
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_ok = new QPushButton(tr("确定"), this);
     m_ok->setObjectName(QStringLiteral("Button_ok"));
     m_ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto *cancel = new QPushButton(tr("取消"), this);
     cancel->setObjectName(QStringLiteral("Button_cancel"));
 
     auto *buttons = new QHBoxLayout;
@@ -55,12 +55,12 @@ TFormFuncSearch::~TFormFuncSearch() = default;
 
 QString TFormFuncSearch::truncatedNote(int limit)
 {
-    return QStringLiteral("只列出前 %1 个函数, 请缩小范围.").arg(limit);
+    return tr("只列出前 %1 个函数, 请缩小范围.").arg(limit);
 }
 
 void TFormFuncSearch::setMatches(const QString &pattern, const sap::FunctionSearchResult &result)
 {
-    setWindowTitle(QStringLiteral("RFC函数 [") + pattern + u']');
+    setWindowTitle(tr("RFC函数 [%1]").arg(pattern));
     m_model->removeRows(0, m_model->rowCount());
     for (const sap::FunctionMatch &match : result.matches) {
         auto *name = new QStandardItem(match.name);

@@ -16,13 +16,13 @@ TFormLandscapeImport::TFormLandscapeImport(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormLandscapeImport"));
-    setWindowTitle(QStringLiteral("导入SAP Logon连接"));
+    setWindowTitle(tr("导入SAP Logon连接"));
     setWindowModality(Qt::WindowModal);
     resize(640, 320);
 
     m_model = new QStandardItemModel(0, 5, this);
-    m_model->setHorizontalHeaderLabels({ QStringLiteral("描述"), QStringLiteral("实例编号"),
-        QStringLiteral("应用服务器"), QStringLiteral("系统编号"), QStringLiteral("客户端") });
+    m_model->setHorizontalHeaderLabels(
+        { tr("描述"), tr("实例编号"), tr("应用服务器"), tr("系统编号"), tr("客户端") });
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("ListView_proposals"));
     m_list->setModel(m_model);
@@ -35,9 +35,9 @@ TFormLandscapeImport::TFormLandscapeImport(QWidget *parent)
 
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("Label_note"));
-    auto *ok = new QPushButton(QStringLiteral("导入"), this);
+    auto *ok = new QPushButton(tr("导入"), this);
     ok->setObjectName(QStringLiteral("Button_ok"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto *cancel = new QPushButton(tr("取消"), this);
     cancel->setObjectName(QStringLiteral("Button_cancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_note, 1);
@@ -75,15 +75,14 @@ void TFormLandscapeImport::setProposals(
         row.first()->setCheckable(free);
         row.first()->setCheckState(free ? Qt::Checked : Qt::Unchecked);
         if (!free) {
-            row.first()->setText(proposal.description + QStringLiteral(" (") + TakenText + u')');
+            row.first()->setText(proposal.description + QStringLiteral(" (") + TakenText() + u')');
             for (QStandardItem *item : row)
                 item->setEnabled(false);
         }
         taken.insert(proposal.description);
         m_model->appendRow(row);
     }
-    m_note->setText(
-        skipped > 0 ? QStringLiteral("%1 个服务没有应用服务器, 未列出.").arg(skipped) : QString());
+    m_note->setText(skipped > 0 ? tr("%1 个服务没有应用服务器, 未列出.").arg(skipped) : QString());
 }
 
 QList<store::ProfileProposal> TFormLandscapeImport::ticked() const

@@ -30,7 +30,7 @@ public:
 
     QTableView &ListView_proposals() const { return *m_list; }
 
-    static inline const QString TakenText = QStringLiteral("已经存在");
+    static QString TakenText() { return tr("已经存在"); }
 
 Q_SIGNALS:
     void chosen(const QList<store::ProfileProposal> &proposals);

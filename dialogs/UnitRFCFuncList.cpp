@@ -43,7 +43,7 @@ TFormRFCFuncList::~TFormRFCFuncList()
 
 void TFormRFCFuncList::buildLayout()
 {
-    setWindowTitle(QStringLiteral("RFC 函数列表"));
+    setWindowTitle(tr("RFC 函数列表"));
     resize(360, 320);
 
     auto *toolBar = new QToolBar(this);
@@ -56,9 +56,9 @@ void TFormRFCFuncList::buildLayout()
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         return button;
     };
-    ToolButton_choose = makeButton("ToolButton_choose", QStringLiteral("  选择  "));
-    ToolButton_del = makeButton("ToolButton_del", QStringLiteral("删除"));
-    ToolButton_save = makeButton("ToolButton_save", QStringLiteral("保存"));
+    ToolButton_choose = makeButton("ToolButton_choose", tr("  选择  "));
+    ToolButton_del = makeButton("ToolButton_del", tr("删除"));
+    ToolButton_save = makeButton("ToolButton_save", tr("保存"));
     toolBar->addWidget(ToolButton_choose);
     toolBar->addSeparator();
     toolBar->addWidget(ToolButton_del);
@@ -71,8 +71,7 @@ void TFormRFCFuncList::buildLayout()
 
     DBGrid_rfclist = new widgets::DataGrid(this);
     DBGrid_rfclist->setObjectName(QStringLiteral("DBGrid_rfclist"));
-    DBGrid_rfclist->setColumns(
-        { { NameField, QStringLiteral("函数名称"), 112 }, { InfoField, QStringLiteral("函数描述"), 205 } });
+    DBGrid_rfclist->setColumns({ { NameField, tr("函数名称"), 112 }, { InfoField, tr("函数描述"), 205 } });
     DBGrid_rfclist->setDataSource(DataSource_RFCLIST);
     // Only the description is typed into; its cells are in the window colour
     // and everything else in the scroll-bar colour.
@@ -171,8 +170,7 @@ void TFormRFCFuncList::ToolButton_delClick()
         if (!row)
             return;
         const QString name = nameAt(*row);
-        if (!store::Confirm(store::Question::InformationYesNo,
-                QStringLiteral("将删除[") + name + QStringLiteral("],继续吗?")))
+        if (!store::Confirm(store::Question::InformationYesNo, tr("将删除[%1],继续吗?").arg(name)))
             return;
         QSqlTableModel *live = ADOQuery_RFCLIST->liveModel();
         bool removed = live->removeRow(*row);
@@ -182,10 +180,10 @@ void TFormRFCFuncList::ToolButton_delClick()
             // The refused row stays where it was.
             live->revertAll();
             makeCurrent(*row);
-            store::ShowNotice(QStringLiteral("删除失败."));
+            store::ShowNotice(tr("删除失败."));
             return;
         }
         makeCurrent(*row);
-        store::ShowNotice(QStringLiteral("删除成功."));
+        store::ShowNotice(tr("删除成功."));
     });
 }

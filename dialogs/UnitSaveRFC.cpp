@@ -22,7 +22,7 @@ TFormSaverfc::TFormSaverfc(QWidget *parent)
             | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FormSaverfc"));
-    setWindowTitle(QStringLiteral("保存"));
+    setWindowTitle(tr("保存"));
     resize(380, 90);
 
     Edit_name = new QLineEdit(this);
@@ -34,13 +34,13 @@ TFormSaverfc::TFormSaverfc(QWidget *parent)
     Edit_name->setPalette(namePalette);
     Edit_info = new QLineEdit(this);
     Edit_info->setObjectName(QStringLiteral("Edit_info"));
-    Button1 = new QPushButton(QStringLiteral("保存"), this);
+    Button1 = new QPushButton(tr("保存"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 
     auto *fields = new QFormLayout;
-    fields->addRow(QStringLiteral("函数名称"), Edit_name);
-    fields->addRow(QStringLiteral("描述"), Edit_info);
+    fields->addRow(tr("函数名称"), Edit_name);
+    fields->addRow(tr("描述"), Edit_info);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addWidget(Button1);
@@ -66,7 +66,7 @@ void TFormSaverfc::Button1Click()
         const bool saved = workbench
             && store::ExecSql(
                 workbench->ADOQuery_tmp(), InsertFunction, { Edit_name->text(), Edit_info->text() });
-        store::ShowNotice(saved ? QStringLiteral("保存成功.") : QStringLiteral("保存失败."));
+        store::ShowNotice(saved ? tr("保存成功.") : tr("保存失败."));
         close();
     });
 }

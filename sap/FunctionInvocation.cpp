@@ -262,7 +262,7 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
     }
     const auto *workbench = store::FormMain();
     if (!SapLogon(workbench ? workbench->CurrentProfile() : QString(), failure)) {
-        store::ShowNotice(LogonFailedText);
+        store::ShowNotice(LogonFailedText());
         return;
     }
     // An error while the control is made goes to the caller, without logoff.
@@ -280,14 +280,14 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
         } else {
             if (failure)
                 *failure = FromSap(function.lastFailure());
-            store::ShowNotice(CallFailedText);
+            store::ShowNotice(CallFailedText());
         }
     } catch (const std::exception &e) {
         if (failure)
             *failure = QString::fromUtf8(e.what());
-        store::ShowNotice(CallFailedText);
+        store::ShowNotice(CallFailedText());
     } catch (...) {
-        store::ShowNotice(CallFailedText);
+        store::ShowNotice(CallFailedText());
     }
 }
 

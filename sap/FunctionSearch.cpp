@@ -24,11 +24,11 @@ bool Report(const ReadResult &result)
 {
     switch (result.outcome) {
     case ReadOutcome::LogonFailed:
-        store::ShowNotice(LogonFailedText);
+        store::ShowNotice(LogonFailedText());
         return false;
     case ReadOutcome::CallFailed:
     case ReadOutcome::Error:
-        store::ShowNotice(CallFailedText);
+        store::ShowNotice(CallFailedText());
         return false;
     case ReadOutcome::Read:
         return true;

@@ -24,11 +24,11 @@ template <typename AppendLine> void LoadParams(const QString &condition, AppendL
         [](const ReadResult &result) {
             switch (result.outcome) {
             case ReadOutcome::LogonFailed:
-                store::ShowNotice(LogonFailedText);
+                store::ShowNotice(LogonFailedText());
                 break;
             case ReadOutcome::CallFailed:
             case ReadOutcome::Error:
-                store::ShowNotice(CallFailedText);
+                store::ShowNotice(CallFailedText());
                 break;
             case ReadOutcome::Read:
                 break;
@@ -89,7 +89,7 @@ ParametersRead ReadParameters(
         },
         [](const ReadResult &result) {
             if (result.outcome == ReadOutcome::CallFailed || result.outcome == ReadOutcome::Error)
-                store::ShowNotice(CallFailedText);
+                store::ShowNotice(CallFailedText());
         },
         limit + 1);
     switch (result.outcome) {

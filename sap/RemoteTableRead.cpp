@@ -143,16 +143,16 @@ QString ReadTableValue(const QString &table, const QString &condition, const QSt
         [&](const ReadResult &result) {
             switch (result.outcome) {
             case ReadOutcome::LogonFailed:
-                value = LogonFailedText;
+                value = LogonFailedText();
                 break;
             case ReadOutcome::CallFailed:
             case ReadOutcome::Error:
                 value = NullMarker;
-                store::ShowNotice(CallFailedText);
+                store::ShowNotice(CallFailedText());
                 break;
             case ReadOutcome::Read:
                 if (result.rowCount <= 0)
-                    store::ShowNotice(NotFoundText);
+                    store::ShowNotice(NotFoundText());
                 break;
             }
         });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <memory>
@@ -35,7 +36,10 @@ void SapLogoff();
 // through, as the connection names it; empty before the first logon.
 QString LastTransport();
 // Introduces the transport where the log and the connection test name it.
-inline const QString TransportLabel = QStringLiteral("传输: ");
+inline QString TransportLabel()
+{
+    return QCoreApplication::translate("sap", "传输: ");
+}
 
 // One user action (a description, an execution, the expansion of structures):
 // its remote operations share one logon, made by the first of them and ended
@@ -55,8 +59,19 @@ public:
     static bool logonFailed();
 };
 
-inline const QString LogonFailedText = QStringLiteral("SAP系统登录失败,请检查网络连接是否正确.");
-inline const QString CallFailedText = QStringLiteral("接口调用失败.");
-inline const QString NotFoundText = QStringLiteral("接口不存在.");
+// The fixed notices of the dictionary reads and the invocation, in the
+// language the user reads.
+inline QString LogonFailedText()
+{
+    return QCoreApplication::translate("sap", "SAP系统登录失败,请检查网络连接是否正确.");
+}
+inline QString CallFailedText()
+{
+    return QCoreApplication::translate("sap", "接口调用失败.");
+}
+inline QString NotFoundText()
+{
+    return QCoreApplication::translate("sap", "接口不存在.");
+}
 
 } // namespace sap

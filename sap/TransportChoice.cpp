@@ -9,6 +9,7 @@
 
 #include "TextConversion.h"
 #include "nwrfc/NwRfcComponents.h"
+#include "nwrfc/NwRfcReport.h"
 #include "soap/SoapComponents.h"
 #include "soap/SoapTransport.h"
 
@@ -70,8 +71,8 @@ public:
         Text text = m_active->transport();
         if (!m_controlsNote.empty())
             text += u"; " + m_controlsNote;
-        if (!m_note.empty() && std::dynamic_pointer_cast<soap::SoapConnection>(m_active))
-            text += u"; " + QString::fromStdString(m_note).toStdU16String();
+        if (!m_note.isEmpty() && std::dynamic_pointer_cast<soap::SoapConnection>(m_active))
+            text += u"; " + m_note.toStdU16String();
         return text;
     }
 
@@ -89,12 +90,13 @@ private:
         if (ChooseTransport(m_server, rfc.library != nullptr) == TransportKind::NwRfc) {
             m_active = std::make_shared<nwrfc::NwRfcConnection>(rfc.library);
         } else if (IsRouterString(m_server)) {
-            m_failure = u"a SAProuter string needs SAP's NetWeaver RFC library: "
-                + QString::fromStdString(rfc.report).toStdU16String();
+            m_failure
+                = ToSap(QCoreApplication::translate("sap", "SAProuter 字符串需要 SAP 的 NetWeaver RFC 库: ")
+                    + nwrfc::ReportForUser(rfc.report));
             return false;
         } else {
             m_active = std::make_shared<soap::SoapConnection>();
-            m_note = IsHttpAddress(m_server) ? std::string() : rfc.report;
+            m_note = IsHttpAddress(m_server) ? QString() : nwrfc::ReportForUser(rfc.report);
         }
         return true;
     }
@@ -111,7 +113,8 @@ private:
         } catch (const ControlsNeed32Bit &) {
             m_controlsNote = ControlsNeed32BitText().toStdU16String();
         } catch (const SapError &error) {
-            m_controlsNote = u"SAP GUI controls (COM): " + QString::fromUtf8(error.what()).toStdU16String();
+            m_controlsNote = ToSap(QCoreApplication::translate("sap", "SAP GUI 的控件 (COM) 无法使用: %1")
+                                       .arg(QString::fromUtf8(error.what())));
         }
         m_active.reset();
         return false;
@@ -122,7 +125,7 @@ private:
     std::unique_ptr<LogonControl> m_sapGuiLogon;
     std::shared_ptr<Connection> m_active;
     Text m_failure;
-    std::string m_note;
+    QString m_note;
     Text m_controlsNote;
 };
 
@@ -206,6 +209,27 @@ public:
         if (rfc.library)
             nwrfc::ForgetDescribedFunctions(rfc.library->api());
     }
+    void rememberDescribed(
+        const Connection &connection, const Text &functionName, const DescribedInterface *described) override
+    {
+        const auto *choosing = dynamic_cast<const ChoosingConnection *>(&connection);
+        const std::shared_ptr<Connection> active = choosing ? choosing->active() : nullptr;
+        if (!active)
+            return;
+        if (choosing->throughSapGui()) {
+            if (m_sapGui)
+                m_sapGui->rememberDescribed(*active, functionName, described);
+            return;
+        }
+        if (!std::dynamic_pointer_cast<nwrfc::NwRfcConnection>(active)) {
+            m_soap->rememberDescribed(*active, functionName, described);
+            return;
+        }
+        // The library reads descriptions itself: it only forgets the one it had.
+        const nwrfc::LoadOutcome rfc = nwrfc::Loaded();
+        if (rfc.library)
+            nwrfc::ForgetDescribedFunctions(rfc.library->api(), &functionName);
+    }
     std::uint64_t requestCount() const override
     {
         return m_soap->requestCount() + nwrfc::RoundTrips() + (m_sapGui ? m_sapGui->requestCount() : 0);
@@ -247,14 +271,14 @@ std::unique_ptr<ComponentFactory> CreateChoosingFactory(std::unique_ptr<Componen
 
 QString ControlsNeed32BitText()
 {
-    return QCoreApplication::translate("TransportChoice",
+    return QCoreApplication::translate("sap",
         "已找到 SAP GUI 的控件, 但它们只为 32 位程序注册, 64 位的 Kovalin 无法加载它们. "
         "请使用 32 位版本 (kovalin-windows-x86).");
 }
 
 Text RfcLibraryReport()
 {
-    return QString::fromStdString(nwrfc::Loaded().report).toStdU16String();
+    return nwrfc::ReportForUser(nwrfc::Loaded().report).toStdU16String();
 }
 
 } // namespace sap

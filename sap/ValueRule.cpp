@@ -2,6 +2,7 @@
 #include "ValueRule.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <charconv>
@@ -11,6 +12,7 @@
 #include <optional>
 
 #include "DictionaryCatalog.h"
+#include "SapComponents.h"
 
 namespace sap {
 
@@ -45,7 +47,7 @@ QString UncarriedCharacter(QStringView value)
         }
         const bool control = c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
         if (control || c == 0xfffe || c == 0xffff || QChar::isSurrogate(c))
-            return QStringLiteral("不能含字符 ") + CodePoint(c);
+            return QCoreApplication::translate("sap", "不能含字符 %1").arg(CodePoint(c));
     }
     return QString();
 }
@@ -54,17 +56,19 @@ QString CharProblem(const ValueType &type, QStringView value)
 {
     // A Unicode system keeps LENG characters of two bytes (INTLEN = 2 * LENG).
     const int characters = type.leng > 0 ? type.leng : type.intLen / 2;
+    while (!value.isEmpty() && value.back() == u' ')
+        value.chop(1); // not part of a CHAR value
     if (characters > 0 && value.size() > characters)
-        return QStringLiteral("最多 %1 个字符").arg(characters);
+        return QCoreApplication::translate("sap", "最多 %1 个字符").arg(characters);
     return QString();
 }
 
 QString NumcProblem(const ValueType &type, QStringView value)
 {
     if (!AllDigits(value))
-        return QStringLiteral("只能是数字");
+        return QCoreApplication::translate("sap", "只能是数字");
     if (type.leng > 0 && value.size() > type.leng)
-        return QStringLiteral("最多 %1 位数字").arg(type.leng);
+        return QCoreApplication::translate("sap", "最多 %1 位数字").arg(type.leng);
     return QString();
 }
 
@@ -91,7 +95,7 @@ QString DateProblem(QStringView value)
 {
     const auto digits = Compact(value, 8, u'-');
     if (!digits)
-        return QStringLiteral("应为日期 YYYYMMDD");
+        return QCoreApplication::translate("sap", "应为日期 YYYYMMDD");
     if (*digits == u"00000000")
         return QString(); // the initial date
     const int year = digits->first(4).toInt();
@@ -99,21 +103,21 @@ QString DateProblem(QStringView value)
     const int day = digits->sliced(6, 2).toInt();
     static constexpr int DaysIn[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (year < 1 || month < 1 || month > 12 || day < 1)
-        return QStringLiteral("日期不存在");
+        return QCoreApplication::translate("sap", "日期不存在");
     const int days = DaysIn[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
-    return day > days ? QStringLiteral("日期不存在") : QString();
+    return day > days ? QCoreApplication::translate("sap", "日期不存在") : QString();
 }
 
 QString TimeProblem(QStringView value)
 {
     const auto digits = Compact(value, 6, u':');
     if (!digits)
-        return QStringLiteral("应为时间 HHMMSS");
+        return QCoreApplication::translate("sap", "应为时间 HHMMSS");
     const int hours = digits->first(2).toInt();
     const int minutes = digits->sliced(2, 2).toInt();
     const int seconds = digits->sliced(4, 2).toInt();
     if (hours > 23 || minutes > 59 || seconds > 59)
-        return QStringLiteral("时间不存在 (000000 到 235959)");
+        return QCoreApplication::translate("sap", "时间不存在 (000000 到 235959)");
     return QString();
 }
 
@@ -147,11 +151,12 @@ QString IntegerProblem(QChar intType, QStringView value)
     std::int64_t number = 0;
     const auto [ptr, ec] = std::from_chars(begin, end, number);
     const IntegerRange range = RangeOf(intType);
-    const QString outside = QStringLiteral("超出范围 %1 到 %2").arg(range.low).arg(range.high);
+    const QString outside
+        = QCoreApplication::translate("sap", "超出范围 %1 到 %2").arg(range.low).arg(range.high);
     if (ec == std::errc::result_out_of_range)
         return outside;
     if (begin == end || ec != std::errc() || ptr != end)
-        return QStringLiteral("应为整数");
+        return QCoreApplication::translate("sap", "应为整数");
     return number < range.low || number > range.high ? outside : QString();
 }
 
@@ -227,17 +232,18 @@ QString PackedProblem(const ValueType &type, QStringView value)
 {
     const auto decimal = ParseDecimal(value, false);
     if (!decimal)
-        return QStringLiteral("应为数字");
+        return QCoreApplication::translate("sap", "应为数字");
     const auto [first, last] = SignificantDigits(decimal->digits);
     // Zeros after the last digit that counts change nothing; any other decimal would be rounded.
     const qsizetype decimals = std::max<qsizetype>(0, last - decimal->point);
     if (decimals > type.decimals)
-        return type.decimals == 0 ? QStringLiteral("不能有小数")
-                                  : QStringLiteral("最多 %1 位小数").arg(type.decimals);
+        return type.decimals == 0 ? QCoreApplication::translate("sap", "不能有小数")
+                                  : QCoreApplication::translate("sap", "最多 %1 位小数").arg(type.decimals);
     const int digits = type.leng > 0 ? type.leng : 2 * type.intLen - 1;
     const qsizetype whole = std::max<qsizetype>(0, decimal->point - first);
     if (digits > 0 && whole > digits - type.decimals)
-        return QStringLiteral("整数部分最多 %1 位").arg(std::max(0, digits - type.decimals));
+        return QCoreApplication::translate("sap", "整数部分最多 %1 位")
+            .arg(std::max(0, digits - type.decimals));
     return QString();
 }
 
@@ -251,10 +257,10 @@ QString FloatProblem(QStringView value)
     double number = 0;
     const auto [ptr, ec] = std::from_chars(begin, end, number, std::chars_format::general);
     if (ec == std::errc::result_out_of_range)
-        return QStringLiteral("超出浮点数范围");
+        return QCoreApplication::translate("sap", "超出浮点数范围");
     if (begin == end || ec != std::errc() || ptr != end || !std::isfinite(number) || latin.contains('n')
         || latin.contains('N'))
-        return QStringLiteral("应为数字");
+        return QCoreApplication::translate("sap", "应为数字");
     return QString();
 }
 
@@ -263,7 +269,7 @@ QString DecFloatProblem(QChar intType, QStringView value)
 {
     const auto decimal = ParseDecimal(value, true);
     if (!decimal)
-        return QStringLiteral("应为数字");
+        return QCoreApplication::translate("sap", "应为数字");
     const bool wide = intType == u'e';
     const int precision = wide ? 34 : 16;
     const int highest = wide ? 6144 : 384; // exponent of the first digit
@@ -272,23 +278,23 @@ QString DecFloatProblem(QChar intType, QStringView value)
     if (first == last)
         return QString(); // zero
     if (last - first > precision)
-        return QStringLiteral("最多 %1 位有效数字").arg(precision);
+        return QCoreApplication::translate("sap", "最多 %1 位有效数字").arg(precision);
     const qsizetype top = decimal->point - first - 1 + decimal->exponent;
     const qsizetype bottom = decimal->point - last + decimal->exponent;
     if (top > highest || bottom < lowest)
-        return QStringLiteral("超出范围");
+        return QCoreApplication::translate("sap", "超出范围");
     return QString();
 }
 
 QString BytesProblem(const ValueType &type, QStringView value)
 {
     if (!AllHex(value))
-        return QStringLiteral("应为十六进制数字");
+        return QCoreApplication::translate("sap", "应为十六进制数字");
     if (value.size() % 2 != 0)
-        return QStringLiteral("十六进制数字个数应为偶数");
+        return QCoreApplication::translate("sap", "十六进制数字个数应为偶数");
     const int bytes = type.leng > 0 ? type.leng : type.intLen;
     if (type.intType == u'X' && bytes > 0 && value.size() / 2 > bytes)
-        return QStringLiteral("最多 %1 字节").arg(bytes);
+        return QCoreApplication::translate("sap", "最多 %1 字节").arg(bytes);
     return QString();
 }
 
@@ -342,6 +348,12 @@ QString ValueProblem(const ValueType &type, QStringView value)
 QString ValueNotice(const QString &field, const QString &problem)
 {
     return field + QStringLiteral(": ") + problem;
+}
+
+void RequireValue(const ValueType &type, const QString &place, QStringView value)
+{
+    if (const QString problem = ValueProblem(type, value); !problem.isEmpty())
+        throw SapError(ValueNotice(place, problem).toStdString());
 }
 
 } // namespace sap

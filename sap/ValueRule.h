@@ -47,4 +47,8 @@ QString ValueProblem(const ValueType &type, QStringView value);
 // place the value stands ("IMPORTSTRUCT-RFCCHAR4", "RFCTABLE[3]-RFCINT1").
 QString ValueNotice(const QString &field, const QString &problem);
 
+// The transports' last word before a value leaves: throws sap::SapError with
+// the notice when the rule refuses the value.
+void RequireValue(const ValueType &type, const QString &place, QStringView value);
+
 } // namespace sap

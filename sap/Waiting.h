@@ -24,7 +24,7 @@ public:
 };
 
 // The failure text of a cancelled call, for Function::lastFailure().
-inline const Text CancelledText = u"cancelled";
+Text CancelledText();
 
 class Waiter
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "DatabaseLocation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +36,8 @@ QString CopyTemplate(const QString &templatePath, const QString &target)
 {
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("无法创建文件夹 ") + QDir::toNativeSeparators(folder);
+        return QCoreApplication::translate("store", "无法创建文件夹 %1")
+            .arg(QDir::toNativeSeparators(folder));
     QFile::setPermissions(folder, OwnerOnly | QFile::ExeOwner | QFile::ExeUser);
     const QString passing = target + QStringLiteral(".new");
     QFile::remove(passing);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "LocalDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlTableModel>
@@ -70,8 +71,8 @@ template <typename Read> auto AboutTheFile(platform::AdoQuery &query, Read &&rea
             throw;
         const QString file = QDir::toNativeSeparators(query.databasePath());
         const QString what = error.cause() == Cause::FileLocked
-            ? QStringLiteral("数据库文件正被其他程序锁定,无法读取: ")
-            : QStringLiteral("数据库文件无法读取: ");
+            ? QCoreApplication::translate("store", "数据库文件正被其他程序锁定,无法读取: ")
+            : QCoreApplication::translate("store", "数据库文件无法读取: ");
         throw DatabaseUnreadable(what + file + QStringLiteral("\n(") + error.text() + u')', error.cause());
     }
 }

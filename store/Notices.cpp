@@ -13,18 +13,18 @@ class MessageBoxSink final : public NoticeSink
 public:
     void notice(const QString &text) override
     {
-        ask(QMessageBox::NoIcon, QStringLiteral("提示"), text, QMessageBox::Ok);
+        ask(QMessageBox::NoIcon, QCoreApplication::translate("store", "提示"), text, QMessageBox::Ok);
     }
 
     bool confirm(Question kind, const QString &text) override
     {
         switch (kind) {
         case Question::WarningOkCancel:
-            return ask(QMessageBox::Warning, QStringLiteral("Warning"), text,
+            return ask(QMessageBox::Warning, QCoreApplication::translate("store", "Warning"), text,
                        QMessageBox::Ok | QMessageBox::Cancel)
                 == QMessageBox::Ok;
         case Question::InformationYesNo:
-            return ask(QMessageBox::Information, QStringLiteral("提示"), text,
+            return ask(QMessageBox::Information, QCoreApplication::translate("store", "提示"), text,
                        QMessageBox::Yes | QMessageBox::No)
                 == QMessageBox::Yes;
         }

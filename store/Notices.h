@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <memory>
@@ -45,7 +46,7 @@ template <typename Body> void Guarded(Body &&body)
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowError(QStringLiteral("Unknown error"));
+        ShowError(QCoreApplication::translate("store", "未知错误"));
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TestDataSets.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -178,9 +179,11 @@ QString RowCountProblem(const QString &count)
     bool ok = false;
     const qlonglong rows = count.toLongLong(&ok);
     if (!ok || rows < 0)
-        return QStringLiteral("行数无效 (") + count.left(20) + u')';
+        return QCoreApplication::translate("store", "行数无效 (%1)").arg(count.left(20));
     if (rows > MaxTestDataRows)
-        return QStringLiteral("保存的行数 %1 超过 %2 行").arg(rows).arg(MaxTestDataRows);
+        return QCoreApplication::translate("store", "保存的行数 %1 超过 %2 行")
+            .arg(rows)
+            .arg(MaxTestDataRows);
     return QString();
 }
 
@@ -190,7 +193,7 @@ QString CellProblem(
     const platform::ClientDataSet &dataset, int row, int field, const QString &place, const QString &value)
 {
     if (platform::GbkByteLength(platform::DropTrailingBlanks(value)) > dataset.fieldSize(field))
-        return place + QStringLiteral(": 超出字段长度");
+        return QCoreApplication::translate("store", "%1: 超出字段长度").arg(place);
     return dataset.cellProblem(row, field, value);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "WorkbenchRows.h"
 
+#include <QCoreApplication>
+
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetError.h"
 #include "platform/DataSource.h"
@@ -61,24 +63,24 @@ QList<platform::GridColumn> WorkbenchGridColumns(WorkbenchDataSet kind)
 {
     switch (kind) {
     case WorkbenchDataSet::Imp:
-        return { { QStringLiteral("impField"), QStringLiteral("输入字段"), 149 },
-            { QStringLiteral("impType"), QStringLiteral("参照"), 94 },
-            { QStringLiteral("impValue"), QStringLiteral("值"), 112 } };
+        return { { QStringLiteral("impField"), QCoreApplication::translate("store", "输入字段"), 149 },
+            { QStringLiteral("impType"), QCoreApplication::translate("store", "参照"), 94 },
+            { QStringLiteral("impValue"), QCoreApplication::translate("store", "值"), 112 } };
     case WorkbenchDataSet::Imps:
-        return { { QStringLiteral("impsField"), QStringLiteral("字段"), 120 },
-            { QStringLiteral("impsStru"), QStringLiteral("结构"), 122 },
-            { QStringLiteral("impsStruValue"), QStringLiteral("值"), 106 } };
+        return { { QStringLiteral("impsField"), QCoreApplication::translate("store", "字段"), 120 },
+            { QStringLiteral("impsStru"), QCoreApplication::translate("store", "结构"), 122 },
+            { QStringLiteral("impsStruValue"), QCoreApplication::translate("store", "值"), 106 } };
     case WorkbenchDataSet::Exp:
-        return { { QStringLiteral("expField"), QStringLiteral("输出字段"), 148 },
-            { QStringLiteral("expType"), QStringLiteral("参照"), 97 },
-            { QStringLiteral("expValue"), QStringLiteral("值"), 122 } };
+        return { { QStringLiteral("expField"), QCoreApplication::translate("store", "输出字段"), 148 },
+            { QStringLiteral("expType"), QCoreApplication::translate("store", "参照"), 97 },
+            { QStringLiteral("expValue"), QCoreApplication::translate("store", "值"), 122 } };
     case WorkbenchDataSet::Exps:
-        return { { QStringLiteral("expsField"), QStringLiteral("字段"), 120 },
-            { QStringLiteral("expsStru"), QStringLiteral("结构"), 122 },
-            { QStringLiteral("expsStruValue"), QStringLiteral("值"), 106 } };
+        return { { QStringLiteral("expsField"), QCoreApplication::translate("store", "字段"), 120 },
+            { QStringLiteral("expsStru"), QCoreApplication::translate("store", "结构"), 122 },
+            { QStringLiteral("expsStruValue"), QCoreApplication::translate("store", "值"), 106 } };
     case WorkbenchDataSet::Tab:
-        return { { QStringLiteral("TableName"), QStringLiteral("表"), 89 },
-            { QStringLiteral("TableType"), QStringLiteral("参照"), 114 } };
+        return { { QStringLiteral("TableName"), QCoreApplication::translate("store", "表"), 89 },
+            { QStringLiteral("TableType"), QCoreApplication::translate("store", "参照"), 114 } };
     }
     return {};
 }

@@ -14,8 +14,9 @@ class DataSource;
 
 namespace store {
 
-// The structure marker in impValue / expValue.
-inline const QString StructureMarker = QStringLiteral("结构");
+// The structure marker in impValue / expValue: a value the rows carry and
+// compare, and the test data sets store, so it is the same in every language.
+inline const QString StructureMarker = QStringLiteral("结构"); // NOTR: a stored value
 
 struct impLNK
 {

@@ -136,25 +136,25 @@ private Q_SLOTS:
             bench.log().viewport()->update();
         };
         user.ready
-            = [&](app::CallProgressWindow &) { return user.elapsedText == QStringLiteral("Waiting 2 s"); };
+            = [&](app::CallProgressWindow &) { return user.elapsedText == QStringLiteral("已等待 2 秒"); };
 
         bench.press("ButtonCALL");
         const qint64 controlBack = user.sinceCancel.isValid() ? user.sinceCancel.elapsed() : -1;
 
         QVERIFY2(user.appearedAfter >= 900 && user.appearedAfter < 3000,
             qPrintable(QString::number(user.appearedAfter)));
-        QCOMPARE(user.calling, QStringLiteral("Calling STFC_CONNECTION @ 127.0.0.1"));
+        QCOMPARE(user.calling, QStringLiteral("正在调用 STFC_CONNECTION @ 127.0.0.1"));
         QVERIFY2(controlBack >= 0 && controlBack < 1000, qPrintable(QString::number(controlBack)));
         QVERIFY(looks > 3);
         QVERIFY(painted.paints > 0);
         QVERIFY(arrowOverProgress);
         QVERIFY(!QApplication::overrideCursor());
         // The failure path of an execution, with why.
-        QCOMPARE(bench.boxes.notices, QStringList { sap::CallFailedText });
+        QCOMPARE(bench.boxes.notices, QStringList { sap::CallFailedText() });
         QCOMPARE(logMessages(bench.log()).mid(entriesBefore),
             (QStringList { QStringLiteral("开始执行[STFC_CONNECTION]"),
                 QStringLiteral("结束执行[STFC_CONNECTION]"),
-                TFormMain::FailureLinePrefix + QStringLiteral("cancelled") }));
+                TFormMain::FailureLinePrefix() + QStringLiteral("已取消") }));
         QCOMPARE(bench.window->Edit_frcname().text(), QStringLiteral("STFC_CONNECTION"));
         QVERIFY(bench.window->isVisible());
         QVERIFY(!QApplication::activeModalWidget());
@@ -221,10 +221,10 @@ private Q_SLOTS:
 
         QVERIFY2(user.appearedAfter >= 900 && user.appearedAfter < 3000,
             qPrintable(QString::number(user.appearedAfter)));
-        QCOMPARE(user.calling, QStringLiteral("Calling RFC_PING @ 127.0.0.1"));
+        QCOMPARE(user.calling, QStringLiteral("正在调用 RFC_PING @ 127.0.0.1"));
         QVERIFY2(controlBack >= 0 && controlBack < 1000, qPrintable(QString::number(controlBack)));
         // One failed logon for the description, and nothing after it.
-        QCOMPARE(bench.boxes.notices, QStringList { sap::LogonFailedText });
+        QCOMPARE(bench.boxes.notices, QStringList { sap::LogonFailedText() });
         QCOMPARE(logMessages(bench.log()), QStringList { QStringLiteral("准备连接[STFC_CONNECTION]") });
     }
 };

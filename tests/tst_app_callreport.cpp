@@ -98,7 +98,7 @@ private Q_SLOTS:
         bench.press("ButtonCALL");
 
         QCOMPARE(logMessages(bench.log()), log);
-        QCOMPARE(bench.boxes.notices, callSucceeds ? QStringList() : QStringList { sap::CallFailedText });
+        QCOMPARE(bench.boxes.notices, callSucceeds ? QStringList() : QStringList { sap::CallFailedText() });
         // One logon and one call.
         QVERIFY2(statusText(bench).contains(meterPattern(QStringLiteral("RFC执行[Z_DESCRIBED]"), 2)),
             qPrintable(statusText(bench)));
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(log.size(), 3);
         QVERIFY2(log.at(2).startsWith(QStringLiteral("失败原因: ")) && log.at(2).contains(u"setExport"),
             qPrintable(log.at(2)));
-        QCOMPARE(bench.boxes.notices, QStringList { sap::CallFailedText });
+        QCOMPARE(bench.boxes.notices, QStringList { sap::CallFailedText() });
     }
 
     void theMeterCountsOnlyItsOwnRequests()
@@ -151,7 +151,7 @@ private Q_SLOTS:
         typeValue(bench, "DBGrid_imp", QStringLiteral("QUERY_TABLE"), QStringLiteral("ZKOV_NO_SUCH_TABLE"));
         bench.press("ButtonCALL");
 
-        QCOMPARE(bench.boxes.notices, QStringList { sap::CallFailedText });
+        QCOMPARE(bench.boxes.notices, QStringList { sap::CallFailedText() });
         const QStringList log = logMessages(bench.log());
         QCOMPARE(log.size(), 5);
         QCOMPARE(log.at(3), QStringLiteral("结束执行[RFC_READ_TABLE]"));

@@ -202,7 +202,7 @@ private Q_SLOTS:
         QTest::newRow("no parameters")
             << "Z_KOV_NO_PARAMS" << QStringList { "Kovalin: no parameters", "ZKOV_EMPTY", QString() }
             << QStringList() << QStringList() << QStringList() << QStringList() << QStringList()
-            << QStringList() << QStringList { sap::NotFoundText };
+            << QStringList() << QStringList { sap::NotFoundText() };
         // The inactive version's extra import and extra leading field are not shown.
         QTest::newRow("active version only")
             << "Z_KOV_VERSIONS"
@@ -354,7 +354,7 @@ private Q_SLOTS:
         QCOMPARE(b->boxes.notices, QStringList());
         // Named once, under the first description's end; the same transport is not named again.
         const QString expected = TransportUnderTest() == TestTransport::Rfc
-            ? m_sim->url() + QStringLiteral(" system 00 (NetWeaver RFC library 7500.0.99)")
+            ? m_sim->url() + QStringLiteral(" 系统 00 (NetWeaver RFC 库 7500.0.99)")
             : QStringLiteral("SOAP-RFC ") + m_sim->endpoint();
         QCOMPARE(transportLines(b->log()),
             QStringList { (TransportUnderTest() == TestTransport::Rfc ? QStringLiteral("RFC ") : QString())
@@ -362,7 +362,7 @@ private Q_SLOTS:
         const QStringList entries = b->log().toPlainText().split(u'\n');
         const qsizetype at = entries.indexOf(QStringLiteral("已连接[STFC_CONNECTION]"));
         QVERIFY(at >= 0 && at + 1 < entries.size());
-        QVERIFY(entries.at(at + 1).startsWith(TFormMain::TransportLinePrefix));
+        QVERIFY(entries.at(at + 1).startsWith(TFormMain::TransportLinePrefix()));
     }
 
     void aFunctionNotFoundKeepsTheGrids_data()
@@ -385,7 +385,7 @@ private Q_SLOTS:
         b->log().clear();
 
         b->describe(name);
-        QCOMPARE(b->boxes.notices, QStringList { sap::NotFoundText });
+        QCOMPARE(b->boxes.notices, QStringList { sap::NotFoundText() });
         for (const char *field : { "Edit_func", "Edit_txt", "Edit_group", "Edit_gptxt" })
             QVERIFY2(b->field(field).isEmpty(), field);
         QCOMPARE(b->parameters("ClientDataSet_imp", "imp"), imports);
@@ -406,7 +406,7 @@ private Q_SLOTS:
         b->describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
 
         // One rejected logon, one box, and nothing of the error text in the fields.
-        QCOMPARE(b->boxes.notices, QStringList { sap::LogonFailedText });
+        QCOMPARE(b->boxes.notices, QStringList { sap::LogonFailedText() });
         for (const char *field : { "Edit_func", "Edit_txt", "Edit_group", "Edit_gptxt" })
             QVERIFY2(b->field(field).isEmpty(), field);
         QCOMPARE(b->parameters("ClientDataSet_imp", "imp"), QStringList());

@@ -131,7 +131,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("logonSucceeds");
         QTest::addColumn<QStringList>("notices");
         QTest::newRow("call made") << true << QStringList();
-        QTest::newRow("logon fails") << false << QStringList { sap::LogonFailedText };
+        QTest::newRow("logon fails") << false << QStringList { sap::LogonFailedText() };
     }
 
     void executionIsFramedByLogEntriesAndTheWaitCursor()
@@ -499,7 +499,7 @@ private Q_SLOTS:
 
         const QStringList requests = trace().mid(before);
         QCOMPARE(requests, QStringList(2, QStringLiteral("401 -")));
-        QCOMPARE(bench.boxes.notices, QStringList(2, sap::LogonFailedText));
+        QCOMPARE(bench.boxes.notices, QStringList(2, sap::LogonFailedText()));
         // The previous function stays as it was, typed values and rows included.
         QCOMPARE(bench.dataSet("ClientDataSet_imps").value(0, 2), QStringLiteral("K1"));
         QCOMPARE(bench.rows(QStringLiteral("IT_IN")), (QList<QStringList> { { "A", "first" } }));
@@ -573,7 +573,7 @@ private Q_SLOTS:
             { store::ProtectPassword(QStringLiteral("wrong")) });
         good.type("DBGrid_imp", QStringLiteral("REQUTEXT"), QStringLiteral("值"), QStringLiteral("hello"));
         good.press("ButtonCALL");
-        QCOMPARE(good.boxes.notices, QStringList { sap::LogonFailedText });
+        QCOMPARE(good.boxes.notices, QStringList { sap::LogonFailedText() });
         QCOMPARE(good.valueOf("ClientDataSet_exp", QStringLiteral("ECHOTEXT"), 1), QString());
         // Ended, and why: the password, not the network.
         const QStringList log = logMessages(good.log());

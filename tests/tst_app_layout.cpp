@@ -363,6 +363,19 @@ private Q_SLOTS:
         before->close();
     }
 
+    // The window's icon: the theme's "kovalin" where one is installed, else
+    // the program's own drawing (a blue square with a white sheet).
+    void windowIcon()
+    {
+        const QIcon icon = m_workbench->windowIcon();
+        QVERIFY(!icon.isNull());
+        const QImage image = icon.pixmap(64, 64).toImage();
+        QCOMPARE(image.size(), QSize(64, 64));
+        QCOMPARE(qAlpha(image.pixel(1, 1)), 0);
+        QCOMPARE(QColor(image.pixel(6, 32)), QColor(0x1d, 0x4f, 0x91));
+        QCOMPARE(QColor(image.pixel(20, 35)), QColor(Qt::white));
+    }
+
     void aboutBox()
     {
         QTest::mouseClick(child<QToolButton>("ToolButton_about"), Qt::LeftButton);
@@ -382,8 +395,9 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 7);
         QCOMPARE(lines.first(), QStringLiteral("Kovalin Version 2.0"));
         // No logon yet; what became of the RFC library, in one line.
-        QCOMPARE(lines.at(4), QStringLiteral("Last logon: none yet"));
-        QVERIFY2(lines.at(5).startsWith(u"RFC: NetWeaver RFC library "), qPrintable(lines.at(5)));
+        QCOMPARE(lines.at(4), QStringLiteral("上次登录: 尚无"));
+        QVERIFY2(lines.at(5).startsWith(u"RFC: ") && lines.at(5).contains(u"NetWeaver RFC 库"),
+            qPrintable(lines.at(5)));
         // The database file in use, by its full path.
         QVERIFY(QFileInfo(m_workbench->DatabaseFile().path).isAbsolute());
         QCOMPARE(lines.at(6), QStringLiteral("数据库文件: ") + m_workbench->DatabaseFile().path);

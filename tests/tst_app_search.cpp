@@ -199,7 +199,7 @@ private Q_SLOTS:
     {
         SimWorkbench bench(m_sim->url());
         bench.describe(QStringLiteral("ZZZ_NOTHING*"));
-        QCOMPARE(bench.boxes.notices, QStringList { sap::NotFoundText });
+        QCOMPARE(bench.boxes.notices, QStringList { sap::NotFoundText() });
         QVERIFY(!bench.window->findChild<TFormFuncSearch *>()
             || !bench.window->findChild<TFormFuncSearch *>()->isVisible());
     }
@@ -209,7 +209,7 @@ private Q_SLOTS:
         SimWorkbench bench(m_sim->url(), QStringLiteral("wrong password"));
         bench.describe(QStringLiteral("STFC*"));
         QCOMPARE(bench.boxes.notices.size(), 1);
-        QCOMPARE(bench.boxes.notices.first().left(sap::LogonFailedText.size()), sap::LogonFailedText);
+        QCOMPARE(bench.boxes.notices.first().left(sap::LogonFailedText().size()), sap::LogonFailedText());
         QVERIFY(!bench.window->findChild<TFormFuncSearch *>());
     }
 };

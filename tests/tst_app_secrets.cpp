@@ -158,7 +158,7 @@ private Q_SLOTS:
             CapturedOutput output;
             bench.describe(QStringLiteral("STFC_CONNECTION"));
             const QByteArray printed = output.printed();
-            QCOMPARE(bench.boxes.notices, QStringList { sap::LogonFailedText });
+            QCOMPARE(bench.boxes.notices, QStringList { sap::LogonFailedText() });
             const QStringList shown = bench.boxes.notices + bench.boxes.errors + logMessages(bench.log());
             QVERIFY2(Leaked(shown).isEmpty(), qPrintable(shown.join(u'\n')));
             QVERIFY2(

@@ -97,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(dialog->selectedFiles().value(0).endsWith(QStringLiteral("IT_IN.csv")));
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept(); // as its save or open button does
-        QCOMPARE(bench.boxes.notices, QStringList { app::GridSpreadsheet::ExportedNotice });
+        QCOMPARE(bench.boxes.notices, QStringList { app::GridSpreadsheet::ExportedNotice() });
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QTest::keyClick(&in.DBGrid_Fra(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(
             DataSetRows(rows), (QList<QStringList> { { "A", "one" }, { "B", "new two" }, { "", "three" } }));
-        QCOMPARE(bench.boxes.notices, QStringList { app::GridSpreadsheet::ExtraColumnsNotice });
+        QCOMPARE(bench.boxes.notices, QStringList { app::GridSpreadsheet::ExtraColumnsNotice() });
 
         // A key longer than its column (C10, 20 bytes wide): nothing pasted at all.
         bench.boxes.clear();
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(
             QStringLiteral("OK\tfine\n") + QString(21, u'K') + QStringLiteral("\tlong\n"));
         QTest::keyClick(&in.DBGrid_Fra(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(bench.boxes.notices, QStringList { app::GridSpreadsheet::TooLongNotice });
+        QCOMPARE(bench.boxes.notices, QStringList { app::GridSpreadsheet::TooLongNotice() });
         QCOMPARE(
             DataSetRows(rows), (QList<QStringList> { { "A", "one" }, { "B", "new two" }, { "", "three" } }));
     }

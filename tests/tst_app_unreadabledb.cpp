@@ -74,7 +74,7 @@ private Q_SLOTS:
         }
         QVERIFY2(timer.elapsed() < platform::AdoQuery::DefaultBusyTimeoutMs,
             qPrintable(QString::number(timer.elapsed())));
-        QVERIFY(!boxes.texts().contains(sap::LogonFailedText));
+        QVERIFY(!boxes.texts().contains(sap::LogonFailedText()));
 
         if (!locked)
             return;
@@ -84,7 +84,7 @@ private Q_SLOTS:
         workbench->RefreshCaption();
         QCOMPARE(workbench->windowTitle(), QStringLiteral("Kovalin [DEV ][ 127.0.0.1 ] "));
         QTest::mouseClick(describe, Qt::LeftButton);
-        QCOMPARE(boxes.texts().mid(3), QStringList { sap::LogonFailedText });
+        QCOMPARE(boxes.texts().mid(3), QStringList { sap::LogonFailedText() });
         QVERIFY(boxes.idle());
     }
 };

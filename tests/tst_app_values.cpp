@@ -190,7 +190,7 @@ private Q_SLOTS:
         // The execution refuses it in the same words, and nothing comes back.
         bench.press("ButtonCALL");
         QCOMPARE(bench.boxes.notices, (QStringList { notice, notice }));
-        QVERIFY(logMessages(bench.log()).contains(TFormMain::FailureLinePrefix + notice));
+        QVERIFY(logMessages(bench.log()).contains(TFormMain::FailureLinePrefix() + notice));
         const platform::ClientDataSet &exp = bench.dataSet("ClientDataSet_exp");
         for (int row = 0; row < exp.recordCount(); ++row)
             QVERIFY(exp.value(row, 1).isEmpty() || exp.value(row, 1) == store::StructureMarker);

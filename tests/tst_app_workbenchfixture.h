@@ -72,7 +72,7 @@ inline QStringList logMessages(const QPlainTextEdit &log)
     QStringList messages;
     for (const QString &line : log.toPlainText().split(u'\n'))
         if (!line.isEmpty() && !line.startsWith(QStringLiteral("================="))
-            && !line.startsWith(TFormMain::TransportLinePrefix))
+            && !line.startsWith(TFormMain::TransportLinePrefix()))
             messages << line;
     return messages;
 }
@@ -82,7 +82,7 @@ inline QStringList transportLines(const QPlainTextEdit &log)
 {
     QStringList lines;
     for (const QString &line : log.toPlainText().split(u'\n'))
-        if (line.startsWith(TFormMain::TransportLinePrefix))
-            lines << line.mid(TFormMain::TransportLinePrefix.size());
+        if (line.startsWith(TFormMain::TransportLinePrefix()))
+            lines << line.mid(TFormMain::TransportLinePrefix().size());
     return lines;
 }

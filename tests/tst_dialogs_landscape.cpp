@@ -184,7 +184,7 @@ private Q_SLOTS:
         QTRY_VERIFY(choice->isVisible());
         QCOMPARE(choice->ticked(), QList<ProfileProposal>());
         QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEnabled));
-        QVERIFY(model->index(0, 0).data().toString().contains(TFormLandscapeImport::TakenText));
+        QVERIFY(model->index(0, 0).data().toString().contains(TFormLandscapeImport::TakenText()));
         QTest::mouseClick(choice->findChild<QPushButton *>(QStringLiteral("Button_ok")), Qt::LeftButton);
         QCOMPARE(f.notices.notices, QStringList());
         QCOMPARE(profileRows(f).size(), 3);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         QVERIFY(f.activate());
         QTemporaryDir dir;
         chooseFile(f, writeFile(dir, Landscape.left(Landscape.size() / 2)));
-        QCOMPARE(f.notices.notices, QStringList { TFormConfig::ImportUnreadableNotice });
+        QCOMPARE(f.notices.notices, QStringList { TFormConfig::ImportUnreadableNotice() });
         QVERIFY(!f.form->findChild<TFormLandscapeImport *>());
         QCOMPARE(profileRows(f), QStringList());
     }

@@ -266,10 +266,10 @@ void TestSapDictionary::firstLineWinsUntrimmed()
 void TestSapDictionary::notFoundNoticeBeforeRelease()
 {
     QCOMPARE(sap::GetFunctionText(QStringLiteral("NO_SUCH_MODULE")), sap::NullMarker);
-    QCOMPARE(f->notices.notices, QStringList { sap::NotFoundText });
+    QCOMPARE(f->notices.notices, QStringList { sap::NotFoundText() });
     QStringList expected = ReadCalls(QStringLiteral("TFTIT"),
         { QStringLiteral("FUNCNAME = 'NO_SUCH_MODULE'") }, { QStringLiteral("STEXT") });
-    expected << DataCalls(0) << Notice(sap::NotFoundText) << Release << Logoff << ReleaseLogon;
+    expected << DataCalls(0) << Notice(sap::NotFoundText()) << Release << Logoff << ReleaseLogon;
     QCOMPARE(f->afterLastLogon(), expected);
 }
 
@@ -279,20 +279,20 @@ void TestSapDictionary::callFailureNoticeBeforeRelease()
         QStringLiteral("V_FDIR"), QStringLiteral("FUNCNAME = 'X'"), { QStringLiteral("STFC") });
     fake().callResult = false;
     QCOMPARE(sap::GetFunctionGroup(QStringLiteral("X")), sap::NullMarker);
-    QCOMPARE(f->notices.notices, QStringList { sap::CallFailedText });
+    QCOMPARE(f->notices.notices, QStringList { sap::CallFailedText() });
     QStringList expected = ReadCalls(
         QStringLiteral("V_FDIR"), { QStringLiteral("FUNCNAME = 'X'") }, { QStringLiteral("AREA") });
     // No line is read after a failed call.
-    expected << Notice(sap::CallFailedText) << Release << Logoff << ReleaseLogon;
+    expected << Notice(sap::CallFailedText()) << Release << Logoff << ReleaseLogon;
     QCOMPARE(f->afterLastLogon(), expected);
 }
 
 void TestSapDictionary::logonFailureReturnsText()
 {
     fake().logonResult = false;
-    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText);
-    QCOMPARE(sap::GetFunctionGroup(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText);
-    QCOMPARE(sap::GetGroupText(QStringLiteral("STFC")), sap::LogonFailedText);
+    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText());
+    QCOMPARE(sap::GetFunctionGroup(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText());
+    QCOMPARE(sap::GetGroupText(QStringLiteral("STFC")), sap::LogonFailedText());
     QCOMPARE(f->notices.notices, QStringList());
     QCOMPARE(fake().calls.count(QStringLiteral("logon(0,true)")), 3);
     QVERIFY(!fake().calls.contains(QStringLiteral("createFunctions")));
@@ -304,7 +304,7 @@ void TestSapDictionary::noDefaultProfileIsLogonFailure()
     f->workbench->setCurrentProfile(QString());
     QCOMPARE(sap::ReadTableValue(
                  QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = 'X'"), QStringLiteral("STEXT")),
-        sap::LogonFailedText);
+        sap::LogonFailedText());
     QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
     QCOMPARE(f->notices.notices, QStringList());
 }
@@ -335,12 +335,12 @@ void TestSapDictionary::readErrorAtStep()
     fake().failAt(step, occurrence);
 
     QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::NullMarker);
-    QCOMPARE(f->notices.notices, QStringList { sap::CallFailedText });
+    QCOMPARE(f->notices.notices, QStringList { sap::CallFailedText() });
     const QStringList calls = f->afterLastLogon();
     QVERIFY(calls.size() >= 5);
     QVERIFY2(calls.at(calls.size() - 5).startsWith(step), qPrintable(calls.join(u'\n')));
     QCOMPARE(calls.mid(calls.size() - 4),
-        (QStringList { Notice(sap::CallFailedText), Release, Logoff, ReleaseLogon }));
+        (QStringList { Notice(sap::CallFailedText()), Release, Logoff, ReleaseLogon }));
 }
 
 void TestSapDictionary::controlCreationErrorReachesCaller()
@@ -449,12 +449,12 @@ void TestSapDictionary::parameterLoadFailures_data()
     for (const QChar kind : { u'I', u'E', u'T' }) {
         const char k = char(kind.unicode());
         QTest::addRow("logon fails %c", k)
-            << QStringLiteral("logon") << kind << QStringList { sap::LogonFailedText } << 0;
+            << QStringLiteral("logon") << kind << QStringList { sap::LogonFailedText() } << 0;
         QTest::addRow("call fails %c", k)
-            << QStringLiteral("call") << kind << QStringList { sap::CallFailedText } << 0;
+            << QStringLiteral("call") << kind << QStringList { sap::CallFailedText() } << 0;
         QTest::addRow("no parameters %c", k) << QStringLiteral("empty") << kind << QStringList() << 0;
         QTest::addRow("error on line 2 %c", k)
-            << QStringLiteral("error") << kind << QStringList { sap::CallFailedText } << 1;
+            << QStringLiteral("error") << kind << QStringList { sap::CallFailedText() } << 1;
     }
 }
 

@@ -181,6 +181,8 @@ private Q_SLOTS:
     // Execution
     void stfcConnection();
     void stfcStructure();
+    void transportRefusesWhatTheFieldCannotHold_data();
+    void transportRefusesWhatTheFieldCannotHold();
     void twoStructures();
     void bigTable();
     void executionFaults_data();
@@ -423,20 +425,20 @@ void TestSapEndToEnd::notFound()
     const QString value = lookup == 0 ? sap::GetFunctionText(name) : sap::GetGroupText(name);
     QCOMPARE(value, sap::NullMarker);
     // Not found, and not a failed call: the quote reached the server doubled.
-    QCOMPARE(m_notices->notices, QStringList { sap::NotFoundText });
+    QCOMPARE(m_notices->notices, QStringList { sap::NotFoundText() });
 }
 
 void TestSapEndToEnd::logonFailureText()
 {
     useProfile(m_sim.url(), QStringLiteral("00"), SapSimProcess::client(), QStringLiteral("wrong"));
-    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText);
+    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText());
     QCOMPARE(m_notices->notices, QStringList());
     ClientDataSet imp;
     store::DeclareWorkbenchFields(imp, WorkbenchDataSet::Imp);
     imp.createDataSet();
     sap::LoadImportParams(imp, sap::ParameterCondition(QStringLiteral("STFC_CONNECTION"), u'I'));
     QCOMPARE(imp.recordCount(), 0);
-    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() });
     sap::SapLogonControl.reset();
 }
 
@@ -614,6 +616,69 @@ void TestSapEndToEnd::stfcStructure()
         QStringLiteral("ABCD"));
 }
 
+void TestSapEndToEnd::transportRefusesWhatTheFieldCannotHold_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("failure");
+    // Set on the component layer as the datasets hold them, with no grid check before.
+    QTest::newRow("CHAR 4, eight letters") << "STFC_STRUCTURE"
+                                           << "IMPORTSTRUCT"
+                                           << "RFCCHAR4"
+                                           << "ABCDEFGH"
+                                           << "IMPORTSTRUCT-RFCCHAR4: 最多 4 个字符";
+    QTest::newRow("RAW 3, four bytes") << "STFC_STRUCTURE"
+                                       << "IMPORTSTRUCT"
+                                       << "RFCHEX3"
+                                       << "01020304"
+                                       << "IMPORTSTRUCT-RFCHEX3: 最多 3 字节";
+    QTest::newRow("RAW 16, seventeen bytes") << "Z_KOV_WIDEST"
+                                             << "IS_WIDE"
+                                             << "BYTES"
+                                             << "F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF0011"
+                                             << "IS_WIDE-BYTES: 最多 16 字节";
+    QTest::newRow("DATS 20161232") << "STFC_STRUCTURE"
+                                   << "IMPORTSTRUCT"
+                                   << "RFCDATE"
+                                   << "20161232"
+                                   << "IMPORTSTRUCT-RFCDATE: 日期不存在";
+    QTest::newRow("TIMS 123466") << "STFC_STRUCTURE"
+                                 << "IMPORTSTRUCT"
+                                 << "RFCTIME"
+                                 << "123466"
+                                 << "IMPORTSTRUCT-RFCTIME: 时间不存在 (000000 到 235959)";
+    QTest::newRow("U+0001") << "STFC_STRUCTURE"
+                            << "IMPORTSTRUCT"
+                            << "RFCDATA1" << QStringLiteral("x\x01y")
+                            << "IMPORTSTRUCT-RFCDATA1: 不能含字符 U+0001";
+    QTest::newRow("DEC 13,2, three decimals") << "Z_KOV_WIDEST"
+                                              << "IS_WIDE"
+                                              << "AMOUNT"
+                                              << "-12.345"
+                                              << "IS_WIDE-AMOUNT: 最多 2 位小数";
+}
+
+void TestSapEndToEnd::transportRefusesWhatTheFieldCannotHold()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, parameter);
+    QFETCH(QString, component);
+    QFETCH(QString, value);
+    QFETCH(QString, failure);
+    Described d(function);
+    Described::setComponent(d.imps, parameter, component, value);
+    QCOMPARE(Described::componentOf(d.imps, parameter, component), value);
+    QString why;
+    d.call(function, &why);
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
+    QCOMPARE(why, failure);
+    // Nothing came back.
+    for (int row = 0; row < d.exps.recordCount(); ++row)
+        QCOMPARE(d.exps.value(row, 2), QString());
+}
+
 void TestSapEndToEnd::twoStructures()
 {
     Described d(QStringLiteral("Z_KOV_TWO_STRUCTS"));
@@ -674,7 +739,7 @@ void TestSapEndToEnd::executionFaults()
     QCOMPARE(DataSetColumn(d.exp, 0), (QStringList { "ECHOTEXT", "RESPTEXT" }));
     Described::setValue(d.imp, QStringLiteral("REQUTEXT"), QStringLiteral("hello"));
     d.call(QStringLiteral("STFC_CONNECTION"));
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
     QCOMPARE(DataSetColumn(d.exp, 1), (QStringList { QString(), QString() }));
 }
 
@@ -685,10 +750,10 @@ void TestSapEndToEnd::dictionaryReadFault()
         QStringLiteral("--fault-on"), QStringLiteral("RFC_READ_TABLE") }));
     useProfile(faulty.url(), QStringLiteral("00"), SapSimProcess::client(), SapSimProcess::password());
     QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::NullMarker);
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
     ClientDataSet page;
     QVERIFY(!sap::LoadTableFields(page, QStringLiteral("RFCTEST")));
-    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
 }
 
 void TestSapEndToEnd::executionLogonSaysWhy_data()
@@ -726,7 +791,7 @@ void TestSapEndToEnd::executionLogonSaysWhy()
     d.call(QStringLiteral("STFC_CONNECTION"), &failure);
     sap::SapLogonControl.reset(); // a failed logon leaves it; the next logon would replace it
     // The fixed notice, and for the log what went wrong.
-    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText });
+    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() });
     QVERIFY2(failure.contains(why), qPrintable(failure));
     QVERIFY(!failure.contains(password));
 }

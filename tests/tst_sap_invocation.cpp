@@ -273,7 +273,7 @@ void TestSapInvocation::noDefaultProfile()
     f->workbench->setCurrentProfile(QString());
     const QStringList exportsBefore = Lines(m_exp);
     call();
-    QCOMPARE(f->notices.notices, QStringList { sap::LogonFailedText });
+    QCOMPARE(f->notices.notices, QStringList { sap::LogonFailedText() });
     QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
     QCOMPARE(Lines(m_exp), exportsBefore);
 }
@@ -285,8 +285,8 @@ void TestSapInvocation::logonFails()
     const QStringList componentsBefore = Lines(m_exps);
     const QStringList pageBefore = Lines(m_pages[0]->ClientDataSet_Fra());
     call();
-    QCOMPARE(f->notices.notices, QStringList { sap::LogonFailedText });
-    QCOMPARE(f->afterLastLogon(), QStringList { Notice(sap::LogonFailedText) });
+    QCOMPARE(f->notices.notices, QStringList { sap::LogonFailedText() });
+    QCOMPARE(f->afterLastLogon(), QStringList { Notice(sap::LogonFailedText()) });
     QCOMPARE(Lines(m_exp), exportsBefore);
     QCOMPARE(Lines(m_exps), componentsBefore);
     QCOMPARE(Lines(m_pages[0]->ClientDataSet_Fra()), pageBefore);
@@ -368,12 +368,12 @@ void TestSapInvocation::failureAtStep()
 
     call();
 
-    QCOMPARE(f->notices.notices, QStringList { sap::CallFailedText });
+    QCOMPARE(f->notices.notices, QStringList { sap::CallFailedText() });
     const QStringList calls = f->afterLastLogon();
     QCOMPARE(calls.contains(QStringLiteral("call")), called);
     // The notice is closed before the control is released and the logon ended.
     QCOMPARE(calls.mid(calls.size() - 4),
-        (QStringList { Notice(sap::CallFailedText), QStringLiteral("release functions"),
+        (QStringList { Notice(sap::CallFailedText()), QStringLiteral("release functions"),
             QStringLiteral("logoff"), QStringLiteral("release logon") }));
     if (!failAt.isEmpty())
         QVERIFY2(calls.at(calls.size() - 5).startsWith(failAt), qPrintable(calls.join(u'\n')));

@@ -143,7 +143,7 @@ void TestTransportChoice::hostGoesThroughTheLibrary()
             QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure),
         qPrintable(failure));
     const QString transport = QString::fromStdU16String(sap::SapConnection->transport());
-    QCOMPARE(transport, QStringLiteral("RFC 127.0.0.210 system 00 (NetWeaver RFC library 7500.0.99)"));
+    QCOMPARE(transport, QStringLiteral("RFC 127.0.0.210 系统 00 (NetWeaver RFC 库 7500.0.99)"));
     QVERIFY(QString::fromStdU16String(sap::RfcLibraryReport()).contains(u"7500.0.99"));
 
     // An http address goes over SOAP-RFC even with the library there; nobody
@@ -167,7 +167,7 @@ void TestTransportChoice::noLibraryFallsBackToSoap()
     const QString transport = QString::fromStdU16String(sap::SapConnection->transport());
     QVERIFY2(
         transport.startsWith(u"SOAP-RFC https://127.0.0.1:44397/sap/bc/soap/rfc"), qPrintable(transport));
-    QVERIFY2(transport.contains(u"NetWeaver RFC library not found"), qPrintable(transport));
+    QVERIFY2(transport.contains(u"未找到 NetWeaver RFC 库"), qPrintable(transport));
 }
 
 void TestTransportChoice::refusedLibraryFallsBackToSoap()
@@ -178,7 +178,8 @@ void TestTransportChoice::refusedLibraryFallsBackToSoap()
         QStringLiteral("97"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
     const QString transport = QString::fromStdU16String(sap::SapConnection->transport());
     QVERIFY2(transport.startsWith(u"SOAP-RFC https://"), qPrintable(transport));
-    QVERIFY2(transport.contains(u"refused") && transport.contains(u"lacks"), qPrintable(transport));
+    QVERIFY2(
+        transport.contains(u"NetWeaver RFC 库不可用") && transport.contains(u"缺少"), qPrintable(transport));
 }
 
 void TestTransportChoice::routerNeedsTheLibrary()
@@ -188,7 +189,7 @@ void TestTransportChoice::routerNeedsTheLibrary()
     QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"),
         QStringLiteral("/H/127.0.0.1/S/3299/H/127.0.0.210"), QStringLiteral("00"),
         QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
-    QVERIFY2(failure.contains(u"SAProuter string needs SAP's NetWeaver RFC library"), qPrintable(failure));
+    QVERIFY2(failure.contains(u"SAProuter 字符串需要 SAP 的 NetWeaver RFC 库"), qPrintable(failure));
 
     // With the library, the route is taken (the stand-in only checks that
     // every hop is on this machine).
@@ -198,7 +199,7 @@ void TestTransportChoice::routerNeedsTheLibrary()
                  QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure),
         qPrintable(failure));
     QVERIFY(QString::fromStdU16String(sap::SapConnection->transport())
-                .startsWith(u"RFC /H/127.0.0.1/S/3299/H/127.0.0.210 system 00"));
+                .startsWith(u"RFC /H/127.0.0.1/S/3299/H/127.0.0.210 系统 00"));
     sap::SapLogoff();
     QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"),
         QStringLiteral("/H/192.0.2.1/S/3299/H/127.0.0.210"), QStringLiteral("00"),
@@ -232,7 +233,7 @@ void TestTransportChoice::cancelEndsAWaitingCall()
     }
     const auto mine = sap::SetWaiter(std::move(previous)); // kept until the checks are done
     QVERIFY(!called);
-    QCOMPARE(why, QStringLiteral("cancelled"));
+    QCOMPARE(why, QStringLiteral("已取消"));
     // Asked between slices while the call waited, ended long before the system's 20 s.
     QVERIFY(timer.elapsed() < 10000);
     QVERIFY(waiter->asked > 2);

@@ -25,6 +25,7 @@ std::shared_ptr<const StructureInfo> Line(
         FieldInfo field;
         field.name = QString::fromLatin1(fieldName);
         field.exid = QChar::fromLatin1(exid);
+        field.decimals = exid == 'P' ? 2 : 0; // an amount
         line->fields.append(field);
     }
     line->index();

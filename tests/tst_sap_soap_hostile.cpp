@@ -220,7 +220,7 @@ void TestSoapHostile::hostileAnswers()
     const long addedKiB = growth.kib();
 
     qInfo("peak memory added: %.1f MiB", double(addedKiB) / 1024.0);
-    QCOMPARE(notices.notices, QStringList { sap::CallFailedText });
+    QCOMPARE(notices.notices, QStringList { sap::CallFailedText() });
     QCOMPARE(exp.recordCount(), 0);
     if (ProcessMemory::Measurable)
         QVERIFY2(addedKiB <= peakMiB * 1024L, qPrintable(QStringLiteral("%1 KiB added").arg(addedKiB)));
@@ -228,7 +228,7 @@ void TestSoapHostile::hostileAnswers()
     // The workbench goes on: the next action reads its answer.
     notices.clear();
     sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_HOSTILE"), {});
-    QCOMPARE(notices.notices, QStringList { sap::CallFailedText });
+    QCOMPARE(notices.notices, QStringList { sap::CallFailedText() });
     sap::SapLogoff();
 }
 

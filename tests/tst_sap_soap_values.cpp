@@ -284,21 +284,33 @@ void TestSoapValues::badWireValue_data()
 {
     QTest::addColumn<QChar>("exid");
     QTest::addColumn<QString>("wire");
+    QTest::addColumn<int>("intLength"); // bytes; 0 unknown
 
-    QTest::newRow("NUMC letters") << QChar(u'N') << "0555550024\ufffd";
-    QTest::newRow("DATS slashes") << QChar(u'D') << "2002/02/04";
-    QTest::newRow("TIMS letters") << QChar(u'T') << "ab:cd:ef";
-    QTest::newRow("RAW not base64") << QChar(u'X') << "!!!";
-    QTest::newRow("FLTP letters") << QChar(u'F') << "x";
-    QTest::newRow("INT4 letters") << QChar(u'I') << "x";
-    QTest::newRow("INT1 out of range") << QChar(u'b') << "300";
+    QTest::newRow("NUMC letters") << QChar(u'N') << "0555550024\ufffd" << 0;
+    QTest::newRow("DATS slashes") << QChar(u'D') << "2002/02/04" << 0;
+    QTest::newRow("TIMS letters") << QChar(u'T') << "ab:cd:ef" << 0;
+    QTest::newRow("RAW not base64") << QChar(u'X') << "!!!" << 0;
+    QTest::newRow("FLTP letters") << QChar(u'F') << "x" << 0;
+    QTest::newRow("INT4 letters") << QChar(u'I') << "x" << 0;
+    QTest::newRow("INT1 out of range") << QChar(u'b') << "300" << 0;
+    // ---- base64 as SAP writes it: padded, standard alphabet ----
+    QTest::newRow("RAW unpadded") << QChar(u'X') << "AQI" << 0;
+    QTest::newRow("RAW one pad missing") << QChar(u'X') << "AQ=" << 0;
+    QTest::newRow("RAW URL-safe alphabet") << QChar(u'X') << "-_-_" << 0;
+    QTest::newRow("RAW padding inside") << QChar(u'X') << "AQ==AQ==" << 0;
+    QTest::newRow("XSTRING unpadded") << QChar(u'y') << "AQIDBA" << 0;
+    // ---- a RAW no longer than its field ----
+    QTest::newRow("RAW 3 holding 4 bytes") << QChar(u'X') << "AQIDBA==" << 3;
+    QTest::newRow("RAW 16 holding 17 bytes")
+        << QChar(u'X') << QString::fromLatin1(QByteArray(17, 'A').toBase64()) << 16;
 }
 
 void TestSoapValues::badWireValue()
 {
     QFETCH(QChar, exid);
     QFETCH(QString, wire);
-    QVERIFY_THROWS_EXCEPTION(sap::SapError, FromWire(exid, wire));
+    QFETCH(int, intLength);
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, FromWire(exid, wire, intLength));
 }
 
 void TestSoapValues::floatRoundTrip_data()

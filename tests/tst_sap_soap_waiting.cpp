@@ -204,7 +204,7 @@ void TestSoapWaiting::aCancelledCallReportsCancelled()
     InstalledWaiter waiter;
     waiter->cancelAt = 300ms;
     QVERIFY(!function.call());
-    QCOMPARE(function.lastFailure(), sap::CancelledText);
+    QCOMPARE(function.lastFailure(), sap::CancelledText());
     QVERIFY(waiter->sinceCancel.elapsed() < 500);
     QCOMPARE(waiter->what.first(), QStringLiteral("STFC_CONNECTION @ 127.0.0.1"));
 

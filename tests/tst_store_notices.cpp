@@ -136,7 +136,7 @@ void TestStoreNotices::guarded_data()
     QTest::newRow("nothing") << 0 << QStringList {};
     QTest::newRow("dataset error") << 1 << QStringList { QStringLiteral("数据库文件损坏: malformed") };
     QTest::newRow("standard exception") << 2 << QStringList { QStringLiteral("out of range") };
-    QTest::newRow("anything else") << 3 << QStringList { QStringLiteral("Unknown error") };
+    QTest::newRow("anything else") << 3 << QStringList { QStringLiteral("未知错误") };
 }
 
 void TestStoreNotices::guarded()

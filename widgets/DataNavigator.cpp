@@ -57,9 +57,9 @@ DataNavigator::DataNavigator(NavigatorPrompts prompts, QWidget *parent)
     setIconSize(QSize(16, 16));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    m_insert = addAction(glyphIcon(Glyph::Plus), QStringLiteral("插入记录"));
-    m_delete = addAction(glyphIcon(Glyph::Minus), QStringLiteral("删除记录"));
-    m_post = addAction(glyphIcon(Glyph::Check), QStringLiteral("提交记录"));
+    m_insert = addAction(glyphIcon(Glyph::Plus), tr("插入记录"));
+    m_delete = addAction(glyphIcon(Glyph::Minus), tr("删除记录"));
+    m_post = addAction(glyphIcon(Glyph::Check), tr("提交记录"));
     m_insert->setObjectName(QStringLiteral("nbInsert"));
     m_delete->setObjectName(QStringLiteral("nbDelete"));
     m_post->setObjectName(QStringLiteral("nbPost"));

@@ -55,7 +55,7 @@ public:
     QAction *deleteAction() const { return m_delete; }
     QAction *postAction() const { return m_post; }
 
-    static QString deleteQuestion() { return QStringLiteral("删除记录吗?"); }
+    static QString deleteQuestion() { return tr("删除记录吗?"); }
 
     // What the three buttons do; errors go to the prompts' error().
     void insertRecord();

@@ -75,7 +75,7 @@ bool ApartmentConnection::logon(std::intptr_t windowHandle, bool silent)
             [inner = m_inner, windowHandle, silent] { return inner->logon(windowHandle, silent); },
             u"logon @ " + m_server);
     } catch (const CallCancelled &) {
-        m_failure = CancelledText;
+        m_failure = CancelledText();
         return false;
     }
 }
@@ -224,7 +224,7 @@ bool ApartmentFunction::call()
 Text ApartmentFunction::lastFailure() const
 {
     if (m_cancelled)
-        return CancelledText;
+        return CancelledText();
     const Function *inner = &m_inner;
     return m_apartment.run([inner] { return inner->lastFailure(); });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "NwRfcComponents.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -119,7 +120,7 @@ void NwRfcConnection::logoff()
 Text NwRfcConnection::transport() const
 {
     const Route route = SplitRoute(FromSap(m_server));
-    return ToSap(QStringLiteral("RFC %1%2 system %3 (NetWeaver RFC library %4)")
+    return ToSap(QCoreApplication::translate("sap", "RFC %1%2 系统 %3 (NetWeaver RFC 库 %4)")
                      .arg(route.router, route.host)
                      .arg(m_systemNumber, 2, 10, QLatin1Char('0'))
                      .arg(QString::fromStdString(m_library->version())));

@@ -101,6 +101,8 @@ void NwRfcStructure::setValue(int n, const Value &value)
     const std::size_t f = field(n);
     if (!m_parameter.sent())
         Fail("structure " + Name(m_parameter.name) + " is not sent to the function");
+    RequireValue(
+        m_parameter.line->types[f], m_parameter.name + u'-' + m_parameter.line->names[f], value.toText());
     SetValue(
         m_function.api(), m_handle, m_parameter.line->names[f], m_parameter.line->types[f], value.toText());
 }
@@ -134,6 +136,10 @@ void NwRfcTable::addRow()
 void NwRfcTable::setCell(int row, int column, const Value &value)
 {
     const std::size_t f = at(row, column);
+    const std::string number = std::to_string(row);
+    RequireValue(m_parameter.line->types[f],
+        m_parameter.name + u'[' + Text(number.begin(), number.end()) + u"]-" + m_parameter.line->names[f],
+        value.toText());
     SetValue(
         m_function.api(), m_handle, m_parameter.line->names[f], m_parameter.line->types[f], value.toText());
 }
@@ -209,6 +215,7 @@ void NwRfcFunction::setExport(const Text &name, const Value &value)
     const ParameterInfo &info = parameter(name);
     if (!info.sent() || info.line)
         Fail("parameter " + Name(info.name) + " takes no single value");
+    RequireValue(info.type, info.name, value.toText());
     SetValue(api(), m_handle, info.name, info.type, value.toText());
 }
 
@@ -298,7 +305,7 @@ bool NwRfcFunction::call()
         m_connection->markClosed("cancelled");
         for (auto &entry : m_tables)
             entry.second->forgetCursor();
-        m_failure = CancelledText;
+        m_failure = CancelledText();
         return false;
     }
     // Rows were replaced: the tables' cursors and counts are not known any more.
@@ -319,7 +326,7 @@ bool NwRfcFunction::call()
     case RFC_LOGON_FAILURE:
         return false;
     case RFC_CANCELED:
-        m_failure = u"cancelled";
+        m_failure = CancelledText();
         return false;
     default:
         throw SapError("the call of " + Name(m_name) + " failed: " + why);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sap/TextConversion.h"
+#include "sap/ValueRule.h"
 #include "sap/soap/ValueCodec.h"
 
 namespace sap::nwrfc {
@@ -119,6 +120,17 @@ std::string Describe(const RFC_ERROR_INFO &info)
     if (text.isEmpty())
         text = QStringLiteral("return code %1").arg(int(info.code));
     return text.toStdString();
+}
+
+void RequireValue(const FieldType &type, const Text &place, const Text &display)
+{
+    // CHAR, NUMC and RAW count their length in characters, digits or bytes;
+    // packed numbers their bytes (two digits a byte, less the sign's half).
+    const QChar exid = Exid(type.type);
+    const bool counted = exid == u'C' || exid == u'N' || exid == u'X';
+    const int length = int(type.nucLength);
+    sap::RequireValue(ValueType { exid, counted ? length : 0, int(type.decimals), counted ? 0 : length },
+        FromSap(place), FromSap(display));
 }
 
 void SetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name, const FieldType &type,

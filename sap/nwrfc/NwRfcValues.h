@@ -29,6 +29,10 @@ const ::nwrfc::SAP_UC *Uc(const Text &text);
 // Why a call of the library failed: its key and message.
 std::string Describe(const ::nwrfc::RFC_ERROR_INFO &info);
 
+// The value rule (sap/ValueRule.h) for a value of the type; throws
+// sap::SapError naming place when the field cannot hold the value exactly.
+void RequireValue(const FieldType &type, const Text &place, const Text &display);
+
 // Sets the named field or parameter of a container. Throws sap::SapError when
 // the text is no value of the type or the library refuses it.
 void SetValue(const Api &api, ::nwrfc::DATA_CONTAINER_HANDLE container, const Text &name,

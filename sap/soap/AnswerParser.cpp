@@ -208,16 +208,18 @@ private:
         QChar exid;
         bool verbatim = true;
         qsizetype limit = 0;
+        int intLength = 0;
     };
     static ValuePlan Plan(QChar exid, int intLength)
     {
-        return { exid, IsVerbatim(exid), MaxWireLength(exid, intLength) };
+        return { exid, IsVerbatim(exid), MaxWireLength(exid, intLength), intLength };
     }
 
     void beginValue(const ValuePlan &plan)
     {
         m_nestedItems = 0;
         m_valueExid = plan.exid;
+        m_valueIntLength = plan.intLength;
         m_valueVerbatim = plan.verbatim;
         m_valueLimit = plan.limit;
         m_valueUnits = 0;
@@ -446,7 +448,7 @@ private:
             if (wire.isEmpty())
                 scalar.reset();
             else
-                scalar = m_valueVerbatim ? wire : FromWire(m_valueExid, wire);
+                scalar = m_valueVerbatim ? wire : FromWire(m_valueExid, wire, m_valueIntLength);
             break;
         }
         case Context::Cell:
@@ -474,7 +476,7 @@ private:
             m_row.truncate(m_valueInRow);
             m_row.append(QString::number(m_nestedItems));
         } else if (!m_valueVerbatim)
-            m_row.append(FromWire(m_valueExid, m_scratch));
+            m_row.append(FromWire(m_valueExid, m_scratch, m_valueIntLength));
         m_row.endCell(column);
         if (m_row.units() > m_rowLimit)
             refuse("a row longer than its line type allows");
@@ -598,6 +600,7 @@ private:
     qsizetype m_valueInRow = 0; // where the value starts in the row, in bytes
     qsizetype m_valueUnits = 0; // its UTF-16 length so far, when in the row
     QChar m_valueExid;
+    int m_valueIntLength = 0; // bytes, for the length of a RAW
     bool m_valueVerbatim = true;
     qsizetype m_valueStart = 0; // -1 for a fault text
     qsizetype m_valueLimit = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SoapComponents.h"
 
+#include "sap/ValueRule.h"
 #include "sap/Waiting.h"
 
 #include "InterfaceCache.h"
@@ -48,6 +49,13 @@ Value ToValue(QAnyStringView text)
     throw SapError(text);
 }
 
+// The value rule, then what the wire form of the type takes.
+void Accept(const FieldInfo &field, const QString &place, const QString &text)
+{
+    RequireValue(ValueType { field.exid, 0, field.decimals, field.intLength }, place, text);
+    ToWire(field.exid, text);
+}
+
 std::string Position(int row, int column)
 {
     return "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
@@ -75,7 +83,8 @@ void SoapStructure::setValue(int n, const Value &value)
     if (!m_writable)
         Fail("structure " + m_parameter.name.toStdString() + " is not sent to the function");
     const QString text = FromSap(value.toText());
-    ToWire(m_parameter.structure->fields[c].exid, text); // refuses what the type cannot take
+    const FieldInfo &info = m_parameter.structure->fields[c];
+    Accept(info, m_parameter.name + u'-' + info.name, text);
     m_data.rows.set(0, c, text);
 }
 
@@ -94,7 +103,8 @@ void SoapTable::setCell(int row, int column, const Value &value)
 {
     check(row, column);
     const QString text = FromSap(value.toText());
-    ToWire(m_parameter.structure->fields[column - 1].exid, text);
+    const FieldInfo &info = m_parameter.structure->fields[column - 1];
+    Accept(info, m_parameter.name + u'[' + QString::number(row) + QStringLiteral("]-") + info.name, text);
     m_data.rows.set(row - 1, column - 1, text);
 }
 
@@ -205,7 +215,7 @@ void SoapFunction::setExport(const Text &name, const Value &value)
     if (!info.sent() || info.shape != Shape::Scalar)
         Fail("parameter " + info.name.toStdString() + " takes no single value");
     const QString text = FromSap(value.toText());
-    ToWire(info.type.exid, text);
+    Accept(info.type, info.name, text);
     m_data[std::size_t(index)].scalar = text;
 }
 
@@ -285,7 +295,7 @@ bool SoapFunction::call()
 Text SoapFunction::lastFailure() const
 {
     if (m_cancelled)
-        return CancelledText;
+        return CancelledText();
     return m_failed ? FaultSummary(m_fault).toStdU16String() : Text();
 }
 

@@ -190,6 +190,36 @@ QString HexToWire(QChar exid, QStringView display)
     return QString::fromLatin1(QByteArray::fromHex(hex).toBase64());
 }
 
+// Padded base64 of the standard alphabet, as SAP writes it: anything else
+// would decode to bytes the system did not send.
+bool IsStrictBase64(QLatin1StringView text)
+{
+    if (text.size() % 4 != 0)
+        return false;
+    qsizetype end = text.size();
+    for (int pad = 0; pad < 2 && end > 0 && text[end - 1] == '='; ++pad)
+        --end;
+    for (qsizetype i = 0; i < end; ++i) {
+        const char c = text[i].toLatin1();
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/')
+            return false;
+    }
+    return true;
+}
+
+QString BytesFromWire(QChar exid, QStringView wire, int intLength)
+{
+    const QByteArray latin = wire.trimmed().toLatin1();
+    if (!IsStrictBase64(QLatin1StringView(latin)))
+        Reject(exid, "no padded base64 text");
+    auto decoded = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        Reject(exid, "no base64 text");
+    if (exid == u'X' && intLength > 0 && decoded.decoded.size() > intLength)
+        Reject(exid, "more bytes than the field holds");
+    return QString::fromLatin1(decoded.decoded.toHex().toUpper());
+}
+
 // A floating point number in ABAP's own form: -3.14E2.
 QString FloatToWire(QChar exid, QStringView display)
 {
@@ -304,7 +334,7 @@ QString ToWire(QChar exid, QStringView display)
     }
 }
 
-QString FromWire(QChar exid, QStringView wire)
+QString FromWire(QChar exid, QStringView wire, int intLength)
 {
     if (wire.isEmpty())
         return QString();
@@ -331,13 +361,8 @@ QString FromWire(QChar exid, QStringView wire)
         return *digits;
     }
     case u'X':
-    case u'y': {
-        auto decoded = QByteArray::fromBase64Encoding(
-            wire.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
-            Reject(exid, "no base64 text");
-        return QString::fromLatin1(decoded.decoded.toHex().toUpper());
-    }
+    case u'y':
+        return BytesFromWire(exid, wire, intLength);
     case u'F': {
         const auto number = ParseDouble(wire);
         if (!number)

@@ -12,8 +12,10 @@ namespace sap::soap {
 
 // Display form -> wire form. Throws sap::SapError when the text is no value of the type.
 QString ToWire(QChar exid, QStringView display);
-// Wire form -> display form. Throws sap::SapError when the text is no value of the type.
-QString FromWire(QChar exid, QStringView wire);
+// Wire form -> display form. Throws sap::SapError when the text is no value
+// of the type: RAW and XSTRING must be padded base64 of the standard
+// alphabet, and a RAW no longer than intLength bytes when that is known.
+QString FromWire(QChar exid, QStringView wire, int intLength = 0);
 // The longest wire form a value of the type can have, given its length in
 // bytes (0 when unknown): answers with a longer value are refused. STRING,
 // XSTRING and values of unknown length are bounded by MaxStringWireLength.

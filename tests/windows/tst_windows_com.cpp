@@ -320,7 +320,7 @@ TEST_CASE("a call waits under the waiter, and Cancel ends the wait while the cal
             CHECK(installed.waiter->whats.front() == u"Z_KOV_WAIT @ 127.0.0.1");
             CHECK(installed.waiter->ends == 1);
         }
-        CHECK(waiting.lastFailure() == u"cancelled");
+        CHECK(waiting.lastFailure() == sap::CancelledText());
         // The call went on in the controls' thread; the wait did not.
         CHECK(entered.isSet(30000));
         CHECK_FALSE(ended.isSet());
@@ -337,7 +337,7 @@ TEST_CASE("a call waits under the waiter, and Cancel ends the wait while the cal
             InstalledWaiter installed(1);
             CHECK_FALSE(waiting.call());
         }
-        CHECK(waiting.lastFailure() == u"cancelled");
+        CHECK(waiting.lastFailure() == sap::CancelledText());
         auto &ping = session.functions->add(u"RFC_PING");
         CHECK(ping.call());
         CHECK_FALSE(entered.isSet());
