@@ -15,6 +15,7 @@
 #include "sap/SapLogon.h"
 #include "sap/TransportChoice.h"
 #include "store/Notices.h"
+#include "widgets/ReadablePalette.h"
 
 TFormAbout::TFormAbout(QWidget *parent)
     : QWidget(parent,
@@ -42,7 +43,7 @@ TFormAbout::TFormAbout(QWidget *parent)
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     QPalette greyed = m_text->palette();
-    greyed.setColor(QPalette::Base, palette().color(QPalette::Window));
+    widgets::SetBaseAndText(greyed, palette().color(QPalette::Window), palette().color(QPalette::WindowText));
     m_text->setPalette(greyed);
 
     m_language = new QComboBox(this);

@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "Waiting.h"
 
+// The Windows pieces build this file without Qt; there the text stays in the
+// language it is written in.
+#ifdef QT_CORE_LIB
+#include <QCoreApplication>
+
+#include "TextConversion.h"
+#endif
+
 namespace sap {
 
 namespace {
@@ -12,6 +20,15 @@ std::unique_ptr<Waiter> &InstalledWaiter()
 }
 
 } // namespace
+
+Text CancelledText()
+{
+#ifdef QT_CORE_LIB
+    return ToSap(QCoreApplication::translate("sap", "已取消"));
+#else
+    return u"已取消"; // NOTR: the same text, where there is no Qt to translate it
+#endif
+}
 
 Waiter *CurrentWaiter()
 {

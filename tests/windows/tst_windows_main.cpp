@@ -4,15 +4,7 @@
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest/doctest.h>
 
-#include "sap/Waiting.h"
-
 #include <objbase.h>
-
-// The workbench gives this text in the user's language (sap/CancelledText.cpp, on Qt).
-sap::Text sap::CancelledText()
-{
-    return u"已取消";
-}
 
 int main(int argc, char **argv)
 {
