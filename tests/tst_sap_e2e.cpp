@@ -319,19 +319,19 @@ void TestSapEndToEnd::testConnectionSaysWhy_data()
     QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
     const QString right = SapSimProcess::password();
     QTest::newRow("wrong password") << QStringList {} << "Wrong1"
-                                    << "logon refused (HTTP 401)"
+                                    << "登录被拒绝 (HTTP 401)"
                                     << "RFC_LOGON_FAILURE: Name or password is incorrect (repeat logon)";
     // RFC has no HTTP service to switch off: the gateway drops the line.
-    QTest::newRow("service inactive") << QStringList { "--fault", "inactive" } << right
-                                      << "inactive or missing; activate it in transaction SICF"
-                                      << "RFC_COMMUNICATION_FAILURE";
+    QTest::newRow("service inactive")
+        << QStringList { "--fault", "inactive" } << right << "服务未激活或不存在; 请在事务 SICF 中激活它"
+        << "RFC_COMMUNICATION_FAILURE";
     QTest::newRow("access refused") << QStringList { "--fault", "forbidden" } << right << "HTTP 403"
                                     << "RFC_COMMUNICATION_FAILURE";
-    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "probably a logon page"
+    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "可能是登录页面"
                                 << "RFC_COMMUNICATION_FAILURE";
     QTest::newRow("read of T001 refused")
-        << QStringList { "--deny-table", "T001" } << right << "the read of T001 failed"
-        << "the read of T001 failed: NOT_AUTHORIZED";
+        << QStringList { "--deny-table", "T001" } << right << "读取 T001 失败"
+        << "读取 T001 失败: NOT_AUTHORIZED";
     QTest::newRow("nobody listening") << QStringList { "--port", "closed" } << right << "connect"
                                       << "not reached";
 }
@@ -764,12 +764,12 @@ void TestSapEndToEnd::executionLogonSaysWhy_data()
     QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
     const QString right = SapSimProcess::password();
     QTest::newRow("wrong password") << QStringList {} << "wrong"
-                                    << "logon refused (HTTP 401)"
+                                    << "登录被拒绝 (HTTP 401)"
                                     << "RFC_LOGON_FAILURE: Name or password is incorrect";
     QTest::newRow("service inactive")
-        << QStringList { "--fault", "inactive" } << right << "(HTTP 404): the service is inactive or missing"
+        << QStringList { "--fault", "inactive" } << right << "(HTTP 404): 服务未激活或不存在"
         << "RFC_COMMUNICATION_FAILURE";
-    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "probably a logon page"
+    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "可能是登录页面"
                                 << "RFC_COMMUNICATION_FAILURE";
 }
 

@@ -78,7 +78,8 @@ bool NwRfcConnection::logon(std::intptr_t, bool)
     m_failure.clear();
     m_closed.clear();
     if (m_systemNumber < 0 || m_systemNumber > 99) {
-        m_failure = ToSap(QStringLiteral("the system number %1 is not one of 00 to 99").arg(m_systemNumber));
+        m_failure
+            = ToSap(QCoreApplication::translate("sap", "系统编号 %1 不在 00 到 99 之间").arg(m_systemNumber));
         return false;
     }
     const Route route = SplitRoute(FromSap(m_server));

@@ -2,6 +2,7 @@
 #include "NwRfcValues.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QString>
 
@@ -118,7 +119,7 @@ std::string Describe(const RFC_ERROR_INFO &info)
     const QString message = FromSap(FromUc(info.message)).simplified();
     QString text = key.isEmpty() ? message : message.isEmpty() ? key : key + u": " + message;
     if (text.isEmpty())
-        text = QStringLiteral("return code %1").arg(int(info.code));
+        text = QCoreApplication::translate("sap", "返回码 %1").arg(int(info.code));
     return text.toStdString();
 }
 
