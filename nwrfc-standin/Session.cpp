@@ -152,6 +152,12 @@ void ReceiveValues(FunctionContainer &function, const sapsim::ModuleCall &call)
     }
 }
 
+// How long --fault stall holds a step: --delay-ms, or 30 s without it.
+qint64 StallMs(const SimulatedSystem &system)
+{
+    return system.config.delayMs > 0 ? system.config.delayMs : 30000;
+}
+
 } // namespace
 
 Connection *Open(const Parameters &parameters, RFC_ERROR_INFO *info)
@@ -188,8 +194,17 @@ Connection *Open(const Parameters &parameters, RFC_ERROR_INFO *info)
             problem.isEmpty() ? QStringLiteral("NiPConnect2: connection refused") : problem);
         return nullptr;
     }
+    // A stalled logon: the system takes its time, and no RfcCancel reaches
+    // a connection that is not open yet.
+    if (system->config.faultOn.isEmpty() && system->config.fault == sapsim::FaultKind::Stall) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < StallMs(*system))
+            QThread::msleep(5);
+    }
     // An unreachable service switched off every request: the gateway too.
-    if (system->config.faultOn.isEmpty() && system->config.fault != sapsim::FaultKind::None) {
+    if (system->config.faultOn.isEmpty() && system->config.fault != sapsim::FaultKind::None
+        && system->config.fault != sapsim::FaultKind::Stall) {
         CommunicationFailure(info, QStringLiteral("connection to partner '%1:33%2' broken").arg(host, number),
             QStringLiteral("NiIRead: P=%1; L=%1").arg(host));
         return nullptr;
@@ -249,10 +264,13 @@ void Close(Connection *connection)
 RFC_RC Interruption(Connection *connection, const QString &function, RFC_ERROR_INFO *info, bool delayed)
 {
     SimulatedSystem &system = *connection->system;
-    // The system takes its time; a cancel ends the wait.
+    // The system takes its time; a cancel ends the wait. A stall holds only
+    // the steps it is switched on for, descriptions included, and then lets them go on.
+    const bool stalled = system.config.fault == sapsim::FaultKind::Stall;
+    const qint64 wait = stalled ? (system.faulty(function) ? StallMs(system) : 0) : system.config.delayMs;
     QElapsedTimer waited;
     waited.start();
-    while (delayed && waited.elapsed() < system.config.delayMs) {
+    while ((delayed || stalled) && waited.elapsed() < wait) {
         if (connection->cancelled) {
             Close(connection);
             return Fail(info, nwrfc::RFC_CANCELED, nwrfc::COMMUNICATION_FAILURE,
@@ -260,7 +278,7 @@ RFC_RC Interruption(Connection *connection, const QString &function, RFC_ERROR_I
         }
         QThread::msleep(5);
     }
-    if (!system.faulty(function))
+    if (!system.faulty(function) || stalled)
         return Ok(info);
     RFC_RC rc = nwrfc::RFC_OK;
     switch (system.config.fault) {

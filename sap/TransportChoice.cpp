@@ -166,7 +166,7 @@ public:
             sapGui = choosing->throughSapGui();
         }
         if (!inner)
-            throw SapError("the functions control has no logged-on connection");
+            throw SapError(QCoreApplication::translate("sap", "函数控件没有已登录的连接").toStdString());
         std::unique_ptr<FunctionsControl> control;
         if (sapGui && m_sapGui)
             control = m_sapGui->createFunctionsControl();

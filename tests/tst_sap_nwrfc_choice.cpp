@@ -237,7 +237,8 @@ void TestTransportChoice::cancelEndsAWaitingCall()
     // Asked between slices while the call waited, ended long before the system's 20 s.
     QVERIFY(timer.elapsed() < 10000);
     QVERIFY(waiter->asked > 2);
-    QCOMPARE(waiter->ended, 1);
+    // The logon, the description and the call: each waited under the waiter.
+    QCOMPARE(waiter->ended, 3);
     QCOMPARE(waiter->what, QStringLiteral("STFC_CONNECTION @ 127.0.0.211"));
 }
 
