@@ -99,7 +99,7 @@ public:
         if (auto choosing = std::dynamic_pointer_cast<ChoosingConnection>(m_connection))
             inner = choosing->active();
         if (!inner)
-            throw SapError("the functions control has no logged-on connection");
+            throw SapError(QCoreApplication::translate("sap", "函数控件没有已登录的连接").toStdString());
         std::unique_ptr<FunctionsControl> control;
         if (std::dynamic_pointer_cast<nwrfc::NwRfcConnection>(inner))
             control = std::make_unique<nwrfc::NwRfcFunctionsControl>();

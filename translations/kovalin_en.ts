@@ -778,7 +778,7 @@ Nothing was loaded.</translation>
     </message>
     <message>
         <source>系统编号 &quot;%1&quot; 不是十进制数</source>
-        <translation>the system number "%1" is no decimal number</translation>
+        <translation>the system number &quot;%1&quot; is no decimal number</translation>
     </message>
     <message>
         <source>没有可读取配置的工作台</source>
@@ -786,7 +786,7 @@ Nothing was loaded.</translation>
     </message>
     <message>
         <source>没有连接参数 &quot;%1&quot;</source>
-        <translation>no connection profile "%1"</translation>
+        <translation>no connection profile &quot;%1&quot;</translation>
     </message>
     <message>
         <source>读取 T001 失败</source>
@@ -806,7 +806,7 @@ Nothing was loaded.</translation>
     </message>
     <message>
         <source>%1 的 TLS 证书不受信任 (%2); 公司的证书颁发机构以 PEM 格式放入 %3</source>
-        <translation>the TLS certificate of %1 is not trusted (%2); a company's certificate authorities go, in PEM form, into %3</translation>
+        <translation>the TLS certificate of %1 is not trusted (%2); a company&apos;s certificate authorities go, in PEM form, into %3</translation>
     </message>
     <message>
         <source>发往 %1 的 SOAP 请求失败: %2</source>
@@ -851,6 +851,50 @@ Nothing was loaded.</translation>
     <message>
         <source>%1 调用失败: </source>
         <translation>%1 failed: </translation>
+    </message>
+    <message>
+        <source>表 %1 有 %2 列</source>
+        <translation>table %1 has %2 columns</translation>
+    </message>
+    <message>
+        <source>系统关闭了连接 (%1)</source>
+        <translation>the system closed the connection (%1)</translation>
+    </message>
+    <message>
+        <source>连接尚未登录</source>
+        <translation>the connection is not logged on</translation>
+    </message>
+    <message>
+        <source>%1 调用失败: %2</source>
+        <translation>the call of %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>SOAP 回答格式错误: %1</source>
+        <translation>malformed SOAP answer: %1</translation>
+    </message>
+    <message>
+        <source>应用服务器不是有效的 http(s) 地址</source>
+        <translation>the application server is no valid http(s) address</translation>
+    </message>
+    <message>
+        <source>没有应用服务器</source>
+        <translation>no application server</translation>
+    </message>
+    <message>
+        <source>系统编号不在 00 到 99 之间</source>
+        <translation>the system number is not between 00 and 99</translation>
+    </message>
+    <message>
+        <source>应用服务器不是有效的主机名</source>
+        <translation>the application server is no valid host name</translation>
+    </message>
+    <message>
+        <source>结构 %1 没有字段</source>
+        <translation>structure %1 has no fields</translation>
+    </message>
+    <message>
+        <source>函数控件没有已登录的连接</source>
+        <translation>the functions control has no logged-on connection</translation>
     </message>
 </context>
 <context>

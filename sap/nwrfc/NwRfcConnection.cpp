@@ -180,9 +180,11 @@ std::function<void()> NwRfcConnection::canceller() const
 RFC_CONNECTION_HANDLE NwRfcConnection::handle() const
 {
     if (!m_closed.empty())
-        throw SapError("the system closed the connection (" + m_closed + ")");
+        throw SapError(QCoreApplication::translate("sap", "系统关闭了连接 (%1)")
+                           .arg(QString::fromStdString(m_closed))
+                           .toStdString());
     if (!m_handle)
-        throw SapError("the connection is not logged on");
+        throw SapError(QCoreApplication::translate("sap", "连接尚未登录").toStdString());
     return m_handle;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "NwRfcComponents.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <mutex>
@@ -352,7 +353,9 @@ bool NwRfcFunction::call()
         m_failure = CancelledText();
         return false;
     default:
-        throw SapError("the call of " + Name(m_name) + " failed: " + why);
+        throw SapError(QCoreApplication::translate("sap", "%1 调用失败: %2")
+                           .arg(QString::fromStdString(Name(m_name)), QString::fromStdString(why))
+                           .toStdString());
     }
 }
 

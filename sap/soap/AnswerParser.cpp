@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCoreApplication>
 
 #include <libxml/parser.h>
 
@@ -215,7 +216,9 @@ public:
         if (!refused() && !m_sawBody)
             refuse("no SOAP body");
         if (refused())
-            throw SapError("malformed SOAP answer: " + m_failure);
+            throw SapError(QCoreApplication::translate("sap", "SOAP 回答格式错误: %1")
+                               .arg(QString::fromStdString(m_failure))
+                               .toStdString());
         if (m_fault) {
             for (QString *text : { &m_fault->code, &m_fault->text, &m_fault->exceptionName, &m_fault->message,
                      &m_fault->errorType, &m_fault->detail })
