@@ -213,6 +213,10 @@
         <source>Config</source>
         <translation>Config</translation>
     </message>
+    <message>
+        <source>%1 个服务的文本超出字段长度, 没有导入.</source>
+        <translation>%1 services have a text longer than its field holds; they were not imported.</translation>
+    </message>
 </context>
 <context>
     <name>TFormFuncSearch</name>
