@@ -228,7 +228,7 @@ RFC_FUNCTION_DESC_HANDLE KOVALIN_SAP_API RfcGetFunctionDesc(
     if (!desc) {
         Fail(errorInfo, RFC_ABAP_EXCEPTION, ABAP_APPLICATION_FAILURE, QStringLiteral("FU_NOT_FOUND"),
             QStringLiteral("ID:FL Type:E Number:046 %1").arg(name));
-        SetAbapMessage(errorInfo, QStringLiteral("FL"), QStringLiteral("E"), QStringLiteral("046"), name);
+        SetAbapMessage(errorInfo, QStringLiteral("FL"), QStringLiteral("E"), QStringLiteral("046"), { name });
         return nullptr;
     }
     Ok(errorInfo);

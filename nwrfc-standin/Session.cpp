@@ -105,8 +105,10 @@ QString ExceptionMessage(const sapsim::AbapException &exception)
 {
     if (exception.messageId.isEmpty())
         return QStringLiteral(" Number:000");
-    return QStringLiteral("ID:%1 Type:E Number:%2 %3")
-        .arg(exception.messageId, exception.messageNumber, exception.text);
+    // The library has no message texts: the variables stand where the text would.
+    return QStringLiteral("ID:%1 Type:%2 Number:%3 %4")
+        .arg(exception.messageId, exception.messageType, exception.messageNumber,
+            exception.variables.join(u' '));
 }
 
 void SendValues(FunctionContainer &function, sapsim::ModuleCall &call)
@@ -327,15 +329,27 @@ RFC_RC Invoke(Connection *connection, FunctionContainer &function, RFC_ERROR_INF
         const RFC_RC rc = Fail(info, nwrfc::RFC_ABAP_EXCEPTION, nwrfc::ABAP_APPLICATION_FAILURE,
             exception.name, ExceptionMessage(exception));
         if (!exception.messageId.isEmpty())
-            SetAbapMessage(info, exception.messageId, QStringLiteral("E"), exception.messageNumber,
-                exception.text.left(50));
+            SetAbapMessage(info, exception.messageId, exception.messageType, exception.messageNumber,
+                exception.variables);
+        else
+            SetAbapMessage(info, QString(), QString(), QStringLiteral("000"));
         return rc; // the connection stays
+    } catch (const sapsim::AbapMessage &message) {
+        Trace(system, 500, name);
+        // E and A: the text is key and message; X ends in a short dump.
+        const bool dump = message.type == u"X";
+        const RFC_RC rc = Fail(info, nwrfc::RFC_ABAP_MESSAGE, nwrfc::ABAP_RUNTIME_FAILURE,
+            dump ? QStringLiteral("MESSAGE_TYPE_X") : message.text,
+            dump ? QStringLiteral("The current application has triggered a termination with a short dump.")
+                 : message.text);
+        SetAbapMessage(info, message.id, message.type, message.number, message.variables);
+        Close(connection);
+        return rc;
     } catch (const sapsim::SystemFailure &failure) {
         Trace(system, 500, name);
-        // A short dump. A real system names the dump (COMPUTE_INT_ZERODIVIDE,
-        // CONVT_OVERFLOW, ...); the simulator has one name for all of them.
+        // A short dump, under the name of its runtime error.
         const RFC_RC rc = Fail(info, nwrfc::RFC_ABAP_RUNTIME_FAILURE, nwrfc::ABAP_RUNTIME_FAILURE,
-            QStringLiteral("SYSTEM_FAILURE"), failure.message);
+            failure.dump.isEmpty() ? QStringLiteral("SYSTEM_FAILURE") : failure.dump, failure.message);
         Close(connection);
         return rc;
     } catch (const std::exception &error) {

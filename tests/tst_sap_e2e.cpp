@@ -187,6 +187,8 @@ private Q_SLOTS:
     void bigTable();
     void executionFaults_data();
     void executionFaults();
+    void errorsAsSapGivesThem_data();
+    void errorsAsSapGivesThem();
     void dictionaryReadFault();
     void executionLogonSaysWhy_data();
     void executionLogonSaysWhy();
@@ -741,6 +743,59 @@ void TestSapEndToEnd::executionFaults()
     d.call(QStringLiteral("STFC_CONNECTION"));
     QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
     QCOMPARE(DataSetColumn(d.exp, 1), (QStringList { QString(), QString() }));
+}
+
+void TestSapEndToEnd::errorsAsSapGivesThem_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QStringList>("imports"); // name, value, ...
+    QTest::addColumn<QString>("why"); // over SOAP-RFC
+    QTest::addColumn<QString>("rfcWhy"); // over RFC
+    // ---- an exception raised with a message: class, number, type and V1 ----
+    QTest::newRow("MESSAGE ... RAISING, RFC_READ_TABLE of T008X")
+        << "RFC_READ_TABLE" << QStringList { "QUERY_TABLE", "T008X" }
+        << "TABLE_NOT_AVAILABLE: SV 029: Table T008X is not available"
+        << "TABLE_NOT_AVAILABLE: SV 029 E: T008X";
+    QTest::newRow("MESSAGE ... RAISING, V1 STRING") << "RFC_RAISE_ERROR" << QStringList { "METHOD", "1" }
+                                                    << "RAISE_EXCEPTION: SR 006: Function not supported"
+                                                    << "RAISE_EXCEPTION: SR 006 E: STRING";
+    QTest::newRow("plain RAISE") << "RFC_RAISE_ERROR" << QStringList { "METHOD", "2" } << "RAISE_EXCEPTION"
+                                 << "RAISE_EXCEPTION";
+    // ---- messages E, A, X without RAISING (RFC_ABAP_MESSAGE) ----
+    QTest::newRow("message E") << "RFC_RAISE_ERROR" << QStringList { "MESSAGETYPE", "E" }
+                               << "Function not supported"
+                               << "SR 006 E: Function not supported";
+    QTest::newRow("message A") << "RFC_RAISE_ERROR" << QStringList { "MESSAGETYPE", "A" }
+                               << "Function not supported"
+                               << "SR 006 A: Function not supported";
+    QTest::newRow("message X") << "RFC_RAISE_ERROR" << QStringList { "MESSAGETYPE", "X" }
+                               << "MESSAGE_TYPE_X: Function not supported"
+                               << "MESSAGE_TYPE_X: SR 006 X: The current application has triggered a "
+                                  "termination with a short dump.";
+    // ---- short dumps under their own names ----
+    QTest::newRow("division by zero") << "RFC_RAISE_ERROR" << QStringList { "METHOD", "3" }
+                                      << "COMPUTE_INT_ZERODIVIDE: Division by 0 (type I)"
+                                      << "COMPUTE_INT_ZERODIVIDE: Division by 0 (type I)";
+    QTest::newRow("blocked commit") << "RFC_RAISE_ERROR" << QStringList { "METHOD", "51" }
+                                    << "BLOCKED_COMMIT: A database commit was blocked by the application."
+                                    << "BLOCKED_COMMIT: A database commit was blocked by the application.";
+}
+
+void TestSapEndToEnd::errorsAsSapGivesThem()
+{
+    QFETCH(QString, function);
+    QFETCH(QStringList, imports);
+    QFETCH(QString, why);
+    QFETCH(QString, rfcWhy);
+    if (TransportUnderTest() == TestTransport::Rfc)
+        why = rfcWhy;
+    Described d(function);
+    for (qsizetype i = 0; i + 1 < imports.size(); i += 2)
+        Described::setValue(d.imp, imports[i], imports[i + 1]);
+    QString failure;
+    d.call(function, &failure);
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
+    QCOMPARE(failure, why);
 }
 
 void TestSapEndToEnd::dictionaryReadFault()

@@ -478,9 +478,7 @@ private:
         case Context::Exception:
             return startInException(name);
         case Context::ExceptionMessage:
-            if (std::strcmp(name, "Text") == 0 && m_fault->message.isEmpty())
-                return push({ Context::FaultText, -1, &m_fault->message });
-            return skip();
+            return startInExceptionMessage(name);
         case Context::Error:
             if (qstricmp(name, "message") == 0 && m_fault->message.isEmpty())
                 return push({ Context::FaultText, -1, &m_fault->message });
@@ -490,6 +488,20 @@ private:
         default:
             return skip();
         }
+    }
+
+    // An exception's <Message>: its text, class (ID), number and type.
+    void startInExceptionMessage(const char *name)
+    {
+        if (std::strcmp(name, "Text") == 0 && m_fault->message.isEmpty())
+            return push({ Context::FaultText, -1, &m_fault->message });
+        if (std::strcmp(name, "ID") == 0)
+            return push({ Context::FaultText, -1, &m_fault->messageId });
+        if (std::strcmp(name, "Number") == 0)
+            return push({ Context::FaultText, -1, &m_fault->messageNumber });
+        if (std::strcmp(name, "Type") == 0)
+            return push({ Context::FaultText, -1, &m_fault->messageType });
+        skip();
     }
 
     void startInException(const char *name)
@@ -734,6 +746,12 @@ QString FaultSummary(const Fault &fault)
     if (fault.code == u"HTTP") // a status without a SOAP fault
         return fault.message.isEmpty() ? QStringLiteral("HTTP ") + fault.text : fault.message;
     QString message = fault.message;
+    // As SAP's own tools write a message: "SV 029 E: Table T008X is not available".
+    if (!fault.messageId.isEmpty()) {
+        const QString head
+            = QStringList { fault.messageId, fault.messageNumber, fault.messageType }.join(u' ').simplified();
+        message = message.isEmpty() ? head : head + QStringLiteral(": ") + message;
+    }
     if (!fault.errorType.isEmpty())
         message
             = message.isEmpty() ? fault.errorType : message + QStringLiteral(" (") + fault.errorType + u')';
