@@ -62,6 +62,10 @@
         <source>数据库文件: %1</source>
         <translation>Database file: %1</translation>
     </message>
+    <message>
+        <source>SAP GUI: %1</source>
+        <translation>SAP GUI: %1</translation>
+    </message>
 </context>
 <context>
     <name>TFormConfig</name>
@@ -899,6 +903,26 @@ Nothing was loaded.</translation>
     <message>
         <source>函数控件没有已登录的连接</source>
         <translation>the functions control has no logged-on connection</translation>
+    </message>
+    <message>
+        <source>未找到 SAP GUI 的控件</source>
+        <translation>SAP GUI&apos;s controls were not found</translation>
+    </message>
+    <message>
+        <source>SAP GUI 的控件已注册</source>
+        <translation>SAP GUI&apos;s controls are registered</translation>
+    </message>
+    <message>
+        <source>SAP GUI 的 32 位控件经代理进程 (DllSurrogate) 可用</source>
+        <translation>SAP GUI&apos;s 32-bit controls are usable through a surrogate process (DllSurrogate)</translation>
+    </message>
+    <message>
+        <source>SAP GUI 的控件 (COM) 无法使用: %1</source>
+        <translation>SAP GUI&apos;s controls (COM) cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>已找到 SAP GUI 的控件, 但它们只为 32 位程序注册, 64 位的 Kovalin 无法加载它们. 请使用 32 位版本 (kovalin-windows-x86).</source>
+        <translation>SAP GUI&apos;s controls were found, but they are registered for 32-bit programs only, and the 64-bit Kovalin cannot load them. Use the 32-bit build (kovalin-windows-x86).</translation>
     </message>
 </context>
 <context>
