@@ -514,6 +514,10 @@ Nothing was loaded.</translation>
         <source>[%1] 不是远程函数, 不能从外部调用.</source>
         <translation>[%1] is not remote-enabled and cannot be called from outside.</translation>
     </message>
+    <message>
+        <source>结构</source>
+        <translation>Structure</translation>
+    </message>
 </context>
 <context>
     <name>TFormRFCFuncList</name>
