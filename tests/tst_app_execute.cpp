@@ -581,7 +581,7 @@ private Q_SLOTS:
         QCOMPARE(log.at(log.size() - 2), QStringLiteral("结束执行[STFC_CONNECTION]"));
         const QString why = TransportUnderTest() == TestTransport::Rfc
             ? QStringLiteral("RFC_LOGON_FAILURE")
-            : QStringLiteral("logon refused (HTTP 401)");
+            : QStringLiteral("登录被拒绝 (HTTP 401)");
         QVERIFY2(log.last().contains(why), qPrintable(log.last()));
     }
 };

@@ -187,6 +187,8 @@ private Q_SLOTS:
     void bigTable();
     void executionFaults_data();
     void executionFaults();
+    void errorsAsSapGivesThem_data();
+    void errorsAsSapGivesThem();
     void dictionaryReadFault();
     void executionLogonSaysWhy_data();
     void executionLogonSaysWhy();
@@ -319,19 +321,19 @@ void TestSapEndToEnd::testConnectionSaysWhy_data()
     QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
     const QString right = SapSimProcess::password();
     QTest::newRow("wrong password") << QStringList {} << "Wrong1"
-                                    << "logon refused (HTTP 401)"
+                                    << "登录被拒绝 (HTTP 401)"
                                     << "RFC_LOGON_FAILURE: Name or password is incorrect (repeat logon)";
     // RFC has no HTTP service to switch off: the gateway drops the line.
-    QTest::newRow("service inactive") << QStringList { "--fault", "inactive" } << right
-                                      << "inactive or missing; activate it in transaction SICF"
-                                      << "RFC_COMMUNICATION_FAILURE";
+    QTest::newRow("service inactive")
+        << QStringList { "--fault", "inactive" } << right << "服务未激活或不存在; 请在事务 SICF 中激活它"
+        << "RFC_COMMUNICATION_FAILURE";
     QTest::newRow("access refused") << QStringList { "--fault", "forbidden" } << right << "HTTP 403"
                                     << "RFC_COMMUNICATION_FAILURE";
-    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "probably a logon page"
+    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "可能是登录页面"
                                 << "RFC_COMMUNICATION_FAILURE";
     QTest::newRow("read of T001 refused")
-        << QStringList { "--deny-table", "T001" } << right << "the read of T001 failed"
-        << "the read of T001 failed: NOT_AUTHORIZED";
+        << QStringList { "--deny-table", "T001" } << right << "读取 T001 失败"
+        << "读取 T001 失败: NOT_AUTHORIZED";
     QTest::newRow("nobody listening") << QStringList { "--port", "closed" } << right << "connect"
                                       << "not reached";
 }
@@ -743,6 +745,59 @@ void TestSapEndToEnd::executionFaults()
     QCOMPARE(DataSetColumn(d.exp, 1), (QStringList { QString(), QString() }));
 }
 
+void TestSapEndToEnd::errorsAsSapGivesThem_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QStringList>("imports"); // name, value, ...
+    QTest::addColumn<QString>("why"); // over SOAP-RFC
+    QTest::addColumn<QString>("rfcWhy"); // over RFC
+    // ---- an exception raised with a message: class, number, type and V1 ----
+    QTest::newRow("MESSAGE ... RAISING, RFC_READ_TABLE of T008X")
+        << "RFC_READ_TABLE" << QStringList { "QUERY_TABLE", "T008X" }
+        << "TABLE_NOT_AVAILABLE: SV 029: Table T008X is not available"
+        << "TABLE_NOT_AVAILABLE: SV 029 E: T008X";
+    QTest::newRow("MESSAGE ... RAISING, V1 STRING") << "RFC_RAISE_ERROR" << QStringList { "METHOD", "1" }
+                                                    << "RAISE_EXCEPTION: SR 006: Function not supported"
+                                                    << "RAISE_EXCEPTION: SR 006 E: STRING";
+    QTest::newRow("plain RAISE") << "RFC_RAISE_ERROR" << QStringList { "METHOD", "2" } << "RAISE_EXCEPTION"
+                                 << "RAISE_EXCEPTION";
+    // ---- messages E, A, X without RAISING (RFC_ABAP_MESSAGE) ----
+    QTest::newRow("message E") << "RFC_RAISE_ERROR" << QStringList { "MESSAGETYPE", "E" }
+                               << "Function not supported"
+                               << "SR 006 E: Function not supported";
+    QTest::newRow("message A") << "RFC_RAISE_ERROR" << QStringList { "MESSAGETYPE", "A" }
+                               << "Function not supported"
+                               << "SR 006 A: Function not supported";
+    QTest::newRow("message X") << "RFC_RAISE_ERROR" << QStringList { "MESSAGETYPE", "X" }
+                               << "MESSAGE_TYPE_X: Function not supported"
+                               << "MESSAGE_TYPE_X: SR 006 X: The current application has triggered a "
+                                  "termination with a short dump.";
+    // ---- short dumps under their own names ----
+    QTest::newRow("division by zero") << "RFC_RAISE_ERROR" << QStringList { "METHOD", "3" }
+                                      << "COMPUTE_INT_ZERODIVIDE: Division by 0 (type I)"
+                                      << "COMPUTE_INT_ZERODIVIDE: Division by 0 (type I)";
+    QTest::newRow("blocked commit") << "RFC_RAISE_ERROR" << QStringList { "METHOD", "51" }
+                                    << "BLOCKED_COMMIT: A database commit was blocked by the application."
+                                    << "BLOCKED_COMMIT: A database commit was blocked by the application.";
+}
+
+void TestSapEndToEnd::errorsAsSapGivesThem()
+{
+    QFETCH(QString, function);
+    QFETCH(QStringList, imports);
+    QFETCH(QString, why);
+    QFETCH(QString, rfcWhy);
+    if (TransportUnderTest() == TestTransport::Rfc)
+        why = rfcWhy;
+    Described d(function);
+    for (qsizetype i = 0; i + 1 < imports.size(); i += 2)
+        Described::setValue(d.imp, imports[i], imports[i + 1]);
+    QString failure;
+    d.call(function, &failure);
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
+    QCOMPARE(failure, why);
+}
+
 void TestSapEndToEnd::dictionaryReadFault()
 {
     SapSimProcess faulty;
@@ -764,12 +819,12 @@ void TestSapEndToEnd::executionLogonSaysWhy_data()
     QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
     const QString right = SapSimProcess::password();
     QTest::newRow("wrong password") << QStringList {} << "wrong"
-                                    << "logon refused (HTTP 401)"
+                                    << "登录被拒绝 (HTTP 401)"
                                     << "RFC_LOGON_FAILURE: Name or password is incorrect";
     QTest::newRow("service inactive")
-        << QStringList { "--fault", "inactive" } << right << "(HTTP 404): the service is inactive or missing"
+        << QStringList { "--fault", "inactive" } << right << "(HTTP 404): 服务未激活或不存在"
         << "RFC_COMMUNICATION_FAILURE";
-    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "probably a logon page"
+    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "可能是登录页面"
                                 << "RFC_COMMUNICATION_FAILURE";
 }
 

@@ -655,7 +655,8 @@ void TestSoapEnvelope::faults_data()
         "</wrap></detail></SOAP-ENV:Fault>",
         "SOAP-ENV") << "FU_NOT_FOUND"
                                                                  << "Function Z_NONE not found"
-                                                                 << "FU_NOT_FOUND: Function Z_NONE not found";
+                                                                 << "FU_NOT_FOUND: FL 046: Function Z_NONE "
+                                                                    "not found";
     QTest::newRow("system failure") << Envelope(
         "<soap-env:Fault><faultcode>soap-env:Server</faultcode><faultstring>Error</faultstring><detail>"
         "<rfc:Error "

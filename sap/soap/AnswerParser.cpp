@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCoreApplication>
 
 #include <libxml/parser.h>
 
@@ -215,7 +216,9 @@ public:
         if (!refused() && !m_sawBody)
             refuse("no SOAP body");
         if (refused())
-            throw SapError("malformed SOAP answer: " + m_failure);
+            throw SapError(QCoreApplication::translate("sap", "SOAP 回答格式错误: %1")
+                               .arg(QString::fromStdString(m_failure))
+                               .toStdString());
         if (m_fault) {
             for (QString *text : { &m_fault->code, &m_fault->text, &m_fault->exceptionName, &m_fault->message,
                      &m_fault->errorType, &m_fault->detail })
@@ -475,9 +478,7 @@ private:
         case Context::Exception:
             return startInException(name);
         case Context::ExceptionMessage:
-            if (std::strcmp(name, "Text") == 0 && m_fault->message.isEmpty())
-                return push({ Context::FaultText, -1, &m_fault->message });
-            return skip();
+            return startInExceptionMessage(name);
         case Context::Error:
             if (qstricmp(name, "message") == 0 && m_fault->message.isEmpty())
                 return push({ Context::FaultText, -1, &m_fault->message });
@@ -487,6 +488,20 @@ private:
         default:
             return skip();
         }
+    }
+
+    // An exception's <Message>: its text, class (ID), number and type.
+    void startInExceptionMessage(const char *name)
+    {
+        if (std::strcmp(name, "Text") == 0 && m_fault->message.isEmpty())
+            return push({ Context::FaultText, -1, &m_fault->message });
+        if (std::strcmp(name, "ID") == 0)
+            return push({ Context::FaultText, -1, &m_fault->messageId });
+        if (std::strcmp(name, "Number") == 0)
+            return push({ Context::FaultText, -1, &m_fault->messageNumber });
+        if (std::strcmp(name, "Type") == 0)
+            return push({ Context::FaultText, -1, &m_fault->messageType });
+        skip();
     }
 
     void startInException(const char *name)
@@ -731,6 +746,12 @@ QString FaultSummary(const Fault &fault)
     if (fault.code == u"HTTP") // a status without a SOAP fault
         return fault.message.isEmpty() ? QStringLiteral("HTTP ") + fault.text : fault.message;
     QString message = fault.message;
+    // As SAP's own tools write a message: "SV 029 E: Table T008X is not available".
+    if (!fault.messageId.isEmpty()) {
+        const QString head
+            = QStringList { fault.messageId, fault.messageNumber, fault.messageType }.join(u' ').simplified();
+        message = message.isEmpty() ? head : head + QStringLiteral(": ") + message;
+    }
     if (!fault.errorType.isEmpty())
         message
             = message.isEmpty() ? fault.errorType : message + QStringLiteral(" (") + fault.errorType + u')';
