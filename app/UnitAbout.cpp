@@ -15,6 +15,7 @@
 #include "sap/SapLogon.h"
 #include "sap/TransportChoice.h"
 #include "store/Notices.h"
+#include "widgets/ReadablePalette.h"
 
 TFormAbout::TFormAbout(QWidget *parent)
     : QWidget(parent,
@@ -42,7 +43,7 @@ TFormAbout::TFormAbout(QWidget *parent)
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     QPalette greyed = m_text->palette();
-    greyed.setColor(QPalette::Base, palette().color(QPalette::Window));
+    widgets::SetBaseAndText(greyed, palette().color(QPalette::Window), palette().color(QPalette::WindowText));
     m_text->setPalette(greyed);
 
     m_language = new QComboBox(this);
@@ -85,12 +86,15 @@ void TFormAbout::showEvent(QShowEvent *event)
 void TFormAbout::showText()
 {
     const QString transport = sap::LastTransport();
-    const QStringList lines { tr("Kovalin Version 2.0"), tr("制作: Kovalin 开发者"),
+    QStringList lines { tr("Kovalin Version 2.0"), tr("制作: Kovalin 开发者"),
         tr("网站: %1").arg(QStringLiteral("https://www.kovalin.org/")),
         tr("邮件: %1").arg(QStringLiteral("developers@kovalin.org")),
         tr("上次登录: %1").arg(transport.isEmpty() ? tr("尚无") : transport),
         tr("RFC: %1").arg(QString::fromStdU16String(sap::RfcLibraryReport())),
         tr("数据库文件: %1").arg(QDir::toNativeSeparators(m_databaseFile)) };
+    // SAP GUI's controls, where there are any (Windows).
+    if (const QString sapGui = sap::SapGuiControlsReport(); !sapGui.isEmpty())
+        lines.insert(lines.size() - 1, tr("SAP GUI: %1").arg(sapGui));
     m_text->setPlainText(lines.join(u'\n'));
 }
 

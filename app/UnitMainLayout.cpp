@@ -23,6 +23,7 @@
 #include "store/Notices.h"
 #include "store/WorkbenchRows.h"
 #include "widgets/LazyPage.h"
+#include "widgets/ReadablePalette.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ QLineEdit *greyedField(QWidget *parent, const char *name)
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
     QPalette greyed = edit->palette();
-    greyed.setColor(QPalette::Base, parent->palette().color(QPalette::Window));
+    widgets::SetBaseAndText(
+        greyed, parent->palette().color(QPalette::Window), parent->palette().color(QPalette::WindowText));
     edit->setPalette(greyed);
     return edit;
 }

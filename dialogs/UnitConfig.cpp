@@ -21,6 +21,7 @@
 #include "store/PasswordProtection.h"
 #include "store/Profiles.h"
 #include "store/Workbench.h"
+#include "widgets/ReadablePalette.h"
 #include "widgets/WaitCursor.h"
 
 namespace {
@@ -106,7 +107,7 @@ void TFormConfig::SetEditState(EditState state)
     for (auto *field : visibleFields()) {
         field->setEnabled(editing);
         QPalette palette = field->palette();
-        palette.setColor(QPalette::Base, editing ? EditBackground : BrowseBackground);
+        widgets::SetBaseAndText(palette, editing ? EditBackground : BrowseBackground);
         palette.setColor(QPalette::Disabled, QPalette::Text, dialogs::GrayTextColour());
         field->setPalette(palette);
     }

@@ -23,7 +23,7 @@ void TFormConfig::Button_importClick()
         // One file dialog, made on first use, remembers the folder between imports.
         auto *dialog = findChild<QFileDialog *>(QStringLiteral("FileDialog_landscape"));
         if (!dialog) {
-            dialog = new QFileDialog(this, QStringLiteral("SAP Logon"), QString(),
+            dialog = new QFileDialog(this, QStringLiteral("SAP Logon"), store::LandscapePickerFolder(),
                 QStringLiteral("SAPUILandscape.xml (*.xml);;* (*)"));
             dialog->setObjectName(QStringLiteral("FileDialog_landscape"));
             dialog->setFileMode(QFileDialog::ExistingFile);
@@ -42,6 +42,9 @@ void TFormConfig::ImportProfiles(const QString &path)
             store::ShowNotice(ImportUnreadableNotice());
             return;
         }
+        // Refused, not cut: a text longer than its field holds is no landscape's.
+        if (read.refused > 0)
+            store::ShowNotice(tr("%1 个服务的文本超出字段长度, 没有导入.").arg(read.refused));
         if (read.proposals.isEmpty()) {
             store::ShowNotice(ImportEmptyNotice());
             return;

@@ -60,6 +60,9 @@ void TFormConfig::buildLayout()
         toolBar->addWidget(button);
     Button_import = named<QPushButton>("Button_import", tr("导入…"));
     toolBar->addWidget(Button_import);
+    // Every button stays in view, "导入…" too, however narrow the dialog is
+    // made: the bar never hides one behind its extension button.
+    toolBar->setMinimumWidth(toolBar->sizeHint().width());
 
     Edit_depict = named<QLineEdit>("Edit_depict");
     Edit_app = named<QLineEdit>("Edit_app");

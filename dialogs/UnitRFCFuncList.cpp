@@ -18,6 +18,7 @@
 #include "store/Notices.h"
 #include "store/Workbench.h"
 #include "widgets/DataGrid.h"
+#include "widgets/ReadablePalette.h"
 
 namespace {
 
@@ -75,10 +76,12 @@ void TFormRFCFuncList::buildLayout()
     DBGrid_rfclist->setDataSource(DataSource_RFCLIST);
     // Only the description is typed into; its cells are in the window colour
     // and everything else in the scroll-bar colour.
-    ADOQuery_RFCLIST->setLiveCells(
-        { { InfoField }, QGuiApplication::palette().color(QPalette::Base), dialogs::ScrollBarColour() });
+    // Each background with a text colour that reads on it.
+    const QPalette desktop = QGuiApplication::palette();
+    ADOQuery_RFCLIST->setLiveCells({ { InfoField }, desktop.color(QPalette::Base), dialogs::ScrollBarColour(),
+        desktop.color(QPalette::Text), widgets::TextColourOn(dialogs::ScrollBarColour()) });
     QPalette gridPalette = DBGrid_rfclist->palette();
-    gridPalette.setColor(QPalette::Base, dialogs::ScrollBarColour());
+    widgets::SetBaseAndText(gridPalette, dialogs::ScrollBarColour());
     DBGrid_rfclist->setPalette(gridPalette);
 
     auto *layout = new QVBoxLayout(this);

@@ -11,6 +11,7 @@
 #include "store/LocalDatabase.h"
 #include "store/Notices.h"
 #include "store/Workbench.h"
+#include "widgets/ReadablePalette.h"
 
 namespace {
 const QString InsertFunction = QStringLiteral("insert into FUNCLIST ([FUNCNAME],[FUNCINFO]) values (?,?)");
@@ -29,7 +30,7 @@ TFormSaverfc::TFormSaverfc(QWidget *parent)
     Edit_name->setObjectName(QStringLiteral("Edit_name"));
     Edit_name->setEnabled(false);
     QPalette namePalette = Edit_name->palette();
-    namePalette.setColor(QPalette::Base, dialogs::ScrollBarColour());
+    widgets::SetBaseAndText(namePalette, dialogs::ScrollBarColour());
     namePalette.setColor(QPalette::Disabled, QPalette::Text, dialogs::GrayTextColour());
     Edit_name->setPalette(namePalette);
     Edit_info = new QLineEdit(this);

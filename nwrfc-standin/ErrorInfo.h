@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "sap/nwrfc/NwRfcApi.h"
 
@@ -52,14 +53,17 @@ inline nwrfc::RFC_RC Fail(nwrfc::RFC_ERROR_INFO *info, nwrfc::RFC_RC code, nwrfc
 }
 
 inline void SetAbapMessage(nwrfc::RFC_ERROR_INFO *info, const QString &messageClass, const QString &type,
-    const QString &number, const QString &v1 = QString())
+    const QString &number, const QStringList &variables = {})
 {
     if (!info)
         return;
     CopyText(messageClass, info->abapMsgClass);
     CopyText(type, info->abapMsgType);
     CopyText(number, info->abapMsgNumber);
-    CopyText(v1, info->abapMsgV1);
+    CopyText(variables.value(0), info->abapMsgV1);
+    CopyText(variables.value(1), info->abapMsgV2);
+    CopyText(variables.value(2), info->abapMsgV3);
+    CopyText(variables.value(3), info->abapMsgV4);
 }
 
 // The library's own failures (group EXTERNAL_RUNTIME_FAILURE).

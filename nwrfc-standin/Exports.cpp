@@ -189,6 +189,8 @@ RFC_RC KOVALIN_SAP_API RfcPing(RFC_CONNECTION_HANDLE rfcHandle, RFC_ERROR_INFO *
     return Interruption(connection, QStringLiteral("RFC_PING"), errorInfo);
 }
 
+#ifndef KOVALIN_STANDIN_WITHOUT_CANCEL
+// Left out of the variant that stands for a library without it.
 RFC_RC KOVALIN_SAP_API RfcCancel(RFC_CONNECTION_HANDLE rfcHandle, RFC_ERROR_INFO *errorInfo)
 {
     // No library lock: the call to end holds it.
@@ -196,6 +198,7 @@ RFC_RC KOVALIN_SAP_API RfcCancel(RFC_CONNECTION_HANDLE rfcHandle, RFC_ERROR_INFO
         return InvalidHandle(errorInfo, "RFC_CONNECTION_HANDLE");
     return Ok(errorInfo);
 }
+#endif
 
 RFC_FUNCTION_DESC_HANDLE KOVALIN_SAP_API RfcGetFunctionDesc(
     RFC_CONNECTION_HANDLE rfcHandle, const SAP_UC *funcName, RFC_ERROR_INFO *errorInfo)
@@ -211,15 +214,21 @@ RFC_FUNCTION_DESC_HANDLE KOVALIN_SAP_API RfcGetFunctionDesc(
         return nullptr;
     }
     const QString name = FromUc(funcName);
-    // A cached description costs no round trip; a miss asks the system's dictionary.
-    if (!connection->system->functions.contains(name) && connection->system->config.faultOn.isEmpty()
-        && Interruption(connection, name, errorInfo, false) != RFC_OK)
+    // A cached description costs no round trip; a miss asks the system's
+    // dictionary, through RFC_GET_FUNCTION_INTERFACE (a stall switched on for
+    // that holds every miss).
+    const QString dictionary = QStringLiteral("RFC_GET_FUNCTION_INTERFACE");
+    const bool stalled = connection->system->config.fault == sapsim::FaultKind::Stall
+        && connection->system->faulty(dictionary);
+    if (!connection->system->functions.contains(name)
+        && (stalled || connection->system->config.faultOn.isEmpty())
+        && Interruption(connection, stalled ? dictionary : name, errorInfo, false) != RFC_OK)
         return nullptr;
     const FunctionDesc *desc = DescribeFunction(*connection->system, name);
     if (!desc) {
         Fail(errorInfo, RFC_ABAP_EXCEPTION, ABAP_APPLICATION_FAILURE, QStringLiteral("FU_NOT_FOUND"),
             QStringLiteral("ID:FL Type:E Number:046 %1").arg(name));
-        SetAbapMessage(errorInfo, QStringLiteral("FL"), QStringLiteral("E"), QStringLiteral("046"), name);
+        SetAbapMessage(errorInfo, QStringLiteral("FL"), QStringLiteral("E"), QStringLiteral("046"), { name });
         return nullptr;
     }
     Ok(errorInfo);

@@ -105,8 +105,10 @@ QString ExceptionMessage(const sapsim::AbapException &exception)
 {
     if (exception.messageId.isEmpty())
         return QStringLiteral(" Number:000");
-    return QStringLiteral("ID:%1 Type:E Number:%2 %3")
-        .arg(exception.messageId, exception.messageNumber, exception.text);
+    // The library has no message texts: the variables stand where the text would.
+    return QStringLiteral("ID:%1 Type:%2 Number:%3 %4")
+        .arg(exception.messageId, exception.messageType, exception.messageNumber,
+            exception.variables.join(u' '));
 }
 
 void SendValues(FunctionContainer &function, sapsim::ModuleCall &call)
@@ -152,6 +154,12 @@ void ReceiveValues(FunctionContainer &function, const sapsim::ModuleCall &call)
     }
 }
 
+// How long --fault stall holds a step: --delay-ms, or 30 s without it.
+qint64 StallMs(const SimulatedSystem &system)
+{
+    return system.config.delayMs > 0 ? system.config.delayMs : 30000;
+}
+
 } // namespace
 
 Connection *Open(const Parameters &parameters, RFC_ERROR_INFO *info)
@@ -188,8 +196,17 @@ Connection *Open(const Parameters &parameters, RFC_ERROR_INFO *info)
             problem.isEmpty() ? QStringLiteral("NiPConnect2: connection refused") : problem);
         return nullptr;
     }
+    // A stalled logon: the system takes its time, and no RfcCancel reaches
+    // a connection that is not open yet.
+    if (system->config.faultOn.isEmpty() && system->config.fault == sapsim::FaultKind::Stall) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < StallMs(*system))
+            QThread::msleep(5);
+    }
     // An unreachable service switched off every request: the gateway too.
-    if (system->config.faultOn.isEmpty() && system->config.fault != sapsim::FaultKind::None) {
+    if (system->config.faultOn.isEmpty() && system->config.fault != sapsim::FaultKind::None
+        && system->config.fault != sapsim::FaultKind::Stall) {
         CommunicationFailure(info, QStringLiteral("connection to partner '%1:33%2' broken").arg(host, number),
             QStringLiteral("NiIRead: P=%1; L=%1").arg(host));
         return nullptr;
@@ -249,10 +266,13 @@ void Close(Connection *connection)
 RFC_RC Interruption(Connection *connection, const QString &function, RFC_ERROR_INFO *info, bool delayed)
 {
     SimulatedSystem &system = *connection->system;
-    // The system takes its time; a cancel ends the wait.
+    // The system takes its time; a cancel ends the wait. A stall holds only
+    // the steps it is switched on for, descriptions included, and then lets them go on.
+    const bool stalled = system.config.fault == sapsim::FaultKind::Stall;
+    const qint64 wait = stalled ? (system.faulty(function) ? StallMs(system) : 0) : system.config.delayMs;
     QElapsedTimer waited;
     waited.start();
-    while (delayed && waited.elapsed() < system.config.delayMs) {
+    while ((delayed || stalled) && waited.elapsed() < wait) {
         if (connection->cancelled) {
             Close(connection);
             return Fail(info, nwrfc::RFC_CANCELED, nwrfc::COMMUNICATION_FAILURE,
@@ -260,7 +280,7 @@ RFC_RC Interruption(Connection *connection, const QString &function, RFC_ERROR_I
         }
         QThread::msleep(5);
     }
-    if (!system.faulty(function))
+    if (!system.faulty(function) || stalled)
         return Ok(info);
     RFC_RC rc = nwrfc::RFC_OK;
     switch (system.config.fault) {
@@ -309,15 +329,27 @@ RFC_RC Invoke(Connection *connection, FunctionContainer &function, RFC_ERROR_INF
         const RFC_RC rc = Fail(info, nwrfc::RFC_ABAP_EXCEPTION, nwrfc::ABAP_APPLICATION_FAILURE,
             exception.name, ExceptionMessage(exception));
         if (!exception.messageId.isEmpty())
-            SetAbapMessage(info, exception.messageId, QStringLiteral("E"), exception.messageNumber,
-                exception.text.left(50));
+            SetAbapMessage(info, exception.messageId, exception.messageType, exception.messageNumber,
+                exception.variables);
+        else
+            SetAbapMessage(info, QString(), QString(), QStringLiteral("000"));
         return rc; // the connection stays
+    } catch (const sapsim::AbapMessage &message) {
+        Trace(system, 500, name);
+        // E and A: the text is key and message; X ends in a short dump.
+        const bool dump = message.type == u"X";
+        const RFC_RC rc = Fail(info, nwrfc::RFC_ABAP_MESSAGE, nwrfc::ABAP_RUNTIME_FAILURE,
+            dump ? QStringLiteral("MESSAGE_TYPE_X") : message.text,
+            dump ? QStringLiteral("The current application has triggered a termination with a short dump.")
+                 : message.text);
+        SetAbapMessage(info, message.id, message.type, message.number, message.variables);
+        Close(connection);
+        return rc;
     } catch (const sapsim::SystemFailure &failure) {
         Trace(system, 500, name);
-        // A short dump. A real system names the dump (COMPUTE_INT_ZERODIVIDE,
-        // CONVT_OVERFLOW, ...); the simulator has one name for all of them.
+        // A short dump, under the name of its runtime error.
         const RFC_RC rc = Fail(info, nwrfc::RFC_ABAP_RUNTIME_FAILURE, nwrfc::ABAP_RUNTIME_FAILURE,
-            QStringLiteral("SYSTEM_FAILURE"), failure.message);
+            failure.dump.isEmpty() ? QStringLiteral("SYSTEM_FAILURE") : failure.dump, failure.message);
         Close(connection);
         return rc;
     } catch (const std::exception &error) {

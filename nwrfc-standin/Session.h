@@ -35,7 +35,9 @@ void Close(Connection *connection);
 // A failure of the network or the gateway on the way to the system, as the
 // fault switches ask for it: the connection is closed. RFC_OK when there is
 // none for this function.
-// --delay-ms holds calls only (delayed), not descriptions.
+// --delay-ms holds calls only (delayed), not descriptions. --fault stall holds
+// the steps it is switched on for (descriptions too) for --delay-ms, 30 s
+// without it, and then lets them go on.
 nwrfc::RFC_RC Interruption(
     Connection *connection, const QString &function, nwrfc::RFC_ERROR_INFO *info, bool delayed = true);
 

@@ -20,14 +20,17 @@ namespace platform {
 
 class LiveRecordSet;
 
-// Which cells of a live record set may be typed into, and their backgrounds:
+// Which cells of a live record set may be typed into, and their colours:
 // with fields named, only those (case-insensitive) are editable; the
-// backgrounds (a QColor, or none) go to editable and to other cells.
+// backgrounds and text colours (a QColor, or none) go to editable and to
+// other cells.
 struct LiveCells
 {
     QStringList editableFields;
     QVariant editableBackground;
     QVariant readOnlyBackground;
+    QVariant editableForeground;
+    QVariant readOnlyForeground;
 };
 
 // Stands for an ADO query component: its own named connection to the database

@@ -32,11 +32,13 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
     {
-        if (role == Qt::BackgroundRole && index.isValid()) {
-            const QVariant &background
-                = isEditableField(index.column()) ? m_cells.editableBackground : m_cells.readOnlyBackground;
-            if (background.isValid())
-                return background;
+        if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && index.isValid()) {
+            const bool editable = isEditableField(index.column());
+            const QVariant &colour = role == Qt::BackgroundRole
+                ? (editable ? m_cells.editableBackground : m_cells.readOnlyBackground)
+                : (editable ? m_cells.editableForeground : m_cells.readOnlyForeground);
+            if (colour.isValid())
+                return colour;
         }
         return QSqlTableModel::data(index, role);
     }

@@ -13,12 +13,13 @@ namespace {
 
 std::unique_ptr<ComponentFactory> DefaultFactory()
 {
+    // Per profile: SOAP-RFC for an http(s) address; for a host, SAP GUI's own
+    // controls where they are installed, else RFC through SAP's NetWeaver
+    // RFC library, else SOAP-RFC.
 #ifdef _WIN32
-    // SAP GUI's own controls where they are installed.
     if (com::FunctionsControlRegistered())
-        return com::CreateComFactory();
+        return CreateChoosingFactory(com::CreateComFactory());
 #endif
-    // SOAP-RFC, or RFC through SAP's NetWeaver RFC library, per profile.
     return CreateChoosingFactory();
 }
 

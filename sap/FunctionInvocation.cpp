@@ -168,7 +168,9 @@ public:
     {
         // As when the cells are read one by one: a page field the table lacks fails the call.
         if (columns < m_views.size())
-            throw SapError("table " + m_table.toStdString() + " has " + std::to_string(columns) + " columns");
+            throw SapError(QCoreApplication::translate("sap", "表 %1 有 %2 列")
+                               .arg(m_table, QString::number(columns))
+                               .toStdString());
         for (qsizetype field = 0; field < m_views.size(); ++field) {
             const CellText &cell = cells[field];
             const auto length = qsizetype(cell.length);
@@ -262,7 +264,7 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
     }
     const auto *workbench = store::FormMain();
     if (!SapLogon(workbench ? workbench->CurrentProfile() : QString(), failure)) {
-        store::ShowNotice(LogonFailedText());
+        store::ShowNotice(LogonFailedNotice());
         return;
     }
     // An error while the control is made goes to the caller, without logoff.

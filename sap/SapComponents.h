@@ -63,6 +63,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// SAP GUI's controls are installed, but as 32-bit in-process servers only,
+// and this 64-bit program could reach them neither in process nor through
+// a surrogate; the 32-bit build can.
+class ControlsNeed32Bit : public SapError
+{
+public:
+    using SapError::SapError;
+};
+
 class Structure
 {
 public:

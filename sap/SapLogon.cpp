@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SapLogon.h"
 
+#include <QCoreApplication>
 #include <QVariantList>
 
 #include <optional>
@@ -25,6 +26,7 @@ struct ActionLogon
     int depth = 0;
     enum class State { None, LoggedOn, Failed } state = State::None;
     QString failure; // why the action's logon failed
+    QString lastFailure; // why the last logon failed, in an action or not
 };
 ActionLogon action;
 
@@ -66,7 +68,7 @@ void TellError(QString *failure)
     } catch (const std::exception &error) {
         Tell(failure, QString::fromUtf8(error.what()));
     } catch (...) {
-        Tell(failure, QStringLiteral("unknown error"));
+        Tell(failure, QCoreApplication::translate("sap", "未知错误"));
     }
 }
 
@@ -75,7 +77,7 @@ bool LogonWithValues(const QString &system, const QString &client, const QString
 {
     const auto number = SystemNumber(systemNumber);
     if (!number) {
-        Tell(failure, QStringLiteral("the system number \"%1\" is no decimal number").arg(systemNumber));
+        Tell(failure, QCoreApplication::translate("sap", "系统编号 \"%1\" 不是十进制数").arg(systemNumber));
         return false;
     }
     SapConnection->setSystem(ToSap(system));
@@ -98,12 +100,15 @@ bool LogonWithProfile(const QString &description, QString *failure)
         NewLogonState();
         auto *workbench = store::FormMain();
         if (!workbench) {
-            Tell(failure, QStringLiteral("no workbench to read the profile with"));
+            Tell(failure, QCoreApplication::translate("sap", "没有可读取配置的工作台"));
             return false;
         }
         const auto profile = store::ReadProfile(workbench->ADOQuery_tmp(), description);
         if (!profile) {
-            Tell(failure, QStringLiteral("no connection profile \"%1\"").arg(description));
+            Tell(failure,
+                description.isEmpty()
+                    ? NoDefaultProfileText()
+                    : QCoreApplication::translate("sap", "没有连接参数 \"%1\"").arg(description));
             return false;
         }
         return LogonWithValues(profile->system, profile->client, profile->server, profile->systemNumber,
@@ -144,6 +149,7 @@ bool SapLogon(const QString &description, QString *failure)
         throw;
     }
     Tell(failure, why);
+    action.lastFailure = loggedOn ? QString() : why;
     if (action.depth > 0) {
         action.state = loggedOn ? ActionLogon::State::LoggedOn : ActionLogon::State::Failed;
         action.failure = why;
@@ -180,7 +186,8 @@ bool SapTestConnection(const QString &system, const QString &client, const QStri
             if (!result) {
                 const QString why = FromSap(function.lastFailure());
                 Tell(failure,
-                    QStringLiteral("the read of T001 failed") + (why.isEmpty() ? QString() : u": " + why));
+                    why.isEmpty() ? QCoreApplication::translate("sap", "读取 T001 失败")
+                                  : QCoreApplication::translate("sap", "读取 T001 失败: %1").arg(why));
             }
         } catch (...) {
             TellError(failure);
@@ -228,6 +235,12 @@ UserAction::~UserAction()
 bool UserAction::logonFailed()
 {
     return action.depth > 0 && action.state == ActionLogon::State::Failed;
+}
+
+QString LogonFailedNotice()
+{
+    const QString &why = action.depth > 0 && !action.failure.isEmpty() ? action.failure : action.lastFailure;
+    return why.isEmpty() ? LogonFailedText() : LogonFailedText() + u'\n' + why;
 }
 
 QString LastTransport()

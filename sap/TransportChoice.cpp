@@ -22,6 +22,9 @@ namespace {
 class ChoosingConnection final : public ConnectionValues
 {
 public:
+    explicit ChoosingConnection(std::shared_ptr<ComponentFactory> sapGui)
+        : m_sapGui(std::move(sapGui))
+    { }
     void setPassword(const Text &password) override
     {
         std::fill(m_password.begin(), m_password.end(), u'\0');
@@ -34,7 +37,55 @@ public:
         if (m_active)
             m_active->logoff();
         m_active.reset();
+        m_sapGuiLogon.reset();
         m_failure.clear();
+        m_note.clear();
+        m_controlsNote.clear();
+        if (!choose())
+            return false;
+        applyValuesTo(*m_active);
+        m_active->setPassword(m_password);
+        if (m_sapGuiLogon)
+            m_sapGuiLogon->setEnabled(false); // after the connection's values, as SAP GUI wants it
+        return m_active->logon(windowHandle, silent);
+    }
+    void logoff() override
+    {
+        if (m_active)
+            m_active->logoff();
+    }
+    Text lastFailure() const override
+    {
+        Text failure = m_active ? m_active->lastFailure() : m_failure;
+        // Why SAP GUI's controls were not taken comes first: it is what to change.
+        if (!m_controlsNote.empty())
+            failure = m_controlsNote + (failure.empty() ? Text() : u"\n" + failure);
+        return failure;
+    }
+    Text transport() const override
+    {
+        if (!m_active)
+            return {};
+        // A host went another way because SAP GUI's controls or the library
+        // are not there: say so.
+        Text text = m_active->transport();
+        if (!m_controlsNote.empty())
+            text += u"; " + m_controlsNote;
+        if (!m_note.isEmpty() && std::dynamic_pointer_cast<soap::SoapConnection>(m_active))
+            text += u"; " + m_note.toStdU16String();
+        return text;
+    }
+
+    std::shared_ptr<Connection> active() const { return m_active; }
+    bool throughSapGui() const { return m_sapGuiLogon != nullptr; }
+
+private:
+    // Makes the connection of the transport the server asks for; false (with
+    // the reason) when there is none.
+    bool choose()
+    {
+        if (m_sapGui && ChooseTransport(m_server, false, true) == TransportKind::SapGui && openSapGui())
+            return true;
         const nwrfc::LoadOutcome rfc = IsHttpAddress(m_server) ? nwrfc::LoadOutcome() : nwrfc::Loaded();
         if (ChooseTransport(m_server, rfc.library != nullptr) == TransportKind::NwRfc) {
             m_active = std::make_shared<nwrfc::NwRfcConnection>(rfc.library);
@@ -47,47 +98,60 @@ public:
             m_active = std::make_shared<soap::SoapConnection>();
             m_note = IsHttpAddress(m_server) ? QString() : nwrfc::ReportForUser(rfc.report);
         }
-        applyValuesTo(*m_active);
-        m_active->setPassword(m_password);
-        return m_active->logon(windowHandle, silent);
-    }
-    void logoff() override
-    {
-        if (m_active)
-            m_active->logoff();
-    }
-    Text lastFailure() const override { return m_active ? m_active->lastFailure() : m_failure; }
-    Text transport() const override
-    {
-        if (!m_active)
-            return {};
-        // A host name went over SOAP-RFC because the library is not there: say so.
-        Text text = m_active->transport();
-        if (!m_note.isEmpty() && std::dynamic_pointer_cast<soap::SoapConnection>(m_active))
-            text += u"; " + m_note.toStdU16String();
-        return text;
+        return true;
     }
 
-    std::shared_ptr<Connection> active() const { return m_active; }
+    // SAP GUI's Logon control and its connection; false, with the reason
+    // kept for the logon's failure and transport, when they cannot be made.
+    bool openSapGui()
+    {
+        try {
+            auto control = m_sapGui->createLogonControl();
+            m_active = control->newConnection();
+            m_sapGuiLogon = std::move(control);
+            return true;
+        } catch (const ControlsNeed32Bit &) {
+            m_controlsNote = ControlsNeed32BitText().toStdU16String();
+        } catch (const SapError &error) {
+            m_controlsNote = ToSap(QCoreApplication::translate("sap", "SAP GUI 的控件 (COM) 无法使用: %1")
+                                       .arg(QString::fromUtf8(error.what())));
+        }
+        m_active.reset();
+        return false;
+    }
 
-private:
+    std::shared_ptr<ComponentFactory> m_sapGui;
     Text m_password;
+    std::unique_ptr<LogonControl> m_sapGuiLogon;
     std::shared_ptr<Connection> m_active;
     Text m_failure;
     QString m_note;
+    Text m_controlsNote;
 };
 
 class ChoosingLogonControl final : public LogonControl
 {
 public:
-    std::shared_ptr<Connection> newConnection() override { return std::make_shared<ChoosingConnection>(); }
+    explicit ChoosingLogonControl(std::shared_ptr<ComponentFactory> sapGui)
+        : m_sapGui(std::move(sapGui))
+    { }
+    std::shared_ptr<Connection> newConnection() override
+    {
+        return std::make_shared<ChoosingConnection>(m_sapGui);
+    }
     void setEnabled(bool) override { }
+
+private:
+    std::shared_ptr<ComponentFactory> m_sapGui;
 };
 
 // Makes the functions control of whichever transport the connection chose.
 class ChoosingFunctionsControl final : public FunctionsControl
 {
 public:
+    explicit ChoosingFunctionsControl(std::shared_ptr<ComponentFactory> sapGui)
+        : m_sapGui(std::move(sapGui))
+    { }
     void setConnection(std::shared_ptr<Connection> connection) override
     {
         m_connection = std::move(connection);
@@ -96,12 +160,17 @@ public:
     Function &add(const Text &functionName) override
     {
         std::shared_ptr<Connection> inner = m_connection;
-        if (auto choosing = std::dynamic_pointer_cast<ChoosingConnection>(m_connection))
+        bool sapGui = false;
+        if (auto choosing = std::dynamic_pointer_cast<ChoosingConnection>(m_connection)) {
             inner = choosing->active();
+            sapGui = choosing->throughSapGui();
+        }
         if (!inner)
-            throw SapError("the functions control has no logged-on connection");
+            throw SapError(QCoreApplication::translate("sap", "函数控件没有已登录的连接").toStdString());
         std::unique_ptr<FunctionsControl> control;
-        if (std::dynamic_pointer_cast<nwrfc::NwRfcConnection>(inner))
+        if (sapGui && m_sapGui)
+            control = m_sapGui->createFunctionsControl();
+        else if (std::dynamic_pointer_cast<nwrfc::NwRfcConnection>(inner))
             control = std::make_unique<nwrfc::NwRfcFunctionsControl>();
         else
             control = std::make_unique<soap::SoapFunctionsControl>();
@@ -112,6 +181,7 @@ public:
     }
 
 private:
+    std::shared_ptr<ComponentFactory> m_sapGui;
     std::shared_ptr<Connection> m_connection;
     std::vector<std::unique_ptr<FunctionsControl>> m_controls;
 };
@@ -119,17 +189,22 @@ private:
 class ChoosingFactory final : public ComponentFactory
 {
 public:
+    explicit ChoosingFactory(std::unique_ptr<ComponentFactory> sapGui)
+        : m_sapGui(std::move(sapGui))
+    { }
     std::unique_ptr<LogonControl> createLogonControl() override
     {
-        return std::make_unique<ChoosingLogonControl>();
+        return std::make_unique<ChoosingLogonControl>(m_sapGui);
     }
     std::unique_ptr<FunctionsControl> createFunctionsControl() override
     {
-        return std::make_unique<ChoosingFunctionsControl>();
+        return std::make_unique<ChoosingFunctionsControl>(m_sapGui);
     }
     void forgetMetadata() override
     {
         m_soap->forgetMetadata();
+        if (m_sapGui)
+            m_sapGui->forgetMetadata();
         const nwrfc::LoadOutcome rfc = nwrfc::Loaded();
         if (rfc.library)
             nwrfc::ForgetDescribedFunctions(rfc.library->api());
@@ -141,6 +216,11 @@ public:
         const std::shared_ptr<Connection> active = choosing ? choosing->active() : nullptr;
         if (!active)
             return;
+        if (choosing->throughSapGui()) {
+            if (m_sapGui)
+                m_sapGui->rememberDescribed(*active, functionName, described);
+            return;
+        }
         if (!std::dynamic_pointer_cast<nwrfc::NwRfcConnection>(active)) {
             m_soap->rememberDescribed(*active, functionName, described);
             return;
@@ -150,10 +230,15 @@ public:
         if (rfc.library)
             nwrfc::ForgetDescribedFunctions(rfc.library->api(), &functionName);
     }
-    std::uint64_t requestCount() const override { return m_soap->requestCount() + nwrfc::RoundTrips(); }
+    std::uint64_t requestCount() const override
+    {
+        return m_soap->requestCount() + nwrfc::RoundTrips() + (m_sapGui ? m_sapGui->requestCount() : 0);
+    }
 
 private:
     std::unique_ptr<ComponentFactory> m_soap = soap::CreateSoapFactory();
+    // Shared with the controls and connections made, which may outlive the factory.
+    std::shared_ptr<ComponentFactory> m_sapGui;
 };
 
 } // namespace
@@ -170,16 +255,25 @@ bool IsRouterString(const Text &server)
     return FromSap(server).trimmed().startsWith(QStringLiteral("/H/"), Qt::CaseInsensitive);
 }
 
-TransportKind ChooseTransport(const Text &server, bool rfcLibraryLoaded)
+TransportKind ChooseTransport(const Text &server, bool rfcLibraryLoaded, bool sapGuiControls)
 {
-    if (IsHttpAddress(server) || !rfcLibraryLoaded)
+    if (IsHttpAddress(server))
         return TransportKind::SoapRfc;
-    return TransportKind::NwRfc;
+    if (sapGuiControls)
+        return TransportKind::SapGui;
+    return rfcLibraryLoaded ? TransportKind::NwRfc : TransportKind::SoapRfc;
 }
 
-std::unique_ptr<ComponentFactory> CreateChoosingFactory()
+std::unique_ptr<ComponentFactory> CreateChoosingFactory(std::unique_ptr<ComponentFactory> sapGui)
 {
-    return std::make_unique<ChoosingFactory>();
+    return std::make_unique<ChoosingFactory>(std::move(sapGui));
+}
+
+QString ControlsNeed32BitText()
+{
+    return QCoreApplication::translate("sap",
+        "已找到 SAP GUI 的控件, 但它们只为 32 位程序注册, 64 位的 Kovalin 无法加载它们. "
+        "请使用 32 位版本 (kovalin-windows-x86).");
 }
 
 Text RfcLibraryReport()

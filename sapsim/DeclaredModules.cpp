@@ -85,6 +85,12 @@ QList<ModuleDecl> standardModules()
                 out("RESPTEXT", "SY-LISEL", "Answer of the server"),
                 tab("RFCTABLE", "RFCTEST", "Rows echoed") },
             stfcStructure),
+        // As SAP's connector tests call it: METHOD picks the kind of error,
+        // MESSAGETYPE the message's type.
+        module("RFC_RAISE_ERROR", "ARFC", { text(English, "Raise Different Type of Error Message") },
+            { opt("METHOD", "ARFC_TEST-METHOD", "'0'", "Kind of error"),
+                opt("MESSAGETYPE", "ARFC_TEST-MSGTY", "'E'", "Type of the message"), exc("RAISE_EXCEPTION") },
+            rfcRaiseError),
         module("RFC_SYSTEM_INFO", "SRFC", { text(English, "Provide System Information") },
             { out("RFCSI_EXPORT", "RFCSI", "System information"),
                 out("CURRENT_RESOURCES", "SY-INDEX", "Free work processes"),
@@ -249,6 +255,7 @@ QList<GroupDecl> declaredGroups()
     return {
         group("STFC", { text(English, "RFC test modules") }),
         group("SRFC", { text(English, "RFC support: ping and system information") }),
+        group("ARFC", { text(English, "RFC tests: errors") }),
         group("SDTX", { text(English, "Remote access to database tables") }),
         group("RFC1", { text(English, "RFC metadata: interfaces and structures") }),
         group("SDIFRUNTIME", { text(English, "Dictionary runtime interfaces") }),

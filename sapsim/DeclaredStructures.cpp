@@ -318,6 +318,8 @@ QList<ReferenceDecl> declaredReferences()
         ref("SYST-LANGU", T::Lang, 1, "Language key of the text environment"),
         ref("DD02L-TABNAME", T::Char, 30, "Table name"),
         ref("SONV-FLAG", T::Char, 1, "General flag"),
+        ref("ARFC_TEST-METHOD", T::Char, 2, "Kind of error raised"),
+        ref("ARFC_TEST-MSGTY", T::Char, 1, "Message type"),
         ref("SOID-ACCNT", T::Int4, 10, "Counter"),
         ref("RS38L-NAME", T::Char, 30, "Name of function module"),
         ref("RS38L-REMOTE", T::Char, 1, "Remote-enabled module"),

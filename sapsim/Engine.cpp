@@ -22,13 +22,23 @@ Answer Engine::call(const QByteArray &body, const CallContext &context) const
             answer.status = 500;
             answer.body = abapFault(answer.function, exception, AnswerForm::of(context.style, prefix));
             return answer;
+        } catch (const AbapMessage &message) {
+            // How SOAP-RFC shows a message without RAISING is not known to
+            // this simulator: as a system failure with the message's text.
+            answer.status = 500;
+            answer.body = systemFault(
+                message.type == u"X" ? QStringLiteral("MESSAGE_TYPE_X: ") + message.text : message.text,
+                AnswerForm::of(context.style, prefix));
+            return answer;
         }
         call->clearUnsentTables();
         answer.writer
             = std::make_unique<ResponseWriter>(std::move(call), AnswerForm::of(context.style, prefix));
     } catch (const SystemFailure &failure) {
         answer.status = 500;
-        answer.body = systemFault(failure.message, AnswerForm::of(context.style, prefix));
+        const QString text = failure.dump.isEmpty() ? failure.message
+                                                    : failure.dump + QStringLiteral(": ") + failure.message;
+        answer.body = systemFault(text, AnswerForm::of(context.style, prefix));
     } catch (const std::exception &error) {
         answer.status = 500;
         answer.body

@@ -20,19 +20,36 @@ class Database;
 using Row = QList<QString>;
 
 // An ABAP exception of the called module (SOAP fault with FUNC.Exception).
+// Raised with a message (MESSAGE ... RAISING): its class, number, type and
+// variables V1 to V4 as well.
 struct AbapException
 {
     QString name;
     QString messageId;
     QString messageNumber;
     QString text;
+    QString messageType = QStringLiteral("E");
+    QStringList variables = {}; // V1 to V4
+};
+
+// A message of type E, A or X sent without RAISING: the call ends with it
+// (RFC_ABAP_MESSAGE over RFC; X is a short dump, MESSAGE_TYPE_X).
+struct AbapMessage
+{
+    QString type;
+    QString id;
+    QString number;
+    QString text;
+    QStringList variables;
 };
 
 // A failure of the system rather than of the module: unknown function,
-// unparseable value, overflow (SOAP fault with rfc:Error).
+// unparseable value, overflow (SOAP fault with rfc:Error). A short dump has
+// the name of its runtime error (COMPUTE_INT_ZERODIVIDE); empty for the rest.
 struct SystemFailure
 {
     QString message;
+    QString dump = {};
 };
 
 // A structure value with access by field name.

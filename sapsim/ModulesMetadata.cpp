@@ -53,7 +53,9 @@ void rfcReadTable(ModuleCall &call)
     try {
         result = readTable(call.database(), request, call.context());
     } catch (const AbapException &exception) {
-        call.raise(exception.name, exception.text, exception.messageId, exception.messageNumber);
+        if (!call.module().hasException(exception.name))
+            call.raise(exception.name); // undeclared: a system failure
+        throw; // with its message, as raised
     }
 
     fields.clear();

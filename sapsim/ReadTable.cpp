@@ -65,8 +65,9 @@ ReadTableResult readTable(
     const Structure *structure = database.dictionary().structure(request.table);
     const TableRows *rows = database.table(request.table);
     if (!structure)
-        raise("TABLE_NOT_AVAILABLE", QStringLiteral("Table %1 is not available").arg(request.table), "SV",
-            "029");
+        throw AbapException { QStringLiteral("TABLE_NOT_AVAILABLE"), QStringLiteral("SV"),
+            QStringLiteral("029"), QStringLiteral("Table %1 is not available").arg(request.table),
+            QStringLiteral("E"), { request.table } };
     if (!rows)
         raise("TABLE_WITHOUT_DATA", QStringLiteral("%1 is a structure without data").arg(request.table));
     if (context.deniedTables.contains(request.table))

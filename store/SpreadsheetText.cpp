@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "SpreadsheetText.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <utility>
 
@@ -25,11 +27,43 @@ QString TabCell(const QString &cell)
     return quote ? Quoted(cell) : cell;
 }
 
+// A plain decimal number, signed or not ("-12.5", "+3", "1E-3"): a spreadsheet
+// reads it as the number it is, never as a formula.
+bool IsPlainNumber(QStringView cell)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?([eE][+-]?[0-9]+)?$"));
+    return number.match(cell).hasMatch();
+}
+
+// A cell a spreadsheet would take for a formula: one that begins with = + - @,
+// a tab or a carriage return, unless it is a plain number. Behind leading
+// apostrophes too, so that the one written before it can be told apart.
+bool NeedsFormulaGuard(QStringView cell)
+{
+    qsizetype start = 0;
+    while (start < cell.size() && cell.at(start) == u'\'')
+        ++start;
+    if (start == cell.size())
+        return false;
+    const QChar first = cell.at(start);
+    if (first == u'=' || first == u'@' || first == u'\t' || first == u'\r')
+        return true;
+    return (first == u'+' || first == u'-') && !IsPlainNumber(cell.mid(start));
+}
+
 QString CsvCell(const QString &cell)
 {
-    const bool quote = cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n')
-        || cell.contains(u'\r') || cell.startsWith(u' ') || cell.endsWith(u' ');
-    return quote ? Quoted(cell) : cell;
+    // A server's value is data: it goes out as text, never as a formula.
+    const QString text = NeedsFormulaGuard(cell) ? u'\'' + cell : cell;
+    const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n')
+        || text.contains(u'\r') || text.startsWith(u' ') || text.endsWith(u' ');
+    return quote ? Quoted(text) : text;
+}
+
+// The cell as it was before CsvCell guarded it.
+QString Unguarded(const QString &cell)
+{
+    return cell.startsWith(u'\'') && NeedsFormulaGuard(QStringView(cell).mid(1)) ? cell.mid(1) : cell;
 }
 
 // Reads a quoted cell's body from just after its opening quote into cell; a
@@ -121,7 +155,12 @@ QByteArray ToCsv(const Cells &rows)
 Cells FromCsv(const QByteArray &data)
 {
     const QByteArray body = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
-    return Split(QString::fromUtf8(body), u',');
+    Cells rows = Split(QString::fromUtf8(body), u',');
+    for (QStringList &row : rows) {
+        for (QString &cell : row)
+            cell = Unguarded(cell);
+    }
+    return rows;
 }
 
 PasteResult PasteRows(platform::ClientDataSet &dataset, int row, int field, const Cells &rows)

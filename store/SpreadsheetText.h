@@ -27,9 +27,13 @@ Cells FromTabSeparated(const QString &text);
 
 // A CSV file as the Chinese desktop's spreadsheet opens it: UTF-8 with a byte
 // order mark, comma-separated, "\r\n" line ends, a cell quoted when it holds a
-// comma, a quote, a line break or leading or trailing blanks.
+// comma, a quote, a line break or leading or trailing blanks. A cell that
+// begins with = + - @, a tab or a carriage return (a plain number aside), also
+// behind apostrophes, gets an apostrophe before it: a spreadsheet shows it as
+// text instead of running it as a formula.
 QByteArray ToCsv(const Cells &rows);
-// Reads such a file back (byte order mark optional); the inverse of ToCsv.
+// Reads such a file back (byte order mark optional, the apostrophe before a
+// guarded cell dropped); the inverse of ToCsv.
 Cells FromCsv(const QByteArray &data);
 
 struct PasteResult

@@ -14,7 +14,7 @@ UserSettings::UserSettings()
 QString UserSettings::path()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/kovalin/kovalin.conf");
+        + QStringLiteral("/Kovalin/Kovalin.conf");
 }
 
 QStringList RecentFunctions()

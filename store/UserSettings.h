@@ -8,9 +8,11 @@
 // What the program remembers for each user between runs: the window's
 // geometry and state, its splitters and grid columns, the export folder, the
 // functions described last, the language of the interface. One INI file in
-// the user's configuration folder (~/.config/kovalin/kovalin.conf,
-// %LOCALAPPDATA%\kovalin\kovalin.conf), beside the password key; tests give
-// every program a home of its own, so it starts empty there.
+// the user's configuration folder, ~/.config/Kovalin/Kovalin.conf: on Linux
+// the file QSettings() names in the program (organization and application
+// "Kovalin"), so both reach the same keys; a test program, which names
+// neither, reaches the same file here all the same. Tests give every program
+// a home of its own, so it starts empty there.
 namespace store {
 
 class UserSettings final : public QSettings

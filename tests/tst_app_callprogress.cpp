@@ -18,6 +18,7 @@
 
 #include "app/CallProgress.h"
 #include "sap/SapLogon.h"
+#include "tst_app_progressuser.h"
 #include "tst_app_workbenchfixture.h"
 
 namespace {
@@ -34,48 +35,6 @@ protected:
         if (event->type() == QEvent::Paint)
             ++paints;
         return false;
-    }
-};
-
-// A user in front of the progress window: once it appears, looks at it every
-// 50 ms (a timer the window owns, so that it runs while the call waits) and
-// presses Cancel when ready() says so.
-class UserAtProgress final
-{
-public:
-    std::function<void(app::CallProgressWindow &)> meanwhile; // runs at every look
-    std::function<bool(app::CallProgressWindow &)> ready = [](app::CallProgressWindow &) { return true; };
-    QElapsedTimer sinceStart;
-    qint64 appearedAfter = -1;
-    QElapsedTimer sinceCancel;
-    QString calling;
-    QString elapsedText;
-
-    UserAtProgress()
-    {
-        auto *progress = dynamic_cast<app::CallProgress *>(sap::CurrentWaiter());
-        if (!progress)
-            return;
-        QObject::connect(
-            progress, &app::CallProgress::appeared, progress, [this](app::CallProgressWindow *window) {
-                appearedAfter = sinceStart.elapsed();
-                auto *timer = new QTimer(window);
-                QObject::connect(timer, &QTimer::timeout, timer, [this, window, timer] {
-                    calling = window->findChild<QLabel *>(QStringLiteral("Label_calling"))->text();
-                    elapsedText = window->findChild<QLabel *>(QStringLiteral("Label_elapsed"))->text();
-                    if (meanwhile)
-                        meanwhile(*window);
-                    if (!ready(*window))
-                        return;
-                    timer->stop();
-                    timer->deleteLater();
-                    sinceCancel.start();
-                    QTest::mouseClick(
-                        window->findChild<QPushButton *>(QStringLiteral("Button_cancel")), Qt::LeftButton);
-                });
-                timer->start(50);
-            });
-        sinceStart.start();
     }
 };
 
@@ -224,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(user.calling, QStringLiteral("正在调用 RFC_PING @ 127.0.0.1"));
         QVERIFY2(controlBack >= 0 && controlBack < 1000, qPrintable(QString::number(controlBack)));
         // One failed logon for the description, and nothing after it.
-        QCOMPARE(bench.boxes.notices, QStringList { sap::LogonFailedText() });
+        QCOMPARE(bench.boxes.notices, QStringList { sap::LogonFailedText() + QStringLiteral("\ncancelled") });
         QCOMPARE(logMessages(bench.log()), QStringList { QStringLiteral("准备连接[STFC_CONNECTION]") });
     }
 };

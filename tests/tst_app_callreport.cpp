@@ -16,6 +16,7 @@
 #include "sap/SapLogon.h"
 #include "support/DataSetContents.h"
 #include "support/FakeSapComponents.h"
+#include "support/SapSimProcess.h"
 #include "support/TestMain.h"
 #include "tst_app_workbenchfixture.h"
 #include "widgets/DataGrid.h"
@@ -157,9 +158,12 @@ private Q_SLOTS:
         QCOMPARE(log.at(3), QStringLiteral("结束执行[RFC_READ_TABLE]"));
         QVERIFY2(log.at(4).startsWith(QStringLiteral("失败原因: ")), qPrintable(log.at(4)));
         QVERIFY2(log.at(4).contains(QStringLiteral("TABLE_NOT_AVAILABLE")), qPrintable(log.at(4)));
-        // The exception's message, as the system wrote it.
-        QVERIFY2(log.at(4).contains(QStringLiteral("Table ZKOV_NO_SUCH_TABLE is not available")),
-            qPrintable(log.at(4)));
+        // The exception's message as SAP's tools write it: class, number (and type), then its text
+        // (SOAP-RFC), or its variables where SAP's library has no text (RFC).
+        const QString message = TransportUnderTest() == TestTransport::Rfc
+            ? QStringLiteral("TABLE_NOT_AVAILABLE: SV 029 E: ZKOV_NO_SUCH_TABLE")
+            : QStringLiteral("TABLE_NOT_AVAILABLE: SV 029: Table ZKOV_NO_SUCH_TABLE is not available");
+        QVERIFY2(log.at(4).endsWith(message), qPrintable(log.at(4)));
         QVERIFY2(statusText(bench).startsWith(QStringLiteral("RFC执行[RFC_READ_TABLE]: 用时 ")),
             qPrintable(statusText(bench)));
     }

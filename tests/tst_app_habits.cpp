@@ -20,6 +20,7 @@
 
 #include "app/Program.h"
 #include "app/UnitMain.h"
+#include "dialogs/UnitFuncSearch.h"
 #include "dialogs/UnitSaveRFC.h"
 #include "store/UserSettings.h"
 #include "support/SapSimProcess.h"
@@ -107,6 +108,21 @@ private Q_SLOTS:
         QVERIFY(exports);
         QCOMPARE(CellOf(*exports, QStringLiteral("ECHOTEXT"), QStringLiteral("值")).data().toString(), typed);
         QCOMPARE(b->boxes.notices, QStringList());
+    }
+
+    // Enter on a name with '*' searches: the list of matches opens.
+    void enterOnAPatternSearches()
+    {
+        const auto b = start();
+        QVERIFY(b);
+        QTRY_COMPARE(QApplication::focusWidget(), &b->window->Edit_frcname());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("STFC*"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto *list = b->window->findChild<TFormFuncSearch *>();
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(b->window->Edit_func().text(), QString());
+        list->close();
     }
 
     // Ctrl+S opens "Save RFC" for the described function; the tool tips name the keys.

@@ -105,6 +105,45 @@ private Q_SLOTS:
         QCOMPARE(store::FromCsv(bytes), (QList<QStringList> { { "KEY", "TEXT" } } + pasted));
     }
 
+    void serverValuesThatReadAsFormulasAreExportedAsText()
+    {
+        // The module sends the rows back: what a server returns, exported from ET_OUT.
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
+        platform::ClientDataSet &in = bench.page(QStringLiteral("IT_IN")).ClientDataSet_Fra();
+        const QList<QStringList> sent { { "K1", "=HYPERLINK(\"http://x\")" }, { "K2", "@SUM(A1:A9)" },
+            { "K3", "+1+1" }, { "K4", "-2+3" }, { "K5", "-12.5" }, { "K6", "'=kept" } };
+        for (const QStringList &row : sent)
+            AppendDataSetRow(in, row);
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        TFrameGrid &out = bench.page(QStringLiteral("ET_OUT"));
+        QCOMPARE(DataSetRows(out.ClientDataSet_Fra()).size(), sent.size());
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ET_OUT.csv"));
+        auto *exportAction = out.DBGrid_Fra().findChild<QAction *>(QStringLiteral("Action_export"));
+        QVERIFY(exportAction);
+        exportAction->trigger();
+        auto *dialog = out.DBGrid_Fra().findChild<QFileDialog *>(QStringLiteral("FileDialog_export"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        // Each formula leader behind an apostrophe; a plain number as it is.
+        for (const char *line : { "K1,\"'=HYPERLINK(\"\"http://x\"\")\"\r\n", "K2,'@SUM(A1:A9)\r\n",
+                 "K3,'+1+1\r\n", "K4,'-2+3\r\n", "K5,-12.5\r\n", "K6,''=kept\r\n" })
+            QVERIFY2(bytes.contains(line), bytes.constData());
+        // Read back, the values are the server's.
+        QList<QStringList> expected { { "KEY", "TEXT" } };
+        for (qsizetype i = sent.size() - 1; i >= 0; --i)
+            expected << sent[i];
+        QCOMPARE(store::FromCsv(bytes), expected);
+    }
+
     void pastingOverwritesFromTheCurrentCellAndCutsNothing()
     {
         SimWorkbench bench(m_sim->url());

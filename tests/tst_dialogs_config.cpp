@@ -701,8 +701,7 @@ void TestConfigDialog::connectionTest_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("expected");
     QTest::newRow("stored profile") << false << SapSimProcess::password() << QStringLiteral("sap连接成功.");
-    const QString refused
-        = QStringLiteral("sap连接失败.\nlogon refused (HTTP 401): user, password or client not accepted");
+    const QString refused = QStringLiteral("sap连接失败.\n登录被拒绝 (HTTP 401): 用户、密码或客户端未被接受");
     QTest::newRow("stored, wrong password") << false << QStringLiteral("Wrong1") << refused;
     QTest::newRow("typed, not saved") << true << SapSimProcess::password() << QStringLiteral("sap连接成功.");
     QTest::newRow("typed, wrong password") << true << QStringLiteral("down1oad") << refused;

@@ -2,8 +2,10 @@
 // Profiles from SAP Logon: reading SAPUILandscape.xml, choosing among the
 // proposals in the profile dialog, and what is written (or not).
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,12 +14,15 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "dialogs/UnitConfig.h"
 #include "dialogs/UnitLandscapeImport.h"
 #include "store/LandscapeFile.h"
 #include "store/PasswordProtection.h"
 #include "support/DialogFixture.h"
+#include "support/ProcessMemory.h"
 #include "support/TestMain.h"
 
 using store::ProfileProposal;
@@ -61,6 +66,52 @@ QString writeFile(const QTemporaryDir &dir, const QByteArray &content)
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         return {};
     return path;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    QFile file(dir.filePath(name));
+    if (!QDir().mkpath(QFileInfo(file.fileName()).absolutePath()) || !file.open(QIODevice::WriteOnly)
+        || file.write(content) != content.size())
+        return {};
+    return file.fileName();
+}
+
+// A local landscape that includes a global one, as SAP Logon's own files do:
+// the service "QAS via router" names a SAProuter that only the global file
+// defines; the global file has a service of its own and includes the local
+// one back (read once all the same).
+QByteArray LocalLandscape(const QString &includeUrl)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Landscape version=\"1\">\n"
+           "  <Includes><Include url=\""
+        + includeUrl.toUtf8()
+        + "\" index=\"0\"/></Includes>\n"
+          "  <Services>\n"
+          "    <Service type=\"SAPGUI\" uuid=\"s1\" name=\"QAS via router\" systemid=\"QAS\" "
+          "server=\"qas.internal:3201\" routerid=\"rg\"/>\n"
+          "  </Services>\n</Landscape>\n";
+}
+const QByteArray GlobalLandscape
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Landscape version=\"1\">\n"
+      "  <Includes><Include url=\"SAPUILandscape.xml\" index=\"0\"/></Includes>\n"
+      "  <Services>\n"
+      "    <Service type=\"SAPGUI\" uuid=\"g1\" name=\"PRD global\" systemid=\"PRD\" "
+      "server=\"prd.internal:3200\" client=\"800\"/>\n"
+      "  </Services>\n"
+      "  <Routers><Router uuid=\"rg\" name=\"Global router\" "
+      "router=\"/H/gw.example.com/S/3299\"/></Routers>\n"
+      "</Landscape>\n";
+
+// A landscape with one service whose name is the given one.
+QByteArray LandscapeNamed(const QByteArray &name)
+{
+    return "<?xml version=\"1.0\"?><Landscape><Services>"
+           "<Service type=\"SAPGUI\" uuid=\"s1\" name=\""
+        + name
+        + "\" systemid=\"DEV\" server=\"dev:3200\"/>"
+          "<Service type=\"SAPGUI\" uuid=\"s2\" name=\"QAS\" systemid=\"QAS\" server=\"qas:3201\"/>"
+          "</Services></Landscape>";
 }
 
 store::LandscapeRead read(const QByteArray &content)
@@ -137,7 +188,126 @@ private Q_SLOTS:
         QVERIFY(result.proposals.isEmpty());
     }
 
+    // SAP Logon's <Include>: the global file is read, its router serves the
+    // local service, its services are proposed; each file once.
+    void includedFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("includeUrl"); // %1: the global file's full path
+        QTest::newRow("file: URL") << QStringLiteral("file://%1");
+        QTest::newRow("plain path") << QStringLiteral("%1");
+        QTest::newRow("relative path") << QStringLiteral("SAPUILandscapeGlobal.xml");
+        // A Windows path, read elsewhere: the file of that name beside the local one.
+        QTest::newRow("Windows path")
+            << QStringLiteral("file:///C:/Users/dev/AppData/Roaming/SAP/Common/SAPUILandscapeGlobal.xml");
+    }
+    void includedFilesAreRead()
+    {
+        QFETCH(QString, includeUrl);
+        QTemporaryDir dir;
+        const QString global = writeFile(dir, QStringLiteral("SAPUILandscapeGlobal.xml"), GlobalLandscape);
+        const QString local = writeFile(dir, QStringLiteral("SAPUILandscape.xml"),
+            LocalLandscape(includeUrl.contains(u'%') ? includeUrl.arg(global) : includeUrl));
+        const store::LandscapeRead result = store::ReadLandscapeFile(local);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.proposals,
+            (QList<ProfileProposal> {
+                { "QAS via router", "QAS", "/H/gw.example.com/S/3299/H/qas.internal", "01", "" },
+                { "PRD global", "PRD", "prd.internal", "00", "800" } }));
+        QCOMPARE(result.unreadIncludes, QStringList());
+    }
+
+    // An include that leads nowhere (or to a server) is noted; the rest is read.
+    void anUnreadIncludeIsNoted()
+    {
+        QTemporaryDir dir;
+        const QString local = writeFile(dir, QStringLiteral("SAPUILandscape.xml"),
+            LocalLandscape(QStringLiteral("https://intranet/global.xml")));
+        const store::LandscapeRead result = store::ReadLandscapeFile(local);
+        QVERIFY(result.ok);
+        QCOMPARE(result.unreadIncludes, QStringList { QStringLiteral("https://intranet/global.xml") });
+        // Without the global file the router is unknown: the host alone.
+        QCOMPARE(result.proposals.size(), 1);
+        QCOMPARE(result.proposals.first().server, QStringLiteral("qas.internal"));
+    }
+
+    // A text longer than its field holds is refused, never cut, and a file far
+    // larger than any landscape is not read at all: a 100 MB service name
+    // never becomes a description, nor 100 MB of memory.
+    void overlongTextsAreRefused_data()
+    {
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<bool>("fileRead");
+        QTest::newRow("name as long as a description may be") << store::landscape::DescriptionLimit << true;
+        QTest::newRow("one character more") << store::landscape::DescriptionLimit + 1 << true;
+        QTest::newRow("1 MiB name") << 1024 * 1024 << true;
+        QTest::newRow("100 MB name") << 100 * 1000 * 1000 << false;
+    }
+    void overlongTextsAreRefused()
+    {
+        QFETCH(int, nameLength);
+        QFETCH(bool, fileRead);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, LandscapeNamed(QByteArray(nameLength, 'N')));
+        QVERIFY(!path.isEmpty());
+        ProcessMemory::releaseFreedMemory();
+        const ProcessMemory::PeakGrowth growth;
+        const store::LandscapeRead result = store::ReadLandscapeFile(path);
+        const long grownKiB = growth.kib();
+        if (ProcessMemory::Measurable)
+            qInfo("%d characters: %.1f MiB while reading", nameLength, double(grownKiB) / 1024);
+        QCOMPARE(result.ok, fileRead);
+        if (fileRead) {
+            const bool fits = nameLength <= store::landscape::DescriptionLimit;
+            QCOMPARE(result.refused, fits ? 0 : 1);
+            QCOMPARE(result.proposals.size(), fits ? 2 : 1);
+            QCOMPARE(result.proposals.last().description, QStringLiteral("QAS"));
+        }
+        for (const ProfileProposal &p : result.proposals)
+            QVERIFY(p.description.size() <= store::landscape::DescriptionLimit);
+        if (ProcessMemory::Measurable)
+            QVERIFY2(grownKiB < 64 * 1024, qPrintable(QString::number(grownKiB)));
+    }
+
     // ---- through the profile dialog ----
+
+    // The overlong service is refused with a notice; the other is proposed.
+    void anOverlongServiceIsANotice()
+    {
+        Fixture f;
+        QVERIFY(f.activate());
+        QTemporaryDir dir;
+        chooseFile(f, writeFile(dir, LandscapeNamed(QByteArray(1024 * 1024, 'N'))));
+        QCOMPARE(f.notices.notices, QStringList { QStringLiteral("1 个服务的文本超出字段长度, 没有导入.") });
+        auto *choice = f.form->findChild<TFormLandscapeImport *>();
+        QVERIFY(choice);
+        QTRY_VERIFY(choice->isVisible());
+        QCOMPARE(choice->ListView_proposals().model()->rowCount(), 1);
+        QCOMPARE(choice->ListView_proposals().model()->index(0, 0).data().toString(), QStringLiteral("QAS"));
+    }
+
+    // "导入…" stays in view at the dialog's least width, never behind the tool
+    // bar's extension button; the file picker starts in the home folder.
+    void importIsInViewAndStartsAtHome()
+    {
+        Fixture f;
+        QVERIFY(f.activate());
+        f.form->resize(1, f.form->height());
+        QTRY_COMPARE(f.form->width(), f.form->minimumSizeHint().width());
+        QVERIFY(f.form->width() <= 560);
+        auto *import = f.form->findChild<QPushButton *>(QStringLiteral("Button_import"));
+        QVERIFY(import->isVisible());
+        auto *bar = f.form->findChild<QToolBar *>(QStringLiteral("ToolBar_cfg"));
+        const auto *extension = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(!extension || !extension->isVisible());
+        QVERIFY(bar->rect().contains(import->geometry()));
+
+        QTest::mouseClick(import, Qt::LeftButton);
+        auto *dialog = f.form->findChild<QFileDialog *>(QStringLiteral("FileDialog_landscape"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->directory().absolutePath(), QDir::homePath());
+        dialog->reject();
+    }
 
     void twoServicesAreImportedAfterTheChoice()
     {

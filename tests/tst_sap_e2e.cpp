@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The SAP-side routines end to end: logon through a stored profile, the
 // dictionary reads and CallFunction against a kovalin-sapsim process.
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <clocale>
 
 #include "platform/ClientDataSet.h"
 #include "platform/Gbk.h"
@@ -187,6 +191,9 @@ private Q_SLOTS:
     void bigTable();
     void executionFaults_data();
     void executionFaults();
+    void errorsAsSapGivesThem_data();
+    void errorsAsSapGivesThem();
+    void numbersKeepTheirPointInAGermanLocale();
     void dictionaryReadFault();
     void executionLogonSaysWhy_data();
     void executionLogonSaysWhy();
@@ -319,19 +326,19 @@ void TestSapEndToEnd::testConnectionSaysWhy_data()
     QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
     const QString right = SapSimProcess::password();
     QTest::newRow("wrong password") << QStringList {} << "Wrong1"
-                                    << "logon refused (HTTP 401)"
+                                    << "登录被拒绝 (HTTP 401)"
                                     << "RFC_LOGON_FAILURE: Name or password is incorrect (repeat logon)";
     // RFC has no HTTP service to switch off: the gateway drops the line.
-    QTest::newRow("service inactive") << QStringList { "--fault", "inactive" } << right
-                                      << "inactive or missing; activate it in transaction SICF"
-                                      << "RFC_COMMUNICATION_FAILURE";
+    QTest::newRow("service inactive")
+        << QStringList { "--fault", "inactive" } << right << "服务未激活或不存在; 请在事务 SICF 中激活它"
+        << "RFC_COMMUNICATION_FAILURE";
     QTest::newRow("access refused") << QStringList { "--fault", "forbidden" } << right << "HTTP 403"
                                     << "RFC_COMMUNICATION_FAILURE";
-    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "probably a logon page"
+    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "可能是登录页面"
                                 << "RFC_COMMUNICATION_FAILURE";
     QTest::newRow("read of T001 refused")
-        << QStringList { "--deny-table", "T001" } << right << "the read of T001 failed"
-        << "the read of T001 failed: NOT_AUTHORIZED";
+        << QStringList { "--deny-table", "T001" } << right << "读取 T001 失败"
+        << "读取 T001 失败: NOT_AUTHORIZED";
     QTest::newRow("nobody listening") << QStringList { "--port", "closed" } << right << "connect"
                                       << "not reached";
 }
@@ -437,9 +444,12 @@ void TestSapEndToEnd::logonFailureText()
     store::DeclareWorkbenchFields(imp, WorkbenchDataSet::Imp);
     imp.createDataSet();
     sap::LoadImportParams(imp, sap::ParameterCondition(QStringLiteral("STFC_CONNECTION"), u'I'));
-    QCOMPARE(imp.recordCount(), 0);
-    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() });
     sap::SapLogonControl.reset();
+    QCOMPARE(imp.recordCount(), 0);
+    // The fixed text, and below it the transport's reason.
+    QCOMPARE(m_notices->notices.size(), 1);
+    QVERIFY2(m_notices->notices.first().startsWith(sap::LogonFailedText() + u'\n'),
+        qPrintable(m_notices->notices.first()));
 }
 
 // ---- Catalogs -------------------------------------------------------------------
@@ -743,6 +753,98 @@ void TestSapEndToEnd::executionFaults()
     QCOMPARE(DataSetColumn(d.exp, 1), (QStringList { QString(), QString() }));
 }
 
+void TestSapEndToEnd::errorsAsSapGivesThem_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QStringList>("imports"); // name, value, ...
+    QTest::addColumn<QString>("why"); // over SOAP-RFC
+    QTest::addColumn<QString>("rfcWhy"); // over RFC
+    // ---- an exception raised with a message: class, number, type and V1 ----
+    QTest::newRow("MESSAGE ... RAISING, RFC_READ_TABLE of T008X")
+        << "RFC_READ_TABLE" << QStringList { "QUERY_TABLE", "T008X" }
+        << "TABLE_NOT_AVAILABLE: SV 029: Table T008X is not available"
+        << "TABLE_NOT_AVAILABLE: SV 029 E: T008X";
+    QTest::newRow("MESSAGE ... RAISING, V1 STRING") << "RFC_RAISE_ERROR" << QStringList { "METHOD", "1" }
+                                                    << "RAISE_EXCEPTION: SR 006: Function not supported"
+                                                    << "RAISE_EXCEPTION: SR 006 E: STRING";
+    QTest::newRow("plain RAISE") << "RFC_RAISE_ERROR" << QStringList { "METHOD", "2" } << "RAISE_EXCEPTION"
+                                 << "RAISE_EXCEPTION";
+    // ---- messages E, A, X without RAISING (RFC_ABAP_MESSAGE) ----
+    QTest::newRow("message E") << "RFC_RAISE_ERROR" << QStringList { "MESSAGETYPE", "E" }
+                               << "Function not supported"
+                               << "SR 006 E: Function not supported";
+    QTest::newRow("message A") << "RFC_RAISE_ERROR" << QStringList { "MESSAGETYPE", "A" }
+                               << "Function not supported"
+                               << "SR 006 A: Function not supported";
+    QTest::newRow("message X") << "RFC_RAISE_ERROR" << QStringList { "MESSAGETYPE", "X" }
+                               << "MESSAGE_TYPE_X: Function not supported"
+                               << "MESSAGE_TYPE_X: SR 006 X: The current application has triggered a "
+                                  "termination with a short dump.";
+    // ---- short dumps under their own names ----
+    QTest::newRow("division by zero") << "RFC_RAISE_ERROR" << QStringList { "METHOD", "3" }
+                                      << "COMPUTE_INT_ZERODIVIDE: Division by 0 (type I)"
+                                      << "COMPUTE_INT_ZERODIVIDE: Division by 0 (type I)";
+    QTest::newRow("blocked commit") << "RFC_RAISE_ERROR" << QStringList { "METHOD", "51" }
+                                    << "BLOCKED_COMMIT: A database commit was blocked by the application."
+                                    << "BLOCKED_COMMIT: A database commit was blocked by the application.";
+}
+
+void TestSapEndToEnd::errorsAsSapGivesThem()
+{
+    QFETCH(QString, function);
+    QFETCH(QStringList, imports);
+    QFETCH(QString, why);
+    QFETCH(QString, rfcWhy);
+    if (TransportUnderTest() == TestTransport::Rfc)
+        why = rfcWhy;
+    Described d(function);
+    for (qsizetype i = 0; i + 1 < imports.size(); i += 2)
+        Described::setValue(d.imp, imports[i], imports[i + 1]);
+    QString failure;
+    d.call(function, &failure);
+    QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
+    QCOMPARE(failure, why);
+}
+
+void TestSapEndToEnd::numbersKeepTheirPointInAGermanLocale()
+{
+    // A desktop whose LC_NUMERIC writes 1,2: SAP's library reads and writes
+    // the text of a number in it. The locale is made here from the system's
+    // sources (the locales package), into a folder of the test's own.
+    QTemporaryDir locales;
+    QVERIFY(locales.isValid());
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+        { QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+            locales.filePath(QStringLiteral("de_DE.UTF-8")) });
+    if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
+        QSKIP("localedef cannot make de_DE.UTF-8 (the locales package is missing)");
+    qputenv("LOCPATH", locales.path().toLocal8Bit());
+    struct Restore
+    {
+        ~Restore()
+        {
+            std::setlocale(LC_NUMERIC, "C");
+            qunsetenv("LOCPATH");
+        }
+    } restore;
+    QVERIFY(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
+    QCOMPARE(std::localeconv()->decimal_point, ",");
+
+    Described d(QStringLiteral("Z_KOV_WIDEST"));
+    const QList<QPair<QString, QString>> numbers { { "AMOUNT", "-12345678901.23" }, { "FLOAT", "1.5" } };
+    for (const auto &[component, value] : numbers)
+        Described::setComponent(d.imps, QStringLiteral("IS_WIDE"), component, value);
+    AppendDataSetRow(d.page(QStringLiteral("T_WIDE"))->ClientDataSet_Fra(), { "1", "2", "3", "", "1.2" });
+    d.call(QStringLiteral("Z_KOV_WIDEST"));
+    QCOMPARE(m_notices->notices, QStringList());
+    for (const auto &[component, value] : numbers)
+        QCOMPARE(Described::componentOf(d.exps, QStringLiteral("ES_WIDE"), component), value);
+    const ClientDataSet &rows = d.page(QStringLiteral("T_WIDE"))->ClientDataSet_Fra();
+    QCOMPARE(rows.recordCount(), 1);
+    QCOMPARE(rows.value(0, 4), QStringLiteral("1.20")); // packed, in its own form
+}
+
 void TestSapEndToEnd::dictionaryReadFault()
 {
     SapSimProcess faulty;
@@ -764,12 +866,12 @@ void TestSapEndToEnd::executionLogonSaysWhy_data()
     QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
     const QString right = SapSimProcess::password();
     QTest::newRow("wrong password") << QStringList {} << "wrong"
-                                    << "logon refused (HTTP 401)"
+                                    << "登录被拒绝 (HTTP 401)"
                                     << "RFC_LOGON_FAILURE: Name or password is incorrect";
     QTest::newRow("service inactive")
-        << QStringList { "--fault", "inactive" } << right << "(HTTP 404): the service is inactive or missing"
+        << QStringList { "--fault", "inactive" } << right << "(HTTP 404): 服务未激活或不存在"
         << "RFC_COMMUNICATION_FAILURE";
-    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "probably a logon page"
+    QTest::newRow("logon page") << QStringList { "--fault", "logonpage" } << right << "可能是登录页面"
                                 << "RFC_COMMUNICATION_FAILURE";
 }
 
@@ -790,8 +892,8 @@ void TestSapEndToEnd::executionLogonSaysWhy()
     QString failure;
     d.call(QStringLiteral("STFC_CONNECTION"), &failure);
     sap::SapLogonControl.reset(); // a failed logon leaves it; the next logon would replace it
-    // The fixed notice, and for the log what went wrong.
-    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() });
+    // The fixed text, below it what went wrong, as the log has it too.
+    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() + u'\n' + failure });
     QVERIFY2(failure.contains(why), qPrintable(failure));
     QVERIFY(!failure.contains(password));
 }

@@ -11,6 +11,7 @@
 #include "sap/TransportChoice.h"
 #include "sap/Waiting.h"
 #include "sap/nwrfc/NwRfcLibrary.h"
+#include "support/FakeSapComponents.h"
 
 using sap::TransportKind;
 
@@ -42,6 +43,35 @@ public:
     QString what;
 };
 
+// SAP GUI's controls found, but registered for 32-bit programs only.
+class Only32BitControls final : public sap::ComponentFactory
+{
+public:
+    std::unique_ptr<sap::LogonControl> createLogonControl() override
+    {
+        throw sap::ControlsNeed32Bit("Creating the SAP Logon control failed");
+    }
+    std::unique_ptr<sap::FunctionsControl> createFunctionsControl() override
+    {
+        throw sap::ControlsNeed32Bit("Creating the SAP Functions control failed");
+    }
+};
+
+// The choosing factory over the given SAP GUI controls, installed while it lives.
+class ChoosingWithSapGui final
+{
+public:
+    explicit ChoosingWithSapGui(std::unique_ptr<sap::ComponentFactory> sapGui)
+        : m_previous(sap::SetComponentFactory(sap::CreateChoosingFactory(std::move(sapGui))))
+    { }
+    ~ChoosingWithSapGui() { sap::SetComponentFactory(std::move(m_previous)); }
+    ChoosingWithSapGui(const ChoosingWithSapGui &) = delete;
+    ChoosingWithSapGui &operator=(const ChoosingWithSapGui &) = delete;
+
+private:
+    std::unique_ptr<sap::ComponentFactory> m_previous;
+};
+
 } // namespace
 
 class TestTransportChoice : public QObject
@@ -63,31 +93,45 @@ private Q_SLOTS:
     void refusedLibraryFallsBackToSoap();
     void routerNeedsTheLibrary();
     void cancelEndsAWaitingCall();
+    void sapGuiTakesHostsNotAddresses();
+    void controlsFor32BitOnlySaySo();
 };
 
 void TestTransportChoice::choice_data()
 {
     QTest::addColumn<QString>("server");
     QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("sapGui");
     QTest::addColumn<TransportKind>("expected");
 
-    QTest::newRow("https, library there") << "https://sap.example:44300" << true << TransportKind::SoapRfc;
-    QTest::newRow("http in capitals") << "HTTP://sap.example:8000/x" << true << TransportKind::SoapRfc;
-    QTest::newRow("host name") << "sapprd01" << true << TransportKind::NwRfc;
-    QTest::newRow("IP address") << "10.20.30.40" << true << TransportKind::NwRfc;
-    QTest::newRow("IPv6 address") << "fd00::12" << true << TransportKind::NwRfc;
+    QTest::newRow("https, library there")
+        << "https://sap.example:44300" << true << false << TransportKind::SoapRfc;
+    QTest::newRow("http in capitals")
+        << "HTTP://sap.example:8000/x" << true << false << TransportKind::SoapRfc;
+    QTest::newRow("host name") << "sapprd01" << true << false << TransportKind::NwRfc;
+    QTest::newRow("IP address") << "10.20.30.40" << true << false << TransportKind::NwRfc;
+    QTest::newRow("IPv6 address") << "fd00::12" << true << false << TransportKind::NwRfc;
     QTest::newRow("SAProuter string")
-        << "/H/router.example/S/3299/H/sapprd01" << true << TransportKind::NwRfc;
-    QTest::newRow("host name, no library") << "sapprd01" << false << TransportKind::SoapRfc;
-    QTest::newRow("blanks around https") << "  https://sap.example" << true << TransportKind::SoapRfc;
+        << "/H/router.example/S/3299/H/sapprd01" << true << false << TransportKind::NwRfc;
+    QTest::newRow("host name, no library") << "sapprd01" << false << false << TransportKind::SoapRfc;
+    QTest::newRow("blanks around https")
+        << "  https://sap.example" << true << false << TransportKind::SoapRfc;
+    // SAP GUI's controls take what they can reach, and never an http(s) address.
+    QTest::newRow("host name, SAP GUI and library") << "sapprd01" << true << true << TransportKind::SapGui;
+    QTest::newRow("host name, SAP GUI only") << "sapprd01" << false << true << TransportKind::SapGui;
+    QTest::newRow("SAProuter string, SAP GUI")
+        << "/H/router.example/S/3299/H/sapprd01" << false << true << TransportKind::SapGui;
+    QTest::newRow("https, SAP GUI") << "https://sap.example:44300" << true << true << TransportKind::SoapRfc;
+    QTest::newRow("http, SAP GUI") << " http://sap.example" << false << true << TransportKind::SoapRfc;
 }
 
 void TestTransportChoice::choice()
 {
     QFETCH(QString, server);
     QFETCH(bool, loaded);
+    QFETCH(bool, sapGui);
     QFETCH(TransportKind, expected);
-    QCOMPARE(sap::ChooseTransport(server.toStdU16String(), loaded), expected);
+    QCOMPARE(sap::ChooseTransport(server.toStdU16String(), loaded, sapGui), expected);
 }
 
 void TestTransportChoice::hostGoesThroughTheLibrary()
@@ -193,8 +237,64 @@ void TestTransportChoice::cancelEndsAWaitingCall()
     // Asked between slices while the call waited, ended long before the system's 20 s.
     QVERIFY(timer.elapsed() < 10000);
     QVERIFY(waiter->asked > 2);
-    QCOMPARE(waiter->ended, 1);
+    // The logon, the description and the call: each waited under the waiter.
+    QCOMPARE(waiter->ended, 3);
     QCOMPARE(waiter->what, QStringLiteral("STFC_CONNECTION @ 127.0.0.211"));
+}
+
+void TestTransportChoice::sapGuiTakesHostsNotAddresses()
+{
+    UseLibrary(Standin.toLocal8Bit());
+    FakeSapComponents fake;
+    FakeSapScript &script = fake.script();
+    ChoosingWithSapGui choosing(sap::SetComponentFactory(nullptr)); // the fake, as SAP GUI's controls
+    QString failure;
+
+    // A host goes to SAP GUI's controls, even with the library there, with
+    // the connection's values first and Enabled after them.
+    QVERIFY2(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.210"),
+                 QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure),
+        qPrintable(failure));
+    QCOMPARE(script.calls,
+        (QStringList { "createLogon", "newConnection", "setSystem(NPL)", "setClient(001)",
+            "setApplicationServer(127.0.0.210)", "setSystemNumber(0)", "setUser(DEVELOPER)", "setPassword",
+            "setEnabled(false)", "logon(0,true)" }));
+    QCOMPARE(script.password, QStringLiteral("Down1oad"));
+    {
+        sap::FunctionsScope scope;
+        scope.control().setConnection(sap::SapConnection);
+        QVERIFY(scope.control().add(u"RFC_PING").call());
+    }
+    QVERIFY2(script.calls.contains(u"createFunctions"), qPrintable(script.calls.join(u'\n')));
+    QVERIFY2(script.calls.contains(u"add(RFC_PING)"), qPrintable(script.calls.join(u'\n')));
+    sap::SapLogoff();
+
+    // An http(s) address never does: it goes over SOAP-RFC.
+    script.calls.clear();
+    QVERIFY(
+        !sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("http://127.0.0.1:9"),
+            QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    // (The previous logon's control is let go.)
+    QCOMPARE(script.calls, QStringList { "release logon" });
+    QVERIFY(QString::fromStdU16String(sap::SapConnection->transport())
+                .startsWith(u"SOAP-RFC http://127.0.0.1:9"));
+}
+
+void TestTransportChoice::controlsFor32BitOnlySaySo()
+{
+    // The controls cannot be loaded: the host goes the next way (here
+    // SOAP-RFC, nobody listening), and the logon says why, naming the build to take.
+    UseLibrary("/nonexistent/kovalin/libsapnwrfc.so");
+    ChoosingWithSapGui choosing(std::make_unique<Only32BitControls>());
+    QString failure;
+    QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.1"),
+        QStringLiteral("97"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    QVERIFY2(failure.startsWith(sap::ControlsNeed32BitText()), qPrintable(failure));
+    QVERIFY2(failure.contains(u"32 位") && failure.contains(u"kovalin-windows-x86"), qPrintable(failure));
+    const QString transport = QString::fromStdU16String(sap::SapConnection->transport());
+    QVERIFY2(
+        transport.startsWith(u"SOAP-RFC https://127.0.0.1:44397/sap/bc/soap/rfc"), qPrintable(transport));
+    QVERIFY2(transport.contains(sap::ControlsNeed32BitText()), qPrintable(transport));
 }
 
 QTEST_GUILESS_MAIN(TestTransportChoice)

@@ -234,8 +234,7 @@ void TestSoapEndToEnd::logonTimesOut()
     const Session session(Logon { slow.url() });
     QVERIFY(!session.loggedOn);
     const QString why = Q(session.connection->lastFailure());
-    QVERIFY2(
-        why.contains(u"nothing arrived for 1 s") && why.contains(u"may still be running"), qPrintable(why));
+    QVERIFY2(why.contains(u"1 秒内什么也没有收到") && why.contains(u"可能仍在系统上运行"), qPrintable(why));
 }
 
 // ---- calls --------------------------------------------------------------------
@@ -580,8 +579,7 @@ void TestSoapEndToEnd::callTimesOut()
         QFAIL("the silent call was not given up");
     } catch (const sap::SapError &error) {
         // Said so, for the log: the call may go on over there.
-        QVERIFY2(
-            QString::fromUtf8(error.what()).contains(u"may still be running on the system"), error.what());
+        QVERIFY2(QString::fromUtf8(error.what()).contains(u"它可能仍在系统上运行"), error.what());
     }
     // With time enough, the same function object calls fine.
     sap::soap::SetTimeouts(guard.saved);

@@ -187,6 +187,9 @@ private Q_SLOTS:
     void answerReadInPieces_data();
     void answerReadInPieces();
     void cellsKeepEveryCharacter();
+    void equalsSignsOutsideATagAreNoAttributes();
+    void oneEncodingForEveryDelivery_data();
+    void oneEncodingForEveryDelivery();
 
     void faults_data();
     void faults();
@@ -512,6 +515,65 @@ void TestSoapEnvelope::answerReadInPieces()
     QCOMPARE(Cell(pieces, Index(*info, "RFCTABLE"), 3, 10), u"Zeile 3 中文 & more");
 }
 
+// Elements with more than 64 attributes refuse the answer; an '=' in text, in
+// a quoted value, a comment or a CDATA section is none, in whatever pieces.
+void TestSoapEnvelope::equalsSignsOutsideATagAreNoAttributes()
+{
+    const auto info = TestFunction();
+    const QByteArray fake = QByteArray("<x a=1 b=2 c=3 d=4>").repeated(40);
+    const QByteArray quoted = "q=\"" + QByteArray("a=b ").repeated(100) + "\"";
+    const QByteArray answer = Response("<!-- " + fake + " --><RESPTEXT " + quoted + ">"
+        + QByteArray("=").repeated(200) + "<![CDATA[" + fake + "]]></RESPTEXT>");
+    for (const qsizetype piece : { answer.size(), qsizetype(1), qsizetype(3) }) {
+        FunctionData data = MakeFunctionData(*info);
+        QVERIFY(!ParseInPieces(answer, piece, *info, data).has_value());
+        QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar,
+            QString::fromLatin1(QByteArray("=").repeated(200) + fake));
+    }
+    QByteArray many;
+    for (int i = 0; i < 65; ++i)
+        many += " a" + QByteArray::number(i) + "='1'";
+    FunctionData data = MakeFunctionData(*info);
+    QVERIFY_THROWS_EXCEPTION(
+        sap::SapError, ParseInPieces(Response("<RESPTEXT" + many + "/>"), 2, *info, data));
+    QVERIFY(!ParseAnswer(Response("<RESPTEXT" + many.left(many.lastIndexOf(' ')) + "/>"), *info, data));
+}
+
+void TestSoapEnvelope::oneEncodingForEveryDelivery_data()
+{
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::addColumn<bool>("read"); // read, or refused, however it arrives
+    QTest::newRow("UTF-8") << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>") << true;
+    QTest::newRow("none") << QByteArray("<?xml version=\"1.0\"?>") << true;
+    QTest::newRow("no declaration") << QByteArray() << true;
+    // What the answer reader's fuzz target found: read whole, refused in pieces.
+    QTest::newRow("unknown name") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF8-\"?>") << false;
+    QTest::newRow("another encoding")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") << false;
+    QTest::newRow("UTF-16 named") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") << false;
+}
+
+// SOAP-RFC answers are UTF-8: the encoding is settled before the first value,
+// so an answer gives the same outcome whole and in pieces of any size.
+void TestSoapEnvelope::oneEncodingForEveryDelivery()
+{
+    QFETCH(QByteArray, declaration);
+    QFETCH(bool, read);
+    const auto info = TestFunction();
+    QByteArray answer = Response("<RESPTEXT>\xe4\xb8\xad\xe6\x96\x87</RESPTEXT>");
+    answer.replace(0, answer.indexOf("?>") + 2, declaration);
+    for (const qsizetype piece : { answer.size(), qsizetype(1), qsizetype(5), qsizetype(40) }) {
+        FunctionData data = MakeFunctionData(*info);
+        bool accepted = false;
+        try {
+            accepted = !ParseInPieces(answer, piece, *info, data).has_value();
+        } catch (const sap::SapError &) { }
+        QVERIFY2(accepted == read, qPrintable(QStringLiteral("pieces of %1").arg(piece)));
+        if (read)
+            QCOMPARE(*data[Index(*info, "RESPTEXT")].scalar, u"中文");
+    }
+}
+
 void TestSoapEnvelope::cellsKeepEveryCharacter()
 {
     // Rows are stored in Latin-1 when they can be; what comes out must be the
@@ -593,7 +655,8 @@ void TestSoapEnvelope::faults_data()
         "</wrap></detail></SOAP-ENV:Fault>",
         "SOAP-ENV") << "FU_NOT_FOUND"
                                                                  << "Function Z_NONE not found"
-                                                                 << "FU_NOT_FOUND: Function Z_NONE not found";
+                                                                 << "FU_NOT_FOUND: FL 046: Function Z_NONE "
+                                                                    "not found";
     QTest::newRow("system failure") << Envelope(
         "<soap-env:Fault><faultcode>soap-env:Server</faultcode><faultstring>Error</faultstring><detail>"
         "<rfc:Error "

@@ -2,6 +2,7 @@
 // Answers built to crash, exhaust or mislead the answer reader, from a loopback
 // peer that lets the logon pass and answers every later request so: each one
 // ends in the usual notice, within bounded memory, and the workbench goes on.
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <zlib.h>
@@ -158,38 +159,49 @@ void TestSoapHostile::hostileAnswers_data()
 {
     QTest::addColumn<Reply>("reply");
     QTest::addColumn<int>("peakMiB"); // what the action may add to the process at most
+    QTest::addColumn<QString>("why"); // in the execution's failure, where it says more than the notice
 
     const QByteArray deep = QByteArray("<a>").repeated(75000) + QByteArray("</a>").repeated(75000);
     QTest::newRow("fault detail nesting 75,000 elements") << Whole(
         Envelope("<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode><faultstring>x</faultstring>"
                  "<detail>"
             + deep + "</detail></SOAP-ENV:Fault>"),
-        "500 Internal Server Error") << 16;
+        "500 Internal Server Error") << 16 << QString();
     const QByteArray entity = "<!DOCTYPE SOAP-ENV:Envelope [<!ENTITY e \"ENTITY\">]>"
         + Response("RFC_GET_FUNCTION_INTERFACE",
             "<PARAMS><item><PARAMCLASS>I</PARAMCLASS><PARAMETER>SMALL-&e;</PARAMETER><EXID>C</EXID>"
             "<INTLENGTH>20</INTLENGTH></item></PARAMS>");
-    QTest::newRow("internal entity") << Whole(entity) << 16;
+    QTest::newRow("internal entity") << Whole(entity) << 16 << QString();
     constexpr qint64 GiB = qint64(1) << 30;
     const QByteArray interface = Response("RFC_GET_FUNCTION_INTERFACE", "<PARAMS>BLANKS</PARAMS>");
     const QByteArray head = interface.left(interface.indexOf("BLANKS"));
     const QByteArray tail = interface.mid(interface.indexOf("BLANKS") + 6);
     // Past the limit (counted as inflated) wherever the blanks stand: after the envelope.
     QTest::newRow("gzip bomb: 1.5 GiB of blanks after the envelope")
-        << Gzipped(GzipWithBlanks(head + tail, GiB + GiB / 2, QByteArray())) << 16;
-    QTest::newRow("256 MiB of blanks between elements") << WithBlanks(head, 256 << 20, tail) << 16;
+        << Gzipped(GzipWithBlanks(head + tail, GiB + GiB / 2, QByteArray())) << 16 << QString();
+    QTest::newRow("256 MiB of blanks between elements")
+        << WithBlanks(head, 256 << 20, tail) << 16 << QString();
     QTest::newRow("a value longer than any type allows") << Gzipped(
         GzipWithBlanks(interface.left(interface.indexOf("<PARAMS>")) + "<PARAMS><item><PARAMETER>", 256 << 20,
-            "</PARAMETER></item></PARAMS>" + tail)) << 16;
+            "</PARAMETER></item></PARAMS>" + tail)) << 16 << QString();
+    // libxml2 checks each attribute against those before it: n² work (44 s
+    // for these 200,000, 0.46 MB as gzip).
+    QByteArray attributes;
+    for (int i = 0; i < 200000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    QTest::newRow("200,000 attributes on one element")
+        << Whole(Response("RFC_GET_FUNCTION_INTERFACE", "<PARAMS><item" + attributes + "/></PARAMS>")) << 16
+        << QStringLiteral("more than 64 attributes");
     QTest::newRow("external entity") << Whole("<!DOCTYPE x SYSTEM \"http://127.0.0.1:9/x.dtd\">"
         + Response("RFC_GET_FUNCTION_INTERFACE", "<PARAMS/>"))
-                                     << 16;
+                                     << 16 << QString();
 }
 
 void TestSoapHostile::hostileAnswers()
 {
     QFETCH(Reply, reply);
     QFETCH(int, peakMiB);
+    QFETCH(QString, why);
     // The hostile reply once; later requests get a plain fault, quickly.
     const Reply fault = Whole(Envelope("<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode>"
                                        "<faultstring>dump</faultstring></SOAP-ENV:Fault>"),
@@ -216,10 +228,14 @@ void TestSoapHostile::hostileAnswers()
         dataset->createDataSet();
 
     const ProcessMemory::PeakGrowth growth;
-    sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_HOSTILE"), {});
+    QElapsedTimer timer;
+    timer.start();
+    QString failure;
+    sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_HOSTILE"), {}, &failure);
     const long addedKiB = growth.kib();
 
-    qInfo("peak memory added: %.1f MiB", double(addedKiB) / 1024.0);
+    qInfo("%lld ms, peak memory added: %.1f MiB", timer.elapsed(), double(addedKiB) / 1024.0);
+    QVERIFY2(failure.contains(why), qPrintable(failure));
     QCOMPARE(notices.notices, QStringList { sap::CallFailedText() });
     QCOMPARE(exp.recordCount(), 0);
     if (ProcessMemory::Measurable)

@@ -177,19 +177,19 @@ void TestSoapHttp::statusesWithoutResponse_data()
     redirect.pieces.first().replace("\r\n\r\n", "\r\nLocation: http://127.0.0.1/sap/logon\r\n\r\n");
 
     QTest::newRow("401 wrong password")
-        << Whole(html, "401 Unauthorized", "text/html") << false << 401L << "user, password or client";
+        << Whole(html, "401 Unauthorized", "text/html") << false << 401L << "用户、密码或客户端";
     QTest::newRow("403 closed service")
         << Whole(html, "403 Forbidden", "text/html") << false << 403L << "HTTP 403";
     QTest::newRow("500 as HTML") << Whole(html, "500 Internal Server Error", "text/html") << false << 500L
                                  << "HTTP 500";
     QTest::newRow("500 with a fault")
-        << Whole(fault, "500 Internal Server Error") << false << 500L << "Z_TEST failed: dump";
+        << Whole(fault, "500 Internal Server Error") << false << 500L << "Z_TEST 调用失败: dump";
     QTest::newRow("500 with broken XML")
         << Whole(fault.left(90), "500 Internal Server Error") << false << 500L << "HTTP 500";
     QTest::newRow("404 inactive service")
-        << Whole(html, "404 Not Found", "text/html") << true << 404L << "inactive or missing";
-    QTest::newRow("200 logon form") << Whole(form, "200 OK", "text/html") << true << 200L << "logon page";
-    QTest::newRow("302 to a logon page") << redirect << true << 302L << "to http://127.0.0.1/sap/logon";
+        << Whole(html, "404 Not Found", "text/html") << true << 404L << "未激活或不存在";
+    QTest::newRow("200 logon form") << Whole(form, "200 OK", "text/html") << true << 200L << "登录页面";
+    QTest::newRow("302 to a logon page") << redirect << true << 302L << "重定向到 http://127.0.0.1/sap/logon";
 }
 
 void TestSoapHttp::statusesWithoutResponse()
@@ -259,7 +259,7 @@ void TestSoapHttp::faultFormsGiveTheFailureText_data()
         "Nothing found</Text></rfc:Z_TEST.Exception></detail>")
                                                   << "NO_DATA: Nothing found";
     QTest::newRow("500 as HTML") << Whole("<html>dump</html>", "500 Internal Server Error", "text/html")
-                                 << "server error (HTTP 500) without a SOAP fault";
+                                 << "服务器错误 (HTTP 500), 没有 SOAP 错误信息";
 }
 
 void TestSoapHttp::faultFormsGiveTheFailureText()

@@ -175,7 +175,7 @@ void TestSoapSession::silenceIsBoundedNotTheAnswer()
         Logon(port, "user", "secret");
         QFAIL("a silent answer was waited for");
     } catch (const sap::SapError &error) {
-        QVERIFY2(QString::fromUtf8(error.what()).contains(u"nothing arrived for 1 s"), error.what());
+        QVERIFY2(QString::fromUtf8(error.what()).contains(u"1 秒内什么也没有收到"), error.what());
     }
 }
 

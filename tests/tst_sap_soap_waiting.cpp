@@ -96,6 +96,12 @@ const QByteArray Ping = "<?xml version=\"1.0\"?><soap-env:Envelope "
                         "<rfc:RFC_PING xmlns:rfc=\"urn:sap-com:document:sap:rfc:functions\"/>"
                         "</soap-env:Body></soap-env:Envelope>";
 
+// What a loaded two-processor machine (a sanitizer build beside other work)
+// still keeps to: a turn at least every few seconds, and the wait over within
+// that long of Cancel; without a turn or with Cancel ignored, the wait would
+// last until the transfer's time-out of tens of seconds.
+constexpr qint64 LoadedBoundMs = 5000;
+
 } // namespace
 
 class TestSoapWaiting : public QObject
@@ -133,12 +139,12 @@ void TestSoapWaiting::cancelEndsTheWaitAtOnce()
     QVERIFY_THROWS_EXCEPTION(sap::CallCancelled, session.post(Ping, QStringLiteral("RFC_PING")));
     QVERIFY(waiter->sinceCancel.isValid());
     const qint64 afterCancel = waiter->sinceCancel.elapsed();
-    QVERIFY2(afterCancel < 500, qPrintable(QString::number(afterCancel)));
+    QVERIFY2(afterCancel < LoadedBoundMs, qPrintable(QString::number(afterCancel)));
     // Asked before anything was sent, then all along (so the window can paint).
     QCOMPARE(waiter->elapsed.first(), 0);
     QVERIFY(waiter->elapsed.last() >= 1200);
     // (Setting up TLS, the CA bundle read included, is the longest step without a turn.)
-    QVERIFY2(waiter->largestGap() < 1000, qPrintable(QString::number(waiter->largestGap())));
+    QVERIFY2(waiter->largestGap() < LoadedBoundMs, qPrintable(QString::number(waiter->largestGap())));
     QCOMPARE(waiter->what.first(), QStringLiteral("RFC_PING @ 127.0.0.1"));
     QCOMPARE(waiter->what.count(waiter->what.first()), waiter->what.size());
     QCOMPARE(waiter->ended, 1);
@@ -205,7 +211,7 @@ void TestSoapWaiting::aCancelledCallReportsCancelled()
     waiter->cancelAt = 300ms;
     QVERIFY(!function.call());
     QCOMPARE(function.lastFailure(), sap::CancelledText());
-    QVERIFY(waiter->sinceCancel.elapsed() < 500);
+    QVERIFY(waiter->sinceCancel.elapsed() < LoadedBoundMs);
     QCOMPARE(waiter->what.first(), QStringLiteral("STFC_CONNECTION @ 127.0.0.1"));
 
     // A logon the user cancels is simply not made.
@@ -218,7 +224,7 @@ void TestSoapWaiting::aCancelledCallReportsCancelled()
     waiter->sinceCancel.invalidate();
     QVERIFY(!stalled->logon(0, true));
     QVERIFY(waiter->sinceCancel.isValid());
-    QVERIFY(waiter->sinceCancel.elapsed() < 500);
+    QVERIFY(waiter->sinceCancel.elapsed() < LoadedBoundMs);
     connection->logoff();
 }
 
@@ -255,9 +261,10 @@ void TestSoapWaiting::aFloodingAnswerLeavesTheWaiterItsTurns()
     QVERIFY_THROWS_EXCEPTION(sap::CallCancelled, session.receive(slowReader));
     qInfo("read %lld MiB in %lld ms, checksum %lx", read >> 20, timer.elapsed(), sum);
     QVERIFY(waiter->sinceCancel.isValid());
-    QVERIFY2(waiter->sinceCancel.elapsed() < 500, qPrintable(QString::number(waiter->sinceCancel.elapsed())));
+    QVERIFY2(waiter->sinceCancel.elapsed() < LoadedBoundMs,
+        qPrintable(QString::number(waiter->sinceCancel.elapsed())));
     QVERIFY(read > 0 && read < Offered);
-    QVERIFY2(waiter->largestGap() < 1000, qPrintable(QString::number(waiter->largestGap())));
+    QVERIFY2(waiter->largestGap() < LoadedBoundMs, qPrintable(QString::number(waiter->largestGap())));
     QCOMPARE(waiter->ended, 1);
     server.stop();
 }

@@ -919,7 +919,8 @@ void TestStoreDatabase::openQueryEditsReachTable()
     QCOMPARE(m_db->rows(QStringLiteral("select FUNCINFO from FUNCLIST order by ID"))[0][0].toString(), text);
 }
 
-// Which cells the live record set lets be typed into, and their backgrounds.
+// Which cells the live record set lets be typed into, and their backgrounds
+// (the text colours go with them: black on the grey, the palette's on white).
 void TestStoreDatabase::liveCells_data()
 {
     QTest::addColumn<QStringList>("editableFields");
@@ -946,7 +947,9 @@ void TestStoreDatabase::liveCells()
 
     addFunctions(2);
     AdoQuery query;
-    query.setLiveCells({ editableFields, QColor(Qt::white), QColor(200, 200, 200) });
+    const QVariant paletteText = QColor(20, 20, 20);
+    query.setLiveCells(
+        { editableFields, QColor(Qt::white), QColor(200, 200, 200), paletteText, QColor(Qt::black) });
     platform::DataSource source;
     store::OpenQuery(query, source, FunctionListStatement);
     auto *model = query.liveModel();
@@ -959,6 +962,7 @@ void TestStoreDatabase::liveCells()
         QCOMPARE(bool(model->flags(cell) & Qt::ItemIsEditable), editable);
         QVERIFY(model->flags(cell) & Qt::ItemIsSelectable);
         QCOMPARE(model->data(cell, Qt::BackgroundRole), background);
+        QCOMPARE(model->data(cell, Qt::ForegroundRole), editable ? paletteText : QVariant(QColor(Qt::black)));
         QVERIFY(model->data(cell).isValid()); // the value itself is untouched
     }
 }

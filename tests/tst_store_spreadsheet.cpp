@@ -65,6 +65,36 @@ private Q_SLOTS:
         QCOMPARE(store::FromCsv("x,y\r\n"), (Cells { { "x", "y" } }));
     }
 
+    void csvGuardsWhatSpreadsheetsWouldRun_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("equals") << "=1+1" << QByteArray("'=1+1");
+        QTest::newRow("at") << "@SUM(A1)" << QByteArray("'@SUM(A1)");
+        QTest::newRow("plus") << "+A1" << QByteArray("'+A1");
+        QTest::newRow("minus formula") << "-1+A1" << QByteArray("'-1+A1");
+        QTest::newRow("tab") << "\t=1" << QByteArray("'\t=1");
+        QTest::newRow("carriage return") << "\r=1" << QByteArray("\"'\r=1\"");
+        QTest::newRow("DDE with comma") << "=cmd|' /C calc'!A0,x" << QByteArray("\"'=cmd|' /C calc'!A0,x\"");
+        QTest::newRow("apostrophe before a leader") << "'=x" << QByteArray("''=x");
+        QTest::newRow("two apostrophes before a leader") << "''@x" << QByteArray("'''@x");
+        QTest::newRow("negative number") << "-12.5" << QByteArray("-12.5");
+        QTest::newRow("signed exponent") << "+1E-3" << QByteArray("+1E-3");
+        QTest::newRow("SAP's trailing minus") << "12.50-" << QByteArray("12.50-");
+        QTest::newRow("leader later in the cell") << "a=b" << QByteArray("a=b");
+        QTest::newRow("apostrophe alone") << "'x" << QByteArray("'x");
+        QTest::newRow("only a minus") << "-" << QByteArray("'-");
+        QTest::newRow("empty") << "" << QByteArray("");
+    }
+    void csvGuardsWhatSpreadsheetsWouldRun()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QByteArray, written);
+        const QByteArray csv = store::ToCsv({ { cell } });
+        QCOMPARE(csv, "\xEF\xBB\xBF" + written + "\r\n");
+        QCOMPARE(store::FromCsv(csv), (Cells { { cell } }));
+    }
+
     // ---- pasting into a dataset ----
 
     void pastingFitsOrChangesNothing()

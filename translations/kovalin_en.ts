@@ -62,6 +62,10 @@
         <source>数据库文件: %1</source>
         <translation>Database file: %1</translation>
     </message>
+    <message>
+        <source>SAP GUI: %1</source>
+        <translation>SAP GUI: %1</translation>
+    </message>
 </context>
 <context>
     <name>TFormConfig</name>
@@ -212,6 +216,10 @@
     <message>
         <source>Config</source>
         <translation>Config</translation>
+    </message>
+    <message>
+        <source>%1 个服务的文本超出字段长度, 没有导入.</source>
+        <translation>%1 services have a text longer than its field holds; they were not imported.</translation>
     </message>
 </context>
 <context>
@@ -502,6 +510,14 @@ Nothing was loaded.</translation>
         <source>文本 (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
+    <message>
+        <source>[%1] 不是远程函数, 不能从外部调用.</source>
+        <translation>[%1] is not remote-enabled and cannot be called from outside.</translation>
+    </message>
+    <message>
+        <source>结构</source>
+        <translation>Structure</translation>
+    </message>
 </context>
 <context>
     <name>TFormRFCFuncList</name>
@@ -763,6 +779,162 @@ Nothing was loaded.</translation>
     <message>
         <source>最多 %1 字节</source>
         <translation>at most %1 bytes</translation>
+    </message>
+    <message>
+        <source>系统编号 %1 不在 00 到 99 之间</source>
+        <translation>the system number %1 is not one of 00 to 99</translation>
+    </message>
+    <message>
+        <source>返回码 %1</source>
+        <translation>return code %1</translation>
+    </message>
+    <message>
+        <source>未知错误</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>系统编号 &quot;%1&quot; 不是十进制数</source>
+        <translation>the system number &quot;%1&quot; is no decimal number</translation>
+    </message>
+    <message>
+        <source>没有可读取配置的工作台</source>
+        <translation>no workbench to read the profile with</translation>
+    </message>
+    <message>
+        <source>没有连接参数 &quot;%1&quot;</source>
+        <translation>no connection profile &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>读取 T001 失败</source>
+        <translation>the read of T001 failed</translation>
+    </message>
+    <message>
+        <source>读取 T001 失败: %1</source>
+        <translation>the read of T001 failed: %1</translation>
+    </message>
+    <message>
+        <source>%1 没有回答: %2 秒内什么也没有收到, 调用在这里放弃了; 它可能仍在系统上运行并提交其工作</source>
+        <translation>no answer from %1: nothing arrived for %2 s, so the call was given up here; it may still be running on the system and commit its work</translation>
+    </message>
+    <message>
+        <source>%2 ms 内无法连接到 %1 (%3)</source>
+        <translation>no connection to %1 within %2 ms (%3)</translation>
+    </message>
+    <message>
+        <source>%1 的 TLS 证书不受信任 (%2); 公司的证书颁发机构以 PEM 格式放入 %3</source>
+        <translation>the TLS certificate of %1 is not trusted (%2); a company&apos;s certificate authorities go, in PEM form, into %3</translation>
+    </message>
+    <message>
+        <source>发往 %1 的 SOAP 请求失败: %2</source>
+        <translation>SOAP request to %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>登录被拒绝 (HTTP 401): 用户、密码或客户端未被接受</source>
+        <translation>logon refused (HTTP 401): user, password or client not accepted</translation>
+    </message>
+    <message>
+        <source>访问被拒绝 (HTTP 403): 服务 /sap/bc/soap/rfc 未激活, 需要 HTTPS, 或者此用户不能使用它</source>
+        <translation>access refused (HTTP 403): the service /sap/bc/soap/rfc is inactive, needs HTTPS or may not be used by this user</translation>
+    </message>
+    <message>
+        <source>服务器错误 (HTTP %1), 没有 SOAP 错误信息</source>
+        <translation>server error (HTTP %1) without a SOAP fault</translation>
+    </message>
+    <message>
+        <source>系统返回的是 HTML 页面而不是 SOAP (HTTP 200), 可能是登录页面: 服务 /sap/bc/soap/rfc 必须接受 Basic 认证 (事务 SICF 中的登录过程)</source>
+        <translation>the system answered with an HTML page instead of SOAP (HTTP 200), probably a logon page: the service /sap/bc/soap/rfc must accept Basic authentication (logon procedure in transaction SICF)</translation>
+    </message>
+    <message>
+        <source>%1 没有 SOAP-RFC 服务 (HTTP 404): 服务未激活或不存在; 请在事务 SICF 中激活它</source>
+        <translation>no SOAP-RFC service at %1 (HTTP 404): the service is inactive or missing; activate it in transaction SICF</translation>
+    </message>
+    <message>
+        <source>系统重定向了请求 (HTTP %1), 可能是到登录页面</source>
+        <translation>the system redirected the request (HTTP %1), probably to a logon page</translation>
+    </message>
+    <message>
+        <source>系统把请求重定向到 %2 (HTTP %1), 可能是登录页面</source>
+        <translation>the system redirected the request (HTTP %1) to %2, probably to a logon page</translation>
+    </message>
+    <message>
+        <source>SOAP-RFC 服务的回答是 HTTP %1</source>
+        <translation>the SOAP-RFC service answered HTTP %1</translation>
+    </message>
+    <message>
+        <source>%1 调用失败</source>
+        <translation>%1 failed</translation>
+    </message>
+    <message>
+        <source>%1 调用失败: </source>
+        <translation>%1 failed: </translation>
+    </message>
+    <message>
+        <source>表 %1 有 %2 列</source>
+        <translation>table %1 has %2 columns</translation>
+    </message>
+    <message>
+        <source>系统关闭了连接 (%1)</source>
+        <translation>the system closed the connection (%1)</translation>
+    </message>
+    <message>
+        <source>连接尚未登录</source>
+        <translation>the connection is not logged on</translation>
+    </message>
+    <message>
+        <source>%1 调用失败: %2</source>
+        <translation>the call of %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>SOAP 回答格式错误: %1</source>
+        <translation>malformed SOAP answer: %1</translation>
+    </message>
+    <message>
+        <source>应用服务器不是有效的 http(s) 地址</source>
+        <translation>the application server is no valid http(s) address</translation>
+    </message>
+    <message>
+        <source>没有应用服务器</source>
+        <translation>no application server</translation>
+    </message>
+    <message>
+        <source>系统编号不在 00 到 99 之间</source>
+        <translation>the system number is not between 00 and 99</translation>
+    </message>
+    <message>
+        <source>应用服务器不是有效的主机名</source>
+        <translation>the application server is no valid host name</translation>
+    </message>
+    <message>
+        <source>结构 %1 没有字段</source>
+        <translation>structure %1 has no fields</translation>
+    </message>
+    <message>
+        <source>函数控件没有已登录的连接</source>
+        <translation>the functions control has no logged-on connection</translation>
+    </message>
+    <message>
+        <source>未选择默认连接</source>
+        <translation>no default connection chosen</translation>
+    </message>
+    <message>
+        <source>未找到 SAP GUI 的控件</source>
+        <translation>SAP GUI&apos;s controls were not found</translation>
+    </message>
+    <message>
+        <source>SAP GUI 的控件已注册</source>
+        <translation>SAP GUI&apos;s controls are registered</translation>
+    </message>
+    <message>
+        <source>SAP GUI 的 32 位控件经代理进程 (DllSurrogate) 可用</source>
+        <translation>SAP GUI&apos;s 32-bit controls are usable through a surrogate process (DllSurrogate)</translation>
+    </message>
+    <message>
+        <source>SAP GUI 的控件 (COM) 无法使用: %1</source>
+        <translation>SAP GUI&apos;s controls (COM) cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>已找到 SAP GUI 的控件, 但它们只为 32 位程序注册, 64 位的 Kovalin 无法加载它们. 请使用 32 位版本 (kovalin-windows-x86).</source>
+        <translation>SAP GUI&apos;s controls were found, but they are registered for 32-bit programs only, and the 64-bit Kovalin cannot load them. Use the 32-bit build (kovalin-windows-x86).</translation>
     </message>
 </context>
 <context>

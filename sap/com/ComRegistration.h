@@ -22,18 +22,9 @@ enum class ControlsRegistration {
 // classKey as L"CLSID\\{...}".
 ControlsRegistration ClassRegistration(const wchar_t *classKey);
 
-// SAP GUI's controls are installed as 32-bit in-process servers only and
-// could be reached neither in process nor through a surrogate: this 64-bit
-// program cannot use them; the 32-bit build can.
-class ControlsNeed32Bit : public SapError
-{
-public:
-    using SapError::SapError;
-};
-
 // An object of the class, in process or out (Dispatch::create); when that
 // fails and the class is registered for 32-bit programs only, throws
-// ControlsNeed32Bit instead of the plain failure.
+// ControlsNeed32Bit (SapComponents.h) instead of the plain failure.
 Dispatch CreateControl(const CLSID &clsid, const wchar_t *classKey, const char *what);
 
 } // namespace sap::com

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,10 @@ public:
     Text transport() const override;
 
     const Api &api() const { return m_library->api(); }
+    const std::shared_ptr<const Library> &library() const { return m_library; }
+    // Ends the step running on the open connection from another thread
+    // (RfcCancel); empty when the library has no RfcCancel.
+    std::function<void()> canceller() const;
     const Text &systemId() const { return m_system; }
     // The application server without a route, for the progress window.
     Text host() const;
@@ -149,8 +154,12 @@ public:
     Text lastFailure() const override { return m_failure; }
 
     const Api &api() const { return m_connection->api(); }
+    // The function's handle. Throws sap::SapError once a cancelled call,
+    // still running, owns it.
+    ::nwrfc::RFC_FUNCTION_HANDLE handle() const;
 
 private:
+    void abandon();
     const ParameterInfo &parameter(const Text &name) const;
     Structure &structure(const Text &name, bool sent);
     // RfcInvoke under the installed waiter: Cancel ends it with RfcCancel.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "NwRfcStep.h"
 #include "sap/TextConversion.h"
 
 namespace sap::nwrfc {
@@ -36,6 +37,38 @@ Route SplitRoute(const QString &server)
         return { QString(), text };
     const QString rest = text.mid(last + 3);
     return { last > 0 ? text.left(last + 3) : QString(), rest.section(u'/', 0, 0) };
+}
+
+// What a logon sends, owned by the step that sends it.
+struct LogonValues
+{
+    Text host;
+    Text router;
+    Text number;
+    Text client;
+    Text user;
+    Text password;
+    LogonValues() = default;
+    LogonValues(const LogonValues &) = delete;
+    LogonValues &operator=(const LogonValues &) = delete;
+    ~LogonValues() { Wipe(password); }
+};
+
+RFC_CONNECTION_HANDLE OpenConnection(const Api &api, const LogonValues &values, RFC_ERROR_INFO *info)
+{
+    // SAP's library takes ISO language codes; the workbench logs on in English.
+    static const Text Language = u"EN";
+    std::vector<RFC_CONNECTION_PARAMETER> parameters {
+        { KOVALIN_SAP_TEXT("ASHOST"), Uc(values.host) },
+        { KOVALIN_SAP_TEXT("SYSNR"), Uc(values.number) },
+        { KOVALIN_SAP_TEXT("CLIENT"), Uc(values.client) },
+        { KOVALIN_SAP_TEXT("USER"), Uc(values.user) },
+        { KOVALIN_SAP_TEXT("PASSWD"), Uc(values.password) },
+        { KOVALIN_SAP_TEXT("LANG"), Uc(Language) },
+    };
+    if (!values.router.empty())
+        parameters.push_back({ KOVALIN_SAP_TEXT("SAPROUTER"), Uc(values.router) });
+    return api.RfcOpenConnection(parameters.data(), unsigned(parameters.size()), info);
 }
 
 std::atomic<std::uint64_t> &RoundTripCounter()
@@ -78,30 +111,36 @@ bool NwRfcConnection::logon(std::intptr_t, bool)
     m_failure.clear();
     m_closed.clear();
     if (m_systemNumber < 0 || m_systemNumber > 99) {
-        m_failure = ToSap(QStringLiteral("the system number %1 is not one of 00 to 99").arg(m_systemNumber));
+        m_failure
+            = ToSap(QCoreApplication::translate("sap", "系统编号 %1 不在 00 到 99 之间").arg(m_systemNumber));
         return false;
     }
     const Route route = SplitRoute(FromSap(m_server));
-    const Text host = ToSap(route.host);
-    const Text router = ToSap(route.router);
-    const Text number = ToSap(QStringLiteral("%1").arg(m_systemNumber, 2, 10, QLatin1Char('0')));
-    // SAP's library takes ISO language codes; the workbench logs on in English.
-    const Text language = u"EN";
-    std::vector<RFC_CONNECTION_PARAMETER> parameters {
-        { KOVALIN_SAP_TEXT("ASHOST"), Uc(host) },
-        { KOVALIN_SAP_TEXT("SYSNR"), Uc(number) },
-        { KOVALIN_SAP_TEXT("CLIENT"), Uc(m_client) },
-        { KOVALIN_SAP_TEXT("USER"), Uc(m_user) },
-        { KOVALIN_SAP_TEXT("PASSWD"), Uc(m_password) },
-        { KOVALIN_SAP_TEXT("LANG"), Uc(language) },
-    };
-    if (!router.empty())
-        parameters.push_back({ KOVALIN_SAP_TEXT("SAPROUTER"), Uc(router) });
-    RFC_ERROR_INFO info {};
+    auto values = std::make_shared<LogonValues>();
+    values->host = ToSap(route.host);
+    values->router = ToSap(route.router);
+    values->number = ToSap(QStringLiteral("%1").arg(m_systemNumber, 2, 10, QLatin1Char('0')));
+    values->client = m_client;
+    values->user = m_user;
+    values->password = m_password;
     CountRoundTrip();
-    m_handle = api().RfcOpenConnection(parameters.data(), unsigned(parameters.size()), &info);
+    // On a thread of its own under the progress window; a logon that comes
+    // back after the user cancelled is closed there and then.
+    std::shared_ptr<const Library> library = m_library;
+    LibraryStep<RFC_CONNECTION_HANDLE> open(
+        [values, library](RFC_ERROR_INFO *info) { return OpenConnection(library->api(), *values, info); },
+        [library](const StepOutcome<RFC_CONNECTION_HANDLE> &late) {
+            if (late.value)
+                library->api().RfcCloseConnection(late.value, nullptr);
+        });
+    const auto outcome = open.run(u"RFC_PING @ " + values->host);
+    if (!outcome) {
+        m_failure = CancelledText();
+        return false;
+    }
+    m_handle = outcome->value;
     if (!m_handle) {
-        m_failure = ToSap(QString::fromStdString(Describe(info)));
+        m_failure = ToSap(QString::fromStdString(Describe(outcome->info)));
         return false;
     }
     return true;
@@ -131,12 +170,21 @@ Text NwRfcConnection::host() const
     return ToSap(SplitRoute(FromSap(m_server)).host);
 }
 
+std::function<void()> NwRfcConnection::canceller() const
+{
+    if (!api().RfcCancel || !m_handle)
+        return {};
+    return [library = m_library, handle = m_handle] { library->api().RfcCancel(handle, nullptr); };
+}
+
 RFC_CONNECTION_HANDLE NwRfcConnection::handle() const
 {
     if (!m_closed.empty())
-        throw SapError("the system closed the connection (" + m_closed + ")");
+        throw SapError(QCoreApplication::translate("sap", "系统关闭了连接 (%1)")
+                           .arg(QString::fromStdString(m_closed))
+                           .toStdString());
     if (!m_handle)
-        throw SapError("the connection is not logged on");
+        throw SapError(QCoreApplication::translate("sap", "连接尚未登录").toStdString());
     return m_handle;
 }
 

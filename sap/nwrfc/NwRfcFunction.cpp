@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "NwRfcComponents.h"
 
+#include <QCoreApplication>
 #include <QString>
 
-#include <future>
 #include <mutex>
 #include <set>
 
+#include "NwRfcStep.h"
 #include "sap/Waiting.h"
 
 namespace sap::nwrfc {
@@ -82,6 +83,7 @@ Value DeepRowCount(const Api &api, DATA_CONTAINER_HANDLE container, const Text &
 
 std::size_t NwRfcStructure::field(int n) const
 {
+    m_function.handle(); // refuses once a cancelled call owns the values
     if (n < 1 || std::size_t(n) > m_parameter.line->names.size())
         Fail("structure " + Name(m_parameter.name) + " has no field " + std::to_string(n));
     return std::size_t(n - 1);
@@ -109,6 +111,7 @@ void NwRfcStructure::setValue(int n, const Value &value)
 
 std::size_t NwRfcTable::at(int row, int column)
 {
+    m_function.handle(); // refuses once a cancelled call owns the values
     if (row < 1 || row > rowCount() || column < 1 || std::size_t(column) > m_parameter.line->names.size())
         Fail("table " + Name(m_parameter.name) + " has no cell (" + std::to_string(row) + ", "
             + std::to_string(column) + ")");
@@ -124,6 +127,7 @@ std::size_t NwRfcTable::at(int row, int column)
 
 void NwRfcTable::addRow()
 {
+    m_function.handle();
     const int rows = rowCount();
     RFC_ERROR_INFO info {};
     if (!m_function.api().RfcAppendNewRow(m_handle, &info))
@@ -146,6 +150,7 @@ void NwRfcTable::setCell(int row, int column, const Value &value)
 
 int NwRfcTable::rowCount()
 {
+    m_function.handle();
     if (m_rows >= 0)
         return m_rows;
     RFC_ERROR_INFO info {};
@@ -216,7 +221,7 @@ void NwRfcFunction::setExport(const Text &name, const Value &value)
     if (!info.sent() || info.line)
         Fail("parameter " + Name(info.name) + " takes no single value");
     RequireValue(info.type, info.name, value.toText());
-    SetValue(api(), m_handle, info.name, info.type, value.toText());
+    SetValue(api(), handle(), info.name, info.type, value.toText());
 }
 
 Value NwRfcFunction::import(const Text &name)
@@ -224,7 +229,7 @@ Value NwRfcFunction::import(const Text &name)
     const ParameterInfo &info = parameter(name);
     if (!info.received() || info.line)
         Fail("parameter " + Name(info.name) + " returns no single value");
-    return ToValue(GetValue(api(), m_handle, info.name, info.type));
+    return ToValue(GetValue(api(), handle(), info.name, info.type));
 }
 
 Structure &NwRfcFunction::structure(const Text &name, bool sent)
@@ -237,7 +242,7 @@ Structure &NwRfcFunction::structure(const Text &name, bool sent)
     if (!object) {
         RFC_ERROR_INFO error {};
         RFC_STRUCTURE_HANDLE handle = nullptr;
-        if (api().RfcGetStructure(m_handle, Uc(info.name), &handle, &error) != RFC_OK)
+        if (api().RfcGetStructure(this->handle(), Uc(info.name), &handle, &error) != RFC_OK)
             Fail("cannot reach structure " + Name(info.name) + ": " + Describe(error));
         object = std::make_unique<NwRfcStructure>(*this, info, handle);
     }
@@ -264,7 +269,7 @@ Table &NwRfcFunction::table(const Text &name)
     if (!object) {
         RFC_ERROR_INFO error {};
         RFC_TABLE_HANDLE handle = nullptr;
-        if (api().RfcGetTable(m_handle, Uc(info.name), &handle, &error) != RFC_OK)
+        if (api().RfcGetTable(this->handle(), Uc(info.name), &handle, &error) != RFC_OK)
             Fail("cannot reach table " + Name(info.name) + ": " + Describe(error));
         object = std::make_unique<NwRfcTable>(*this, info, handle);
     }
@@ -275,24 +280,43 @@ RFC_RC NwRfcFunction::invoke(RFC_ERROR_INFO *info)
 {
     m_cancelled = false;
     const RFC_CONNECTION_HANDLE connection = m_connection->handle();
-    WaitScope wait(m_name + u" @ " + m_connection->host());
-    if (!wait.stillWaiting()) {
-        m_cancelled = true; // before anything was sent
-        return RFC_CANCELED;
-    }
-    if (!CurrentWaiter())
-        return api().RfcInvoke(connection, m_handle, info);
+    const RFC_FUNCTION_HANDLE function = m_handle;
+    std::shared_ptr<const Library> library = m_connection->library();
     // The call runs on a thread of its own while this one keeps the window
     // alive; nothing else touches the connection meanwhile but RfcCancel,
-    // the one function meant for another thread.
-    auto done = std::async(std::launch::async, [&] { return api().RfcInvoke(connection, m_handle, info); });
-    while (done.wait_for(WaitSlice) != std::future_status::ready) {
-        if (!m_cancelled && !wait.stillWaiting() && api().RfcCancel) {
-            m_cancelled = true;
-            api().RfcCancel(connection, nullptr);
-        }
+    // the one function meant for another thread. A call that comes back
+    // after the user cancelled is dropped there, with its connection (which
+    // RfcCancel closed already).
+    LibraryStep<RFC_RC> call(
+        [library, connection, function](
+            RFC_ERROR_INFO *error) { return library->api().RfcInvoke(connection, function, error); },
+        [library, connection, function](const StepOutcome<RFC_RC> &late) {
+            if (late.value != RFC_CANCELED)
+                library->api().RfcCloseConnection(connection, nullptr);
+            library->api().RfcDestroyFunction(function, nullptr);
+        });
+    auto outcome = call.run(m_name + u" @ " + m_connection->host(), m_connection->canceller());
+    if (!outcome) {
+        // The late call owns the function's values now: none is read again here.
+        m_cancelled = true;
+        abandon();
+        return RFC_CANCELED;
     }
-    return done.get();
+    *info = outcome->info;
+    return outcome->value;
+}
+
+void NwRfcFunction::abandon()
+{
+    // Its structures and tables stay (the caller may hold them) but refuse every use.
+    m_handle = nullptr;
+}
+
+RFC_FUNCTION_HANDLE NwRfcFunction::handle() const
+{
+    if (!m_handle)
+        Fail("the call of " + Name(m_name) + " was cancelled; its values are not read");
+    return m_handle;
 }
 
 bool NwRfcFunction::call()
@@ -329,7 +353,9 @@ bool NwRfcFunction::call()
         m_failure = CancelledText();
         return false;
     default:
-        throw SapError("the call of " + Name(m_name) + " failed: " + why);
+        throw SapError(QCoreApplication::translate("sap", "%1 调用失败: %2")
+                           .arg(QString::fromStdString(Name(m_name)), QString::fromStdString(why))
+                           .toStdString());
     }
 }
 
@@ -348,10 +374,25 @@ Function &NwRfcFunctionsControl::add(const Text &functionName)
     // Function module names are upper case in every system.
     const Text name
         = QString::fromUtf16(functionName.data(), qsizetype(functionName.size())).toUpper().toStdU16String();
-    RFC_ERROR_INFO info {};
     CountRoundTrip(); // a repository miss asks the system's dictionary
-    RFC_FUNCTION_DESC_HANDLE description
-        = m_connection->api().RfcGetFunctionDesc(m_connection->handle(), Uc(name), &info);
+    const RFC_CONNECTION_HANDLE connection = m_connection->handle();
+    std::shared_ptr<const Library> library = m_connection->library();
+    // Under the progress window: a miss may wait for the system. Once the
+    // user cancelled, the connection is the late step's to close.
+    LibraryStep<RFC_FUNCTION_DESC_HANDLE> describe(
+        [library, connection, name](
+            RFC_ERROR_INFO *info) { return library->api().RfcGetFunctionDesc(connection, Uc(name), info); },
+        [library, connection](const StepOutcome<RFC_FUNCTION_DESC_HANDLE> &late) {
+            if (late.info.code != RFC_CANCELED) // RfcCancel closed it already
+                library->api().RfcCloseConnection(connection, nullptr);
+        });
+    const auto outcome = describe.run(name + u" @ " + m_connection->host(), m_connection->canceller());
+    if (!outcome) {
+        m_connection->markClosed("cancelled");
+        throw CallCancelled();
+    }
+    const RFC_ERROR_INFO &info = outcome->info;
+    RFC_FUNCTION_DESC_HANDLE description = outcome->value;
     if (!description) {
         if (info.code == RFC_COMMUNICATION_FAILURE || info.group == COMMUNICATION_FAILURE
             || info.group == ABAP_RUNTIME_FAILURE)

@@ -2,11 +2,14 @@
 #include "NwRfcValues.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
+#include "NumericLocale.h"
 #include "sap/TextConversion.h"
 #include "sap/ValueRule.h"
 #include "sap/soap/ValueCodec.h"
@@ -112,14 +115,45 @@ const SAP_UC *Uc(const Text &text)
     return reinterpret_cast<const SAP_UC *>(text.c_str());
 }
 
+namespace {
+
+// An ABAP message as SAP's own tools write it: "SV 029 E: T008X". An
+// exception raised with a message has "ID:SV Type:E Number:029 T008X" as its
+// text (the library has no message texts): its variables stand for it then.
+QString AbapMessageText(const RFC_ERROR_INFO &info, const QString &message)
+{
+    const QString messageClass = FromSap(FromUc(info.abapMsgClass)).trimmed();
+    const QString number = FromSap(FromUc(info.abapMsgNumber)).trimmed();
+    const QString type = FromSap(FromUc(info.abapMsgType)).trimmed();
+    if (messageClass.isEmpty() && (number.isEmpty() || number == u"000"))
+        return message == u"Number:000" ? QString() : message; // a plain RAISE has no text
+    QStringList variables;
+    for (const auto *variable : { info.abapMsgV1, info.abapMsgV2, info.abapMsgV3, info.abapMsgV4 }) {
+        const QString text = FromSap(FromUc(variable)).trimmed();
+        if (!text.isEmpty())
+            variables << text;
+    }
+    const QString body = message.startsWith(u"ID:") ? variables.join(u' ') : message;
+    const QString head = QStringList { messageClass, number, type }.join(u' ').simplified();
+    return body.isEmpty() ? head : head + QStringLiteral(": ") + body;
+}
+
+} // namespace
+
 std::string Describe(const RFC_ERROR_INFO &info)
 {
-    const QString key = FromSap(FromUc(info.key));
+    const QString key = FromSap(FromUc(info.key)).trimmed();
     const QString message = FromSap(FromUc(info.message)).simplified();
-    QString text = key.isEmpty() ? message : message.isEmpty() ? key : key + u": " + message;
-    if (text.isEmpty())
-        text = QStringLiteral("return code %1").arg(int(info.code));
-    return text.toStdString();
+    const QString text = AbapMessageText(info, message);
+    // A message's text is its key as well: said once.
+    QStringList parts;
+    for (const QString &part : { key == message ? QString() : key, text }) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    if (parts.isEmpty())
+        parts << (key.isEmpty() ? QCoreApplication::translate("sap", "返回码 %1").arg(int(info.code)) : key);
+    return parts.join(QStringLiteral(": ")).toStdString();
 }
 
 void RequireValue(const FieldType &type, const Text &place, const Text &display)
@@ -182,6 +216,7 @@ void SetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
         // CHAR, packed and decimal floating point numbers, INT8 and what a
         // later release adds go as text: BCD with the sign first and a period.
         const Text text = ToSap(wire);
+        const CNumericLocale point;
         rc = api.RfcSetChars(container, field, Uc(text), unsigned(text.size()), &info);
         break;
     }
@@ -272,6 +307,7 @@ Text GetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
         // Packed numbers and the rest as text, in a buffer grown when the
         // library says it is too small (BCD: two characters a byte, sign and point).
         unsigned length = type.type == RFCTYPE_BCD ? 2 * type.nucLength + 1 : 2 * type.nucLength + 10;
+        const CNumericLocale point;
         for (int attempt = 0; attempt < 4; ++attempt, length *= 2) {
             text = FixedText(length, [&](SAP_UC *buffer, unsigned size) {
                 rc = api.RfcGetChars(container, field, buffer, size, &info);

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "AnswerParser.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QCoreApplication>
+
 #include <libxml/parser.h>
 
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
+#include "AttributeBound.h"
 #include "ValueCodec.h"
 #include "platform/TextKind.h"
 #include "sap/SapComponents.h"
@@ -59,6 +65,51 @@ void Append(QString &text, const char *utf8, qsizetype size)
         text.append(TextOfUtf8(utf8, size));
 }
 
+// What the start of an answer says of its encoding, once its XML declaration
+// (if it has one) is complete.
+struct DeclaredEncoding
+{
+    bool complete = false;
+    QByteArray name = {}; // empty: none named
+};
+
+// An XML declaration is short: one that has not ended by then is left to
+// libxml2 to refuse.
+constexpr qsizetype MaxDeclaration = 1024;
+
+DeclaredEncoding EncodingOf(QByteArrayView head)
+{
+    if (head.startsWith("\xef\xbb\xbf"))
+        head = head.sliced(3);
+    constexpr QByteArrayView Start("<?xml");
+    if (head.size() < Start.size())
+        return { !Start.startsWith(head) };
+    if (!head.startsWith(Start))
+        return { true };
+    const qsizetype end = head.indexOf("?>");
+    if (end < 0)
+        return { head.size() > MaxDeclaration };
+    const QByteArrayView declaration = head.first(end);
+    const qsizetype key = declaration.indexOf("encoding");
+    if (key < 0)
+        return { true };
+    qsizetype at = key + 8;
+    const auto skipBlanks = [&] {
+        while (at < declaration.size() && std::strchr(" \t\r\n", declaration[at]))
+            ++at;
+    };
+    skipBlanks();
+    if (at >= declaration.size() || declaration[at] != '=')
+        return { true };
+    ++at;
+    skipBlanks();
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
+        return { true };
+    const char quote = declaration[at++];
+    const qsizetype close = declaration.indexOf(quote, at);
+    return { true, declaration.sliced(at, (close < 0 ? declaration.size() : close) - at).toByteArray() };
+}
+
 } // namespace
 
 class AnswerReader::Handler
@@ -93,7 +144,9 @@ public:
             throw SapError("libxml2 could not create a parser");
         // No XML_PARSE_NOENT (entities stay unexpanded), no DTD loading, no
         // network, no XML_PARSE_HUGE (libxml2's own limits stay on).
-        xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_NOXINCNODE);
+        // The encoding is settled before libxml2 sees a byte (settleEncoding):
+        // it is never switched by what the declaration says.
+        xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_NOXINCNODE | XML_PARSE_IGNORE_ENC);
         m_stack.reserve(MaxAnswerDepth + 1);
         m_stack.push_back(Frame { Context::Document });
     }
@@ -102,11 +155,44 @@ public:
 
     bool feed(const char *data, qsizetype size)
     {
+        if (m_encodingSettled || refused())
+            return feedXml(data, size);
+        m_head.append(data, size);
+        if (!settleEncoding())
+            return !refused();
+        const QByteArray head = std::exchange(m_head, QByteArray());
+        return feedXml(head.constData(), head.size());
+    }
+
+    // SOAP-RFC answers are UTF-8. Whether this one says otherwise is decided
+    // once its declaration is complete, whatever pieces it comes in, so that
+    // the answer has one outcome however it is delivered. False while the
+    // declaration is incomplete, and for an answer refused here.
+    bool settleEncoding()
+    {
+        const DeclaredEncoding declared = EncodingOf(m_head);
+        if (!declared.complete)
+            return false;
+        const QByteArray name = declared.name.toUpper();
+        if (!name.isEmpty() && name != "UTF-8" && name != "UTF8") {
+            refuse("the answer is not in UTF-8 (encoding \"" + declared.name.left(40).toStdString() + "\")");
+            return false;
+        }
+        m_encodingSettled = true;
+        return true;
+    }
+
+    bool feedXml(const char *data, qsizetype size)
+    {
         while (size > 0 && !refused()) {
             const qsizetype count = std::min(size, Slice);
             m_bytes += count;
             if (m_bytes > MaxAnswerBytes) {
                 refuse("the answer is larger than " + std::to_string(MaxAnswerBytes >> 20) + " MiB");
+                break;
+            }
+            if (!m_attributes.scan(data, count)) {
+                refuse("an element has more than " + std::to_string(MaxAttributesPerElement) + " attributes");
                 break;
             }
             if (xmlParseChunk(m_context, data, int(count), 0) != 0)
@@ -119,12 +205,20 @@ public:
 
     std::optional<Fault> finish()
     {
+        // An answer that ended inside its declaration: libxml2 refuses it.
+        if (!m_encodingSettled && !refused()) {
+            m_encodingSettled = true;
+            const QByteArray head = std::exchange(m_head, QByteArray());
+            feedXml(head.constData(), head.size());
+        }
         if (!refused() && xmlParseChunk(m_context, nullptr, 0, 1) != 0)
             refuseAsLibxml();
         if (!refused() && !m_sawBody)
             refuse("no SOAP body");
         if (refused())
-            throw SapError("malformed SOAP answer: " + m_failure);
+            throw SapError(QCoreApplication::translate("sap", "SOAP 回答格式错误: %1")
+                               .arg(QString::fromStdString(m_failure))
+                               .toStdString());
         if (m_fault) {
             for (QString *text : { &m_fault->code, &m_fault->text, &m_fault->exceptionName, &m_fault->message,
                      &m_fault->errorType, &m_fault->detail })
@@ -384,9 +478,7 @@ private:
         case Context::Exception:
             return startInException(name);
         case Context::ExceptionMessage:
-            if (std::strcmp(name, "Text") == 0 && m_fault->message.isEmpty())
-                return push({ Context::FaultText, -1, &m_fault->message });
-            return skip();
+            return startInExceptionMessage(name);
         case Context::Error:
             if (qstricmp(name, "message") == 0 && m_fault->message.isEmpty())
                 return push({ Context::FaultText, -1, &m_fault->message });
@@ -396,6 +488,20 @@ private:
         default:
             return skip();
         }
+    }
+
+    // An exception's <Message>: its text, class (ID), number and type.
+    void startInExceptionMessage(const char *name)
+    {
+        if (std::strcmp(name, "Text") == 0 && m_fault->message.isEmpty())
+            return push({ Context::FaultText, -1, &m_fault->message });
+        if (std::strcmp(name, "ID") == 0)
+            return push({ Context::FaultText, -1, &m_fault->messageId });
+        if (std::strcmp(name, "Number") == 0)
+            return push({ Context::FaultText, -1, &m_fault->messageNumber });
+        if (std::strcmp(name, "Type") == 0)
+            return push({ Context::FaultText, -1, &m_fault->messageType });
+        skip();
     }
 
     void startInException(const char *name)
@@ -579,6 +685,9 @@ private:
     int m_skip = 0; // depth inside an element that is read over
     int m_nestedItems = 0; // items of the table inside the current cell
     qint64 m_bytes = 0;
+    AttributeBound m_attributes;
+    bool m_encodingSettled = false;
+    QByteArray m_head; // the answer's start, held until its encoding is settled
     bool m_sawBody = false;
     bool m_bodyHasChild = false;
     bool m_refused = false;
@@ -637,6 +746,12 @@ QString FaultSummary(const Fault &fault)
     if (fault.code == u"HTTP") // a status without a SOAP fault
         return fault.message.isEmpty() ? QStringLiteral("HTTP ") + fault.text : fault.message;
     QString message = fault.message;
+    // As SAP's own tools write a message: "SV 029 E: Table T008X is not available".
+    if (!fault.messageId.isEmpty()) {
+        const QString head
+            = QStringList { fault.messageId, fault.messageNumber, fault.messageType }.join(u' ').simplified();
+        message = message.isEmpty() ? head : head + QStringLiteral(": ") + message;
+    }
     if (!fault.errorType.isEmpty())
         message
             = message.isEmpty() ? fault.errorType : message + QStringLiteral(" (") + fault.errorType + u')';

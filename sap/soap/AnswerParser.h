@@ -25,6 +25,9 @@ struct Fault
     QString text; // faultstring
     QString exceptionName; // <FUNC.Exception><Name>, for ABAP exceptions
     QString message; // the exception's text or the system failure's message
+    QString messageId; // an exception raised with a message: its class (<Message><ID>),
+    QString messageNumber; // number
+    QString messageType; // and type, where the answer gives one
     QString errorType; // a system failure's <type>
     QString detail; // text written straight into <detail>
 };

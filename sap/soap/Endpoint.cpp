@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Endpoint.h"
 
+#include <QCoreApplication>
 #include <QUrlQuery>
 
 #include "sap/SapComponents.h"
@@ -24,20 +25,21 @@ QUrl SoapEndpoint(const QString &applicationServer, std::int32_t systemNumber, c
     if (IsWebAddress(server)) {
         url = QUrl(server, QUrl::StrictMode);
         if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
-            throw SapError("the application server is no valid http(s) address");
+            throw SapError(
+                QCoreApplication::translate("sap", "应用服务器不是有效的 http(s) 地址").toStdString());
         if (url.path().isEmpty() || url.path() == u"/")
             url.setPath(QString::fromUtf16(SoapRfcPath));
         url.setFragment(QString());
     } else {
         if (server.isEmpty())
-            throw SapError("no application server");
+            throw SapError(QCoreApplication::translate("sap", "没有应用服务器").toStdString());
         if (systemNumber < 0 || systemNumber > 99)
-            throw SapError("the system number is not between 00 and 99");
+            throw SapError(QCoreApplication::translate("sap", "系统编号不在 00 到 99 之间").toStdString());
         url.setScheme(QStringLiteral("https"));
         // A bare IPv6 address is written in brackets by QUrl itself.
         url.setHost(server, QUrl::StrictMode);
         if (!url.isValid() || url.host().isEmpty())
-            throw SapError("the application server is no valid host name");
+            throw SapError(QCoreApplication::translate("sap", "应用服务器不是有效的主机名").toStdString());
         url.setPort(44300 + systemNumber);
         url.setPath(QString::fromUtf16(SoapRfcPath));
     }

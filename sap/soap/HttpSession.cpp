@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "HttpSession.h"
+
+#include <QCoreApplication>
+
 #include "AnswerBody.h"
 #include "AnswerParser.h"
 #include "Authorities.h"
@@ -351,20 +354,28 @@ void HttpSession::fail() const
     const std::string host = m_endpoint.host().toStdString();
     if (m_handle->result == CURLE_ABORTED_BY_CALLBACK && m_handle->silent) {
         // Only the silence is bounded: the system may still be working on the call.
-        throw SapError("no answer from " + host + ": nothing arrived for "
-            + std::to_string(m_handle->silence.count())
-            + " s, so the call was given up here; it may still be running on the system and commit its work");
+        throw SapError(QCoreApplication::translate(
+            "sap", "%1 没有回答: %2 秒内什么也没有收到, 调用在这里放弃了; 它可能仍在系统上运行并提交其工作")
+                           .arg(QString::fromStdString(host), QString::number(m_handle->silence.count()))
+                           .toStdString());
     }
     if (m_handle->result == CURLE_OPERATION_TIMEDOUT)
-        throw SapError("no connection to " + host + " within "
-            + std::to_string(CurrentTimeouts().connect.count()) + " ms (" + m_handle->failure + ")");
+        throw SapError(
+            QCoreApplication::translate("sap", "%2 ms 内无法连接到 %1 (%3)")
+                .arg(QString::fromStdString(host), QString::number(CurrentTimeouts().connect.count()),
+                    QString::fromStdString(m_handle->failure))
+                .toStdString());
     if (m_handle->result == CURLE_PEER_FAILED_VERIFICATION) {
-        throw SapError("the TLS certificate of " + host + " is not trusted (" + m_handle->failure
-            + "); a company's certificate authorities go, in PEM form, into "
-            + CompanyAuthoritiesPath().toStdString());
+        throw SapError(QCoreApplication::translate(
+            "sap", "%1 的 TLS 证书不受信任 (%2); 公司的证书颁发机构以 PEM 格式放入 %3")
+                           .arg(QString::fromStdString(host), QString::fromStdString(m_handle->failure),
+                               CompanyAuthoritiesPath())
+                           .toStdString());
     }
     // libcurl's texts name the host and the failure, never the credentials.
-    throw SapError("SOAP request to " + host + " failed: " + m_handle->failure);
+    throw SapError(QCoreApplication::translate("sap", "发往 %1 的 SOAP 请求失败: %2")
+                       .arg(QString::fromStdString(host), QString::fromStdString(m_handle->failure))
+                       .toStdString());
 }
 
 HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "InterfaceCache.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -88,7 +89,7 @@ std::shared_ptr<const StructureInfo> StructureOf(
         entries.push_back({ rows.text(r, FPosition).toInt(), field });
     }
     if (entries.empty())
-        throw SapError("structure " + name.toStdString() + " has no fields");
+        throw SapError(QCoreApplication::translate("sap", "结构 %1 没有字段").arg(name).toStdString());
     std::stable_sort(entries.begin(), entries.end(),
         [](const Entry &a, const Entry &b) { return a.position < b.position; });
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Invocation.h"
 
+#include <QCoreApplication>
+
 #include "AnswerParser.h"
 #include "Endpoint.h"
 #include "HttpSession.h"
@@ -26,12 +28,12 @@ QString StatusText(long status)
 {
     switch (status) {
     case 401:
-        return QStringLiteral("logon refused (HTTP 401): user, password or client not accepted");
+        return QCoreApplication::translate("sap", "登录被拒绝 (HTTP 401): 用户、密码或客户端未被接受");
     case 403:
-        return QStringLiteral("access refused (HTTP 403): the service /sap/bc/soap/rfc is inactive, "
-                              "needs HTTPS or may not be used by this user");
+        return QCoreApplication::translate(
+            "sap", "访问被拒绝 (HTTP 403): 服务 /sap/bc/soap/rfc 未激活, 需要 HTTPS, 或者此用户不能使用它");
     default:
-        return QStringLiteral("server error (HTTP %1) without a SOAP fault").arg(status);
+        return QCoreApplication::translate("sap", "服务器错误 (HTTP %1), 没有 SOAP 错误信息").arg(status);
     }
 }
 
@@ -78,9 +80,10 @@ CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData 
             // The SOAP service never writes HTML: a logon form or a single
             // sign-on page stands in front of it.
             session.finish();
-            throw SapError("the system answered with an HTML page instead of SOAP (HTTP 200), "
-                           "probably a logon page: the service /sap/bc/soap/rfc must accept "
-                           "Basic authentication (logon procedure in transaction SICF)");
+            throw SapError(QCoreApplication::translate("sap",
+                "系统返回的是 HTML 页面而不是 SOAP (HTTP 200), 可能是登录页面: 服务 /sap/bc/soap/rfc "
+                "必须接受 Basic 认证 (事务 SICF 中的登录过程)")
+                               .toStdString());
         }
         // Into spare values until the whole answer is in: one that breaks off
         // after its envelope changes nothing either.
@@ -122,17 +125,23 @@ CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData 
     case 404:
         session.finish();
         // The ICF answers so for a node that is inactive and for one that does not exist.
-        throw SapError("no SOAP-RFC service at " + session.endpoint().path().toStdString()
-            + " (HTTP 404): the service is inactive or missing; activate it in transaction SICF");
+        throw SapError(QCoreApplication::translate(
+            "sap", "%1 没有 SOAP-RFC 服务 (HTTP 404): 服务未激活或不存在; 请在事务 SICF 中激活它")
+                           .arg(session.endpoint().path())
+                           .toStdString());
     default:
         session.finish();
         if (answer.status >= 300 && answer.status < 400) {
-            throw SapError("the system redirected the request (HTTP " + std::to_string(answer.status)
-                + (answer.redirect.isEmpty() ? std::string()
-                                             : " to " + WithoutUserInfo(answer.redirect).toStdString())
-                + "), probably to a logon page");
+            const QString text = answer.redirect.isEmpty()
+                ? QCoreApplication::translate("sap", "系统重定向了请求 (HTTP %1), 可能是到登录页面")
+                      .arg(answer.status)
+                : QCoreApplication::translate("sap", "系统把请求重定向到 %2 (HTTP %1), 可能是登录页面")
+                      .arg(QString::number(answer.status), WithoutUserInfo(answer.redirect));
+            throw SapError(text.toStdString());
         }
-        throw SapError("the SOAP-RFC service answered HTTP " + std::to_string(answer.status));
+        throw SapError(QCoreApplication::translate("sap", "SOAP-RFC 服务的回答是 HTTP %1")
+                           .arg(answer.status)
+                           .toStdString());
     }
     return outcome;
 }
@@ -140,11 +149,11 @@ CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData 
 QString RefusalText(const QString &function, const CallOutcome &outcome)
 {
     if (!outcome.fault)
-        return function + QStringLiteral(" failed");
+        return QCoreApplication::translate("sap", "%1 调用失败").arg(function);
     const Fault &fault = *outcome.fault;
     if (fault.code == u"HTTP")
         return fault.message;
-    QString text = function + QStringLiteral(" failed: ");
+    QString text = QCoreApplication::translate("sap", "%1 调用失败: ").arg(function);
     if (!fault.exceptionName.isEmpty())
         text += fault.exceptionName + (fault.message.isEmpty() ? QString() : u' ' + fault.message);
     else

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "SoapComponents.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "Bootstrap.h"
@@ -83,7 +85,7 @@ void SoapConnection::logoff()
 HttpSession &SoapConnection::session()
 {
     if (!m_session)
-        throw SapError("the connection is not logged on");
+        throw SapError(QCoreApplication::translate("sap", "连接尚未登录").toStdString());
     return *m_session;
 }
 

@@ -370,19 +370,32 @@ TEST_CASE("controls registered for 32-bit programs only are told apart")
         DWORD((dll.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(created);
 
+#if defined(_WIN64)
+    // A 64-bit program cannot load them in process; there is no surrogate here.
     CHECK(sap::com::ClassRegistration(key) == sap::com::ControlsRegistration::Only32Bit);
+#else
+    // A 32-bit program loads them in process: they are simply registered.
+    CHECK(sap::com::ClassRegistration(key) == sap::com::ControlsRegistration::Registered);
+#endif
     std::string error;
     try {
         sap::com::CreateControl(testClass, key, "Creating the test control");
-    } catch (const sap::com::ControlsNeed32Bit &need) {
+    } catch (const sap::ControlsNeed32Bit &need) {
         error = need.what();
     } catch (const sap::SapError &other) {
         error = std::string("not told apart: ") + other.what();
     }
     INFO(error);
+#if defined(_WIN64)
     CHECK(error.find("Creating the test control failed: in process failed") == 0);
-    CHECK(error.find("out of process failed") != std::string::npos);
+    // Not tried out of process: no AppID names a surrogate for it.
+    CHECK(error.find("out of process") == std::string::npos);
     CHECK(error.find("the 32-bit build of Kovalin can") != std::string::npos);
+#else
+    // The file is not there: a plain failure, nothing about another build.
+    CHECK(error.find("not told apart: Creating the test control failed: in process failed") == 0);
+    CHECK(error.find("32-bit build") == std::string::npos);
+#endif
     RegDeleteTreeW(HKEY_CLASSES_ROOT, key); // this view has nothing
     HKEY classes = nullptr;
     REQUIRE(RegOpenKeyExW(HKEY_CLASSES_ROOT, L"CLSID", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &classes)
