@@ -510,6 +510,10 @@ Nothing was loaded.</translation>
         <source>文本 (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
+    <message>
+        <source>结构</source>
+        <translation>Structure</translation>
+    </message>
 </context>
 <context>
     <name>TFormRFCFuncList</name>
