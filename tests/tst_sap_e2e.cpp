@@ -444,9 +444,12 @@ void TestSapEndToEnd::logonFailureText()
     store::DeclareWorkbenchFields(imp, WorkbenchDataSet::Imp);
     imp.createDataSet();
     sap::LoadImportParams(imp, sap::ParameterCondition(QStringLiteral("STFC_CONNECTION"), u'I'));
-    QCOMPARE(imp.recordCount(), 0);
-    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() });
     sap::SapLogonControl.reset();
+    QCOMPARE(imp.recordCount(), 0);
+    // The fixed text, and below it the transport's reason.
+    QCOMPARE(m_notices->notices.size(), 1);
+    QVERIFY2(m_notices->notices.first().startsWith(sap::LogonFailedText() + u'\n'),
+        qPrintable(m_notices->notices.first()));
 }
 
 // ---- Catalogs -------------------------------------------------------------------
@@ -889,8 +892,8 @@ void TestSapEndToEnd::executionLogonSaysWhy()
     QString failure;
     d.call(QStringLiteral("STFC_CONNECTION"), &failure);
     sap::SapLogonControl.reset(); // a failed logon leaves it; the next logon would replace it
-    // The fixed notice, and for the log what went wrong.
-    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() });
+    // The fixed text, below it what went wrong, as the log has it too.
+    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() + u'\n' + failure });
     QVERIFY2(failure.contains(why), qPrintable(failure));
     QVERIFY(!failure.contains(password));
 }
