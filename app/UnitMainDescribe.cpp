@@ -378,10 +378,12 @@ void TFormMain::ButtonCALLClick()
         sap::UserAction action;
         store::AppendLog(*m_ui.Memo_log, tr("开始执行[%1]").arg(name));
         QString failure;
+        QStringList cutTables;
         sap::CallFunction(*m_ui.ClientDataSet_imp, *m_ui.ClientDataSet_imps, *m_ui.ClientDataSet_exp,
-            *m_ui.ClientDataSet_exps, name, m_tableFrames, &failure);
+            *m_ui.ClientDataSet_exps, name, m_tableFrames, &failure, &cutTables);
         // Why it failed, or what the BAPI reported, as lines under the end of the execution.
         QStringList lines { tr("结束执行[%1]").arg(name) };
+        lines << cutTables;
         if (const QString transport = transportLine(); !transport.isEmpty())
             lines << transport;
         if (!failure.isEmpty())

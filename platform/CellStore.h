@@ -4,6 +4,7 @@
 #include <QAnyStringView>
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -11,10 +12,12 @@
 
 namespace platform {
 
-// The cells of a table of text values, row after row, each a reference into
-// one value arena. A rewritten or erased value leaves its text behind in the
-// arena; the store counts those bytes and, asked to, copies the live values
-// into a fresh arena once they are most of it.
+// The cells of a table of text values, each a reference into one value arena.
+// A row is an index into the cell slots, or none while all its cells are
+// empty: a row of empty cells costs four bytes, however many fields it has.
+// A rewritten or erased value leaves its text behind in the arena, an erased
+// row its slots; the store counts both and, asked to, copies the live values
+// and slots afresh once the dead ones are most of it.
 class CellStore
 {
 public:
@@ -45,10 +48,15 @@ public:
 
     qsizetype unusedBytes() const { return m_garbage; }
     qsizetype storedBytes() const { return m_values.storedBytes(); }
+    // All the store holds on to: the row index, the cell slots and the arena.
+    qsizetype heldBytes() const;
 
 private:
     template <typename View> bool store(int row, int field, View text)
     {
+        // An empty value in a row of empty cells changes nothing.
+        if (text.isEmpty() && m_rowAt[std::size_t(row)] == NoCells)
+            return true;
         Cell &target = cell(row, field);
         // A new row's cells are empty: nothing to compare then.
         if (target.length == 0 ? text.isEmpty() : m_values.view(target) == text)
@@ -60,11 +68,15 @@ private:
         target = *stored;
         return true;
     }
-    Cell &cell(int row, int field) { return m_cells[size_t(row) * size_t(m_fields) + size_t(field)]; }
+    static constexpr std::uint32_t NoCells = 0xFFFFFFFFu; // a row of empty cells
+    Cell &cell(int row, int field); // gives the row its slots first
+    void compactSlots();
 
     ClientDataSetValues m_values; // every stored value, back to back
-    std::vector<Cell> m_cells; // row-major
+    std::vector<std::uint32_t> m_rowAt; // per row: its first slot / m_fields, or NoCells
+    std::vector<Cell> m_cells; // the slots, m_fields for each row that has them
     qsizetype m_garbage = 0; // bytes of m_values no cell uses
+    std::size_t m_deadSlots = 0; // slots of erased rows
     int m_fields = 0;
 };
 

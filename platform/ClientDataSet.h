@@ -126,6 +126,8 @@ public:
     // Room for rows rows in all, so that a long series of appends (a read-back
     // of a known number of rows) does not regrow the row store on the way.
     void reserve(int rows);
+    // The bytes the rows' store holds on to, for bounds on memory.
+    qsizetype heldBytes() const { return m_store.heldBytes(); }
 
     // One insert notification for a series of appends (nestable).
     void beginBulkAppend();

@@ -54,6 +54,12 @@ public:
         return ref.length & WideFlag ? length * 2 : length;
     }
     qsizetype storedBytes() const { return qsizetype(m_end); }
+    // The blocks and their bookkeeping.
+    qsizetype heldBytes() const
+    {
+        return qsizetype((quint64(m_blocks.size()) << BlockShift) + m_blocks.capacity() * sizeof(char *)
+            + m_pieces.capacity() * sizeof(m_pieces[0]));
+    }
     void clear();
 
 private:

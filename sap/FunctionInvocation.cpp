@@ -10,6 +10,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 
@@ -208,7 +209,7 @@ void ReadCellByCell(Table &table, int rows, platform::ClientDataSet &page)
     }
 }
 
-void ReadTables(Function &function, const store::TableFrameList &frames)
+void ReadTables(Function &function, const store::TableFrameList &frames, QStringList *notes)
 {
     for (store::TableFrame *frame : frames) {
         platform::ClientDataSet &page = frame->ClientDataSet_Fra();
@@ -218,13 +219,16 @@ void ReadTables(Function &function, const store::TableFrameList &frames)
         page.emptyDataSet();
         const QString name = frame->tableName();
         Table &table = function.table(ToSap(name));
-        const int rows = table.rowCount();
+        const int answered = table.rowCount();
+        const int rows = std::min(answered, MaxShownRows);
+        if (rows < answered && notes)
+            notes->append(TableCutText(name));
         page.reserve(rows);
         // One insert notification for the whole read-back, also when it stops
         // at a failing row.
         platform::ClientDataSet::BulkAppend bulk(page);
         PageFill fill(page, name);
-        if (!table.readRows(fill))
+        if (!table.readRows(fill, rows))
             ReadCellByCell(table, rows, page);
     }
 }
@@ -249,9 +253,15 @@ QString RefusedValue(const platform::ClientDataSet &imp, const platform::ClientD
 
 } // namespace
 
+QString TableCutText(const QString &table)
+{
+    return QCoreApplication::translate("sap", "表 %1: 超过 %2 行, 未全部显示")
+        .arg(table, QString::number(MaxShownRows));
+}
+
 void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
     platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames,
-    QString *failure)
+    QString *failure, QStringList *notes)
 {
     if (failure)
         failure->clear();
@@ -278,7 +288,7 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
         if (function.call()) {
             ReadExports(function, exp);
             ReadExportStructures(function, exp, exps);
-            ReadTables(function, frames);
+            ReadTables(function, frames, notes);
         } else {
             if (failure)
                 *failure = FromSap(function.lastFailure());

@@ -105,12 +105,14 @@ public:
     virtual void setCell(int row, int column, const Value &value) = 0;
     virtual int rowCount() = 0;
     virtual Value value(int row, int column) = 0; // null = empty
-    // Hands every row, in order, to reader without a Value for each cell: the
-    // quick way to copy a large table. False, and nothing handed, where the
-    // transport keeps no such text; the caller then asks value() cell by cell.
-    virtual bool readRows(RowReader &reader)
+    // Hands the first rows rows (all there are, when fewer), in order, to
+    // reader without a Value for each cell: the quick way to copy a large
+    // table. False, and nothing handed, where the transport keeps no such
+    // text; the caller then asks value() cell by cell.
+    virtual bool readRows(RowReader &reader, int rows)
     {
         static_cast<void>(reader);
+        static_cast<void>(rows);
         return false;
     }
     // Appends one row holding the cells' text (null cells are empty), checked

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include "platform/ClientDataSet.h"
 #include "sap/SapComponents.h"
 #include "sap/soap/AnswerParser.h"
 #include "sap/soap/Envelope.h"
@@ -187,6 +188,8 @@ private Q_SLOTS:
     void answerReadInPieces_data();
     void answerReadInPieces();
     void cellsKeepEveryCharacter();
+    void emptyRowsCostLessThanTheirBytes_data();
+    void emptyRowsCostLessThanTheirBytes();
     void equalsSignsOutsideATagAreNoAttributes();
     void oneEncodingForEveryDelivery_data();
     void oneEncodingForEveryDelivery();
@@ -517,6 +520,76 @@ void TestSoapEnvelope::answerReadInPieces()
 
 // Elements with more than 64 attributes refuse the answer; an '=' in text, in
 // a quoted value, a comment or a CDATA section is none, in whatever pieces.
+void TestSoapEnvelope::emptyRowsCostLessThanTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("row");
+    QTest::newRow("<item/>") << QByteArray("<item/>");
+    QTest::newRow("<item></item>") << QByteArray("<item></item>");
+    QTest::newRow("empty cells") << QByteArray("<item><RFCDATA1/><RFCINT4/></item>");
+    QTest::newRow("blanks between rows") << QByteArray("<item/>\n");
+}
+
+void TestSoapEnvelope::emptyRowsCostLessThanTheirBytes()
+{
+    // A server answering many rows of empty cells: the rows it costs the
+    // transport and the page together stay below twice the answer's bytes.
+    QFETCH(QByteArray, row);
+    constexpr int Rows = 300000;
+    const auto info = TestFunction();
+    FunctionData data = MakeFunctionData(*info);
+    const QByteArray answer = Response("<RFCTABLE>" + row.repeated(Rows) + "</RFCTABLE>");
+    QVERIFY(!ParseAnswer(answer, *info, data).has_value());
+    const int index = Index(*info, "RFCTABLE");
+    const sap::soap::CellRows &rows = data[std::size_t(index)].rows;
+    QCOMPARE(rows.rowCount(), Rows);
+    QVERIFY(rows.cell(Rows - 1, 0).isEmpty());
+
+    platform::ClientDataSet page;
+    QList<platform::FieldDef> fields;
+    for (int f = 0; f < rows.columns(); ++f)
+        fields.append({ QStringLiteral("F%1").arg(f), 20 });
+    page.setFieldDefs(fields);
+    page.createDataSet();
+    page.reserve(Rows);
+    struct Fill final : sap::RowReader
+    {
+        platform::ClientDataSet &page;
+        explicit Fill(platform::ClientDataSet &into)
+            : page(into)
+        { }
+        void row(const sap::CellText *cells, int columns) override
+        {
+            QList<QAnyStringView> views;
+            for (int c = 0; c < columns; ++c)
+                views << QLatin1StringView(
+                    static_cast<const char *>(cells[c].data), qsizetype(cells[c].length));
+            page.appendRecord(views);
+        }
+    } fill(page);
+    SoapTable table(info->parameters[index], data[std::size_t(index)]);
+    QVERIFY(table.readRows(fill, Rows));
+    QCOMPARE(page.recordCount(), Rows);
+    QVERIFY(page.valueView(Rows - 1, 0).isEmpty());
+
+    const auto held = qsizetype(rows.heldBytes()) + page.heldBytes();
+    qInfo("%d rows of %lld bytes: transport %zu bytes, page %lld bytes, %.2f x the answer", Rows,
+        qsizetype(row.size()) + 0LL, rows.heldBytes(), page.heldBytes() + 0LL,
+        double(held) / double(answer.size()));
+    QVERIFY2(held < 2 * answer.size(),
+        qPrintable(QStringLiteral("%1 bytes held for an answer of %2").arg(held).arg(answer.size())));
+
+    // An edit of such a row gives it cells of its own; the others stay shared.
+    page.moveTo(5);
+    page.edit();
+    page.setFieldValue(0, QStringLiteral("X"));
+    page.post();
+    QCOMPARE(page.value(5, 0), QStringLiteral("X"));
+    QVERIFY(page.value(4, 0).isEmpty() && page.value(6, 0).isEmpty());
+    table.setCell(6, 11, sap::Value(u"Y"));
+    QCOMPARE(Exactly(table.value(6, 11).toText()), u"Y");
+    QVERIFY(table.value(5, 11).isNull() && table.value(7, 11).isNull());
+}
+
 void TestSoapEnvelope::equalsSignsOutsideATagAreNoAttributes()
 {
     const auto info = TestFunction();
@@ -613,7 +686,7 @@ void TestSoapEnvelope::cellsKeepEveryCharacter()
             rows << row;
         }
     } collect;
-    QVERIFY(table.readRows(collect));
+    QVERIFY(table.readRows(collect, table.rowCount()));
     QCOMPARE(collect.rows.size(), texts.size());
     for (int r = 0; r < int(texts.size()); ++r) {
         QCOMPARE(collect.rows[r].size(), 12);

@@ -873,6 +873,10 @@ Nothing was loaded.</translation>
         <translation>%1 failed: </translation>
     </message>
     <message>
+        <source>表 %1: 超过 %2 行, 未全部显示</source>
+        <translation>table %1: more than %2 rows, not all shown</translation>
+    </message>
+    <message>
         <source>表 %1 有 %2 列</source>
         <translation>table %1 has %2 columns</translation>
     </message>

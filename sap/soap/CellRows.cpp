@@ -65,8 +65,13 @@ QString TextOfUtf8(const char *utf8, qsizetype size)
     return decoder.decode(QByteArrayView(utf8, size));
 }
 
+CellRows::CellRows(int columns)
+    : m_columns(columns)
+    , m_empty(new std::uint32_t[std::size_t(std::max(columns, 1))]())
+{ }
+
 CellRows::CellRows(const CellRows &other)
-    : m_columns(other.m_columns)
+    : CellRows(other.m_columns)
 {
     copyFrom(other);
 }
@@ -84,26 +89,45 @@ CellRows::~CellRows() = default;
 
 void CellRows::copyFrom(const CellRows &other)
 {
-    m_rows.reserve(other.m_rows.size());
-    for (const Row &row : other.m_rows) {
+    for (std::size_t i = 0; i < other.m_count; ++i) {
+        const Row row = other.at(int(i));
+        if (other.shared(row)) {
+            push(Row(m_empty.get(), false));
+            continue;
+        }
         const std::size_t bytes = other.recordBytes(row);
         std::byte *record = allocate(bytes);
-        std::memcpy(record, row.record, bytes);
-        m_rows.push_back({ reinterpret_cast<std::uint32_t *>(record), row.wide });
+        std::memcpy(record, row.record(), bytes);
+        push(Row(reinterpret_cast<std::uint32_t *>(record), row.wide()));
     }
 }
 
 void CellRows::clear()
 {
     m_rows.clear();
+    m_count = 0;
     m_blocks.clear();
-    m_blockSize = m_blockUsed = m_stored = m_garbage = 0;
+    m_blockSize = m_blockUsed = m_stored = m_garbage = m_blockBytes = 0;
+}
+
+void CellRows::push(Row row)
+{
+    if ((m_count & (ChunkRows - 1)) == 0 && (m_count >> ChunkShift) == m_rows.size())
+        m_rows.emplace_back(new Row[ChunkRows]);
+    m_rows[m_count >> ChunkShift][m_count & (ChunkRows - 1)] = row;
+    ++m_count;
+}
+
+std::size_t CellRows::heldBytes() const
+{
+    return m_blockBytes + m_blocks.capacity() * sizeof(m_blocks[0]) + m_rows.size() * ChunkRows * sizeof(Row)
+        + m_rows.capacity() * sizeof(m_rows[0]) + sizeof(std::uint32_t) * std::size_t(std::max(m_columns, 1));
 }
 
 std::size_t CellRows::recordBytes(const Row &row) const
 {
-    const std::size_t characters = m_columns == 0 ? 0 : row.record[m_columns - 1];
-    return Padded(sizeof(std::uint32_t) * std::size_t(m_columns) + characters * (row.wide ? 2 : 1));
+    const std::size_t characters = m_columns == 0 ? 0 : row.record()[m_columns - 1];
+    return Padded(sizeof(std::uint32_t) * std::size_t(m_columns) + characters * (row.wide() ? 2 : 1));
 }
 
 std::byte *CellRows::allocate(std::size_t bytes)
@@ -113,6 +137,7 @@ std::byte *CellRows::allocate(std::size_t bytes)
         const std::size_t grown = m_blocks.empty() ? FirstBlock : std::min(m_blockSize * 2, LargestBlock);
         m_blockSize = std::max(grown, bytes);
         m_blocks.emplace_back(new std::byte[m_blockSize]);
+        m_blockBytes += m_blockSize;
         m_blockUsed = 0;
     }
     std::byte *record = m_blocks.back().get() + m_blockUsed;
@@ -123,6 +148,8 @@ std::byte *CellRows::allocate(std::size_t bytes)
 
 CellRows::Row CellRows::store(QStringView text, const std::uint32_t *ends)
 {
+    if (text.isEmpty())
+        return { m_empty.get(), false };
     const bool wide = !platform::IsLatin1(text);
     const std::size_t endBytes = sizeof(std::uint32_t) * std::size_t(m_columns);
     std::byte *record = allocate(Padded(endBytes + std::size_t(text.size()) * (wide ? 2 : 1)));
@@ -140,23 +167,23 @@ CellRows::Row CellRows::store(QStringView text, const std::uint32_t *ends)
 
 void CellRows::appendRow()
 {
-    QVarLengthArray<std::uint32_t, 32> ends(m_columns);
-    std::fill(ends.begin(), ends.end(), 0u);
-    m_rows.push_back(store(QStringView(), ends.constData()));
+    push(Row(m_empty.get(), false));
 }
 
 void CellRows::appendRow(QStringView text, const std::uint32_t *ends)
 {
-    m_rows.push_back(store(text, ends));
+    push(store(text, ends));
 }
 
 void CellRows::appendRow(QLatin1StringView text, const std::uint32_t *ends)
 {
-    m_rows.push_back(store(text, ends));
+    push(store(text, ends));
 }
 
 CellRows::Row CellRows::store(QLatin1StringView text, const std::uint32_t *ends)
 {
+    if (text.isEmpty())
+        return { m_empty.get(), false };
     const std::size_t endBytes = sizeof(std::uint32_t) * std::size_t(m_columns);
     std::byte *record = allocate(Padded(endBytes + std::size_t(text.size())));
     std::memcpy(record, ends, endBytes);
@@ -167,19 +194,20 @@ CellRows::Row CellRows::store(QLatin1StringView text, const std::uint32_t *ends)
 
 QAnyStringView CellRows::cell(int row, int column) const
 {
-    const Row &r = m_rows[std::size_t(row)];
-    const std::uint32_t from = column == 0 ? 0u : r.record[column - 1];
-    const std::uint32_t to = r.record[column];
-    const auto *text = reinterpret_cast<const char *>(r.record + m_columns);
-    if (r.wide)
+    const Row r = at(row);
+    const std::uint32_t *record = r.record();
+    const std::uint32_t from = column == 0 ? 0u : record[column - 1];
+    const std::uint32_t to = record[column];
+    const auto *text = reinterpret_cast<const char *>(record + m_columns);
+    if (r.wide())
         return QStringView(reinterpret_cast<const char16_t *>(text) + from, qsizetype(to - from));
     return QLatin1StringView(text + from, qsizetype(to - from));
 }
 
 bool CellRows::isLast(const Row &row) const
 {
-    return !m_blocks.empty()
-        && reinterpret_cast<const std::byte *>(row.record) + recordBytes(row)
+    return !m_blocks.empty() && !shared(row)
+        && reinterpret_cast<const std::byte *>(row.record()) + recordBytes(row)
         == m_blocks.back().get() + m_blockUsed;
 }
 
@@ -187,17 +215,19 @@ bool CellRows::extendLast(Row &row, int column, QStringView value)
 {
     // Filling a new row cell by cell, left to right: the cell and those after
     // it are empty, so the value goes at the record's end, where it is.
-    const std::uint32_t from = column == 0 ? 0u : row.record[column - 1];
-    if (row.record[m_columns - 1] != from || (!row.wide && !platform::IsLatin1(value)))
+    std::uint32_t *record = row.record();
+    const bool wide = row.wide();
+    const std::uint32_t from = column == 0 ? 0u : record[column - 1];
+    if (record[m_columns - 1] != from || (!wide && !platform::IsLatin1(value)))
         return false;
     const std::size_t endBytes = sizeof(std::uint32_t) * std::size_t(m_columns);
-    const std::size_t unit = row.wide ? 2 : 1;
+    const std::size_t unit = wide ? 2 : 1;
     const std::size_t oldBytes = recordBytes(row);
     const std::size_t newBytes = Padded(endBytes + (from + std::size_t(value.size())) * unit);
     if (m_blockUsed - oldBytes + newBytes > m_blockSize)
         return false;
-    std::byte *text = reinterpret_cast<std::byte *>(row.record) + endBytes + from * unit;
-    if (row.wide) {
+    std::byte *text = reinterpret_cast<std::byte *>(record) + endBytes + from * unit;
+    if (wide) {
         // An empty value may be a null one, whose utf16() is no pointer memcpy accepts.
         if (!value.isEmpty())
             std::memcpy(text, value.utf16(), std::size_t(value.size()) * 2);
@@ -206,7 +236,7 @@ bool CellRows::extendLast(Row &row, int column, QStringView value)
             text[i] = std::byte(value[i].unicode());
     }
     for (int c = column; c < m_columns; ++c)
-        row.record[c] = from + std::uint32_t(value.size());
+        record[c] = from + std::uint32_t(value.size());
     m_blockUsed = m_blockUsed - oldBytes + newBytes;
     m_stored = m_stored - oldBytes + newBytes;
     return true;
@@ -214,7 +244,7 @@ bool CellRows::extendLast(Row &row, int column, QStringView value)
 
 void CellRows::set(int row, int column, QStringView value)
 {
-    Row &r = m_rows[std::size_t(row)];
+    Row &r = at(row);
     const bool last = isLast(r);
     if (last && extendLast(r, column, value))
         return;
@@ -229,7 +259,7 @@ void CellRows::set(int row, int column, QStringView value)
             cell(row, c).visit([&text](auto view) { Append(text, view); });
         ends[c] = std::uint32_t(text.size());
     }
-    const std::size_t oldBytes = recordBytes(r);
+    const std::size_t oldBytes = shared(r) ? 0 : recordBytes(r);
     if (last) {
         m_blockUsed -= oldBytes; // the last record: its room is taken again
         m_stored -= oldBytes;

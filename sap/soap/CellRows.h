@@ -17,7 +17,9 @@
 // side, in Latin-1 when every character of the row fits (most answers), in
 // UTF-16 otherwise. Records are packed into blocks that are never moved or
 // regrown, so a large answer costs about its text plus four bytes a cell and
-// never twice that while it grows. An empty cell is a null one.
+// never twice that while it grows. Rows whose cells are all empty share one
+// record: such a row costs the eight bytes of its place in the row index,
+// which grows in chunks, never copied. An empty cell is a null one.
 namespace sap::soap {
 
 // UTF-8 as text, a leading U+FEFF kept as the character it is (QString::fromUtf8
@@ -27,9 +29,7 @@ QString TextOfUtf8(const char *utf8, qsizetype size);
 class CellRows
 {
 public:
-    explicit CellRows(int columns = 0)
-        : m_columns(columns)
-    { }
+    explicit CellRows(int columns = 0);
     CellRows(const CellRows &other);
     CellRows &operator=(const CellRows &other);
     CellRows(CellRows &&) noexcept = default;
@@ -37,7 +37,9 @@ public:
     ~CellRows();
 
     int columns() const { return m_columns; }
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return int(m_count); }
+    // All the rows hold on to: blocks, the row index and the shared empty record.
+    std::size_t heldBytes() const;
     void clear();
 
     void appendRow(); // all cells empty
@@ -55,19 +57,41 @@ public:
     };
     RowView row(int row) const
     {
-        const Row &r = m_rows[std::size_t(row)];
-        return { r.record, r.record + m_columns, r.wide };
+        const Row r = at(row);
+        return { r.record(), r.record() + m_columns, r.wide() };
     }
     // Appends a row whose cells stand side by side in text and end at ends[c].
     void appendRow(QStringView text, const std::uint32_t *ends);
     void appendRow(QLatin1StringView text, const std::uint32_t *ends);
 
 private:
-    struct Row
+    // A record's address, its lowest bit set where the text is UTF-16
+    // rather than Latin-1 (records start on four-byte boundaries).
+    class Row
     {
-        std::uint32_t *record = nullptr; // ends[columns], then the text
-        bool wide = false; // UTF-16 rather than Latin-1
+    public:
+        Row() = default;
+        Row(std::uint32_t *record, bool wide)
+            : m_bits(reinterpret_cast<std::uintptr_t>(record) | std::uintptr_t(wide))
+        { }
+        std::uint32_t *record() const
+        {
+            return reinterpret_cast<std::uint32_t *>(m_bits & ~std::uintptr_t(1));
+        }
+        bool wide() const { return (m_bits & 1) != 0; }
+
+    private:
+        std::uintptr_t m_bits = 0; // ends[columns], then the text
     };
+    static constexpr std::size_t ChunkShift = 12; // rows per chunk of the index: 4096
+    static constexpr std::size_t ChunkRows = std::size_t(1) << ChunkShift;
+    Row at(int row) const
+    {
+        return m_rows[std::size_t(row) >> ChunkShift][std::size_t(row) & (ChunkRows - 1)];
+    }
+    Row &at(int row) { return m_rows[std::size_t(row) >> ChunkShift][std::size_t(row) & (ChunkRows - 1)]; }
+    void push(Row row);
+    bool shared(const Row &row) const { return row.record() == m_empty.get(); }
 
     std::size_t recordBytes(const Row &row) const;
     bool isLast(const Row &row) const;
@@ -79,7 +103,10 @@ private:
     void compactIfWasteful();
 
     int m_columns = 0;
-    std::vector<Row> m_rows;
+    std::unique_ptr<std::uint32_t[]> m_empty; // the record of every row of empty cells
+    std::vector<std::unique_ptr<Row[]>> m_rows; // chunks of ChunkRows
+    std::size_t m_count = 0;
+    std::size_t m_blockBytes = 0; // of all blocks
     std::vector<std::unique_ptr<std::byte[]>> m_blocks;
     std::size_t m_blockSize = 0; // of the last block
     std::size_t m_blockUsed = 0;

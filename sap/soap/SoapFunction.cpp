@@ -174,12 +174,13 @@ Value SoapTable::value(int row, int column)
     return ToValue(m_data.rows.cell(row - 1, column - 1));
 }
 
-bool SoapTable::readRows(RowReader &reader)
+bool SoapTable::readRows(RowReader &reader, int count)
 {
     const CellRows &rows = m_data.rows;
     const int columns = rows.columns();
     QVarLengthArray<CellText, 32> cells(columns);
-    for (int row = 0; row < rows.rowCount(); ++row) {
+    const int handed = std::min(count, rows.rowCount());
+    for (int row = 0; row < handed; ++row) {
         const CellRows::RowView view = rows.row(row);
         const std::size_t unit = view.wide ? 2 : 1;
         std::uint32_t from = 0;
