@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Values.h"
 
+#include <clocale>
 #include <cstring>
 
 #include "ErrorInfo.h"
@@ -72,6 +73,33 @@ RFC_RC Store(Field &field, const QString &text, RFC_ERROR_INFO *info)
     return Ok(info);
 }
 
+// SAP's library writes and reads numbers as text with the decimal point of
+// the process's locale (LC_NUMERIC) [U: measured by users, not documented].
+QChar LocaleDecimalPoint()
+{
+    const std::lconv *conventions = std::localeconv();
+    const char *point = conventions ? conventions->decimal_point : nullptr;
+    return point && *point ? QChar::fromLatin1(*point) : QChar(u'.');
+}
+
+bool IsNumber(const Field &field)
+{
+    return KindOf(field) == Kind::Float || KindOf(field) == Kind::Packed;
+}
+
+// A number's text as the library reads it in the locale: up to the first
+// character that is not part of a number there (so "1.2" is 1 where the
+// point is ','), its decimal point taken as the point.
+QString FromLocaleNumber(const QString &text)
+{
+    const QChar point = LocaleDecimalPoint();
+    if (point == u'.')
+        return text;
+    const qsizetype stop = text.indexOf(u'.');
+    QString read = stop < 0 ? text : text.left(stop);
+    return read.replace(point, u'.');
+}
+
 bool IsBlank(const QString &text)
 {
     for (QChar c : text) {
@@ -90,6 +118,8 @@ RFC_RC Text(const Field &field, QString *text, RFC_ERROR_INFO *info)
     // with the sign first, floats as -3.14E2, BYTE as upper-case hex. (How
     // SAP's library writes a float as text is not confirmed.)
     *text = *field.value;
+    if (IsNumber(field))
+        text->replace(u'.', LocaleDecimalPoint());
     return Ok(info);
 }
 
@@ -217,8 +247,8 @@ RFC_RC SetText(Field &field, const QString &text, RFC_ERROR_INFO *info)
     case Kind::RawString:
         return Store(field, text.trimmed().toUpper(), info);
     default:
-        // Numbers are parsed as in the C locale, whatever the process' locale.
-        return Store(field, text.trimmed(), info);
+        // Numbers are read in the process's locale, as SAP's library reads them.
+        return Store(field, IsNumber(field) ? FromLocaleNumber(text.trimmed()) : text.trimmed(), info);
     }
 }
 

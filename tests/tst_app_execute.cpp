@@ -196,8 +196,11 @@ private Q_SLOTS:
         FakeSapComponents fake;
         fake->recordReads = false;
         Bench bench(QStringLiteral("fakehost"));
-        fake->setReadTable(
-            QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = 'Z_HUGE'"), { QStringLiteral("Huge") });
+        fake->setReadTable(QStringLiteral("V_FDIR"), QStringLiteral("FUNCNAME = 'Z_HUGE'"),
+            { QStringLiteral("Z_HUGE").leftJustified(30) + QStringLiteral("ZHUGE").leftJustified(26)
+                + u'R' });
+        fake->setReadTable(QStringLiteral("TFTIT"),
+            QStringLiteral("SPRAS = SY-LANGU AND FUNCNAME = 'Z_HUGE'"), { QStringLiteral("Huge") });
         QStringList params;
         for (int i = 0; i < parameters; ++i)
             params << QStringLiteral("P%1").arg(i, 29, 10, QLatin1Char('0')) + u'I'
@@ -499,7 +502,8 @@ private Q_SLOTS:
 
         const QStringList requests = trace().mid(before);
         QCOMPARE(requests, QStringList(2, QStringLiteral("401 -")));
-        QCOMPARE(bench.boxes.notices, QStringList(2, sap::LogonFailedText()));
+        // Each says the password was refused, not that the network failed.
+        QCOMPARE(bench.boxes.notices, QStringList(2, refusedLogonNotice()));
         // The previous function stays as it was, typed values and rows included.
         QCOMPARE(bench.dataSet("ClientDataSet_imps").value(0, 2), QStringLiteral("K1"));
         QCOMPARE(bench.rows(QStringLiteral("IT_IN")), (QList<QStringList> { { "A", "first" } }));
@@ -573,7 +577,7 @@ private Q_SLOTS:
             { store::ProtectPassword(QStringLiteral("wrong")) });
         good.type("DBGrid_imp", QStringLiteral("REQUTEXT"), QStringLiteral("值"), QStringLiteral("hello"));
         good.press("ButtonCALL");
-        QCOMPARE(good.boxes.notices, QStringList { sap::LogonFailedText() });
+        QCOMPARE(good.boxes.notices, QStringList { refusedLogonNotice() });
         QCOMPARE(good.valueOf("ClientDataSet_exp", QStringLiteral("ECHOTEXT"), 1), QString());
         // Ended, and why: the password, not the network.
         const QStringList log = logMessages(good.log());

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,9 +37,11 @@
 #include "dialogs/UnitRFCFuncList.h"
 #include "dialogs/UnitSaveRFC.h"
 #include "sap/nwrfc/NwRfcLibrary.h"
+#include "store/WorkbenchRows.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
 #include "support/TestMain.h"
+#include "widgets/DataGrid.h"
 
 using app::UiLanguage;
 
@@ -189,6 +192,15 @@ private:
         for (int i = 0; i < pages->count(); ++i)
             pages->setCurrentIndex(i); // each page is made when first shown
         shown << textsOf(*workbench);
+        // A structure parameter's value, the marker the rows keep, as the grids paint it.
+        for (const char *name : { "DBGrid_imp", "DBGrid_exp" }) {
+            auto *grid = workbench->findChild<widgets::DataGrid *>(QLatin1String(name));
+            auto *delegate = grid ? qobject_cast<QStyledItemDelegate *>(grid->itemDelegate()) : nullptr;
+            if (!delegate)
+                return { { QLatin1String(name), QStringLiteral("no grid with a delegate") } };
+            shown.append({ QLatin1String(name) + QStringLiteral(" marker"),
+                delegate->displayText(store::StructureMarker, QLocale()) });
+        }
         for (const char *button : { "ToolButton_cfg", "SpeedButton_LIST", "ToolButton_about" }) {
             QTest::mouseClick(workbench->findChild<QToolButton *>(QLatin1String(button)), Qt::LeftButton);
         }

@@ -388,7 +388,8 @@ TEST_CASE("controls registered for 32-bit programs only are told apart")
     INFO(error);
 #if defined(_WIN64)
     CHECK(error.find("Creating the test control failed: in process failed") == 0);
-    CHECK(error.find("out of process failed") != std::string::npos);
+    // Not tried out of process: no AppID names a surrogate for it.
+    CHECK(error.find("out of process") == std::string::npos);
     CHECK(error.find("the 32-bit build of Kovalin can") != std::string::npos);
 #else
     // The file is not there: a plain failure, nothing about another build.
