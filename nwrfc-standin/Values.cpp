@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Values.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 
@@ -307,16 +308,25 @@ RFC_RC SetDateOrTime(Field &field, bool date, const QString &text, RFC_ERROR_INF
 {
     if (KindOf(field) != (date ? Kind::Date : Kind::Time))
         return WrongType(field, info);
-    return Store(field, IsBlank(text) ? QString() : text, info);
+    // As SAP's library: digits and blanks go to the system as they are, a
+    // day or time that does not exist too (the system, not the library,
+    // decides), and blanks come back as blanks.
+    const bool digits = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (IsBlank(text) || digits) {
+        *field.value = text;
+        if (field.set)
+            *field.set = true;
+        return Ok(info);
+    }
+    return Store(field, text, info);
 }
 
 RFC_RC SetBytes(Field &field, const QByteArray &bytes, RFC_ERROR_INFO *info)
 {
     switch (KindOf(field)) {
     case Kind::Raw:
-        if (bytes.size() > field.type->leng)
-            return BufferTooSmall(info, field.name);
-        return Store(field, QString::fromLatin1(bytes.toHex().toUpper()), info);
+        // Longer than the field: cut without a word, as SAP's library does.
+        return Store(field, QString::fromLatin1(bytes.left(field.type->leng).toHex().toUpper()), info);
     case Kind::RawString:
     case Kind::CharLike:
     case Kind::String:
