@@ -557,6 +557,10 @@ Nothing was loaded.</translation>
         <source>删除成功.</source>
         <translation>Deleted.</translation>
     </message>
+    <message>
+        <source>将删除[%1]及其保存的测试数据,继续吗?</source>
+        <translation>[%1] and its saved test data will be deleted. Continue?</translation>
+    </message>
 </context>
 <context>
     <name>TFormSaverfc</name>
