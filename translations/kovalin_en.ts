@@ -940,6 +940,10 @@ Nothing was loaded.</translation>
         <source>已找到 SAP GUI 的控件, 但它们只为 32 位程序注册, 64 位的 Kovalin 无法加载它们. 请使用 32 位版本 (kovalin-windows-x86).</source>
         <translation>SAP GUI&apos;s controls were found, but they are registered for 32-bit programs only, and the 64-bit Kovalin cannot load them. Use the 32-bit build (kovalin-windows-x86).</translation>
     </message>
+    <message>
+        <source>配置文件不存在.</source>
+        <translation>The configuration file does not exist.</translation>
+    </message>
 </context>
 <context>
     <name>store</name>
@@ -1006,6 +1010,10 @@ Nothing was loaded.</translation>
     <message>
         <source>%1: 超出字段长度</source>
         <translation>%1: longer than the field</translation>
+    </message>
+    <message>
+        <source>数据库文件正被其他程序锁定,无法写入: </source>
+        <translation>The database file is locked by another program and cannot be written: </translation>
     </message>
 </context>
 <context>
