@@ -3,10 +3,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QSettings>
 #include <QStringList>
 
 #include "Language.h"
+#include "store/UserSettings.h"
 
 namespace app {
 namespace {
@@ -44,10 +44,14 @@ bool AnswerInformationOptions(int &argc, char **argv)
         return false;
     // An application without windows, for the parser's texts; both end the program.
     const QCoreApplication information(argc, argv);
-    UseLanguage(StartLanguage(QSettings()));
-    if (options.parser.isSet(options.help))
-        options.parser.showHelp(0);
-    options.parser.showVersion();
+    UseLanguage(StartLanguage(store::UserSettings()));
+    // Made again, now that the language is in place: the description is read
+    // in it as the parser is made.
+    Options shown;
+    static_cast<void>(shown.parser.parse(arguments));
+    if (shown.parser.isSet(shown.help))
+        shown.parser.showHelp(0);
+    shown.parser.showVersion();
 }
 
 void ReadCommandLine(const QCoreApplication &application)

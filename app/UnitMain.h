@@ -250,6 +250,8 @@ private:
     QString m_currentProfile;
     store::TableFrameList m_tableFrames;
     QString m_loggedTransport;
+    // The function described exists but is not remote-enabled: it is not executed.
+    bool m_describedNotRemote = false;
     // While a description runs: what it has read of the dictionary, so that
     // the pages take their columns from it instead of reading again.
     const sap::DictionaryCatalog *m_catalog = nullptr;

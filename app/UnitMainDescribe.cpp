@@ -13,6 +13,7 @@
 #include "platform/ClientDataSet.h"
 #include "sap/DescribedInterface.h"
 #include "sap/DictionaryCatalog.h"
+#include "sap/FunctionAttributes.h"
 #include "sap/FunctionSearch.h"
 #include "sap/InputChecks.h"
 #include "sap/uSapBasic.h"
@@ -23,6 +24,12 @@
 #include "widgets/WaitCursor.h"
 
 namespace {
+
+// A module that exists but cannot be called from outside.
+QString NotRemoteNotice(const QString &name)
+{
+    return TFormMain::tr("[%1] 不是远程函数, 不能从外部调用.").arg(name);
+}
 
 // The widest text a parameter of this type, or a component of it, takes.
 int TypeTextBytes(const sap::DictionaryCatalog &catalog, const QString &type)
@@ -74,7 +81,7 @@ bool LoadTypes(
         types << parameter.type;
     const bool loaded = read != sap::ParametersRead::TooLarge && catalog.load(types);
     if (read == sap::ParametersRead::LogonFailed || (!loaded && read != sap::ParametersRead::TooLarge)) {
-        store::ShowNotice(sap::LogonFailedText());
+        store::ShowNotice(sap::LogonFailedNotice());
         return false;
     }
     if (read == sap::ParametersRead::TooLarge || catalog.tooLarge()) {
@@ -139,34 +146,49 @@ void ListParameters(const QList<sap::DescribedParameter> &params, const sap::Dic
 void TFormMain::ButtonTestClick()
 {
     store::Guarded([this] {
-        const QString name = m_ui.Edit_frcname->text(); // used exactly as typed
-        if (name.isEmpty())
+        const QString typed = m_ui.Edit_frcname->text();
+        if (typed.isEmpty())
             return;
-        app::ActionMeter meter(*statusBar(), tr("RFC连接[%1]").arg(name));
-        if (sap::IsSearchPattern(name)) {
-            SearchFunctions(name);
+        if (sap::IsSearchPattern(typed)) {
+            app::ActionMeter meter(*statusBar(), tr("RFC连接[%1]").arg(typed));
+            SearchFunctions(typed);
             return;
         }
+        // The dictionary knows the name upper case and unpadded; the field shows it so.
+        const QString name = sap::DictionaryFunctionName(typed);
+        if (name.isEmpty())
+            return;
+        if (name != typed)
+            m_ui.Edit_frcname->setText(name);
+        app::ActionMeter meter(*statusBar(), tr("RFC连接[%1]").arg(name));
         store::AppendLog(*m_ui.Memo_log, tr("准备连接[%1]").arg(name));
         ClearAttributes();
         m_ui.PageControl_->setCurrentWidget(m_ui.TabSheet_attr);
 
         // Every read of the description goes through one logon.
         sap::UserAction action;
-        const QString text = sap::GetFunctionText(name);
-        if (sap::UserAction::logonFailed()) {
-            // As for an unknown name: the previous function's grids stay.
-            store::ShowNotice(sap::LogonFailedText());
+        const sap::FunctionAttributes attributes = sap::ReadFunctionAttributes(name);
+        // Unless it was read, the grids and pages keep the previous function.
+        switch (attributes.outcome) {
+        case sap::AttributesRead::LogonFailed:
+            store::ShowNotice(sap::LogonFailedNotice());
             return;
+        case sap::AttributesRead::NotFound:
+            store::ShowNotice(sap::NotFoundText());
+            return;
+        case sap::AttributesRead::Failed:
+            store::ShowNotice(sap::CallFailedText());
+            return;
+        case sap::AttributesRead::Read:
+            break;
         }
-        if (text == sap::NullMarker)
-            return; // not found: the grids and pages keep the previous function
         m_ui.Edit_func->setText(name);
-        m_ui.Edit_txt->setText(text);
-        const QString group = sap::GetFunctionGroup(name);
-        m_ui.Edit_group->setText(group == sap::NullMarker ? QString() : group);
-        const QString groupText = sap::GetGroupText(m_ui.Edit_group->text());
-        m_ui.Edit_gptxt->setText(groupText == sap::NullMarker ? QString() : groupText);
+        m_ui.Edit_txt->setText(attributes.text);
+        m_ui.Edit_group->setText(attributes.group);
+        m_ui.Edit_gptxt->setText(attributes.groupText);
+        m_describedNotRemote = !attributes.remoteEnabled;
+        if (m_describedNotRemote)
+            store::ShowNotice(NotRemoteNotice(name));
 
         if (!describeParameters(name)) {
             ClearAttributes();
@@ -263,6 +285,7 @@ QString TFormMain::transportLine()
 
 void TFormMain::ClearAttributes()
 {
+    m_describedNotRemote = false;
     m_ui.Edit_txt->clear();
     m_ui.Edit_group->clear();
     m_ui.Edit_gptxt->clear();
@@ -343,6 +366,11 @@ void TFormMain::ButtonCALLClick()
         const QString name = m_ui.Edit_func->text(); // the described function, not the entry field
         if (name.isEmpty())
             return;
+        // The server would only answer that no such function can be called.
+        if (m_describedNotRemote) {
+            store::ShowNotice(NotRemoteNotice(name));
+            return;
+        }
         m_ui.PageControl_->setCurrentWidget(m_ui.TabSheet_attr);
         // Restored on every way out, an escaping error included.
         widgets::WaitCursor wait;

@@ -96,6 +96,8 @@ void TFormMain::fillParameterPage(const ParameterSide &side, QWidget &page)
     auto *grid = named(new widgets::DataGrid(splitter), side.grid);
     grid->setDataSource(m_ui.*side.parameterSource);
     grid->setColumns(store::WorkbenchGridColumns(side.parameterKind));
+    // A structure parameter's value is the marker, shown in the user's language.
+    grid->setShownAs(store::StructureMarker, tr("结构"));
 
     // The structure grid sits under a narrow strip whose one button is never
     // shown: expanding the structures is a step of describing.

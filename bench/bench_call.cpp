@@ -304,14 +304,17 @@ bool benchmark(int rows, const SapSimProcess &sim, TestWorkbench &window, const 
     // Beside the ratio of the medians, that of the fastest runs: what is left
     // when the machine's other work is least in the way.
     const double fastest = calls.first().fastestMs;
-    std::printf("  / libxml2 SAX push                %9.2f      goal <= 2   (fastest runs: %.2f)\n",
+    std::printf("  / libxml2 SAX push                %9.2f      goal <= 1.3 (fastest runs: %.2f)\n",
         whole / yardsticks[1], fastest / fastestYardsticks[1]);
     if (yardsticks[0] > 0)
-        std::printf("  / pugixml                         %9.2f      goal <= 4   (fastest runs: %.2f)\n",
+        std::printf("  / pugixml                         %9.2f      goal <= 3   (fastest runs: %.2f)\n",
             whole / yardsticks[0], fastest / fastestYardsticks[0]);
     std::printf("  transport call alone (canned)     %9.1f ms\n", median(transport));
+    if (targets.size() > 2)
+        std::printf("  RFC (stand-in) / SOAP-RFC, both against sapsim %6.2f   goal <= 1.5\n",
+            calls[2].medianMs / calls[1].medianMs);
     std::printf("  per 1,000 rows                    %9.3f ms\n", whole * 1000.0 / rows);
-    std::printf("  peak memory added by CallFunction %9.1f MB = %.2f x the answer   goal <= 2\n",
+    std::printf("  peak memory added by CallFunction %9.1f MB = %.2f x the answer   goal <= 1.2\n",
         double(calls.first().peakKiB) / 1024.0,
         double(calls.first().peakKiB) * 1024.0 / double(answer.size()));
     std::printf("  receive only (plain HTTP, sapsim) %9.1f ms\n", median(receive));

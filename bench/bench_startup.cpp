@@ -3,7 +3,8 @@
 // process ended, beside a bare Qt main window, run in turns in one run. A third
 // program, the bare window with one line of Chinese text, shows how much of the
 // difference is the first use of fonts. Each child also reports its resident
-// memory once its window is shown and its event queue first empty.
+// memory once its window is shown and its event queue first empty, and the
+// processor time of each (user and system, as the child ended) beside the wall.
 //
 //   bench_startup [runs]     (default 21; QT_QPA_PLATFORM is honoured)
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTextStream>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,12 +24,24 @@ struct Run
 {
     double milliseconds = 0;
     double residentMb = 0; // 0 where the child could not tell
+    double processorMs = 0; // user and system time of the child
 };
+
+// User and system time of every child ended and waited for so far.
+double childrenProcessorMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 + double(usage.ru_utime.tv_usec)
+               + double(usage.ru_stime.tv_usec))
+        / 1e3;
+}
 
 Run runOnce(const QString &program)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const double processorBefore = childrenProcessorMs();
     QElapsedTimer timer;
     timer.start();
     process.start(program, {});
@@ -36,6 +51,7 @@ Run runOnce(const QString &program)
     }
     Run run;
     run.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    run.processorMs = childrenProcessorMs() - processorBefore;
     for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
         if (line.startsWith("rss_kb "))
             run.residentMb = line.mid(7).toDouble() / 1024;
@@ -65,6 +81,7 @@ int main(int argc, char *argv[])
     runOnce(label);
     QList<double> workbenchTimes, bareTimes, labelTimes, ratios, labelRatios;
     QList<double> workbenchMemory, bareMemory, labelMemory;
+    QList<double> workbenchProcessor, labelProcessor, processorRatios;
     for (int i = 0; i < runs; ++i) {
         const Run w = runOnce(workbench);
         const Run b = runOnce(bare);
@@ -77,6 +94,9 @@ int main(int argc, char *argv[])
         workbenchMemory << w.residentMb;
         bareMemory << b.residentMb;
         labelMemory << l.residentMb;
+        workbenchProcessor << w.processorMs;
+        labelProcessor << l.processorMs;
+        processorRatios << w.processorMs / l.processorMs;
     }
     std::printf("start-up to window shown and process ended, %d runs each (median, min, max in ms)\n", runs);
     std::printf("  workbench   %8.1f %8.1f %8.1f\n", median(workbenchTimes),
@@ -90,6 +110,11 @@ int main(int argc, char *argv[])
         *std::max_element(labelTimes.begin(), labelTimes.end()));
     std::printf("  ratio workbench / bare Qt      %.2f\n", median(ratios));
     std::printf("  ratio workbench / bare + text  %.2f   goal <= 1.20\n", median(labelRatios));
+    std::printf("processor time, user and system (median ms)\n");
+    std::printf("  workbench   %8.1f\n", median(workbenchProcessor));
+    std::printf("  bare + text %8.1f\n", median(labelProcessor));
+    std::printf("  ratio workbench / bare + text  %.2f   goal <= 1.15 (median of the paired ratios)\n",
+        median(processorRatios));
     std::printf("idle resident memory, window shown (median MB)\n");
     std::printf("  workbench   %8.1f\n", median(workbenchMemory));
     std::printf("  bare Qt     %8.1f\n", median(bareMemory));

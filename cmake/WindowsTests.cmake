@@ -4,6 +4,8 @@
 # there; tests/CMakeLists.txt runs the program under Wine.
 set(KOVALIN_WINDOWS_BIN "")
 set(KOVALIN_WINDOWS_MISSING "")
+set(KOVALIN_WINDOWS_X86_BIN "")
+set(KOVALIN_WINDOWS_X86_MISSING "no 32-bit mingw-w64 compiler (scripts/setup --windows installs it)")
 if(NOT KOVALIN_WINDOWS_TESTS)
     set(KOVALIN_WINDOWS_MISSING "KOVALIN_WINDOWS_TESTS is OFF")
     return()
@@ -30,3 +32,21 @@ ExternalProject_Add(kovalin_windows
     INSTALL_COMMAND ""
 )
 set(KOVALIN_WINDOWS_BIN ${CMAKE_BINARY_DIR}/windows/bin)
+
+# The same for 32-bit Windows, where the 32-bit toolchain is installed
+# (scripts/setup --windows): the build that loads SAP GUI's 32-bit controls
+# in process.
+find_program(KOVALIN_MINGW_I686_CXX i686-w64-mingw32-g++-posix)
+if(KOVALIN_MINGW_I686_CXX)
+    ExternalProject_Add(kovalin_windows_x86
+        SOURCE_DIR ${PROJECT_SOURCE_DIR}/windows
+        BINARY_DIR ${CMAKE_BINARY_DIR}/windows-x86
+        CMAKE_ARGS
+            -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-i686.cmake
+            -DCMAKE_BUILD_TYPE=Release
+            -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
+        BUILD_ALWAYS ON
+        INSTALL_COMMAND ""
+    )
+    set(KOVALIN_WINDOWS_X86_BIN ${CMAKE_BINARY_DIR}/windows-x86/bin)
+endif()

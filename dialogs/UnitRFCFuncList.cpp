@@ -14,6 +14,7 @@
 #include "SystemColours.h"
 #include "platform/AdoQuery.h"
 #include "platform/DataSource.h"
+#include "store/Favourites.h"
 #include "store/LocalDatabase.h"
 #include "store/Notices.h"
 #include "store/Workbench.h"
@@ -25,6 +26,7 @@ namespace {
 const QString ListStatement = QStringLiteral("SELECT * FROM  FUNCLIST ORDER BY ID");
 const QString NameField = QStringLiteral("FUNCNAME");
 const QString InfoField = QStringLiteral("FUNCINFO");
+const QString IdField = QStringLiteral("ID");
 
 } // namespace
 
@@ -173,19 +175,26 @@ void TFormRFCFuncList::ToolButton_delClick()
         if (!row)
             return;
         const QString name = nameAt(*row);
-        if (!store::Confirm(store::Question::InformationYesNo, tr("将删除[%1],继续吗?").arg(name)))
+        const int id = ADOQuery_RFCLIST->liveModel()->record(*row).value(IdField).toInt();
+        auto *workbench = store::FormMain();
+        if (!workbench)
             return;
-        QSqlTableModel *live = ADOQuery_RFCLIST->liveModel();
-        bool removed = live->removeRow(*row);
-        if (removed && live->editStrategy() == QSqlTableModel::OnManualSubmit)
-            removed = live->submitAll();
-        if (!removed) {
+        // Written through the workbench's query: the list's own stays open until it is read anew.
+        platform::AdoQuery &query = workbench->ADOQuery_tmp();
+        // The function's test data stays while a favourite of its name does.
+        const QString question = store::DeletingTakesTestData(query, id, name)
+            ? tr("将删除[%1]及其保存的测试数据,继续吗?").arg(name)
+            : tr("将删除[%1],继续吗?").arg(name);
+        if (!store::Confirm(store::Question::InformationYesNo, question))
+            return;
+        if (!store::DeleteFavourite(query, id, name)) {
             // The refused row stays where it was.
-            live->revertAll();
             makeCurrent(*row);
             store::ShowNotice(tr("删除失败."));
             return;
         }
+        DataSource_RFCLIST->setDataSet(nullptr);
+        store::OpenQuery(*ADOQuery_RFCLIST, *DataSource_RFCLIST, ListStatement);
         makeCurrent(*row);
         store::ShowNotice(tr("删除成功."));
     });

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Values.h"
 
+#include <algorithm>
+#include <clocale>
 #include <cstring>
 
 #include "ErrorInfo.h"
@@ -72,6 +74,33 @@ RFC_RC Store(Field &field, const QString &text, RFC_ERROR_INFO *info)
     return Ok(info);
 }
 
+// SAP's library writes and reads numbers as text with the decimal point of
+// the process's locale (LC_NUMERIC) [U: measured by users, not documented].
+QChar LocaleDecimalPoint()
+{
+    const std::lconv *conventions = std::localeconv();
+    const char *point = conventions ? conventions->decimal_point : nullptr;
+    return point && *point ? QChar::fromLatin1(*point) : QChar(u'.');
+}
+
+bool IsNumber(const Field &field)
+{
+    return KindOf(field) == Kind::Float || KindOf(field) == Kind::Packed;
+}
+
+// A number's text as the library reads it in the locale: up to the first
+// character that is not part of a number there (so "1.2" is 1 where the
+// point is ','), its decimal point taken as the point.
+QString FromLocaleNumber(const QString &text)
+{
+    const QChar point = LocaleDecimalPoint();
+    if (point == u'.')
+        return text;
+    const qsizetype stop = text.indexOf(u'.');
+    QString read = stop < 0 ? text : text.left(stop);
+    return read.replace(point, u'.');
+}
+
 bool IsBlank(const QString &text)
 {
     for (QChar c : text) {
@@ -90,6 +119,8 @@ RFC_RC Text(const Field &field, QString *text, RFC_ERROR_INFO *info)
     // with the sign first, floats as -3.14E2, BYTE as upper-case hex. (How
     // SAP's library writes a float as text is not confirmed.)
     *text = *field.value;
+    if (IsNumber(field))
+        text->replace(u'.', LocaleDecimalPoint());
     return Ok(info);
 }
 
@@ -217,8 +248,8 @@ RFC_RC SetText(Field &field, const QString &text, RFC_ERROR_INFO *info)
     case Kind::RawString:
         return Store(field, text.trimmed().toUpper(), info);
     default:
-        // Numbers are parsed as in the C locale, whatever the process' locale.
-        return Store(field, text.trimmed(), info);
+        // Numbers are read in the process's locale, as SAP's library reads them.
+        return Store(field, IsNumber(field) ? FromLocaleNumber(text.trimmed()) : text.trimmed(), info);
     }
 }
 
@@ -277,16 +308,25 @@ RFC_RC SetDateOrTime(Field &field, bool date, const QString &text, RFC_ERROR_INF
 {
     if (KindOf(field) != (date ? Kind::Date : Kind::Time))
         return WrongType(field, info);
-    return Store(field, IsBlank(text) ? QString() : text, info);
+    // As SAP's library: digits and blanks go to the system as they are, a
+    // day or time that does not exist too (the system, not the library,
+    // decides), and blanks come back as blanks.
+    const bool digits = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (IsBlank(text) || digits) {
+        *field.value = text;
+        if (field.set)
+            *field.set = true;
+        return Ok(info);
+    }
+    return Store(field, text, info);
 }
 
 RFC_RC SetBytes(Field &field, const QByteArray &bytes, RFC_ERROR_INFO *info)
 {
     switch (KindOf(field)) {
     case Kind::Raw:
-        if (bytes.size() > field.type->leng)
-            return BufferTooSmall(info, field.name);
-        return Store(field, QString::fromLatin1(bytes.toHex().toUpper()), info);
+        // Longer than the field: cut without a word, as SAP's library does.
+        return Store(field, QString::fromLatin1(bytes.left(field.type->leng).toHex().toUpper()), info);
     case Kind::RawString:
     case Kind::CharLike:
     case Kind::String:

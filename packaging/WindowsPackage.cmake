@@ -49,6 +49,7 @@ else()
 endif()
 list(REMOVE_DUPLICATES dll_folders)
 install(CODE "
+    cmake_policy(VERSION 3.25)
     set(KOVALIN_DEPLOY_FOLDER \"\${CMAKE_INSTALL_PREFIX}\")
     set(KOVALIN_DEPLOY_PROGRAM \"kovalin.exe\")
     set(KOVALIN_DEPLOY_PLUGINS \"${plugin_files}\")

@@ -153,8 +153,7 @@ public:
             if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
                 throw DataSetError(QStringLiteral("The Access database driver is not available"));
             auto db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
-            db.setDatabaseName(QLatin1String("DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=")
-                + QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()) + QLatin1Char(';'));
+            db.setDatabaseName(accessOdbcConnectionString(QFileInfo(m_path).absoluteFilePath()));
             return;
         }
 #endif
@@ -485,6 +484,14 @@ QSqlTableModel *AdoQuery::liveModel() const
 QString AdoQuery::databasePath() const
 {
     return connectionStringValue(m_connectionString, QStringLiteral("Data Source"));
+}
+
+QString AdoQuery::accessOdbcConnectionString(const QString &databasePath)
+{
+    QString path = QDir::toNativeSeparators(databasePath);
+    path.replace(u'}', QLatin1String("}}"));
+    return QLatin1String("DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={") + path
+        + QLatin1String("};");
 }
 
 QString AdoQuery::makeConnectionString(const QString &provider, const QString &databasePath)

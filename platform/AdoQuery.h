@@ -100,6 +100,10 @@ public:
     static QString makeConnectionString(const QString &provider, const QString &databasePath);
     // The value of one key of an ADO connection string (case-insensitive key).
     static QString connectionStringValue(const QString &connectionString, const QString &key);
+    // The ODBC connection string of the Access driver for a database file,
+    // the path braced (a '}' in it doubled) so that ';', '=', '{' or blanks
+    // in it stay part of the path.
+    static QString accessOdbcConnectionString(const QString &databasePath);
 
     // Loads the database driver plugin a connection string's connections use
     // (a shared library of its own, read and linked on first use) on a thread

@@ -2,6 +2,7 @@
 #include "Gbk.h"
 
 #include <QStringEncoder>
+#include <QThreadStorage>
 
 #include <algorithm>
 
@@ -11,10 +12,15 @@ namespace {
 // One converter per thread, reused: opening an ICU converter costs about a
 // microsecond, and a read-back may measure a million values. It keeps no state
 // between calls (stateless flag, and it is never handed a lone surrogate).
+// Kept in Qt's thread storage rather than a thread_local object: 32-bit
+// mingw-w64's GCC 12 calls thread_local destructors with the wrong calling
+// convention (GCC bug 83562), which crashes a thread that used one as it ends.
 QStringEncoder &gbkEncoder()
 {
-    thread_local QStringEncoder encoder("GBK", QStringEncoder::Flag::Stateless);
-    return encoder;
+    static QThreadStorage<QStringEncoder *> encoders;
+    if (!encoders.hasLocalData())
+        encoders.setLocalData(new QStringEncoder("GBK", QStringEncoder::Flag::Stateless));
+    return *encoders.localData();
 }
 
 // Length in UTF-16 units of the character starting at i.

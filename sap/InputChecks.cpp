@@ -75,9 +75,12 @@ void SetPageCheck(platform::ClientDataSet &page, const QString &table, const QLi
     page.setCellCheck([table, types, names](int row, int field, const QString &value) {
         if (field < 0 || field >= types.size())
             return QString();
-        const QString place
-            = table + u'[' + QString::number(row + 1) + QStringLiteral("]-") + names.at(field);
-        return Checked(place, types.at(field), value);
+        // Asked of every cell before an execution: the place is named only for a refusal.
+        const QString problem = ValueProblem(types.at(field), value);
+        if (problem.isEmpty())
+            return QString();
+        return ValueNotice(
+            table + u'[' + QString::number(row + 1) + QStringLiteral("]-") + names.at(field), problem);
     });
 }
 

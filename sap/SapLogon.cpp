@@ -27,6 +27,7 @@ struct ActionLogon
     int depth = 0;
     enum class State { None, LoggedOn, Failed } state = State::None;
     QString failure; // why the action's logon failed
+    QString lastFailure; // why the last logon failed, in an action or not
 };
 ActionLogon action;
 
@@ -107,7 +108,10 @@ bool LogonWithProfile(const QString &description, QString *failure)
         }
         const auto profile = store::ReadProfile(workbench->ADOQuery_tmp(), description);
         if (!profile) {
-            Tell(failure, QCoreApplication::translate("sap", "没有连接参数 \"%1\"").arg(description));
+            Tell(failure,
+                description.isEmpty()
+                    ? NoDefaultProfileText()
+                    : QCoreApplication::translate("sap", "没有连接参数 \"%1\"").arg(description));
             return false;
         }
         QString password = store::UnprotectPassword(profile->password);
@@ -151,6 +155,7 @@ bool SapLogon(const QString &description, QString *failure)
         throw;
     }
     Tell(failure, why);
+    action.lastFailure = loggedOn ? QString() : why;
     if (action.depth > 0) {
         action.state = loggedOn ? ActionLogon::State::LoggedOn : ActionLogon::State::Failed;
         action.failure = why;
@@ -236,6 +241,12 @@ UserAction::~UserAction()
 bool UserAction::logonFailed()
 {
     return action.depth > 0 && action.state == ActionLogon::State::Failed;
+}
+
+QString LogonFailedNotice()
+{
+    const QString &why = action.depth > 0 && !action.failure.isEmpty() ? action.failure : action.lastFailure;
+    return why.isEmpty() ? LogonFailedText() : LogonFailedText() + u'\n' + why;
 }
 
 QString LastTransport()

@@ -73,5 +73,13 @@ inline QString NotFoundText()
 {
     return QCoreApplication::translate("sap", "接口不存在.");
 }
+// Why a logon with the default profile failed when there is none.
+inline QString NoDefaultProfileText()
+{
+    return QCoreApplication::translate("sap", "未选择默认连接");
+}
+// The notice of a failed logon: the fixed text, and below it why the last
+// logon (of the action in progress) failed, as the connection test says it.
+QString LogonFailedNotice();
 
 } // namespace sap

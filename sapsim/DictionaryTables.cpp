@@ -58,7 +58,8 @@ void addFunctionDirectory(Database &db, const Module &module, int include)
 }
 
 // A module that exists but is not remote-enabled (FMODE blank): listed in
-// TFDIR and TFTIT only, so a search for remote-enabled modules must skip it.
+// TFDIR, V_FDIR and TFTIT, with no parameters, so a search for remote-enabled
+// modules must skip it.
 void addLocalFunction(Database &db, int include)
 {
     Record tfdir = db.newRecord(u"TFDIR");
@@ -66,6 +67,13 @@ void addLocalFunction(Database &db, int include)
     tfdir.setValue(u"PNAME", QStringLiteral("SAPLZKOV"));
     tfdir.setValue(u"INCLUDE", digits(include, 2));
     db.insert(tfdir);
+    Record fdir = db.newRecord(u"V_FDIR");
+    fdir.setValue(u"FUNCNAME", QStringLiteral("Z_KOV_LOCAL"));
+    fdir.setValue(u"AREA", QStringLiteral("ZKOV"));
+    fdir.setValue(u"PROGNAME", QStringLiteral("SAPLZKOV"));
+    fdir.setValue(u"INCLUDE", digits(include, 2));
+    fdir.setValue(u"ACTIVE", QStringLiteral("X"));
+    db.insert(fdir);
     Record tftit = db.newRecord(u"TFTIT");
     tftit.setValue(u"SPRAS", QStringLiteral("E"));
     tftit.setValue(u"FUNCNAME", QStringLiteral("Z_KOV_LOCAL"));

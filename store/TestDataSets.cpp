@@ -10,6 +10,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "platform/Gbk.h"
+#include "store/Favourites.h"
 #include "store/LocalDatabase.h"
 #include "store/WorkbenchRows.h"
 
@@ -347,6 +348,7 @@ bool SaveTestData(platform::AdoQuery &query, const QString &functionName, const 
 {
     QList<QPair<QString, QVariantList>> statements;
     try {
+        MendOrphanedTestData(query);
         if (QueryFirstRow(
                 query, QStringLiteral("SELECT [ID] FROM FUNCLIST WHERE [FUNCNAME] = ?"), { functionName })
                 .isEmpty()) {
@@ -367,6 +369,7 @@ bool SaveTestData(platform::AdoQuery &query, const QString &functionName, const 
 
 std::optional<QList<TestDataEntry>> LoadTestData(platform::AdoQuery &query, const QString &functionName)
 {
+    MendOrphanedTestData(query);
     if (QueryFirstRow(
             query, QStringLiteral("SELECT [ID] FROM FUNCLIST WHERE [FUNCNAME] = ?"), { functionName })
             .isEmpty())

@@ -183,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(user.calling, QStringLiteral("正在调用 RFC_PING @ 127.0.0.1"));
         QVERIFY2(controlBack >= 0 && controlBack < 1000, qPrintable(QString::number(controlBack)));
         // One failed logon for the description, and nothing after it.
-        QCOMPARE(bench.boxes.notices, QStringList { sap::LogonFailedText() });
+        QCOMPARE(bench.boxes.notices, QStringList { sap::LogonFailedText() + QStringLiteral("\ncancelled") });
         QCOMPARE(logMessages(bench.log()), QStringList { QStringLiteral("准备连接[STFC_CONNECTION]") });
     }
 };

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "support/TestMain.h"
@@ -59,6 +61,56 @@ private Q_SLOTS:
             QVERIFY(out.contains(QStringLiteral("--help")));
         }
         QCOMPARE(err, complained);
+    }
+
+    // --help speaks the user's language: the locale's, or the one chosen in
+    // the About box and kept in the user's settings. Qt's own lines too.
+    void helpSpeaksTheLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("chosen"); // ui/language in the user's settings, or none
+        QTest::addColumn<QString>("usage");
+        QTest::addColumn<QString>("description");
+        const QString english = QStringLiteral(
+            "A workbench that describes and executes the remote-enabled function modules of an SAP system.");
+        const QString chinese = QStringLiteral("描述并执行 SAP 系统的远程函数模块的工作台。");
+        QTest::newRow("en_US") << "en_US.UTF-8" << QString() << "Usage: " << english;
+        QTest::newRow("zh_CN") << "zh_CN.UTF-8" << QString() << "用法：" << chinese;
+        QTest::newRow("en_US, Chinese chosen") << "en_US.UTF-8"
+                                               << "zh"
+                                               << "用法：" << chinese;
+        QTest::newRow("zh_CN, English chosen") << "zh_CN.UTF-8"
+                                               << "en"
+                                               << "Usage: " << english;
+    }
+    void helpSpeaksTheLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, chosen);
+        QFETCH(QString, usage);
+        QFETCH(QString, description);
+
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        if (!chosen.isEmpty()) {
+            QSettings settings(config.filePath(QStringLiteral("Kovalin/Kovalin.conf")), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("ui/language"), chosen);
+            settings.sync();
+            QCOMPARE(settings.status(), QSettings::NoError);
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        environment.insert(QStringLiteral("LANG"), locale);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KOVALIN_PROGRAM), { QStringLiteral("--help") });
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        QVERIFY2(out.startsWith(usage), qPrintable(out));
+        QVERIFY2(out.contains(description), qPrintable(out));
     }
 
     // An option the program does not know ends it with the reason, before a window.

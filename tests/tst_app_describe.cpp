@@ -161,7 +161,8 @@ private Q_SLOTS:
 
         const QString structure = store::StructureMarker;
         QTest::newRow("STFC_STRUCTURE")
-            << "STFC_STRUCTURE" << list("Inhomogene Struktur; STFC; RFC test modules")
+            // Texts in the logon language (English), though German comes first.
+            << "STFC_STRUCTURE" << list("Inhomogeneous structure; STFC; RFC test modules")
             << QStringList { "IMPORTSTRUCT RFCTEST " + structure }
             << list(componentsOf(QStringLiteral("IMPORTSTRUCT"), RfcTestFields).toUtf8())
             << QStringList { "ECHOSTRUCT RFCTEST " + structure, "RESPTEXT SY-LISEL" }
@@ -195,14 +196,23 @@ private Q_SLOTS:
             << QStringList() << QStringList() << QStringList() << QStringList() << list("T_ROWS ZKOV_LEN")
             << list("T_ROWS(CODE 4, BLOB 50)") << QStringList();
         QTest::newRow("Chinese texts")
-            << "Z_KOV_CHINESE" << list("中文测试函数; ZKOV_CN; 科瓦林测试组") << list("IV_TEXT SY-LISEL")
-            << QStringList() << list("EV_TEXT SY-LISEL") << QStringList() << QStringList() << QStringList()
-            << QStringList();
-        // The group has no text: the group text lookup says so, and the field stays empty.
+            << "Z_KOV_CHINESE" << list("Kovalin: Chinese texts; ZKOV_CN; Kovalin simulator: Chinese texts")
+            << list("IV_TEXT SY-LISEL") << QStringList() << list("EV_TEXT SY-LISEL") << QStringList()
+            << QStringList() << QStringList() << QStringList();
+        // The group has no text: the field stays empty, and that is no error.
         QTest::newRow("no parameters")
             << "Z_KOV_NO_PARAMS" << QStringList { "Kovalin: no parameters", "ZKOV_EMPTY", QString() }
             << QStringList() << QStringList() << QStringList() << QStringList() << QStringList()
-            << QStringList() << QStringList { sap::NotFoundText() };
+            << QStringList() << QStringList();
+        QTest::newRow("no short text")
+            << "Z_KOV_NO_TEXT" << QStringList { QString(), "ZKOV", "Kovalin simulator test modules" }
+            << list("IV_VALUE SY-LISEL") << QStringList() << list("EV_VALUE SY-LISEL") << QStringList()
+            << QStringList() << QStringList() << QStringList();
+        // Described, and said at once that it cannot be called from outside.
+        QTest::newRow("not remote-enabled")
+            << "Z_KOV_LOCAL" << list("Not remote-enabled; ZKOV; Kovalin simulator test modules")
+            << QStringList() << QStringList() << QStringList() << QStringList() << QStringList()
+            << QStringList() << QStringList { "[Z_KOV_LOCAL] 不是远程函数, 不能从外部调用." };
         // The inactive version's extra import and extra leading field are not shown.
         QTest::newRow("active version only")
             << "Z_KOV_VERSIONS"
@@ -369,8 +379,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("unknown") << "Z_KOV_DOES_NOT_EXIST";
-        QTest::newRow("lower case") << "stfc_structure";
-        QTest::newRow("no short text") << "Z_KOV_NO_TEXT";
         QTest::newRow("quote in the name") << "Z_KOV_'TWO_STRUCTS";
     }
 
@@ -405,8 +413,9 @@ private Q_SLOTS:
         const auto b = bench(QStringLiteral("wrong password"));
         b->describe(QStringLiteral("Z_KOV_TWO_STRUCTS"));
 
-        // One rejected logon, one box, and nothing of the error text in the fields.
-        QCOMPARE(b->boxes.notices, QStringList { sap::LogonFailedText() });
+        // One rejected logon, one box that says the password was not accepted,
+        // and nothing of the error text in the fields.
+        QCOMPARE(b->boxes.notices, QStringList { refusedLogonNotice() });
         for (const char *field : { "Edit_func", "Edit_txt", "Edit_group", "Edit_gptxt" })
             QVERIFY2(b->field(field).isEmpty(), field);
         QCOMPARE(b->parameters("ClientDataSet_imp", "imp"), QStringList());
@@ -414,6 +423,64 @@ private Q_SLOTS:
         QCOMPARE(b->tablePages().count(), 0);
         QVERIFY(b->window->TableFrames().isEmpty());
         QCOMPARE(logMessages(b->log()), QStringList { QStringLiteral("准备连接[Z_KOV_TWO_STRUCTS]") });
+    }
+
+    void namesAreTakenAsTheDictionaryHasThem_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("lower case") << "stfc_structure"
+                                    << "STFC_STRUCTURE";
+        QTest::newRow("blanks around") << "  STFC_CONNECTION "
+                                       << "STFC_CONNECTION";
+        QTest::newRow("mixed, a tab in front") << "\tZ_kov_Two_Structs"
+                                               << "Z_KOV_TWO_STRUCTS";
+    }
+
+    void namesAreTakenAsTheDictionaryHasThem()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        const auto b = bench();
+        b->describe(typed);
+        QCOMPARE(b->boxes.notices, QStringList());
+        QCOMPARE(b->field("Edit_frcname"), name);
+        QCOMPARE(b->field("Edit_func"), name);
+        QVERIFY(!b->parameters("ClientDataSet_imp", "imp").isEmpty());
+        QCOMPARE(logMessages(b->log()).first(), "准备连接[" + name + "]");
+        QVERIFY(logMessages(b->log()).contains("已连接[" + name + "]"));
+    }
+
+    void aModuleNotRemoteEnabledIsNotCalled()
+    {
+        const auto b = bench();
+        b->describe(QStringLiteral("z_kov_local"));
+        const QString notice = QStringLiteral("[Z_KOV_LOCAL] 不是远程函数, 不能从外部调用.");
+        QCOMPARE(b->boxes.notices, QStringList { notice });
+        QCOMPARE(b->field("Edit_func"), QStringLiteral("Z_KOV_LOCAL"));
+        b->log().clear();
+
+        // Execution says so, and nothing is sent.
+        b->press("ButtonCALL");
+        QCOMPARE(b->boxes.notices, QStringList(2, notice));
+        QCOMPARE(logMessages(b->log()), QStringList());
+
+        // A remote-enabled function described next is executed again.
+        b->describe(QStringLiteral("STFC_CONNECTION"));
+        b->press("ButtonCALL");
+        QCOMPARE(b->boxes.notices.size(), 2);
+        QVERIFY(logMessages(b->log()).contains(QStringLiteral("结束执行[STFC_CONNECTION]")));
+    }
+
+    void noDefaultProfileIsSaidAsSuch()
+    {
+        const auto b = bench();
+        b->db.exec(QStringLiteral("UPDATE sapconfig SET decheck = ''"));
+        b->window->RefreshCaption();
+        b->describe(QStringLiteral("STFC_CONNECTION"));
+        QCOMPARE(
+            b->boxes.notices, QStringList { sap::LogonFailedText() + QStringLiteral("\n未选择默认连接") });
+        QCOMPARE(b->field("Edit_func"), QString());
     }
 
     void unreadableComponentsAreNamed()

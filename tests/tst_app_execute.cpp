@@ -21,7 +21,11 @@
 #include "platform/ClientDataSet.h"
 #include "sap/DictionaryCatalog.h"
 #include "sap/SapLogon.h"
+#include "sap/TextConversion.h"
+#include "sap/soap/SoapComponents.h"
+#include "sap/soap/SoapTransport.h"
 #include "store/PasswordProtection.h"
+#include "store/Workbench.h"
 #include "store/WorkbenchRows.h"
 #include "support/DataSetContents.h"
 #include "support/FakeSapComponents.h"
@@ -37,6 +41,49 @@ bool showsWaitCursor()
 {
     const QCursor *cursor = QApplication::overrideCursor();
     return cursor && cursor->shape() == widgets::crSQLWait().shape();
+}
+
+// What a call goes by: each parameter's class, shape and type, each field's
+// name and type, in the function's order of names.
+QStringList CallShape(const sap::soap::FunctionInfo &info)
+{
+    QStringList shape;
+    for (const sap::soap::ParameterInfo &p : info.parameters) {
+        QString line = QStringLiteral("%1 %2 %3").arg(p.name).arg(int(p.kind)).arg(int(p.shape));
+        if (p.shape == sap::soap::Shape::Scalar)
+            line += u' ' + p.type.exid;
+        if (p.structure) {
+            line += p.structure->elementary ? QStringLiteral(" elementary") : QString();
+            for (const sap::soap::FieldInfo &f : p.structure->fields)
+                line += u' ' + f.name + u':' + f.exid;
+        }
+        shape << line;
+    }
+    shape.sort();
+    return shape + info.exceptions;
+}
+
+// The smallest length the first interface gives where the second gives
+// more: a bound of the first that would refuse a value the second takes.
+QString NarrowerLength(const sap::soap::FunctionInfo &first, const sap::soap::FunctionInfo &second)
+{
+    for (const sap::soap::ParameterInfo &p : first.parameters) {
+        const int other = second.find(p.name);
+        if (other < 0)
+            continue;
+        const sap::soap::ParameterInfo &q = second.parameters[other];
+        if (p.shape == sap::soap::Shape::Scalar && p.type.intLength > 0
+            && p.type.intLength < q.type.intLength)
+            return p.name;
+        for (qsizetype f = 0;
+             p.structure && q.structure && f < p.structure->fields.size() && f < q.structure->fields.size();
+             ++f) {
+            const int mine = p.structure->fields[f].intLength;
+            if (mine > 0 && mine < q.structure->fields[f].intLength)
+                return p.name + u'-' + p.structure->fields[f].name;
+        }
+    }
+    return QString();
 }
 
 } // namespace
@@ -196,8 +243,11 @@ private Q_SLOTS:
         FakeSapComponents fake;
         fake->recordReads = false;
         Bench bench(QStringLiteral("fakehost"));
-        fake->setReadTable(
-            QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = 'Z_HUGE'"), { QStringLiteral("Huge") });
+        fake->setReadTable(QStringLiteral("V_FDIR"), QStringLiteral("FUNCNAME = 'Z_HUGE'"),
+            { QStringLiteral("Z_HUGE").leftJustified(30) + QStringLiteral("ZHUGE").leftJustified(26)
+                + u'R' });
+        fake->setReadTable(QStringLiteral("TFTIT"),
+            QStringLiteral("SPRAS = SY-LANGU AND FUNCNAME = 'Z_HUGE'"), { QStringLiteral("Huge") });
         QStringList params;
         for (int i = 0; i < parameters; ++i)
             params << QStringLiteral("P%1").arg(i, 29, 10, QLatin1Char('0')) + u'I'
@@ -421,6 +471,42 @@ private Q_SLOTS:
         QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
     }
 
+    void theDescribedInterfaceIsTheSystemsOwn_data()
+    {
+        QTest::addColumn<QString>("function");
+        for (const char *name : { "STFC_STRUCTURE", "STFC_CONNECTION", "Z_KOV_FORTY", "Z_KOV_TWO_STRUCTS",
+                 "Z_KOV_TABLE_TYPES", "Z_KOV_BIG_TABLE", "Z_KOV_LENGTHS", "Z_KOV_WIDEST", "Z_KOV_INCLUDE",
+                 "Z_KOV_LONG_NAME", "Z_KOV_CHINESE" })
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    // The interface a description leaves for the call names the same
+    // parameters, shapes, fields and types as the one the transport reads
+    // from the system, with no bound narrower than the system's.
+    void theDescribedInterfaceIsTheSystemsOwn()
+    {
+        QFETCH(QString, function);
+        if (TransportUnderTest() == TestTransport::Rfc)
+            QSKIP("SOAP-RFC's interfaces: the RFC library reads its own");
+        Bench bench(m_sim->url());
+        bench.describe(function);
+        QCOMPARE(bench.boxes.notices, QStringList());
+        sap::UserAction action;
+        QVERIFY(sap::SapLogon(store::FormMain()->CurrentProfile()));
+        auto control = sap::Components().createFunctionsControl();
+        control->setConnection(sap::SapConnection);
+        const qsizetype before = trace().size();
+        const auto *described = dynamic_cast<sap::soap::SoapFunction *>(&control->add(sap::ToSap(function)));
+        QVERIFY(described);
+        QCOMPARE(trace().size(), before); // nothing read: the description's interface
+        sap::soap::ForgetMetadata();
+        const auto *learnt = dynamic_cast<sap::soap::SoapFunction *>(&control->add(sap::ToSap(function)));
+        QVERIFY(learnt);
+        QVERIFY(trace().size() > before);
+        QCOMPARE(CallShape(described->info()), CallShape(learnt->info()));
+        QCOMPARE(NarrowerLength(described->info(), learnt->info()), QString());
+    }
+
     void oneLogonAndEachTypeOncePerAction_data()
     {
         QTest::addColumn<QString>("function");
@@ -499,7 +585,8 @@ private Q_SLOTS:
 
         const QStringList requests = trace().mid(before);
         QCOMPARE(requests, QStringList(2, QStringLiteral("401 -")));
-        QCOMPARE(bench.boxes.notices, QStringList(2, sap::LogonFailedText()));
+        // Each says the password was refused, not that the network failed.
+        QCOMPARE(bench.boxes.notices, QStringList(2, refusedLogonNotice()));
         // The previous function stays as it was, typed values and rows included.
         QCOMPARE(bench.dataSet("ClientDataSet_imps").value(0, 2), QStringLiteral("K1"));
         QCOMPARE(bench.rows(QStringLiteral("IT_IN")), (QList<QStringList> { { "A", "first" } }));
@@ -573,7 +660,7 @@ private Q_SLOTS:
             { store::ProtectPassword(QStringLiteral("wrong")) });
         good.type("DBGrid_imp", QStringLiteral("REQUTEXT"), QStringLiteral("值"), QStringLiteral("hello"));
         good.press("ButtonCALL");
-        QCOMPARE(good.boxes.notices, QStringList { sap::LogonFailedText() });
+        QCOMPARE(good.boxes.notices, QStringList { refusedLogonNotice() });
         QCOMPARE(good.valueOf("ClientDataSet_exp", QStringLiteral("ECHOTEXT"), 1), QString());
         // Ended, and why: the password, not the network.
         const QStringList log = logMessages(good.log());

@@ -3,9 +3,12 @@
 // pages, grids with their columns, and what the tool-bar buttons open.
 #include <QAbstractItemModelTester>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -20,6 +24,7 @@
 #include <memory>
 
 #include "app/HelpPage.h"
+#include "app/Pictures.h"
 #include "app/Program.h"
 #include "app/UnitAbout.h"
 #include "app/UnitMain.h"
@@ -374,6 +379,29 @@ private Q_SLOTS:
         QCOMPARE(qAlpha(image.pixel(1, 1)), 0);
         QCOMPARE(QColor(image.pixel(6, 32)), QColor(0x1d, 0x4f, 0x91));
         QCOMPARE(QColor(image.pixel(20, 35)), QColor(Qt::white));
+
+        // With a theme that has "kovalin" (as the package installs it), that one.
+        QTemporaryDir themes;
+        QVERIFY(QDir(themes.path()).mkpath(QStringLiteral("test/48x48/apps")));
+        QFile index(themes.filePath(QStringLiteral("test/index.theme")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=test\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+        index.close();
+        QImage red(48, 48, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(themes.filePath(QStringLiteral("test/48x48/apps/kovalin.png"))));
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString themeName = QIcon::themeName();
+        QIcon::setThemeSearchPaths({ themes.path() });
+        QIcon::setThemeName(QStringLiteral("test"));
+        // Read while the theme is set: a theme icon is looked up again when it changes.
+        const QIcon themed = app::ProgramIcon();
+        const QString themedName = themed.name();
+        const QColor themedColour = themed.pixmap(48, 48).toImage().pixelColor(24, 24);
+        QIcon::setThemeName(themeName);
+        QIcon::setThemeSearchPaths(searchPaths);
+        QCOMPARE(themedName, QStringLiteral("kovalin"));
+        QCOMPARE(themedColour, QColor(Qt::red));
     }
 
     void aboutBox()

@@ -53,7 +53,8 @@ private Q_SLOTS:
         QTest::addColumn<Stall>("stall");
         const QStringList held { QStringLiteral("--fault"), QStringLiteral("stall"),
             QStringLiteral("--delay-ms"), QStringLiteral("4000") };
-        const Stall logon { held, Action::Describe, QStringLiteral("RFC_PING"), sap::LogonFailedText(),
+        const Stall logon { held, Action::Describe, QStringLiteral("RFC_PING"),
+            sap::LogonFailedText() + QStringLiteral("\n已取消"),
             { QStringLiteral("准备连接[STFC_CONNECTION]") } };
         // The describe reads the dictionary with RFC_READ_TABLE: its description is held.
         const Stall description { held

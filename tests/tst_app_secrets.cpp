@@ -158,7 +158,9 @@ private Q_SLOTS:
             CapturedOutput output;
             bench.describe(QStringLiteral("STFC_CONNECTION"));
             const QByteArray printed = output.printed();
-            QCOMPARE(bench.boxes.notices, QStringList { sap::LogonFailedText() });
+            // The fixed text, and below it the reason, with no password in either.
+            QCOMPARE(bench.boxes.notices.size(), 1);
+            QVERIFY(bench.boxes.notices.first().startsWith(sap::LogonFailedText() + u'\n'));
             const QStringList shown = bench.boxes.notices + bench.boxes.errors + logMessages(bench.log());
             QVERIFY2(Leaked(shown).isEmpty(), qPrintable(shown.join(u'\n')));
             QVERIFY2(

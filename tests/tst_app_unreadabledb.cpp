@@ -84,7 +84,8 @@ private Q_SLOTS:
         workbench->RefreshCaption();
         QCOMPARE(workbench->windowTitle(), QStringLiteral("Kovalin [DEV ][ 127.0.0.1 ] "));
         QTest::mouseClick(describe, Qt::LeftButton);
-        QCOMPARE(boxes.texts().mid(3), QStringList { sap::LogonFailedText() });
+        QCOMPARE(boxes.texts().mid(3),
+            QStringList { sap::LogonFailedText() + QStringLiteral("\n系统编号 \"xx\" 不是十进制数") });
         QVERIFY(boxes.idle());
     }
 };

@@ -16,6 +16,8 @@
 #include "app/UnitFgrid.h"
 #include "app/UnitMain.h"
 #include "platform/ClientDataSet.h"
+#include "sap/SapLogon.h"
+#include "support/SapSimProcess.h"
 #include "support/SapSimProfile.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
@@ -64,6 +66,16 @@ public:
     ScriptedNotices boxes;
     std::unique_ptr<TFormMain> window;
 };
+
+// The notice of a logon with a wrong password: the fixed text, then the
+// transport's reason.
+inline QString refusedLogonNotice()
+{
+    return sap::LogonFailedText()
+        + (TransportUnderTest() == TestTransport::Rfc
+                ? QStringLiteral("\nRFC_LOGON_FAILURE: Name or password is incorrect (repeat logon)")
+                : QStringLiteral("\n登录被拒绝 (HTTP 401): 用户、密码或客户端未被接受"));
+}
 
 // The messages of the log pane's entries, in order (separator and empty
 // lines left out, and the lines naming a transport, which differ by transport).

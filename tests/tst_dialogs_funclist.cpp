@@ -17,6 +17,7 @@
 #include "dialogs/SystemColours.h"
 #include "dialogs/UnitRFCFuncList.h"
 #include "platform/AdoQuery.h"
+#include "store/TestDataSets.h"
 #include "support/DialogFixture.h"
 #include "support/ModalBoxes.h"
 #include "support/TestMain.h"
@@ -53,6 +54,9 @@ private Q_SLOTS:
     void deleteAsksFirst();
     void deleteTakesExactlyTheCurrentRow();
     void refusedDeleteKeepsTheRow();
+    void testDataStaysWithTheName_data();
+    void testDataStaysWithTheName();
+    void orphanedTestDataIsMended();
     void focusBackFromABoxKeepsTheRow();
 
 private:
@@ -510,6 +514,61 @@ void TestFunctionList::deleteTakesExactlyTheCurrentRow()
     makeCurrentRow(0);
     QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
     QCOMPARE(functions(), before.mid(1, 1));
+}
+
+void TestFunctionList::testDataStaysWithTheName_data()
+{
+    QTest::addColumn<int>("first"); // the row deleted first
+    QTest::newRow("the row the data lies under") << 0;
+    QTest::newRow("the later row") << 2;
+}
+
+void TestFunctionList::testDataStaysWithTheName()
+{
+    QFETCH(int, first);
+    addFunction(QStringLiteral("Z_TWIN"), QStringLiteral("first"));
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    addFunction(QStringLiteral("Z_TWIN"), QStringLiteral("duplicate"));
+    const QList<store::TestDataEntry> saved { { QStringLiteral("IV_TEXT"), QStringLiteral("值"),
+        QStringLiteral("SY-LISEL") } };
+    QVERIFY(store::SaveTestData(f->workbench.ADOQuery_tmp(), QStringLiteral("Z_TWIN"), QString(), saved));
+    QVERIFY(activate());
+
+    // One of two: the question is the usual one, and the data stays with the other.
+    makeCurrentRow(first);
+    QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
+    QCOMPARE(f->notices.questions, QStringList { "将删除[Z_TWIN],继续吗?" });
+    QCOMPARE(f->notices.notices, QStringList { "删除成功." });
+    QCOMPARE(shownNames(),
+        (QStringList { first == 0 ? "RFC_PING" : "Z_TWIN", first == 0 ? "Z_TWIN" : "RFC_PING" }));
+    QCOMPARE(store::LoadTestData(f->workbench.ADOQuery_tmp(), QStringLiteral("Z_TWIN")), saved);
+
+    // The last one: the question says the data goes too, and it goes.
+    makeCurrentRow(first == 0 ? 1 : 0);
+    f->notices.answers = { true };
+    QTest::mouseClick(button("ToolButton_del"), Qt::LeftButton);
+    QCOMPARE(f->notices.questions.last(), QStringLiteral("将删除[Z_TWIN]及其保存的测试数据,继续吗?"));
+    QCOMPARE(shownNames(), QStringList { "RFC_PING" });
+    QCOMPARE(f->db.rows(QStringLiteral("select count(*) from imptable")).first().value(0).toInt(), 0);
+}
+
+void TestFunctionList::orphanedTestDataIsMended()
+{
+    // As older versions left it: the first Z_TWIN went, its data stayed under its id.
+    addFunction(QStringLiteral("Z_TWIN"), QStringLiteral("first"));
+    addFunction(QStringLiteral("Z_TWIN"), QStringLiteral("duplicate"));
+    const QList<store::TestDataEntry> saved { { QStringLiteral("IV_TEXT"), QStringLiteral("kept"),
+        QStringLiteral("SY-LISEL") } };
+    QVERIFY(store::SaveTestData(f->workbench.ADOQuery_tmp(), QStringLiteral("Z_TWIN"), QString(), saved));
+    QVERIFY(f->db.exec(QStringLiteral("delete from FUNCLIST where ID = (select min(ID) from FUNCLIST)")));
+
+    QCOMPARE(store::LoadTestData(f->workbench.ADOQuery_tmp(), QStringLiteral("Z_TWIN")), saved);
+    QCOMPARE(
+        f->db.rows(QStringLiteral("select count(*) from imptable where ID not in (select ID from FUNCLIST)"))
+            .first()
+            .value(0)
+            .toInt(),
+        0);
 }
 
 void TestFunctionList::refusedDeleteKeepsTheRow()

@@ -6,6 +6,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "sap/DictionaryReads.h"
+#include "sap/FunctionAttributes.h"
 #include "sap/RemoteTableRead.h"
 #include "sap/SapLogon.h"
 #include "store/WorkbenchRows.h"
@@ -80,6 +81,10 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+
+    // Function attributes
+    void attributesTakeTheLogonLanguageFirst_data();
+    void attributesTakeTheLogonLanguageFirst();
 
     // Conditions
     void quoteLiteral_data();
@@ -232,6 +237,46 @@ void TestSapDictionary::conditionRows()
                 QVERIFY2(row.size() <= 72, qPrintable(row));
         }
     }
+}
+
+// --- Function attributes -----------------------------------------------------
+
+void TestSapDictionary::attributesTakeTheLogonLanguageFirst_data()
+{
+    QTest::addColumn<QStringList>("ownLanguage"); // lines for SPRAS = SY-LANGU
+    QTest::addColumn<QStringList>("anyLanguage"); // SPRAS and the text
+    QTest::addColumn<QString>("text");
+    QTest::newRow("logon language") << QStringList { " Eigener Text  " }
+                                    << QStringList { "DDeutsch", "EEnglish" } << " Eigener Text";
+    QTest::newRow("then English, wherever it stands")
+        << QStringList() << QStringList { "DInhomogene Struktur", "EInhomogeneous structure" }
+        << "Inhomogeneous structure";
+    QTest::newRow("then any") << QStringList() << QStringList { "1中文文本", "DDeutsch" } << "中文文本";
+    QTest::newRow("none: an empty field") << QStringList() << QStringList() << QString();
+}
+
+void TestSapDictionary::attributesTakeTheLogonLanguageFirst()
+{
+    QFETCH(QStringList, ownLanguage);
+    QFETCH(QStringList, anyLanguage);
+    QFETCH(QString, text);
+    fake().setReadTable(QStringLiteral("V_FDIR"), QStringLiteral("FUNCNAME = 'STFC_STRUCTURE'"),
+        { QStringLiteral("STFC_STRUCTURE").leftJustified(30) + QStringLiteral("STFC").leftJustified(26) });
+    fake().setReadTable(QStringLiteral("TFTIT"),
+        QStringLiteral("SPRAS = SY-LANGU AND FUNCNAME = 'STFC_STRUCTURE'"), ownLanguage);
+    fake().setReadTable(QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = 'STFC_STRUCTURE'"), anyLanguage);
+    // The group's text follows the same rule.
+    fake().setReadTable(
+        QStringLiteral("TLIBT"), QStringLiteral("SPRAS = SY-LANGU AND AREA = 'STFC'"), ownLanguage);
+    fake().setReadTable(QStringLiteral("TLIBT"), QStringLiteral("AREA = 'STFC'"), anyLanguage);
+
+    const sap::FunctionAttributes read = sap::ReadFunctionAttributes(QStringLiteral("STFC_STRUCTURE"));
+    QCOMPARE(int(read.outcome), int(sap::AttributesRead::Read));
+    QCOMPARE(read.text, text);
+    QCOMPARE(read.group, QStringLiteral("STFC"));
+    QCOMPARE(read.groupText, text);
+    QVERIFY(!read.remoteEnabled); // FMODE blank
+    QCOMPARE(f->notices.notices, QStringList());
 }
 
 // --- Remote table read -------------------------------------------------------

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The SAP-side routines end to end: logon through a stored profile, the
 // dictionary reads and CallFunction against a kovalin-sapsim process.
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <clocale>
 
 #include "platform/ClientDataSet.h"
 #include "platform/Gbk.h"
@@ -189,6 +193,7 @@ private Q_SLOTS:
     void executionFaults();
     void errorsAsSapGivesThem_data();
     void errorsAsSapGivesThem();
+    void numbersKeepTheirPointInAGermanLocale();
     void dictionaryReadFault();
     void executionLogonSaysWhy_data();
     void executionLogonSaysWhy();
@@ -439,9 +444,12 @@ void TestSapEndToEnd::logonFailureText()
     store::DeclareWorkbenchFields(imp, WorkbenchDataSet::Imp);
     imp.createDataSet();
     sap::LoadImportParams(imp, sap::ParameterCondition(QStringLiteral("STFC_CONNECTION"), u'I'));
-    QCOMPARE(imp.recordCount(), 0);
-    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() });
     sap::SapLogonControl.reset();
+    QCOMPARE(imp.recordCount(), 0);
+    // The fixed text, and below it the transport's reason.
+    QCOMPARE(m_notices->notices.size(), 1);
+    QVERIFY2(m_notices->notices.first().startsWith(sap::LogonFailedText() + u'\n'),
+        qPrintable(m_notices->notices.first()));
 }
 
 // ---- Catalogs -------------------------------------------------------------------
@@ -798,6 +806,45 @@ void TestSapEndToEnd::errorsAsSapGivesThem()
     QCOMPARE(failure, why);
 }
 
+void TestSapEndToEnd::numbersKeepTheirPointInAGermanLocale()
+{
+    // A desktop whose LC_NUMERIC writes 1,2: SAP's library reads and writes
+    // the text of a number in it. The locale is made here from the system's
+    // sources (the locales package), into a folder of the test's own.
+    QTemporaryDir locales;
+    QVERIFY(locales.isValid());
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+        { QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+            locales.filePath(QStringLiteral("de_DE.UTF-8")) });
+    if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
+        QSKIP("localedef cannot make de_DE.UTF-8 (the locales package is missing)");
+    qputenv("LOCPATH", locales.path().toLocal8Bit());
+    struct Restore
+    {
+        ~Restore()
+        {
+            std::setlocale(LC_NUMERIC, "C");
+            qunsetenv("LOCPATH");
+        }
+    } restore;
+    QVERIFY(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
+    QCOMPARE(std::localeconv()->decimal_point, ",");
+
+    Described d(QStringLiteral("Z_KOV_WIDEST"));
+    const QList<QPair<QString, QString>> numbers { { "AMOUNT", "-12345678901.23" }, { "FLOAT", "1.5" } };
+    for (const auto &[component, value] : numbers)
+        Described::setComponent(d.imps, QStringLiteral("IS_WIDE"), component, value);
+    AppendDataSetRow(d.page(QStringLiteral("T_WIDE"))->ClientDataSet_Fra(), { "1", "2", "3", "", "1.2" });
+    d.call(QStringLiteral("Z_KOV_WIDEST"));
+    QCOMPARE(m_notices->notices, QStringList());
+    for (const auto &[component, value] : numbers)
+        QCOMPARE(Described::componentOf(d.exps, QStringLiteral("ES_WIDE"), component), value);
+    const ClientDataSet &rows = d.page(QStringLiteral("T_WIDE"))->ClientDataSet_Fra();
+    QCOMPARE(rows.recordCount(), 1);
+    QCOMPARE(rows.value(0, 4), QStringLiteral("1.20")); // packed, in its own form
+}
+
 void TestSapEndToEnd::dictionaryReadFault()
 {
     SapSimProcess faulty;
@@ -845,8 +892,8 @@ void TestSapEndToEnd::executionLogonSaysWhy()
     QString failure;
     d.call(QStringLiteral("STFC_CONNECTION"), &failure);
     sap::SapLogonControl.reset(); // a failed logon leaves it; the next logon would replace it
-    // The fixed notice, and for the log what went wrong.
-    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() });
+    // The fixed text, below it what went wrong, as the log has it too.
+    QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() + u'\n' + failure });
     QVERIFY2(failure.contains(why), qPrintable(failure));
     QVERIFY(!failure.contains(password));
 }

@@ -273,7 +273,10 @@ void TestSapInvocation::noDefaultProfile()
     f->workbench->setCurrentProfile(QString());
     const QStringList exportsBefore = Lines(m_exp);
     call();
-    QCOMPARE(f->notices.notices, QStringList { sap::LogonFailedText() });
+    // Nothing was sent: the notice says that no profile is chosen.
+    QCOMPARE(
+        f->notices.notices, QStringList { sap::LogonFailedText() + u'\n' + sap::NoDefaultProfileText() });
+    QCOMPARE(sap::NoDefaultProfileText(), QStringLiteral("未选择默认连接"));
     QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
     QCOMPARE(Lines(m_exp), exportsBefore);
 }

@@ -46,6 +46,9 @@ private Q_SLOTS:
     void conversionsAndUnknownFields();
     void exceptionKeepsTheConnection();
     void runtimeFailureClosesIt();
+    void laxAsSapsLibrary();
+    void raiseError_data();
+    void raiseError();
 
 private:
     RFC_CONNECTION_HANDLE open(const QString &host, const QString &password, RFC_ERROR_INFO *info);
@@ -244,7 +247,7 @@ void TestNwRfcStandin::conversionsAndUnknownFields()
     RFC_FUNCTION_HANDLE function = m_api->RfcCreateFunction(desc, &info);
     RFC_STRUCTURE_HANDLE in = nullptr;
     m_api->RfcGetStructure(function, Uc(u"IMPORTSTRUCT"), &in, &info);
-    // Numbers are read in the C locale: a comma is no decimal separator.
+    // Numbers are read in the process's locale, here C: a comma is no decimal separator.
     QCOMPARE(int(m_api->RfcSetChars(in, Uc(u"RFCFLOAT"), Uc(u"1,5"), 3, &info)), int(RFC_CONVERSION_FAILURE));
     QCOMPARE(int(info.group), int(EXTERNAL_RUNTIME_FAILURE));
     QVERIFY2(Q(info.message).contains(u"RFCTYPE_FLOAT"), qPrintable(Q(info.message)));
@@ -306,6 +309,102 @@ void TestNwRfcStandin::runtimeFailureClosesIt()
     QCOMPARE(int(info.group), int(EXTERNAL_RUNTIME_FAILURE));
     QCOMPARE(int(m_api->RfcCloseConnection(connection, &info)), int(RFC_INVALID_HANDLE));
     m_api->RfcDestroyFunction(function, nullptr);
+}
+
+void TestNwRfcStandin::laxAsSapsLibrary()
+{
+    RFC_ERROR_INFO info {};
+    RFC_CONNECTION_HANDLE connection = open(QStringLiteral("127.0.0.200"), QStringLiteral("Down1oad"), &info);
+    RFC_FUNCTION_DESC_HANDLE desc = m_api->RfcGetFunctionDesc(connection, Uc(u"STFC_STRUCTURE"), &info);
+    RFC_FUNCTION_HANDLE function = m_api->RfcCreateFunction(desc, &info);
+    RFC_STRUCTURE_HANDLE in = nullptr;
+    m_api->RfcGetStructure(function, Uc(u"IMPORTSTRUCT"), &in, &info);
+    // Four bytes into a RAW 3: cut without a word.
+    const SAP_RAW four[] = { 1, 2, 3, 4 };
+    QCOMPARE(int(m_api->RfcSetBytes(in, Uc(u"RFCHEX3"), four, 4, &info)), int(RFC_OK));
+    // A day and a time that do not exist are passed on; so are blanks.
+    QCOMPARE(int(m_api->RfcSetDate(in, Uc(u"RFCDATE"), Uc(u"20161232"), &info)), int(RFC_OK));
+    QCOMPARE(int(m_api->RfcSetTime(in, Uc(u"RFCTIME"), Uc(u"123466"), &info)), int(RFC_OK));
+    QCOMPARE(int(m_api->RfcInvoke(connection, function, &info)), int(RFC_OK));
+    RFC_STRUCTURE_HANDLE out = nullptr;
+    m_api->RfcGetStructure(function, Uc(u"ECHOSTRUCT"), &out, &info);
+    SAP_RAW bytes[3] = {};
+    QCOMPARE(int(m_api->RfcGetBytes(out, Uc(u"RFCHEX3"), bytes, 3, &info)), int(RFC_OK));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(bytes), 3), QByteArray::fromHex("010203"));
+    SAP_UC date[8];
+    SAP_UC time[6];
+    QCOMPARE(int(m_api->RfcGetDate(out, Uc(u"RFCDATE"), date, &info)), int(RFC_OK));
+    QCOMPARE(QString::fromStdU16String(sap::nwrfc::FromUc(date, 8)), QStringLiteral("20161232"));
+    QCOMPARE(int(m_api->RfcGetTime(out, Uc(u"RFCTIME"), time, &info)), int(RFC_OK));
+    QCOMPARE(QString::fromStdU16String(sap::nwrfc::FromUc(time, 6)), QStringLiteral("123466"));
+    QCOMPARE(int(m_api->RfcSetDate(in, Uc(u"RFCDATE"), Uc(u"        "), &info)), int(RFC_OK));
+    QCOMPARE(int(m_api->RfcInvoke(connection, function, &info)), int(RFC_OK));
+    m_api->RfcGetStructure(function, Uc(u"ECHOSTRUCT"), &out, &info);
+    QCOMPARE(int(m_api->RfcGetDate(out, Uc(u"RFCDATE"), date, &info)), int(RFC_OK));
+    QCOMPARE(QString::fromStdU16String(sap::nwrfc::FromUc(date, 8)), QStringLiteral("        "));
+    m_api->RfcDestroyFunction(function, nullptr);
+    m_api->RfcCloseConnection(connection, nullptr);
+}
+
+void TestNwRfcStandin::raiseError_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("fields"); // class, type, number, V1
+    // As SAP's connector tests meet RFC_RAISE_ERROR.
+    QTest::newRow("0 E") << "0"
+                         << "E" << int(RFC_ABAP_MESSAGE) << "Function not supported"
+                         << "Function not supported" << QStringList { "SR", "E", "006", "" };
+    QTest::newRow("0 A") << "0"
+                         << "A" << int(RFC_ABAP_MESSAGE) << "Function not supported"
+                         << "Function not supported" << QStringList { "SR", "A", "006", "" };
+    QTest::newRow("0 X") << "0"
+                         << "X" << int(RFC_ABAP_MESSAGE) << "MESSAGE_TYPE_X"
+                         << "The current application has triggered a termination with a short dump."
+                         << QStringList { "SR", "X", "006", "" };
+    QTest::newRow("1 E") << "1"
+                         << "E" << int(RFC_ABAP_EXCEPTION) << "RAISE_EXCEPTION"
+                         << "ID:SR Type:E Number:006 STRING" << QStringList { "SR", "E", "006", "STRING" };
+    QTest::newRow("2 E") << "2"
+                         << "E" << int(RFC_ABAP_EXCEPTION) << "RAISE_EXCEPTION"
+                         << " Number:000" << QStringList { "", "", "000", "" };
+    QTest::newRow("3 E") << "3"
+                         << "E" << int(RFC_ABAP_RUNTIME_FAILURE) << "COMPUTE_INT_ZERODIVIDE"
+                         << "Division by 0 (type I)" << QStringList { "", "", "", "" };
+    QTest::newRow("51 E") << "51"
+                          << "E" << int(RFC_ABAP_RUNTIME_FAILURE) << "BLOCKED_COMMIT"
+                          << "A database commit was blocked by the application."
+                          << QStringList { "", "", "", "" };
+}
+
+void TestNwRfcStandin::raiseError()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, type);
+    QFETCH(int, code);
+    QFETCH(QString, key);
+    QFETCH(QString, message);
+    QFETCH(QStringList, fields);
+    RFC_ERROR_INFO info {};
+    RFC_CONNECTION_HANDLE connection = open(QStringLiteral("127.0.0.200"), QStringLiteral("Down1oad"), &info);
+    RFC_FUNCTION_DESC_HANDLE desc = m_api->RfcGetFunctionDesc(connection, Uc(u"RFC_RAISE_ERROR"), &info);
+    RFC_FUNCTION_HANDLE function = m_api->RfcCreateFunction(desc, &info);
+    QVERIFY(function);
+    const std::u16string m = method.toStdU16String(), t = type.toStdU16String();
+    QCOMPARE(int(m_api->RfcSetChars(function, Uc(u"METHOD"), Uc(m.c_str()), unsigned(m.size()), &info)),
+        int(RFC_OK));
+    QCOMPARE(int(m_api->RfcSetChars(function, Uc(u"MESSAGETYPE"), Uc(t.c_str()), 1, &info)), int(RFC_OK));
+    QCOMPARE(int(m_api->RfcInvoke(connection, function, &info)), code);
+    QCOMPARE(Q(info.key), key);
+    QCOMPARE(Q(info.message), message);
+    QCOMPARE(
+        (QStringList { Q(info.abapMsgClass), Q(info.abapMsgType), Q(info.abapMsgNumber), Q(info.abapMsgV1) }),
+        fields);
+    m_api->RfcDestroyFunction(function, nullptr);
+    m_api->RfcCloseConnection(connection, nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestNwRfcStandin)

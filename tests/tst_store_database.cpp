@@ -168,6 +168,8 @@ private Q_SLOTS:
     void connectionString();
     void connectionStringValue_data();
     void connectionStringValue();
+    void accessOdbcConnectionString_data();
+    void accessOdbcConnectionString();
 
     // The common start of every function
     void withoutDatabase_data();
@@ -282,6 +284,28 @@ void TestStoreDatabase::connectionStringValue_data()
     QTest::newRow("double quote") << QStringLiteral("/tmp/\"x\";y/kovalindb.mdb");
     QTest::newRow("both quotes") << QStringLiteral("\"/tmp/'x';\"y/kovalindb.mdb");
     QTest::newRow("chinese") << QStringLiteral("/tmp/数据/kovalindb.mdb");
+}
+
+void TestStoreDatabase::accessOdbcConnectionString_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("dbq");
+    QTest::newRow("plain") << QStringLiteral("/tmp/a/kovalindb.mdb")
+                           << QStringLiteral("{/tmp/a/kovalindb.mdb}");
+    QTest::newRow("semicolon and equals")
+        << QStringLiteral("/tmp/a;b=c/kovalindb.mdb") << QStringLiteral("{/tmp/a;b=c/kovalindb.mdb}");
+    QTest::newRow("blanks and braces") << QStringLiteral("/tmp/My {Data} x/kovalindb.mdb")
+                                       << QStringLiteral("{/tmp/My {Data}} x/kovalindb.mdb}");
+}
+
+// The Access driver reads DBQ up to the first unbraced ';': the path is braced
+// and a closing brace in it doubled, so that no part of it becomes another key.
+void TestStoreDatabase::accessOdbcConnectionString()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, dbq);
+    QCOMPARE(AdoQuery::accessOdbcConnectionString(path),
+        QStringLiteral("DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=") + dbq + u';');
 }
 
 void TestStoreDatabase::connectionStringValue()

@@ -510,6 +510,14 @@ Nothing was loaded.</translation>
         <source>文本 (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
+    <message>
+        <source>[%1] 不是远程函数, 不能从外部调用.</source>
+        <translation>[%1] is not remote-enabled and cannot be called from outside.</translation>
+    </message>
+    <message>
+        <source>结构</source>
+        <translation>Structure</translation>
+    </message>
 </context>
 <context>
     <name>TFormRFCFuncList</name>
@@ -548,6 +556,10 @@ Nothing was loaded.</translation>
     <message>
         <source>删除成功.</source>
         <translation>Deleted.</translation>
+    </message>
+    <message>
+        <source>将删除[%1]及其保存的测试数据,继续吗?</source>
+        <translation>[%1] and its saved test data will be deleted. Continue?</translation>
     </message>
 </context>
 <context>
@@ -907,6 +919,10 @@ Nothing was loaded.</translation>
     <message>
         <source>函数控件没有已登录的连接</source>
         <translation>the functions control has no logged-on connection</translation>
+    </message>
+    <message>
+        <source>未选择默认连接</source>
+        <translation>no default connection chosen</translation>
     </message>
     <message>
         <source>未找到 SAP GUI 的控件</source>

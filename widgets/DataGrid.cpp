@@ -148,6 +148,13 @@ public:
 
     QWidget *openEditor() const { return m_editor; }
 
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        if (!m_grid->m_storedMarker.isEmpty() && value.toString() == m_grid->m_storedMarker)
+            return m_grid->m_shownMarker;
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
@@ -163,6 +170,13 @@ private:
 };
 
 // --- grid ------------------------------------------------------------------
+
+void DataGrid::setShownAs(const QString &stored, const QString &shown)
+{
+    m_storedMarker = stored;
+    m_shownMarker = shown;
+    viewport()->update();
+}
 
 DataGrid::DataGrid(QWidget *parent)
     : QTableView(parent)

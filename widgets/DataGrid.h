@@ -72,6 +72,9 @@ public:
     // The cell holds a value the dataset's cell check refuses: it is shown
     // marked, the reason as its tool tip.
     bool isMarked(const QModelIndex &index) const;
+    // A cell that holds exactly `stored` (a marker value the rows keep in
+    // one language) shows `shown` instead; the dataset keeps `stored`.
+    void setShownAs(const QString &stored, const QString &shown);
 
 Q_SIGNALS:
     void keyReleased(int key, Qt::KeyboardModifiers modifiers);
@@ -104,6 +107,8 @@ private:
     bool m_followPending = false;
     bool m_following = false;
     bool m_applyingColumns = false;
+    QString m_storedMarker;
+    QString m_shownMarker;
 };
 
 } // namespace widgets

@@ -175,10 +175,10 @@ Value ApartmentFunction::import(const Text &name)
     return m_apartment.run([inner, name] { return inner->import(name); });
 }
 
-Structure &ApartmentFunction::structure(std::map<Text, std::unique_ptr<ApartmentStructure>> &slots,
+Structure &ApartmentFunction::structure(std::map<Text, std::unique_ptr<ApartmentStructure>> &made,
     const Text &name, Structure &(Function::*which)(const Text &))
 {
-    auto &slot = slots[name];
+    auto &slot = made[name];
     if (!slot) {
         Function *inner = &m_inner;
         Structure *found = m_apartment.run([inner, name, which] { return &(inner->*which)(name); });

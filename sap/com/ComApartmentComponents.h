@@ -106,7 +106,7 @@ public:
     Text lastFailure() const override;
 
 private:
-    Structure &structure(std::map<Text, std::unique_ptr<ApartmentStructure>> &slots, const Text &name,
+    Structure &structure(std::map<Text, std::unique_ptr<ApartmentStructure>> &made, const Text &name,
         Structure &(Function::*which)(const Text &));
 
     Apartment &m_apartment;

@@ -75,7 +75,7 @@ void Dispatch::reset()
         std::exchange(m_p, nullptr)->Release();
 }
 
-Dispatch Dispatch::create(const CLSID &clsid, const char *what)
+Dispatch Dispatch::create(const CLSID &clsid, const char *what, bool outOfProcess)
 {
     // In process first; then out of process, which reaches a 32-bit
     // in-process server from a 64-bit program through a surrogate (dllhost)
@@ -94,6 +94,8 @@ Dispatch Dispatch::create(const CLSID &clsid, const char *what)
           };
     std::string tried;
     for (const Way &way : ways) {
+        if (way.context != CLSCTX_INPROC_SERVER && !outOfProcess)
+            break;
         IDispatch *p = nullptr;
         const HRESULT result
             = CoCreateInstance(clsid, nullptr, way.context, IID_IDispatch, reinterpret_cast<void **>(&p));

@@ -26,8 +26,9 @@ public:
     Dispatch(Dispatch &&other) noexcept;
     Dispatch &operator=(Dispatch &&other) noexcept;
 
-    // A new object of a registered class, in process or out.
-    static Dispatch create(const CLSID &clsid, const char *what);
+    // A new object of a registered class: in process, then (when
+    // outOfProcess) out of process.
+    static Dispatch create(const CLSID &clsid, const char *what, bool outOfProcess = true);
     // The dispatch object a call handed back; SapError when it handed back none.
     static Dispatch fromResult(Variant &result, const char *what);
 

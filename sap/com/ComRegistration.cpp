@@ -16,6 +16,27 @@ bool KeyExists(const std::wstring &subkey, REGSAM view)
     return true;
 }
 
+bool ValueExists(const std::wstring &subkey, const wchar_t *name, REGSAM view)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, subkey.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS)
+        return false;
+    const bool found = RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return found;
+}
+
+// Whether Windows can serve the class out of process: an EXE server, or an
+// AppID (which names a surrogate for an in-process server), in either view.
+bool OutOfProcessRegistered(const std::wstring &base)
+{
+    for (const REGSAM view : { REGSAM(0), REGSAM(KEY_WOW64_32KEY) }) {
+        if (KeyExists(base + L"\\LocalServer32", view) || ValueExists(base, L"AppID", view))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ControlsRegistration ClassRegistration(const wchar_t *classKey)
@@ -37,7 +58,9 @@ ControlsRegistration ClassRegistration(const wchar_t *classKey)
 Dispatch CreateControl(const CLSID &clsid, const wchar_t *classKey, const char *what)
 {
     try {
-        return Dispatch::create(clsid, what);
+        // Out of process only where that is registered: elsewhere the attempt
+        // can only fail, and may wait for a server that never comes.
+        return Dispatch::create(clsid, what, OutOfProcessRegistered(classKey));
     } catch (const SapError &error) {
         if (ClassRegistration(classKey) == ControlsRegistration::Only32Bit)
             throw ControlsNeed32Bit(std::string(error.what())

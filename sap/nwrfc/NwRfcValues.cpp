@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "NumericLocale.h"
 #include "sap/TextConversion.h"
 #include "sap/ValueRule.h"
 #include "sap/soap/ValueCodec.h"
@@ -215,6 +216,7 @@ void SetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
         // CHAR, packed and decimal floating point numbers, INT8 and what a
         // later release adds go as text: BCD with the sign first and a period.
         const Text text = ToSap(wire);
+        const CNumericLocale point;
         rc = api.RfcSetChars(container, field, Uc(text), unsigned(text.size()), &info);
         break;
     }
@@ -305,6 +307,7 @@ Text GetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
         // Packed numbers and the rest as text, in a buffer grown when the
         // library says it is too small (BCD: two characters a byte, sign and point).
         unsigned length = type.type == RFCTYPE_BCD ? 2 * type.nucLength + 1 : 2 * type.nucLength + 10;
+        const CNumericLocale point;
         for (int attempt = 0; attempt < 4; ++attempt, length *= 2) {
             text = FixedText(length, [&](SAP_UC *buffer, unsigned size) {
                 rc = api.RfcGetChars(container, field, buffer, size, &info);

@@ -70,7 +70,7 @@ void Append(QString &text, const char *utf8, qsizetype size)
 struct DeclaredEncoding
 {
     bool complete = false;
-    QByteArray name; // empty: none named
+    QByteArray name = {}; // empty: none named
 };
 
 // An XML declaration is short: one that has not ended by then is left to

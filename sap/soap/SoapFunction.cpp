@@ -58,7 +58,13 @@ void Accept(const FieldInfo &field, const QString &place, const QString &text)
 
 std::string Position(int row, int column)
 {
-    return "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
+    // Appended in turn: GCC 12 warns falsely (-Wrestrict) on "(" + std::string&&.
+    std::string text(1, '(');
+    text += std::to_string(row);
+    text += ", ";
+    text += std::to_string(column);
+    text += ')';
+    return text;
 }
 
 } // namespace

@@ -388,7 +388,8 @@ TEST_CASE("controls registered for 32-bit programs only are told apart")
     INFO(error);
 #if defined(_WIN64)
     CHECK(error.find("Creating the test control failed: in process failed") == 0);
-    CHECK(error.find("out of process failed") != std::string::npos);
+    // Not tried out of process: no AppID names a surrogate for it.
+    CHECK(error.find("out of process") == std::string::npos);
     CHECK(error.find("the 32-bit build of Kovalin can") != std::string::npos);
 #else
     // The file is not there: a plain failure, nothing about another build.
@@ -424,3 +425,48 @@ TEST_CASE("a refused logon is false and leaves the connection usable for another
     session.connection->setPassword(Developer.password);
     CHECK(session.connection->logon(0, true));
 }
+
+#if defined(_WIN64)
+TEST_CASE("the 64-bit factory says so when SAP GUI's controls are there for 32-bit programs only")
+{
+    // As a 32-bit SAP GUI leaves the registry: the classes in its 32-bit view
+    // only. The stand-in is registered again afterwards.
+    HMODULE standIn = GetModuleHandleW(L"kovalin-comstandin.dll");
+    REQUIRE(standIn != nullptr);
+    auto registerServer = reinterpret_cast<HRESULT(WINAPI *)()>(
+        reinterpret_cast<void *>(GetProcAddress(standIn, "DllRegisterServer")));
+    const bool exported = registerServer != nullptr;
+    REQUIRE(exported);
+    for (const wchar_t *key : { sap::com::LogonControlClassKey, sap::com::FunctionsControlClassKey }) {
+        REQUIRE(RegDeleteTreeW(HKEY_CLASSES_ROOT, key) == ERROR_SUCCESS);
+        HKEY created = nullptr;
+        REQUIRE(RegCreateKeyExW(HKEY_CLASSES_ROOT, (std::wstring(key) + L"\\InprocServer32").c_str(), 0,
+                    nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr, &created, nullptr)
+            == ERROR_SUCCESS);
+        RegCloseKey(created);
+    }
+    CHECK(sap::com::FunctionsControlRegistration() == sap::com::ControlsRegistration::Only32Bit);
+    CHECK(sap::com::FunctionsControlRegistered());
+    const auto factory = sap::com::CreateComFactory();
+    std::string error = "<no error>";
+    try {
+        factory->createLogonControl();
+    } catch (const sap::ControlsNeed32Bit &need) {
+        error = need.what();
+    } catch (const sap::SapError &other) {
+        error = std::string("not told apart: ") + other.what();
+    }
+    INFO(error);
+    CHECK(error.find("Creating the SAP Logon control failed: in process failed") == 0);
+    CHECK(error.find("the 32-bit build of Kovalin can") != std::string::npos);
+
+    HKEY classes = nullptr;
+    REQUIRE(RegOpenKeyExW(HKEY_CLASSES_ROOT, L"CLSID", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &classes)
+        == ERROR_SUCCESS);
+    RegDeleteTreeW(classes, L"{B24944D6-1501-11CF-8981-0000E8A49FA0}");
+    RegDeleteTreeW(classes, L"{5B076C03-2F26-11CF-9AE5-0800096E19F4}");
+    RegCloseKey(classes);
+    REQUIRE(registerServer() == S_OK);
+    CHECK(sap::com::FunctionsControlRegistration() == sap::com::ControlsRegistration::Registered);
+}
+#endif
