@@ -81,7 +81,7 @@ bool LoadTypes(
         types << parameter.type;
     const bool loaded = read != sap::ParametersRead::TooLarge && catalog.load(types);
     if (read == sap::ParametersRead::LogonFailed || (!loaded && read != sap::ParametersRead::TooLarge)) {
-        store::ShowNotice(sap::LogonFailedNotice());
+        sap::ShowLogonFailure();
         return false;
     }
     if (read == sap::ParametersRead::TooLarge || catalog.tooLarge()) {
@@ -171,7 +171,7 @@ void TFormMain::ButtonTestClick()
         // Unless it was read, the grids and pages keep the previous function.
         switch (attributes.outcome) {
         case sap::AttributesRead::LogonFailed:
-            store::ShowNotice(sap::LogonFailedNotice());
+            sap::ShowLogonFailure();
             return;
         case sap::AttributesRead::NotFound:
             store::ShowNotice(sap::NotFoundText());

@@ -2,6 +2,7 @@
 // Saving in the profile dialog: the default mark and the workbench caption,
 // failed writes that must lose nothing, values stored literally, passwords
 // stored protected, and the odd cases of the row key and the mode.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -259,7 +260,11 @@ void TestConfigSave::failedWriteLosesNothing()
         QVERIFY(f->db.exec(QStringLiteral("ROLLBACK")));
 
     const QString mode = adding ? QStringLiteral("A") : QStringLiteral("E");
-    QCOMPARE(f->notices.notices, QStringList { adding ? "参数添加失败." : "参数修改失败." });
+    // The fixed text; below it, where another program holds the file locked, the lock.
+    const QString failed = adding ? QStringLiteral("参数添加失败.") : QStringLiteral("参数修改失败.");
+    const QString lock
+        = QStringLiteral("\n数据库文件正被其他程序锁定,无法写入: ") + QDir::toNativeSeparators(f->db.path());
+    QCOMPARE(f->notices.notices, QStringList { fault == QLatin1String("locked") ? failed + lock : failed });
     QVERIFY(f->notices.errors.isEmpty());
     QCOMPARE(f->profiles(), rowsBefore);
     QCOMPARE(f->defaults(), QStringList { "DEV" });

@@ -941,6 +941,10 @@ Nothing was loaded.</translation>
         <translation>SAP GUI&apos;s controls were found, but they are registered for 32-bit programs only, and the 64-bit Kovalin cannot load them. Use the 32-bit build (kovalin-windows-x86).</translation>
     </message>
     <message>
+        <source>配置文件不存在.</source>
+        <translation>The configuration file does not exist.</translation>
+    </message>
+    <message>
         <source>不是 ABAP 类型 %1 的值: %2</source>
         <translation>not a value of ABAP type %1: %2</translation>
     </message>
@@ -1090,6 +1094,10 @@ Nothing was loaded.</translation>
     <message>
         <source>%1: 超出字段长度</source>
         <translation>%1: longer than the field</translation>
+    </message>
+    <message>
+        <source>数据库文件正被其他程序锁定,无法写入: </source>
+        <translation>The database file is locked by another program and cannot be written: </translation>
     </message>
 </context>
 <context>
