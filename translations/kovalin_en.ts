@@ -1008,6 +1008,30 @@ Nothing was loaded.</translation>
         <source>不是时间 HH:MM:SS</source>
         <translation>no time HH:MM:SS</translation>
     </message>
+    <message>
+        <source>%1 不接受单个值</source>
+        <translation>%1 takes no single value</translation>
+    </message>
+    <message>
+        <source>无法设置 %1: %2</source>
+        <translation>cannot set %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 不返回单个值</source>
+        <translation>%1 returns no single value</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>libxml2 无法创建解析器</source>
+        <translation>libxml2 could not create a parser</translation>
+    </message>
+    <message>
+        <source>libcurl 无法创建句柄</source>
+        <translation>libcurl could not create a handle</translation>
+    </message>
 </context>
 <context>
     <name>store</name>

@@ -284,11 +284,11 @@ HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, std::str
     InitialiseCurl();
     CURL *curl = curl_easy_init();
     if (!curl)
-        throw SapError("libcurl could not create a handle");
+        throw SapError(QCoreApplication::translate("sap", "libcurl 无法创建句柄").toStdString());
     m_handle->curl = curl;
     m_handle->multi = curl_multi_init();
     if (!m_handle->multi)
-        throw SapError("libcurl could not create a handle");
+        throw SapError(QCoreApplication::translate("sap", "libcurl 无法创建句柄").toStdString());
     const QByteArray url = endpoint.toString(QUrl::FullyEncoded).toUtf8();
     m_handle->headers = curl_slist_append(m_handle->headers, "Content-Type: text/xml; charset=UTF-8");
     m_handle->headers
