@@ -243,6 +243,12 @@ bool TFormMain::describeParameters(const QString &name)
     expandStructures(ExportSide, catalog);
     m_ui.ClientDataSet_tab->first();
     RebuildTablePages();
+    // Every grid shows its first row, not the last one appended.
+    for (platform::ClientDataSet *rows : { m_ui.ClientDataSet_imp, m_ui.ClientDataSet_imps,
+             m_ui.ClientDataSet_exp, m_ui.ClientDataSet_exps, m_ui.ClientDataSet_tab }) {
+        if (rows->active())
+            rows->first();
+    }
     return true;
 }
 

@@ -661,6 +661,10 @@ Nothing was loaded.</translation>
         <translation>The function call failed.</translation>
     </message>
     <message>
+        <source>密码已用于上次登录, 请重新设置密码</source>
+        <translation>the password went to the last logon; set it again</translation>
+    </message>
+    <message>
         <source>接口不存在.</source>
         <translation>The function does not exist.</translation>
     </message>
@@ -1003,6 +1007,30 @@ Nothing was loaded.</translation>
     <message>
         <source>不是时间 HH:MM:SS</source>
         <translation>no time HH:MM:SS</translation>
+    </message>
+    <message>
+        <source>%1 不接受单个值</source>
+        <translation>%1 takes no single value</translation>
+    </message>
+    <message>
+        <source>无法设置 %1: %2</source>
+        <translation>cannot set %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 不返回单个值</source>
+        <translation>%1 returns no single value</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>libxml2 无法创建解析器</source>
+        <translation>libxml2 could not create a parser</translation>
+    </message>
+    <message>
+        <source>libcurl 无法创建句柄</source>
+        <translation>libcurl could not create a handle</translation>
     </message>
 </context>
 <context>
