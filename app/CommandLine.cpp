@@ -3,10 +3,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QSettings>
 #include <QStringList>
 
 #include "Language.h"
+#include "store/UserSettings.h"
 
 namespace app {
 namespace {
@@ -44,7 +44,7 @@ bool AnswerInformationOptions(int &argc, char **argv)
         return false;
     // An application without windows, for the parser's texts; both end the program.
     const QCoreApplication information(argc, argv);
-    UseLanguage(StartLanguage(QSettings()));
+    UseLanguage(StartLanguage(store::UserSettings()));
     // Made again, now that the language is in place: the description is read
     // in it as the parser is made.
     Options shown;

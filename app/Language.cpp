@@ -8,12 +8,13 @@
 
 #include <memory>
 
+#include "store/UserSettings.h"
+
 namespace app {
 
 namespace {
 
-const QString LanguageKey = QStringLiteral("ui/language");
-const QString ChineseValue = QStringLiteral("zh");
+const QString ChineseValue = QStringLiteral("zh_CN");
 const QString EnglishValue = QStringLiteral("en");
 // The translators this unit installed are the application's children by
 // this name, so that the next choice finds and replaces them.
@@ -58,17 +59,22 @@ UiLanguage LanguageOfLocale(const QLocale &locale)
 
 std::optional<UiLanguage> ChosenLanguage(const QSettings &settings)
 {
-    const QString value = settings.value(LanguageKey).toString();
-    if (value == ChineseValue)
+    // A locale name: "zh_CN", "zh", "en"; anything else (or nothing) leaves it to the locale.
+    const QString value = settings.value(store::settings::Language).toString();
+    if (value.isEmpty())
+        return std::nullopt;
+    const QLocale::Language named = QLocale(value).language();
+    if (named == QLocale::Chinese)
         return UiLanguage::Chinese;
-    if (value == EnglishValue)
+    if (named == QLocale::English)
         return UiLanguage::English;
     return std::nullopt;
 }
 
 void SetChosenLanguage(QSettings &settings, UiLanguage language)
 {
-    settings.setValue(LanguageKey, language == UiLanguage::Chinese ? ChineseValue : EnglishValue);
+    settings.setValue(
+        store::settings::Language, language == UiLanguage::Chinese ? ChineseValue : EnglishValue);
 }
 
 UiLanguage StartLanguage(const QSettings &settings, const QLocale &locale)

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include "Language.h"
@@ -15,6 +14,7 @@
 #include "sap/SapLogon.h"
 #include "sap/TransportChoice.h"
 #include "store/Notices.h"
+#include "store/UserSettings.h"
 #include "widgets/ReadablePalette.h"
 
 TFormAbout::TFormAbout(QWidget *parent)
@@ -51,7 +51,7 @@ TFormAbout::TFormAbout(QWidget *parent)
     m_language->addItem(tr("中文"), int(app::UiLanguage::Chinese));
     m_language->addItem(tr("英文"), int(app::UiLanguage::English));
     m_language->setToolTip(tr("界面语言, 下次启动时生效"));
-    m_language->setCurrentIndex(m_language->findData(int(app::StartLanguage(QSettings()))));
+    m_language->setCurrentIndex(m_language->findData(int(app::StartLanguage(store::UserSettings()))));
     connect(m_language, &QComboBox::activated, this,
         [this] { store::Guarded([this] { ComboBox_languageChange(); }); });
 
@@ -101,7 +101,7 @@ void TFormAbout::showText()
 void TFormAbout::ComboBox_languageChange()
 {
     const auto language = app::UiLanguage(m_language->currentData().toInt());
-    QSettings settings;
+    store::UserSettings settings;
     if (app::StartLanguage(settings) == language)
         return;
     app::SetChosenLanguage(settings, language);

@@ -81,7 +81,7 @@ bool LoadTypes(
         types << parameter.type;
     const bool loaded = read != sap::ParametersRead::TooLarge && catalog.load(types);
     if (read == sap::ParametersRead::LogonFailed || (!loaded && read != sap::ParametersRead::TooLarge)) {
-        store::ShowNotice(sap::LogonFailedNotice());
+        sap::ShowLogonFailure();
         return false;
     }
     if (read == sap::ParametersRead::TooLarge || catalog.tooLarge()) {
@@ -171,7 +171,7 @@ void TFormMain::ButtonTestClick()
         // Unless it was read, the grids and pages keep the previous function.
         switch (attributes.outcome) {
         case sap::AttributesRead::LogonFailed:
-            store::ShowNotice(sap::LogonFailedNotice());
+            sap::ShowLogonFailure();
             return;
         case sap::AttributesRead::NotFound:
             store::ShowNotice(sap::NotFoundText());
@@ -243,6 +243,12 @@ bool TFormMain::describeParameters(const QString &name)
     expandStructures(ExportSide, catalog);
     m_ui.ClientDataSet_tab->first();
     RebuildTablePages();
+    // Every grid shows its first row, not the last one appended.
+    for (platform::ClientDataSet *rows : { m_ui.ClientDataSet_imp, m_ui.ClientDataSet_imps,
+             m_ui.ClientDataSet_exp, m_ui.ClientDataSet_exps, m_ui.ClientDataSet_tab }) {
+        if (rows->active())
+            rows->first();
+    }
     return true;
 }
 

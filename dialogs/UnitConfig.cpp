@@ -334,9 +334,11 @@ void TFormConfig::Button_saveClick()
             Edit_client->text(), Edit_user->text(), store::ProtectPassword(Edit_pwd->text()), description,
             isDefault, id };
         // A failed write keeps the previous default.
-        if (!isNumber || !store::WriteProfile(*ADOQuery_cfg, profile)) {
+        QString lockedBy;
+        if (!isNumber || !store::WriteProfile(*ADOQuery_cfg, profile, &lockedBy)) {
             waitCursor.reset();
-            store::ShowNotice(failedText);
+            // A lock is named: the user can close the other program and save again.
+            store::ShowNotice(lockedBy.isEmpty() ? failedText : failedText + u'\n' + lockedBy);
             return;
         }
 

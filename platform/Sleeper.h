@@ -5,8 +5,9 @@
 
 namespace platform {
 
-// Blocks the calling (UI) thread for the given milliseconds. Tests install a
-// sleeper that records the request instead of sleeping.
+// Holds the calling (UI) thread for the given milliseconds. The windows keep
+// painting; input events are held back until the wait is over. Tests install
+// a sleeper that records the request instead of sleeping.
 void Sleep(int milliseconds);
 
 using SleeperFunction = std::function<void(int milliseconds)>;

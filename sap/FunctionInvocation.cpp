@@ -274,7 +274,7 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
     }
     const auto *workbench = store::FormMain();
     if (!SapLogon(workbench ? workbench->CurrentProfile() : QString(), failure)) {
-        store::ShowNotice(LogonFailedNotice());
+        ShowLogonFailure();
         return;
     }
     // An error while the control is made goes to the caller, without logoff.

@@ -24,7 +24,7 @@ bool Report(const ReadResult &result)
 {
     switch (result.outcome) {
     case ReadOutcome::LogonFailed:
-        store::ShowNotice(LogonFailedNotice());
+        ShowLogonFailure();
         return false;
     case ReadOutcome::CallFailed:
     case ReadOutcome::Error:

@@ -24,7 +24,7 @@ template <typename AppendLine> void LoadParams(const QString &condition, AppendL
         [](const ReadResult &result) {
             switch (result.outcome) {
             case ReadOutcome::LogonFailed:
-                store::ShowNotice(LogonFailedNotice());
+                ShowLogonFailure();
                 break;
             case ReadOutcome::CallFailed:
             case ReadOutcome::Error:

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "FunctionsScope.h"
+#include "Secrets.h"
 #include "store/LocalDatabase.h"
 #include "store/Notices.h"
 #include "store/PasswordProtection.h"
@@ -27,6 +28,9 @@ struct ActionLogon
     enum class State { None, LoggedOn, Failed } state = State::None;
     QString failure; // why the action's logon failed
     QString lastFailure; // why the last logon failed, in an action or not
+    // How the last failure is told: as a failed logon, in its own words (no
+    // database file), or not again (its box has been shown).
+    enum class Telling { AsLogon, OwnWords, AlreadyTold } telling = Telling::AsLogon;
 };
 ActionLogon action;
 
@@ -85,7 +89,9 @@ bool LogonWithValues(const QString &system, const QString &client, const QString
     SapConnection->setApplicationServer(ToSap(server));
     SapConnection->setSystemNumber(*number);
     SapConnection->setUser(ToSap(user));
-    SapConnection->setPassword(ToSap(password));
+    Text secret = ToSap(password);
+    SapConnection->setPassword(secret);
+    Wipe(secret);
     SapLogonControl->setEnabled(false);
     if (SapConnection->logon(0, true))
         return true;
@@ -98,7 +104,14 @@ bool LogonWithProfile(const QString &description, QString *failure)
     Tell(failure, QString());
     try {
         NewLogonState();
+        action.telling = ActionLogon::Telling::AsLogon;
         auto *workbench = store::FormMain();
+        if (workbench && workbench->DbConnectionString().isEmpty()) {
+            // Start-up has said that the file is missing: no logon was tried.
+            Tell(failure, QCoreApplication::translate("sap", "配置文件不存在."));
+            action.telling = ActionLogon::Telling::OwnWords;
+            return false;
+        }
         if (!workbench) {
             Tell(failure, QCoreApplication::translate("sap", "没有可读取配置的工作台"));
             return false;
@@ -111,8 +124,11 @@ bool LogonWithProfile(const QString &description, QString *failure)
                     : QCoreApplication::translate("sap", "没有连接参数 \"%1\"").arg(description));
             return false;
         }
-        return LogonWithValues(profile->system, profile->client, profile->server, profile->systemNumber,
-            profile->user, store::UnprotectPassword(profile->password), failure);
+        QString password = store::UnprotectPassword(profile->password);
+        const bool loggedOn = LogonWithValues(profile->system, profile->client, profile->server,
+            profile->systemNumber, profile->user, password, failure);
+        WipeQt(password);
+        return loggedOn;
     } catch (const store::DatabaseUnreadable &) {
         // The file failed, not SAP: the handler's error box says so.
         throw;
@@ -121,6 +137,7 @@ bool LogonWithProfile(const QString &description, QString *failure)
         // count as a failed logon against the user.
         Tell(failure, QString::fromUtf8(unreadable.what()));
         store::ShowError(QString::fromUtf8(unreadable.what()));
+        action.telling = ActionLogon::Telling::AlreadyTold;
         return false;
     } catch (...) {
         TellError(failure);
@@ -240,7 +257,21 @@ bool UserAction::logonFailed()
 QString LogonFailedNotice()
 {
     const QString &why = action.depth > 0 && !action.failure.isEmpty() ? action.failure : action.lastFailure;
+    switch (action.telling) {
+    case ActionLogon::Telling::OwnWords:
+        return why;
+    case ActionLogon::Telling::AlreadyTold:
+        return QString();
+    case ActionLogon::Telling::AsLogon:
+        break;
+    }
     return why.isEmpty() ? LogonFailedText() : LogonFailedText() + u'\n' + why;
+}
+
+void ShowLogonFailure()
+{
+    if (const QString notice = LogonFailedNotice(); !notice.isEmpty())
+        store::ShowNotice(notice);
 }
 
 QString LastTransport()

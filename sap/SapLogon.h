@@ -80,6 +80,11 @@ inline QString NoDefaultProfileText()
 }
 // The notice of a failed logon: the fixed text, and below it why the last
 // logon (of the action in progress) failed, as the connection test says it.
+// Empty when that failure was already shown in a box of its own (a password
+// key that cannot be read); the reason alone when no logon could be tried
+// (no database file).
 QString LogonFailedNotice();
+// Shows LogonFailedNotice() unless it is empty.
+void ShowLogonFailure();
 
 } // namespace sap

@@ -177,7 +177,15 @@ QList<StructureDecl> valueStructures()
 {
     FieldDecl packed = field("AMOUNT", T::Dec, 13, "Packed, 13 digits, 2 decimals");
     packed.decimals = 2;
+    FieldDecl price = field("PRICE", T::Curr, 15, "CURR 15,4");
+    price.decimals = 4;
+    FieldDecl weight = field("WEIGHT", T::Quan, 13, "QUAN 13,3");
+    weight.decimals = 3;
     return {
+        // The data types SAP's connector tests round-trip (as far as this simulator has them).
+        structure("ZKOV_TYPES",
+            { field("TEXT", T::String, 0, "STRING"), field("BYTES", T::RawString, 0, "XSTRING"), price,
+                weight, field("BIG", T::Int8, 19, "INT8") }),
         // A deep structure: ITEMS is a table of ZKOV_PAIR.
         structure("ZKOV_DEEP", { chr("NAME", 10, "Name"), deep("ITEMS", "ZKOV_PAIRS", "Items") }),
         // Rows of an inactive version of it stand in DD03L too (AS4LOCAL N).

@@ -77,6 +77,24 @@ template <typename Read> auto AboutTheFile(platform::AdoQuery &query, Read &&rea
     }
 }
 
+// Runs a write; every error becomes false (the caller reports the outcome in
+// its own words), and a file locked by another program is named for it.
+template <typename Write> bool WriteAboutTheLock(platform::AdoQuery &query, QString *lockedBy, Write &&write)
+{
+    if (lockedBy)
+        lockedBy->clear();
+    try {
+        return write();
+    } catch (const platform::DataSetError &error) {
+        if (lockedBy && error.cause() == platform::DataSetError::Cause::FileLocked)
+            *lockedBy = QCoreApplication::translate("store", "数据库文件正被其他程序锁定,无法写入: ")
+                + QDir::toNativeSeparators(query.databasePath());
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 QString DatabaseFileName()
@@ -94,29 +112,26 @@ QString ConnectionStringFor(const QString &databasePath)
     return platform::AdoQuery::makeConnectionString(provider, databasePath);
 }
 
-bool ExecSql(platform::AdoQuery &query, const QString &statement, const QVariantList &parameters)
+bool ExecSql(
+    platform::AdoQuery &query, const QString &statement, const QVariantList &parameters, QString *lockedBy)
 {
-    try {
+    return WriteAboutTheLock(query, lockedBy, [&] {
         if (!Prepare(query, statement, parameters))
             return false;
         query.execSql();
         return true;
-    } catch (...) {
-        // The caller reports the outcome in its own words.
-        return false;
-    }
+    });
 }
 
-bool ExecSqlAll(platform::AdoQuery &query, const QList<QPair<QString, QVariantList>> &statements)
+bool ExecSqlAll(
+    platform::AdoQuery &query, const QList<QPair<QString, QVariantList>> &statements, QString *lockedBy)
 {
-    try {
+    return WriteAboutTheLock(query, lockedBy, [&] {
         if (!Prepare(query, QString(), {}))
             return false;
         query.execSqlBatch(statements);
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 QStringList QueryColumn(platform::AdoQuery &query, const QString &column, const QString &statement,

@@ -37,9 +37,13 @@ QString DatabaseFileName(); // "kovalindb.mdb"
 QString ConnectionStringFor(const QString &databasePath);
 
 // True when the database accepted the command; every error becomes false.
-bool ExecSql(platform::AdoQuery &query, const QString &statement, const QVariantList &parameters = {});
+// lockedBy, when given, receives a sentence naming the lock when another
+// program held the file locked, and is emptied otherwise.
+bool ExecSql(platform::AdoQuery &query, const QString &statement, const QVariantList &parameters = {},
+    QString *lockedBy = nullptr);
 // Several commands in one transaction: all are applied or none.
-bool ExecSqlAll(platform::AdoQuery &query, const QList<QPair<QString, QVariantList>> &statements);
+bool ExecSqlAll(platform::AdoQuery &query, const QList<QPair<QString, QVariantList>> &statements,
+    QString *lockedBy = nullptr);
 // The column's value of every row. Errors (a NULL among them) reach the caller
 // as platform::DataSetError, DatabaseUnreadable for the file's own; the query
 // is closed in every case.

@@ -92,15 +92,15 @@ QStringList ProfileDescriptions(platform::AdoQuery &query)
     return QueryColumn(query, QStringLiteral("depict"), ListProfiles);
 }
 
-bool WriteProfile(platform::AdoQuery &query, const SapProfile &profile)
+bool WriteProfile(platform::AdoQuery &query, const SapProfile &profile, QString *lockedBy)
 {
     if (profile.isDefault)
-        return WriteProfiles(query, { profile });
+        return WriteProfiles(query, { profile }, lockedBy);
     const auto [statement, values] = WriteStatement(profile);
-    return ExecSql(query, statement, values);
+    return ExecSql(query, statement, values, lockedBy);
 }
 
-bool WriteProfiles(platform::AdoQuery &query, const QList<SapProfile> &profiles)
+bool WriteProfiles(platform::AdoQuery &query, const QList<SapProfile> &profiles, QString *lockedBy)
 {
     QList<QPair<QString, QVariantList>> statements;
     // The old mark goes only together with the new rows.
@@ -108,7 +108,7 @@ bool WriteProfiles(platform::AdoQuery &query, const QList<SapProfile> &profiles)
         statements.append({ ClearDefaultMark, {} });
     for (const SapProfile &profile : profiles)
         statements.append(WriteStatement(profile));
-    return ExecSqlAll(query, statements);
+    return ExecSqlAll(query, statements, lockedBy);
 }
 
 bool DeleteProfile(platform::AdoQuery &query, int id)

@@ -61,11 +61,12 @@ QList<ProfileEntry> ProfileEntries(platform::AdoQuery &query);
 // Inserts the profile (id 0) or changes the row with its id. A default
 // profile takes the mark from the previous one in the same transaction, so a
 // failed write keeps the previous default. False when the database refused.
-bool WriteProfile(platform::AdoQuery &query, const SapProfile &profile);
+// lockedBy as for ExecSql.
+bool WriteProfile(platform::AdoQuery &query, const SapProfile &profile, QString *lockedBy = nullptr);
 
 // Writes several profiles as WriteProfile does, all in one transaction: all
 // are written or none.
-bool WriteProfiles(platform::AdoQuery &query, const QList<SapProfile> &profiles);
+bool WriteProfiles(platform::AdoQuery &query, const QList<SapProfile> &profiles, QString *lockedBy = nullptr);
 
 // Deletes the profile in the row with this id, and no other; false when the
 // database refused.

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -470,6 +471,25 @@ private Q_SLOTS:
         b->press("ButtonCALL");
         QCOMPARE(b->boxes.notices.size(), 2);
         QVERIFY(logMessages(b->log()).contains(QStringLiteral("结束执行[STFC_CONNECTION]")));
+    }
+
+    void everyGridShowsItsFirstRow()
+    {
+        const auto b = bench();
+        b->describe(QStringLiteral("Z_KOV_FORTY"));
+        QCOMPARE(b->boxes.notices, QStringList());
+        for (const char *name : { "ClientDataSet_imp", "ClientDataSet_imps", "ClientDataSet_exp",
+                 "ClientDataSet_exps", "ClientDataSet_tab" }) {
+            QVERIFY2(b->dataSet(name).recordCount() > 1, name);
+            QVERIFY2(b->dataSet(name).recNo() == 0, name);
+        }
+        // And so does the grid, when its page is first shown.
+        b->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b->window.get()));
+        auto *imps = b->onPage<widgets::DataGrid>(QStringLiteral("Import"), "DBGrid_imps");
+        QVERIFY(imps);
+        QTRY_VERIFY(imps->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(imps->verticalScrollBar()->value(), 0);
     }
 
     void noDefaultProfileIsSaidAsSuch()

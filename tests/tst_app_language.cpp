@@ -37,6 +37,7 @@
 #include "dialogs/UnitRFCFuncList.h"
 #include "dialogs/UnitSaveRFC.h"
 #include "sap/nwrfc/NwRfcLibrary.h"
+#include "store/UserSettings.h"
 #include "store/WorkbenchRows.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
@@ -46,6 +47,7 @@
 using app::UiLanguage;
 
 Q_DECLARE_METATYPE(UiLanguage)
+Q_DECLARE_METATYPE(std::optional<UiLanguage>)
 
 namespace {
 
@@ -176,7 +178,6 @@ class TestAppLanguage final : public QObject
 private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ScriptedNotices> m_boxes;
-    QTemporaryDir m_settingsFolder;
 
     // The windows a user can open, each made as the program makes it.
     QList<Shown> everyWindowsTexts()
@@ -229,10 +230,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(m_settingsFolder.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
-        QCoreApplication::setOrganizationName(QStringLiteral("KovalinTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_app_language"));
         m_db = std::make_unique<TestDatabase>();
         QVERIFY(m_db->isValid());
         m_boxes = std::make_unique<ScriptedNotices>();
@@ -241,7 +238,7 @@ private Q_SLOTS:
     void cleanup()
     {
         QVERIFY(app::UseLanguage(UiLanguage::Chinese, QLocale(QLocale::Chinese, QLocale::China)));
-        QSettings().clear();
+        store::UserSettings().clear();
         m_boxes->clear();
     }
 
@@ -262,11 +259,34 @@ private Q_SLOTS:
         QFETCH(UiLanguage, language);
         QCOMPARE(app::LanguageOfLocale(locale), language);
         // With no choice kept, the locale decides; a kept choice wins over it.
-        QSettings settings;
+        store::UserSettings settings;
         QCOMPARE(app::StartLanguage(settings, locale), language);
         const UiLanguage other = language == UiLanguage::Chinese ? UiLanguage::English : UiLanguage::Chinese;
         app::SetChosenLanguage(settings, other);
-        QCOMPARE(app::StartLanguage(QSettings(), locale), other);
+        QCOMPARE(app::StartLanguage(store::UserSettings(), locale), other);
+    }
+
+    // The kept value is a locale name; one of neither language leaves it to the locale.
+    void keptValues_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<std::optional<UiLanguage>>("language");
+        QTest::newRow("zh_CN") << "zh_CN" << std::optional(UiLanguage::Chinese);
+        QTest::newRow("zh") << "zh" << std::optional(UiLanguage::Chinese);
+        QTest::newRow("zh_TW") << "zh_TW" << std::optional(UiLanguage::Chinese);
+        QTest::newRow("en") << "en" << std::optional(UiLanguage::English);
+        QTest::newRow("en_GB") << "en_GB" << std::optional(UiLanguage::English);
+        QTest::newRow("de") << "de" << std::optional<UiLanguage>();
+        QTest::newRow("nonsense") << "!!" << std::optional<UiLanguage>();
+        QTest::newRow("empty") << "" << std::optional<UiLanguage>();
+    }
+
+    void keptValues()
+    {
+        QFETCH(QString, kept);
+        QFETCH(std::optional<UiLanguage>, language);
+        store::UserSettings().setValue(store::settings::Language, kept);
+        QCOMPARE(app::ChosenLanguage(store::UserSettings()), language);
     }
 
     void anEnglishSessionShowsNoChinese()
@@ -323,16 +343,16 @@ private Q_SLOTS:
         QVERIFY(choice);
         QCOMPARE(choice->count(), 2);
         // The C locale of the tests: English until the user chooses.
-        QCOMPARE(UiLanguage(choice->currentData().toInt()), app::StartLanguage(QSettings()));
+        QCOMPARE(UiLanguage(choice->currentData().toInt()), app::StartLanguage(store::UserSettings()));
         choice->setFocus();
         const int chinese = choice->findData(int(UiLanguage::Chinese));
         QTest::keyClick(choice, chinese < choice->currentIndex() ? Qt::Key_Up : Qt::Key_Down);
         QCOMPARE(choice->currentIndex(), chinese);
-        QCOMPARE(app::ChosenLanguage(QSettings()), std::optional(UiLanguage::Chinese));
+        QCOMPARE(app::ChosenLanguage(store::UserSettings()), std::optional(UiLanguage::Chinese));
         QCOMPARE(m_boxes->notices, QStringList { QStringLiteral("界面语言将在下次启动时更改.") });
         // Going back to it is a choice too.
         QTest::keyClick(choice, chinese < choice->count() - 1 ? Qt::Key_Down : Qt::Key_Up);
-        QCOMPARE(app::ChosenLanguage(QSettings()), std::optional(UiLanguage::English));
+        QCOMPARE(app::ChosenLanguage(store::UserSettings()), std::optional(UiLanguage::English));
     }
 };
 

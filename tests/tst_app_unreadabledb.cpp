@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/Program.h"
@@ -15,6 +16,7 @@
 #include "platform/AdoQuery.h"
 #include "sap/SapLogon.h"
 #include "store/LocalDatabase.h"
+#include "store/PasswordProtection.h"
 #include "support/ModalBoxes.h"
 #include "support/TestDatabase.h"
 
@@ -23,7 +25,52 @@ class TestUnreadableDatabase final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        // The password key lives in the user's config folder: a private one here.
+        QVERIFY(m_configHome.isValid());
+        qputenv("XDG_CONFIG_HOME", m_configHome.path().toLocal8Bit());
+    }
+
+    void saidOnceWhenTheFileOrTheKeyIsGone_data()
+    {
+        QTest::addColumn<bool>("fileDeleted"); // else the password key is gone
+        QTest::newRow("database file deleted") << true;
+        QTest::newRow("password key missing") << false;
+    }
+
+    // The box that says what is gone is the only one: no failed SAP logon
+    // (which would send the user to the network) follows it.
+    void saidOnceWhenTheFileOrTheKeyIsGone()
+    {
+        QFETCH(bool, fileDeleted);
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        db.addProfile(QStringLiteral("DEV"), QStringLiteral("127.0.0.1"), QStringLiteral("00"),
+            QStringLiteral("001"), QStringLiteral("DEVELOPER"), store::ProtectPassword(QStringLiteral("pw")),
+            true);
+        if (fileDeleted)
+            QVERIFY(QFile::remove(db.path()));
+        ModalBoxes boxes;
+        const auto workbench = app::StartWorkbench(db.folder());
+        // Start-up says that the file is missing; a key is only read at a logon.
+        const QStringList atStart
+            = fileDeleted ? QStringList { QStringLiteral("配置文件不存在.") } : QStringList();
+        QCOMPARE(boxes.texts(), atStart);
+        if (!fileDeleted)
+            QVERIFY(QFile::remove(store::PasswordKeyPath()));
+
+        workbench->Edit_frcname().setText(QStringLiteral("STFC_CONNECTION"));
+        QTest::mouseClick(workbench->findChild<QPushButton *>(QStringLiteral("ButtonTest")), Qt::LeftButton);
+        // One box for the description: what is gone, in its own words.
+        QCOMPARE(boxes.boxes.size(), atStart.size() + 1);
+        const QString said = boxes.texts().last();
+        QVERIFY2(!said.contains(sap::LogonFailedText()), qPrintable(said));
+        QVERIFY2(fileDeleted ? said == atStart.first() : said.contains(store::PasswordKeyPath()),
+            qPrintable(said));
+        QVERIFY(boxes.idle());
+    }
 
     void saidOnceAboutTheFile_data()
     {
@@ -88,6 +135,9 @@ private Q_SLOTS:
             QStringList { sap::LogonFailedText() + QStringLiteral("\n系统编号 \"xx\" 不是十进制数") });
         QVERIFY(boxes.idle());
     }
+
+private:
+    QTemporaryDir m_configHome;
 };
 
 QTEST_MAIN(TestUnreadableDatabase)

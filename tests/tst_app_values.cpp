@@ -242,6 +242,48 @@ private Q_SLOTS:
         QCOMPARE(echoed, component == u"AMOUNT" ? QStringLiteral("-12.34") : value);
     }
 
+    void theConnectorTestsDataTypesComeBackExactly()
+    {
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_DATATYPES"));
+        QCOMPARE(bench.boxes.notices, QStringList());
+        auto *grid = bench.onPage<widgets::DataGrid>(QStringLiteral("Import"), "DBGrid_imps");
+        QVERIFY(grid);
+        QVERIFY(focus(bench, *grid));
+        // TEXT STRING, BYTES XSTRING, PRICE CURR 15,4, WEIGHT QUAN 13,3, BIG INT8: the widest of each.
+        const QStringList widest { QString(3000, u'字') + QStringLiteral("\t end"),
+            QStringLiteral("00FF") + QString(4000, u'A'), "-12345678901.2345", "-1234567890.123",
+            "-9223372036854775808" };
+        const QStringList names { "TEXT", "BYTES", "PRICE", "WEIGHT", "BIG" };
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY(
+                typeAndLeave(*grid, valueCell(*grid, QStringLiteral("IS_TYPES"), names[i], 2), widest[i]));
+        AppendDataSetRow(bench.page(QStringLiteral("T_TYPES")).ClientDataSet_Fra(), widest);
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        const platform::ClientDataSet &exps = bench.dataSet("ClientDataSet_exps");
+        QStringList echoed;
+        for (int row = 0; row < exps.recordCount(); ++row)
+            echoed << exps.value(row, 2);
+        QCOMPARE(echoed, widest);
+        QCOMPARE(DataSetRows(bench.page(QStringLiteral("T_TYPES")).ClientDataSet_Fra()),
+            QList<QStringList> { widest });
+
+        // One decimal more than CURR 15,4 and QUAN 13,3 hold: refused, never rounded.
+        QVERIFY(focus(bench, *grid));
+        QVERIFY(typeAndLeave(*grid, valueCell(*grid, QStringLiteral("IS_TYPES"), QStringLiteral("WEIGHT"), 2),
+            QStringLiteral("1.2345")));
+        QTRY_COMPARE(bench.boxes.notices, QStringList { QStringLiteral("IS_TYPES-WEIGHT: 最多 3 位小数") });
+        // One past INT8's top: refused, never wrapped.
+        bench.boxes.notices.clear();
+        QVERIFY(focus(bench, *grid));
+        QVERIFY(typeAndLeave(*grid, valueCell(*grid, QStringLiteral("IS_TYPES"), QStringLiteral("BIG"), 2),
+            QStringLiteral("9223372036854775808")));
+        QTRY_COMPARE(bench.boxes.notices,
+            QStringList {
+                QStringLiteral("IS_TYPES-BIG: 超出范围 -9223372036854775808 到 9223372036854775807") });
+    }
+
     void aPasteTheRuleRefusesChangesNothing_data()
     {
         QTest::addColumn<QString>("clipboard");

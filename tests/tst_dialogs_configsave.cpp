@@ -2,10 +2,12 @@
 // Saving in the profile dialog: the default mark and the workbench caption,
 // failed writes that must lose nothing, values stored literally, passwords
 // stored protected, and the odd cases of the row key and the mode.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #ifdef Q_OS_UNIX
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void tickingAnotherProfileMovesTheMark_data();
     void tickingAnotherProfileMovesTheMark();
     void untickingTheDefaultLeavesNone();
+    void theWaitKeepsTheWindowPainted();
 
     // --- failed writes ---
     void failedWriteLosesNothing_data();
@@ -143,6 +146,45 @@ void TestConfigSave::firstProfileBecomesTheDefault()
     QVERIFY(!cursorAtNotice);
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(f->form->EditMode(), QString());
+}
+
+// The real wait after saving the default: the dialog is painted while it
+// runs, and the caption is re-read after it.
+void TestConfigSave::theWaitKeepsTheWindowPainted()
+{
+    struct PaintCounter final : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    const platform::SleeperFunction recording = platform::SetSleeper({});
+    QVERIFY(f->activate());
+    QVERIFY(f->click("Button_add"));
+    QVERIFY(f->type("Edit_depict", QStringLiteral("DEV")));
+    QVERIFY(f->tick(true));
+    f->form->installEventFilter(&counter);
+    int paintsBeforeRefresh = -1;
+    int paintsAtTimer = -1;
+    f->workbench.onRefreshCaption = [&] { paintsBeforeRefresh = counter.paints; };
+    // Something on screen changes a moment into the wait.
+    QTimer::singleShot(300, f->form.get(), [&] {
+        paintsAtTimer = counter.paints;
+        f->form->update();
+    });
+    QVERIFY(f->click("Button_save"));
+    platform::SetSleeper(recording);
+
+    QCOMPARE(f->notices.notices, QStringList { "参数添加成功." });
+    QVERIFY(paintsAtTimer >= 0);
+    QVERIFY2(paintsBeforeRefresh > paintsAtTimer,
+        qPrintable(QStringLiteral("%1 paints at the timer, %2 at the refresh")
+                       .arg(paintsAtTimer)
+                       .arg(paintsBeforeRefresh)));
+    QCOMPARE(f->workbench.refreshCaptionCalls, 1);
 }
 
 void TestConfigSave::tickingAnotherProfileMovesTheMark_data()
@@ -259,7 +301,11 @@ void TestConfigSave::failedWriteLosesNothing()
         QVERIFY(f->db.exec(QStringLiteral("ROLLBACK")));
 
     const QString mode = adding ? QStringLiteral("A") : QStringLiteral("E");
-    QCOMPARE(f->notices.notices, QStringList { adding ? "参数添加失败." : "参数修改失败." });
+    // The fixed text; below it, where another program holds the file locked, the lock.
+    const QString failed = adding ? QStringLiteral("参数添加失败.") : QStringLiteral("参数修改失败.");
+    const QString lock
+        = QStringLiteral("\n数据库文件正被其他程序锁定,无法写入: ") + QDir::toNativeSeparators(f->db.path());
+    QCOMPARE(f->notices.notices, QStringList { fault == QLatin1String("locked") ? failed + lock : failed });
     QVERIFY(f->notices.errors.isEmpty());
     QCOMPARE(f->profiles(), rowsBefore);
     QCOMPARE(f->defaults(), QStringList { "DEV" });

@@ -661,6 +661,10 @@ Nothing was loaded.</translation>
         <translation>The function call failed.</translation>
     </message>
     <message>
+        <source>密码已用于上次登录, 请重新设置密码</source>
+        <translation>the password went to the last logon; set it again</translation>
+    </message>
+    <message>
         <source>接口不存在.</source>
         <translation>The function does not exist.</translation>
     </message>
@@ -944,6 +948,94 @@ Nothing was loaded.</translation>
         <source>已找到 SAP GUI 的控件, 但它们只为 32 位程序注册, 64 位的 Kovalin 无法加载它们. 请使用 32 位版本 (kovalin-windows-x86).</source>
         <translation>SAP GUI&apos;s controls were found, but they are registered for 32-bit programs only, and the 64-bit Kovalin cannot load them. Use the 32-bit build (kovalin-windows-x86).</translation>
     </message>
+    <message>
+        <source>配置文件不存在.</source>
+        <translation>The configuration file does not exist.</translation>
+    </message>
+    <message>
+        <source>不是 ABAP 类型 %1 的值: %2</source>
+        <translation>not a value of ABAP type %1: %2</translation>
+    </message>
+    <message>
+        <source>不是整数</source>
+        <translation>no integer</translation>
+    </message>
+    <message>
+        <source>整数超出范围</source>
+        <translation>integer out of range</translation>
+    </message>
+    <message>
+        <source>不是十六进制文本</source>
+        <translation>no hexadecimal text</translation>
+    </message>
+    <message>
+        <source>十六进制数字个数为奇数</source>
+        <translation>odd number of hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>不是带填充的 base64 文本</source>
+        <translation>no padded base64 text</translation>
+    </message>
+    <message>
+        <source>不是 base64 文本</source>
+        <translation>no base64 text</translation>
+    </message>
+    <message>
+        <source>字节数超出字段长度</source>
+        <translation>more bytes than the field holds</translation>
+    </message>
+    <message>
+        <source>不是浮点数</source>
+        <translation>no floating point number</translation>
+    </message>
+    <message>
+        <source>不全是数字</source>
+        <translation>not only digits</translation>
+    </message>
+    <message>
+        <source>不是日期 YYYYMMDD</source>
+        <translation>no date YYYYMMDD</translation>
+    </message>
+    <message>
+        <source>不是时间 HHMMSS</source>
+        <translation>no time HHMMSS</translation>
+    </message>
+    <message>
+        <source>不是十进制数</source>
+        <translation>no decimal number</translation>
+    </message>
+    <message>
+        <source>不是日期 YYYY-MM-DD</source>
+        <translation>no date YYYY-MM-DD</translation>
+    </message>
+    <message>
+        <source>不是时间 HH:MM:SS</source>
+        <translation>no time HH:MM:SS</translation>
+    </message>
+    <message>
+        <source>%1 不接受单个值</source>
+        <translation>%1 takes no single value</translation>
+    </message>
+    <message>
+        <source>无法设置 %1: %2</source>
+        <translation>cannot set %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 不返回单个值</source>
+        <translation>%1 returns no single value</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>libxml2 无法创建解析器</source>
+        <translation>libxml2 could not create a parser</translation>
+    </message>
+    <message>
+        <source>libcurl 无法创建句柄</source>
+        <translation>libcurl could not create a handle</translation>
+    </message>
 </context>
 <context>
     <name>store</name>
@@ -1010,6 +1102,10 @@ Nothing was loaded.</translation>
     <message>
         <source>%1: 超出字段长度</source>
         <translation>%1: longer than the field</translation>
+    </message>
+    <message>
+        <source>数据库文件正被其他程序锁定,无法写入: </source>
+        <translation>The database file is locked by another program and cannot be written: </translation>
     </message>
 </context>
 <context>

@@ -60,7 +60,9 @@ QChar Exid(RFCTYPE type)
 
 [[noreturn]] void Refused(const char *what, const Text &name, const RFC_ERROR_INFO &info)
 {
-    throw SapError(std::string(what) + " " + FromSap(name).toStdString() + ": " + Describe(info));
+    throw SapError(QCoreApplication::translate("sap", what)
+                       .arg(FromSap(name), QString::fromStdString(Describe(info)))
+                       .toStdString());
 }
 
 void Check(RFC_RC rc, const char *what, const Text &name, const RFC_ERROR_INFO &info)
@@ -211,7 +213,8 @@ void SetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
     }
     case RFCTYPE_STRUCTURE:
     case RFCTYPE_TABLE:
-        throw SapError(FromSap(name).toStdString() + " takes no single value");
+        throw SapError(
+            QCoreApplication::translate("sap", "%1 不接受单个值").arg(FromSap(name)).toStdString());
     default: {
         // CHAR, packed and decimal floating point numbers, INT8 and what a
         // later release adds go as text: BCD with the sign first and a period.
@@ -221,7 +224,7 @@ void SetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
         break;
     }
     }
-    Check(rc, "cannot set", name, info);
+    Check(rc, QT_TRANSLATE_NOOP("sap", "无法设置 %1: %2"), name, info);
 }
 
 Text GetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name, const FieldType &type)
@@ -302,7 +305,8 @@ Text GetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
     }
     case RFCTYPE_STRUCTURE:
     case RFCTYPE_TABLE:
-        throw SapError(FromSap(name).toStdString() + " returns no single value");
+        throw SapError(
+            QCoreApplication::translate("sap", "%1 不返回单个值").arg(FromSap(name)).toStdString());
     default: {
         // Packed numbers and the rest as text, in a buffer grown when the
         // library says it is too small (BCD: two characters a byte, sign and point).
@@ -319,7 +323,7 @@ Text GetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
         break;
     }
     }
-    Check(rc, "cannot read", name, info);
+    Check(rc, QT_TRANSLATE_NOOP("sap", "无法读取 %1: %2"), name, info);
     return text;
 }
 

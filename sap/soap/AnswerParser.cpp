@@ -141,7 +141,7 @@ public:
         sax.serror = &Handler::onError;
         m_context = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
         if (!m_context)
-            throw SapError("libxml2 could not create a parser");
+            throw SapError(QCoreApplication::translate("sap", "libxml2 无法创建解析器").toStdString());
         // No XML_PARSE_NOENT (entities stay unexpanded), no DTD loading, no
         // network, no XML_PARSE_HUGE (libxml2's own limits stay on).
         // The encoding is settled before libxml2 sees a byte (settleEncoding):

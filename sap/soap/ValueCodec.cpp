@@ -2,6 +2,7 @@
 #include "ValueCodec.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -20,7 +21,9 @@ namespace {
 [[noreturn]] void Reject(QChar exid, const char *what)
 {
     // The value itself stays out of the text: it may be anything the user typed.
-    throw SapError(std::string("not a value of ABAP type ") + char(exid.toLatin1()) + ": " + what);
+    throw SapError(QCoreApplication::translate("sap", "不是 ABAP 类型 %1 的值: %2")
+                       .arg(exid, QCoreApplication::translate("sap", what))
+                       .toStdString());
 }
 
 bool AllDigits(QStringView text)
@@ -171,9 +174,9 @@ QString Integer(QChar exid, QStringView text)
 {
     const auto number = ParseInteger(text);
     if (!number)
-        Reject(exid, "no integer");
+        Reject(exid, QT_TRANSLATE_NOOP("sap", "不是整数"));
     if (!IntegerInRange(exid, *number))
-        Reject(exid, "integer out of range");
+        Reject(exid, QT_TRANSLATE_NOOP("sap", "整数超出范围"));
     return QString::number(*number);
 }
 
@@ -183,10 +186,10 @@ QString HexToWire(QChar exid, QStringView display)
     const QByteArray hex = display.trimmed().toLatin1();
     for (char c : hex) {
         if (!std::isxdigit(static_cast<unsigned char>(c)))
-            Reject(exid, "no hexadecimal text");
+            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是十六进制文本"));
     }
     if (hex.size() % 2 != 0)
-        Reject(exid, "odd number of hexadecimal digits");
+        Reject(exid, QT_TRANSLATE_NOOP("sap", "十六进制数字个数为奇数"));
     return QString::fromLatin1(QByteArray::fromHex(hex).toBase64());
 }
 
@@ -211,12 +214,12 @@ QString BytesFromWire(QChar exid, QStringView wire, int intLength)
 {
     const QByteArray latin = wire.trimmed().toLatin1();
     if (!IsStrictBase64(QLatin1StringView(latin)))
-        Reject(exid, "no padded base64 text");
+        Reject(exid, QT_TRANSLATE_NOOP("sap", "不是带填充的 base64 文本"));
     auto decoded = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        Reject(exid, "no base64 text");
+        Reject(exid, QT_TRANSLATE_NOOP("sap", "不是 base64 文本"));
     if (exid == u'X' && intLength > 0 && decoded.decoded.size() > intLength)
-        Reject(exid, "more bytes than the field holds");
+        Reject(exid, QT_TRANSLATE_NOOP("sap", "字节数超出字段长度"));
     return QString::fromLatin1(decoded.decoded.toHex().toUpper());
 }
 
@@ -225,7 +228,7 @@ QString FloatToWire(QChar exid, QStringView display)
 {
     const auto number = ParseDouble(display);
     if (!number)
-        Reject(exid, "no floating point number");
+        Reject(exid, QT_TRANSLATE_NOOP("sap", "不是浮点数"));
     QString text = QString::number(*number, 'E', QLocale::FloatingPointShortest);
     const qsizetype e = text.indexOf(u'E');
     QString power = text.mid(e + 1);
@@ -301,19 +304,19 @@ QString ToWire(QChar exid, QStringView display)
     case u'N': {
         const QStringView digits = display.trimmed();
         if (!AllDigits(digits))
-            Reject(exid, "not only digits");
+            Reject(exid, QT_TRANSLATE_NOOP("sap", "不全是数字"));
         return digits.toString();
     }
     case u'D': {
         const auto digits = CompactDigits(display.trimmed(), 8, u'-', { 4, 7 });
         if (!digits)
-            Reject(exid, "no date YYYYMMDD");
+            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是日期 YYYYMMDD"));
         return Separated(*digits, u'-', { 4, 6 });
     }
     case u'T': {
         const auto digits = CompactDigits(display.trimmed(), 6, u':', { 2, 5 });
         if (!digits)
-            Reject(exid, "no time HHMMSS");
+            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是时间 HHMMSS"));
         return Separated(*digits, u':', { 2, 4 });
     }
     case u'X':
@@ -326,7 +329,7 @@ QString ToWire(QChar exid, QStringView display)
     case u'e': {
         const auto number = ParseDecimal(display, exid != u'P');
         if (!number)
-            Reject(exid, "no decimal number");
+            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是十进制数"));
         return *number;
     }
     default:
@@ -345,19 +348,19 @@ QString FromWire(QChar exid, QStringView wire, int intLength)
         // Only what could be sent back: digits (blanks around them dropped).
         const QStringView digits = wire.trimmed();
         if (!AllDigits(digits))
-            Reject(exid, "not only digits");
+            Reject(exid, QT_TRANSLATE_NOOP("sap", "不全是数字"));
         return digits.toString();
     }
     case u'D': {
         const auto digits = CompactDigits(wire.trimmed(), 8, u'-', { 4, 7 });
         if (!digits)
-            Reject(exid, "no date YYYY-MM-DD");
+            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是日期 YYYY-MM-DD"));
         return *digits;
     }
     case u'T': {
         const auto digits = CompactDigits(wire.trimmed(), 6, u':', { 2, 5 });
         if (!digits)
-            Reject(exid, "no time HH:MM:SS");
+            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是时间 HH:MM:SS"));
         return *digits;
     }
     case u'X':
@@ -366,7 +369,7 @@ QString FromWire(QChar exid, QStringView wire, int intLength)
     case u'F': {
         const auto number = ParseDouble(wire);
         if (!number)
-            Reject(exid, "no floating point number");
+            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是浮点数"));
         return QString::number(*number, 'g', QLocale::FloatingPointShortest);
     }
     case u'P':
@@ -374,7 +377,7 @@ QString FromWire(QChar exid, QStringView wire, int intLength)
     case u'e': {
         const auto number = ParseDecimal(wire, exid != u'P');
         if (!number)
-            Reject(exid, "no decimal number");
+            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是十进制数"));
         return *number;
     }
     default:

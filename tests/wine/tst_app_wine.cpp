@@ -136,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
 
         bench.describe(QStringLiteral("STFC_STRUCTURE"));
-        QCOMPARE(bench.boxes.notices, QStringList());
+        QVERIFY2(bench.boxes.notices.isEmpty(), qPrintable(bench.boxes.notices.join(u'\n')));
         QCOMPARE(logMessages(bench.log()).last(), QStringLiteral("已连接[STFC_STRUCTURE]"));
         const QStringList transports = transportLines(bench.log());
         QVERIFY2(!transports.isEmpty() && transports.last().contains(environment("KOVALIN_WINE_TRANSPORT")),
@@ -159,7 +159,7 @@ private Q_SLOTS:
         AppendDataSetRow(bench.page(QStringLiteral("RFCTABLE")).ClientDataSet_Fra(), widest);
 
         bench.press("ButtonCALL");
-        QCOMPARE(bench.boxes.notices, QStringList());
+        QVERIFY2(bench.boxes.notices.isEmpty(), qPrintable(bench.boxes.notices.join(u'\n')));
 
         // ECHOSTRUCT comes back as sent; RFCTABLE holds the row sent and the module's own.
         const QMap<QString, QString> echoed = transcriptValues(QStringLiteral("ECHOSTRUCT "));
