@@ -5,10 +5,13 @@
 #include "app/Language.h"
 #include "app/Program.h"
 #include "app/UnitMain.h"
+#include "platform/CrashDumps.h"
 #include "store/UserSettings.h"
 
 int main(int argc, char *argv[])
 {
+    // First of all: the password of a logon never goes into a core file.
+    platform::KeepMemoryOutOfCrashDumps();
     QApplication::setOrganizationName(QStringLiteral("Kovalin"));
     QApplication::setApplicationName(QStringLiteral("Kovalin"));
     QApplication::setApplicationVersion(QStringLiteral(KOVALIN_VERSION));

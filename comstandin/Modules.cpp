@@ -5,11 +5,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cwchar>
 #include <cwctype>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace comstandin {
 
@@ -83,56 +85,112 @@ void StfcStructure(CallData &data, const Logon &logon)
 
 // --- RFC_READ_TABLE ------------------------------------------------------------
 
-struct Comparison
-{
-    long field;
-    bool equal;
-    std::wstring literal;
-};
-
-// FIELD = 'literal' and FIELD <> 'literal' (also EQ, NE), joined by AND;
-// OR joins groups of those. Anything else is not a valid option.
+// A WHERE condition as RFC_READ_TABLE's OPTIONS give it, in the part of
+// Open SQL the workbench writes: FIELD = 'literal' and FIELD <> 'literal'
+// (also EQ, NE) or FIELD = SY-LANGU, joined by AND and OR (AND binding closer), NOT, and
+// parentheses, each a token of its own between blanks. Anything else is not a
+// valid option.
 class Condition
 {
 public:
     Condition(const std::wstring &text, const Structure &structure)
+        : m_tokens(Tokens(text))
+        , m_structure(structure)
     {
-        std::vector<std::wstring> tokens = Tokens(text);
-        m_groups.emplace_back();
-        for (size_t i = 0; i < tokens.size();) {
-            if (i + 3 > tokens.size())
-                Raise(L"OPTION_NOT_VALID");
-            const long field = structure.indexOf(tokens[i]);
-            const std::wstring op = Upper(tokens[i + 1]);
-            const std::wstring &literal = tokens[i + 2];
-            if (field < 0 || (op != L"=" && op != L"<>" && op != L"EQ" && op != L"NE") || literal.size() < 2
-                || literal.front() != L'\'' || literal.back() != L'\'')
-                Raise(L"OPTION_NOT_VALID");
-            m_groups.back().push_back({ field, op == L"=" || op == L"EQ", Unquoted(literal) });
-            i += 3;
-            if (i < tokens.size()) {
-                const std::wstring joint = Upper(tokens[i++]);
-                if (joint == L"OR")
-                    m_groups.emplace_back();
-                else if (joint != L"AND")
-                    Raise(L"OPTION_NOT_VALID");
-            }
-        }
+        if (m_tokens.empty())
+            return; // no condition: every row
+        m_root = orTerm();
+        if (m_at != m_tokens.size())
+            Raise(L"OPTION_NOT_VALID");
     }
 
-    bool matches(const Record &row) const
+    bool matches(const Record &row) const { return m_tokens.empty() || evaluate(m_root, row); }
+
+private:
+    struct Node
     {
-        for (const auto &group : m_groups) {
-            bool all = true;
-            for (const Comparison &c : group)
-                all = all && ((row[size_t(c.field)] == c.literal) == c.equal);
-            if (all)
-                return true;
+        enum class Kind { Compare, And, Or, Not } kind = Kind::Compare;
+        long field = -1;
+        bool equal = true;
+        std::wstring literal;
+        std::vector<Node> children;
+    };
+
+    static bool evaluate(const Node &node, const Record &row)
+    {
+        switch (node.kind) {
+        case Node::Kind::Compare:
+            return (row[size_t(node.field)] == node.literal) == node.equal;
+        case Node::Kind::And:
+            return std::all_of(node.children.begin(), node.children.end(),
+                [&](const Node &child) { return evaluate(child, row); });
+        case Node::Kind::Or:
+            return std::any_of(node.children.begin(), node.children.end(),
+                [&](const Node &child) { return evaluate(child, row); });
+        case Node::Kind::Not:
+            return !evaluate(node.children.front(), row);
         }
         return false;
     }
 
-private:
+    bool next(const wchar_t *word)
+    {
+        if (m_at < m_tokens.size() && Upper(m_tokens[m_at]) == word) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+
+    Node joined(Node::Kind kind, const wchar_t *word, Node (Condition::*part)())
+    {
+        Node first = (this->*part)();
+        if (m_at >= m_tokens.size() || Upper(m_tokens[m_at]) != word)
+            return first;
+        Node node;
+        node.kind = kind;
+        node.children.push_back(std::move(first));
+        while (next(word))
+            node.children.push_back((this->*part)());
+        return node;
+    }
+
+    Node orTerm() { return joined(Node::Kind::Or, L"OR", &Condition::andTerm); }
+
+    Node andTerm() { return joined(Node::Kind::And, L"AND", &Condition::factor); }
+
+    Node factor()
+    {
+        if (++m_depth > 64)
+            Raise(L"OPTION_NOT_VALID");
+        Node node;
+        if (next(L"NOT")) {
+            node.kind = Node::Kind::Not;
+            node.children.push_back(factor());
+        } else if (next(L"(")) {
+            node = orTerm();
+            if (!next(L")"))
+                Raise(L"OPTION_NOT_VALID");
+        } else {
+            if (m_at + 3 > m_tokens.size())
+                Raise(L"OPTION_NOT_VALID");
+            node.field = m_structure.indexOf(m_tokens[m_at]);
+            const std::wstring op = Upper(m_tokens[m_at + 1]);
+            const std::wstring &operand = m_tokens[m_at + 2];
+            const bool literal = operand.size() >= 2 && operand.front() == L'\'' && operand.back() == L'\'';
+            // The one system field the workbench compares with: the logon language.
+            const bool language = Upper(operand) == L"SY-LANGU";
+            if (node.field < 0 || (op != L"=" && op != L"<>" && op != L"EQ" && op != L"NE")
+                || !(literal || language))
+                Raise(L"OPTION_NOT_VALID");
+            node.equal = op == L"=" || op == L"EQ";
+            node.literal = language ? std::wstring(LogonLanguage) : Unquoted(operand);
+            m_at += 3;
+        }
+        --m_depth;
+        return node;
+    }
+
     static std::wstring Unquoted(const std::wstring &literal)
     {
         std::wstring text;
@@ -172,7 +230,11 @@ private:
         return tokens;
     }
 
-    std::vector<std::vector<Comparison>> m_groups;
+    std::vector<std::wstring> m_tokens;
+    const Structure &m_structure;
+    size_t m_at = 0;
+    int m_depth = 0;
+    Node m_root;
 };
 
 std::wstring Slot(const Field &field, const std::wstring &value)

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cwchar>
 #include <cwctype>
+#include <initializer_list>
+#include <tuple>
 
 namespace comstandin {
 
@@ -106,6 +108,12 @@ const std::vector<Structure> &Structures()
                 Numc(L"POSITION", 4), Char(L"KEYFLAG", 1), Char(L"ROLLNAME", 30), Char(L"INTTYPE", 1),
                 Numc(L"INTLEN", 6), Char(L"PRECFIELD", 30), Char(L"DATATYPE", 4), Numc(L"LENG", 6),
                 Numc(L"DECIMALS", 6), Char(L"COMPTYPE", 1) } },
+        { L"DD04L",
+            { Char(L"ROLLNAME", 30), Char(L"AS4LOCAL", 1), Numc(L"AS4VERS", 4), Char(L"DOMNAME", 30),
+                Char(L"DATATYPE", 4), Numc(L"LENG", 6), Numc(L"DECIMALS", 6) } },
+        { L"DD40L",
+            { Char(L"TYPENAME", 30), Char(L"AS4LOCAL", 1), Char(L"ROWTYPE", 30), Char(L"ROWKIND", 1),
+                Char(L"DATATYPE", 4), Numc(L"LENG", 6), Numc(L"DECIMALS", 6) } },
     };
     return structures;
 }
@@ -175,6 +183,18 @@ std::vector<Record> DictionaryRows(const std::wstring &table)
                     std::wstring(1, wchar_t(field.kind)), Digits(InternalLength(field), 6), L"",
                     DataType(field.kind), Digits(field.length, 6), L"000000", L"" });
             }
+        }
+        // The fields the modules' parameters refer to (SY-LISEL is SYST-LISEL),
+        // each a row of its structure, as a real system has them (their
+        // positions there are not modelled).
+        for (const auto &[scalar, tableName, fieldName, position] :
+            std::initializer_list<std::tuple<const wchar_t *, const wchar_t *, const wchar_t *, long>> {
+                { L"SY-LISEL", L"SYST", L"LISEL", 1 }, { L"DD02L-TABNAME", L"DD02L", L"TABNAME", 1 },
+                { L"SONV-FLAG", L"SONV", L"FLAG", 1 }, { L"SOID-ACCNT", L"SOID", L"ACCNT", 1 } }) {
+            const Field &field = DictionaryType(scalar)->fields.front();
+            rows.push_back({ tableName, fieldName, L"A", L"0000", Digits(position, 4), L"", L"",
+                std::wstring(1, wchar_t(field.kind)), Digits(InternalLength(field), 6), L"",
+                DataType(field.kind), Digits(field.length, 6), L"000000", L"" });
         }
     }
     for (const wchar_t *name : { L"RFC_PING", L"STFC_CONNECTION", L"STFC_STRUCTURE", L"RFC_READ_TABLE" }) {
@@ -279,7 +299,8 @@ const std::vector<Record> *TableRows(const std::wstring &table)
 {
     static std::map<std::wstring, std::vector<Record>> tables;
     if (tables.empty()) {
-        for (const wchar_t *name : { L"TFTIT", L"V_FDIR", L"TLIBT", L"FUPARAREF", L"DD03L" })
+        for (const wchar_t *name :
+            { L"TFTIT", L"V_FDIR", L"TLIBT", L"FUPARAREF", L"DD03L", L"DD04L", L"DD40L" })
             tables[name] = DictionaryRows(name);
     }
     const auto found = tables.find(table);
@@ -312,7 +333,7 @@ std::wstring ResponseText(const Logon &logon)
     std::wstring user = logon.user;
     std::transform(user.begin(), user.end(), user.begin(), towupper);
     return L"SAP R/3 Rel. 750   Sysid: NPL      Date: " + Today() + L"   Time: " + Now() + L"   Logon_Data: "
-        + logon.client + L"/" + user + L"/E";
+        + logon.client + L"/" + user + L"/" + LogonLanguage;
 }
 
 } // namespace comstandin

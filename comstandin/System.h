@@ -63,6 +63,9 @@ struct AbapException
     std::wstring name;
 };
 
+// The language every logon has here (SY-LANGU).
+inline constexpr wchar_t LogonLanguage[] = L"E";
+
 struct Logon
 {
     std::wstring client;

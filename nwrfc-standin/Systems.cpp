@@ -50,6 +50,7 @@ RFCTYPE RfcType(sapsim::DataType type)
     case Kind::Integer:
         return type == sapsim::DataType::Int1 ? nwrfc::RFCTYPE_INT1
             : type == sapsim::DataType::Int2  ? nwrfc::RFCTYPE_INT2
+            : type == sapsim::DataType::Int8  ? nwrfc::RFCTYPE_INT8
                                               : nwrfc::RFCTYPE_INT;
     case Kind::Float:
         return nwrfc::RFCTYPE_FLOAT;

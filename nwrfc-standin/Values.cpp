@@ -33,6 +33,7 @@ QString RfcTypeName(const Field &field)
     case Kind::Integer:
         return field.type->type == sapsim::DataType::Int1 ? QStringLiteral("RFCTYPE_INT1")
             : field.type->type == sapsim::DataType::Int2  ? QStringLiteral("RFCTYPE_INT2")
+            : field.type->type == sapsim::DataType::Int8  ? QStringLiteral("RFCTYPE_INT8")
                                                           : QStringLiteral("RFCTYPE_INT");
     case Kind::Float:
         return QStringLiteral("RFCTYPE_FLOAT");
@@ -202,10 +203,12 @@ RFC_RC Bytes(const Field &field, QByteArray *bytes, RFC_ERROR_INFO *info)
     case Kind::Integer: {
         const qint64 value = field.value->toLongLong();
         const int size = sapsim::internalLength(*field.type);
+        const qint64 i8 = value;
         const qint32 i4 = qint32(value);
         const qint16 i2 = qint16(value);
         const quint8 i1 = quint8(value);
-        const void *source = size == 4 ? static_cast<const void *>(&i4)
+        const void *source = size == 8 ? static_cast<const void *>(&i8)
+            : size == 4                ? static_cast<const void *>(&i4)
             : size == 2                ? static_cast<const void *>(&i2)
                                        : static_cast<const void *>(&i1);
         *bytes = QByteArray(static_cast<const char *>(source), size);

@@ -151,6 +151,8 @@ public:
     virtual void setApplicationServer(const Text &server) = 0;
     virtual void setSystemNumber(std::int32_t number) = 0;
     virtual void setUser(const Text &user) = 0;
+    // logon() may take the password over (SOAP-RFC keeps its one copy in the
+    // session): another logon then needs it set again.
     virtual void setPassword(const Text &password) = 0;
     virtual bool logon(std::intptr_t windowHandle, bool silent) = 0;
     virtual void logoff() = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "FunctionsScope.h"
+#include "Secrets.h"
 #include "store/LocalDatabase.h"
 #include "store/Notices.h"
 #include "store/PasswordProtection.h"
@@ -88,7 +89,9 @@ bool LogonWithValues(const QString &system, const QString &client, const QString
     SapConnection->setApplicationServer(ToSap(server));
     SapConnection->setSystemNumber(*number);
     SapConnection->setUser(ToSap(user));
-    SapConnection->setPassword(ToSap(password));
+    Text secret = ToSap(password);
+    SapConnection->setPassword(secret);
+    Wipe(secret);
     SapLogonControl->setEnabled(false);
     if (SapConnection->logon(0, true))
         return true;
@@ -121,8 +124,11 @@ bool LogonWithProfile(const QString &description, QString *failure)
                     : QCoreApplication::translate("sap", "没有连接参数 \"%1\"").arg(description));
             return false;
         }
-        return LogonWithValues(profile->system, profile->client, profile->server, profile->systemNumber,
-            profile->user, store::UnprotectPassword(profile->password), failure);
+        QString password = store::UnprotectPassword(profile->password);
+        const bool loggedOn = LogonWithValues(profile->system, profile->client, profile->server,
+            profile->systemNumber, profile->user, password, failure);
+        WipeQt(password);
+        return loggedOn;
     } catch (const store::DatabaseUnreadable &) {
         // The file failed, not SAP: the handler's error box says so.
         throw;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <vector>
 
+#include "Secrets.h"
 #include "TextConversion.h"
 #include "nwrfc/NwRfcComponents.h"
 #include "nwrfc/NwRfcReport.h"
@@ -27,10 +28,10 @@ public:
     { }
     void setPassword(const Text &password) override
     {
-        std::fill(m_password.begin(), m_password.end(), u'\0');
+        Wipe(m_password);
         m_password = password;
     }
-    ~ChoosingConnection() override { std::fill(m_password.begin(), m_password.end(), u'\0'); }
+    ~ChoosingConnection() override { Wipe(m_password); }
 
     bool logon(std::intptr_t windowHandle, bool silent) override
     {
@@ -44,7 +45,10 @@ public:
         if (!choose())
             return false;
         applyValuesTo(*m_active);
+        // Handed over: the chosen connection keeps the one copy from now on
+        // (and needs it set again for another logon).
         m_active->setPassword(m_password);
+        Wipe(m_password);
         if (m_sapGuiLogon)
             m_sapGuiLogon->setEnabled(false); // after the connection's values, as SAP GUI wants it
         return m_active->logon(windowHandle, silent);

@@ -68,6 +68,9 @@ std::optional<QString> integerValue(const ScalarType &type, const QString &text,
     } else if (type.type == DataType::Int2) {
         low = -32768;
         high = 32767;
+    } else if (type.type == DataType::Int8) {
+        low = std::numeric_limits<qint64>::min();
+        high = std::numeric_limits<qint64>::max();
     }
     if (value < low || value > high) {
         fail(error, QStringLiteral("%1 overflows type %2").arg(value).arg(dataTypeName(type.type)));
@@ -145,6 +148,7 @@ Kind kindOf(DataType type)
     case DataType::Int1:
     case DataType::Int2:
     case DataType::Int4:
+    case DataType::Int8:
         return Kind::Integer;
     case DataType::Fltp:
         return Kind::Float;
@@ -179,6 +183,8 @@ QString dataTypeName(DataType type)
         return QStringLiteral("INT2");
     case DataType::Int4:
         return QStringLiteral("INT4");
+    case DataType::Int8:
+        return QStringLiteral("INT8");
     case DataType::Fltp:
         return QStringLiteral("FLTP");
     case DataType::Raw:
@@ -220,6 +226,8 @@ QChar internalType(DataType type)
         return u's';
     case DataType::Int4:
         return u'I';
+    case DataType::Int8:
+        return u'8';
     case DataType::Fltp:
         return u'F';
     case DataType::Raw:
@@ -252,7 +260,10 @@ int internalLength(const ScalarType &type, bool unicode)
     case Kind::Time:
         return type.leng * (unicode ? 2 : 1);
     case Kind::Integer:
-        return type.type == DataType::Int1 ? 1 : type.type == DataType::Int2 ? 2 : 4;
+        return type.type == DataType::Int1 ? 1
+            : type.type == DataType::Int2  ? 2
+            : type.type == DataType::Int8  ? 8
+                                           : 4;
     case Kind::Float:
         return 8;
     case Kind::Packed:

@@ -18,6 +18,7 @@ enum class DataType {
     Int1,
     Int2,
     Int4,
+    Int8,
     Fltp,
     Raw,
     Dec,
@@ -43,7 +44,7 @@ enum class Kind { CharLike, Numc, Date, Time, Integer, Float, Packed, Raw, Strin
 
 Kind kindOf(DataType type);
 QString dataTypeName(DataType type); // CHAR, NUMC, DATS, ...
-QChar internalType(DataType type); // INTTYPE / EXID letter: C, N, D, T, b, s, I, F, X, P, g, y
+QChar internalType(DataType type); // INTTYPE / EXID letter: C, N, D, T, b, s, I, 8, F, X, P, g, y
 bool isNumeric(DataType type); // compared as numbers in conditions
 int internalLength(const ScalarType &type, bool unicode = true); // bytes (INTLEN)
 int alignment(const ScalarType &type, bool unicode = true); // byte alignment in a structure

@@ -185,7 +185,7 @@ QList<StructureDecl> valueStructures()
         // The data types SAP's connector tests round-trip (as far as this simulator has them).
         structure("ZKOV_TYPES",
             { field("TEXT", T::String, 0, "STRING"), field("BYTES", T::RawString, 0, "XSTRING"), price,
-                weight }),
+                weight, field("BIG", T::Int8, 19, "INT8") }),
         // A deep structure: ITEMS is a table of ZKOV_PAIR.
         structure("ZKOV_DEEP", { chr("NAME", 10, "Name"), deep("ITEMS", "ZKOV_PAIRS", "Items") }),
         // Rows of an inactive version of it stand in DD03L too (AS4LOCAL N).

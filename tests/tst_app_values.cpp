@@ -250,10 +250,11 @@ private Q_SLOTS:
         auto *grid = bench.onPage<widgets::DataGrid>(QStringLiteral("Import"), "DBGrid_imps");
         QVERIFY(grid);
         QVERIFY(focus(bench, *grid));
-        // TEXT STRING, BYTES XSTRING, PRICE CURR 15,4, WEIGHT QUAN 13,3: the widest of each.
+        // TEXT STRING, BYTES XSTRING, PRICE CURR 15,4, WEIGHT QUAN 13,3, BIG INT8: the widest of each.
         const QStringList widest { QString(3000, u'字') + QStringLiteral("\t end"),
-            QStringLiteral("00FF") + QString(4000, u'A'), "-12345678901.2345", "-1234567890.123" };
-        const QStringList names { "TEXT", "BYTES", "PRICE", "WEIGHT" };
+            QStringLiteral("00FF") + QString(4000, u'A'), "-12345678901.2345", "-1234567890.123",
+            "-9223372036854775808" };
+        const QStringList names { "TEXT", "BYTES", "PRICE", "WEIGHT", "BIG" };
         for (int i = 0; i < names.size(); ++i)
             QVERIFY(
                 typeAndLeave(*grid, valueCell(*grid, QStringLiteral("IS_TYPES"), names[i], 2), widest[i]));
@@ -273,6 +274,14 @@ private Q_SLOTS:
         QVERIFY(typeAndLeave(*grid, valueCell(*grid, QStringLiteral("IS_TYPES"), QStringLiteral("WEIGHT"), 2),
             QStringLiteral("1.2345")));
         QTRY_COMPARE(bench.boxes.notices, QStringList { QStringLiteral("IS_TYPES-WEIGHT: 最多 3 位小数") });
+        // One past INT8's top: refused, never wrapped.
+        bench.boxes.notices.clear();
+        QVERIFY(focus(bench, *grid));
+        QVERIFY(typeAndLeave(*grid, valueCell(*grid, QStringLiteral("IS_TYPES"), QStringLiteral("BIG"), 2),
+            QStringLiteral("9223372036854775808")));
+        QTRY_COMPARE(bench.boxes.notices,
+            QStringList {
+                QStringLiteral("IS_TYPES-BIG: 超出范围 -9223372036854775808 到 9223372036854775807") });
     }
 
     void aPasteTheRuleRefusesChangesNothing_data()

@@ -661,6 +661,10 @@ Nothing was loaded.</translation>
         <translation>The function call failed.</translation>
     </message>
     <message>
+        <source>密码已用于上次登录, 请重新设置密码</source>
+        <translation>the password went to the last logon; set it again</translation>
+    </message>
+    <message>
         <source>接口不存在.</source>
         <translation>The function does not exist.</translation>
     </message>

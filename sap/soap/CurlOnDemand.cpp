@@ -49,6 +49,10 @@ template <typename Function> Function resolve(const char *name)
     }
 
 KOVALIN_CURL_FORWARD(CURLcode, curl_global_init, (long flags), (flags), CURLE_FAILED_INIT)
+KOVALIN_CURL_FORWARD(CURLcode, curl_global_init_mem,
+    (long flags, curl_malloc_callback m, curl_free_callback f, curl_realloc_callback r,
+        curl_strdup_callback s, curl_calloc_callback c),
+    (flags, m, f, r, s, c), CURLE_FAILED_INIT)
 KOVALIN_CURL_FORWARD_VOID(curl_global_cleanup, (void), ())
 KOVALIN_CURL_FORWARD(char *, curl_version, (void), (), nullptr)
 KOVALIN_CURL_FORWARD(curl_version_info_data *, curl_version_info, (CURLversion age), (age), nullptr)

@@ -6,6 +6,7 @@
 #include "AnswerBody.h"
 #include "AnswerParser.h"
 #include "Authorities.h"
+#include "CurlMemory.h"
 #include "Endpoint.h"
 #include "SessionShare.h"
 #include "SoapTransport.h"
@@ -21,6 +22,7 @@
 #include <optional>
 
 #include "sap/SapComponents.h"
+#include "sap/Secrets.h"
 #include "sap/Waiting.h"
 
 namespace sap::soap {
@@ -33,26 +35,6 @@ Timeouts CurrentSettings;
 
 // What a reader of the body may have waiting before libcurl is paused.
 constexpr qsizetype MaxWaiting = qsizetype(1) << 20;
-
-void WipeString(std::string &secret)
-{
-    std::fill(secret.begin(), secret.end(), '\0');
-    secret.clear();
-}
-
-void WipeBytes(QByteArray &secret)
-{
-    if (!secret.isDetached())
-        return; // shared: another owner still holds it
-    std::fill(secret.begin(), secret.end(), '\0');
-    secret.clear();
-}
-
-void InitialiseCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 } // namespace
 
@@ -113,7 +95,7 @@ struct HttpSession::Handle
         if (curl)
             curl_easy_cleanup(curl);
         curl_slist_free_all(headers);
-        WipeString(credentials);
+        Wipe(credentials);
     }
 
     // The fixed headers and an Authorization header for one request.
@@ -126,9 +108,9 @@ struct HttpSession::Handle
         QByteArray line;
         line.reserve(Prefix.size() + encoded.size() + 1);
         line.append(Prefix).append(encoded);
-        WipeBytes(encoded);
+        WipeQt(encoded);
         requestHeaders = curl_slist_append(nullptr, line.constData());
-        WipeBytes(line);
+        WipeQt(line);
         for (curl_slist *fixed = headers; fixed && requestHeaders; fixed = fixed->next) {
             if (curl_slist *longer = curl_slist_append(requestHeaders, fixed->data))
                 requestHeaders = longer;
@@ -146,6 +128,7 @@ struct HttpSession::Handle
             std::fill_n(entry->data, std::strlen(entry->data), '\0');
         curl_slist_free_all(requestHeaders);
         requestHeaders = nullptr;
+        WipeStackBelow();
     }
 
     // Ends the transfer; one still running is cut off and its connection closed.
@@ -294,7 +277,7 @@ struct HttpSession::Handle
     }
 };
 
-HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, const std::string &password)
+HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, std::string_view password)
     : m_handle(std::make_unique<Handle>())
     , m_endpoint(endpoint)
 {
@@ -425,6 +408,8 @@ HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)
     handle.running = true;
     // The head is in once the first bytes of the body have come, or the answer has ended.
     handle.pull();
+    // The request has gone with its Authorization header: libcurl's frames below go too.
+    WipeStackBelow();
     if (!handle.failure.empty())
         fail();
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &handle.answer.status);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QIODevice;
 
@@ -30,7 +31,7 @@ class HttpSession final
 public:
     // User and password are kept in one buffer, wiped when the session ends;
     // each request carries them in an Authorization header of its own.
-    HttpSession(const QUrl &endpoint, const std::string &user, const std::string &password);
+    HttpSession(const QUrl &endpoint, const std::string &user, std::string_view password);
     ~HttpSession();
     HttpSession(const HttpSession &) = delete;
     HttpSession &operator=(const HttpSession &) = delete;

@@ -60,23 +60,26 @@ QHash<QString, Share *> &Shares()
     return *shares;
 }
 
-QByteArray PasswordHash(const std::string &password)
+QByteArray PasswordHash(std::string_view password)
 {
     static const QByteArray salt = [] {
-        QByteArray bytes(32, '\0');
+        QByteArray bytes(64, '\0');
         QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
         return bytes;
     }();
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(salt);
     hash.addData(QByteArrayView(password.data(), qsizetype(password.size())));
+    // SHA-256 keeps the last part of a 64-byte block until it is full: a whole
+    // block of salt after the password leaves none of it in the freed state.
+    hash.addData(salt);
     return hash.result();
 }
 
 } // namespace
 
 void AttachSessionShare(
-    CURL *curl, const QString &endpoint, const std::string &user, const std::string &password)
+    CURL *curl, const QString &endpoint, const std::string &user, std::string_view password)
 {
     // SAP user names do not depend on case.
     const QString key = endpoint + u'\n' + QString::fromStdString(user).toUpper();

@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <string>
+#include <string_view>
 
 // What the requests to one endpoint (system and client) as one user share for
 // the life of the process: connections kept alive, DNS answers, and the
@@ -19,7 +20,7 @@ namespace sap::soap {
 // when the password is not the one they were won with; it is compared
 // through a salted hash that never leaves the process.
 void AttachSessionShare(
-    CURL *curl, const QString &endpoint, const std::string &user, const std::string &password);
+    CURL *curl, const QString &endpoint, const std::string &user, std::string_view password);
 
 // Drops every cookie of the handle's share: after a 401 the session is no good.
 void DropSessionCookies(CURL *curl);

@@ -37,7 +37,8 @@ public:
     const QString &cacheKey() const { return m_cacheKey; }
 
 private:
-    Text m_password;
+    Text m_password; // until logon() hands it to the session
+    bool m_passwordTaken = false;
     std::unique_ptr<HttpSession> m_session;
     QString m_cacheKey;
     QString m_transport;

@@ -11,14 +11,28 @@
 #include "InterfaceCache.h"
 #include "Invocation.h"
 #include "SoapTransport.h"
+#include "sap/Secrets.h"
 
 namespace sap::soap {
 
+namespace { } // namespace
+
 namespace {
 
-template <typename Container> void Wipe(Container &secret)
+// A session over the endpoint as user; the password goes over in UTF-8
+// through one wiped buffer.
+std::unique_ptr<HttpSession> OpenSession(const QUrl &endpoint, const std::string &user, const Text &password)
 {
-    std::fill(secret.begin(), secret.end(), typename Container::value_type());
+    QByteArray utf8 = QStringView(password.data(), qsizetype(password.size())).toUtf8();
+    try {
+        auto session = std::make_unique<HttpSession>(
+            endpoint, user, std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        WipeQt(utf8);
+        return session;
+    } catch (...) {
+        WipeQt(utf8);
+        throw;
+    }
 }
 
 } // namespace
@@ -34,6 +48,7 @@ void SoapConnection::setPassword(const Text &password)
 {
     Wipe(m_password);
     m_password = password;
+    m_passwordTaken = false;
 }
 
 bool SoapConnection::logon(std::intptr_t, bool)
@@ -42,22 +57,20 @@ bool SoapConnection::logon(std::intptr_t, bool)
     m_cacheKey.clear();
     m_failure.clear();
     m_transport.clear();
+    if (m_passwordTaken) {
+        // An empty password would count as a failed logon against the user.
+        m_failure = QCoreApplication::translate("sap", "密码已用于上次登录, 请重新设置密码");
+        return false;
+    }
     try {
         const QUrl endpoint = SoapEndpoint(FromSap(m_server), m_systemNumber, FromSap(m_client));
         m_transport
             = QStringLiteral("SOAP-RFC ") + endpoint.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
         const std::string user = FromSap(m_user).toStdString();
-        QByteArray utf8 = FromSap(m_password).toUtf8();
-        std::string password(utf8.constData(), std::size_t(utf8.size()));
-        Wipe(utf8);
-        std::unique_ptr<HttpSession> session;
-        try {
-            session = std::make_unique<HttpSession>(endpoint, user, password);
-        } catch (...) {
-            Wipe(password);
-            throw;
-        }
-        Wipe(password);
+        std::unique_ptr<HttpSession> session = OpenSession(endpoint, user, m_password);
+        // The session keeps the one copy it sends from: this one goes.
+        Wipe(m_password);
+        m_passwordTaken = true;
 
         const auto ping = BootstrapInterface(QStringLiteral("RFC_PING"));
         FunctionData data = MakeFunctionData(*ping);

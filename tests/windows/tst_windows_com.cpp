@@ -470,3 +470,117 @@ TEST_CASE("the 64-bit factory says so when SAP GUI's controls are there for 32-b
     CHECK(sap::com::FunctionsControlRegistration() == sap::com::ControlsRegistration::Registered);
 }
 #endif
+
+namespace {
+
+// RFC_READ_TABLE through the controls, as the workbench's dictionary reads
+// send it: the condition in OPTIONS, the fields asked for in FIELDS. The rows
+// of DATA, or the exception the module raised.
+struct TableRead
+{
+    bool called = false;
+    sap::Text failure;
+    std::vector<sap::Text> lines;
+};
+
+// The condition in OPTIONS rows of at most 72 characters, cut at blanks.
+std::vector<sap::Text> OptionRows(const sap::Text &condition)
+{
+    std::vector<sap::Text> rows;
+    sap::Text rest = condition;
+    while (rest.size() > 72) {
+        const size_t blank = rest.rfind(u' ', 72);
+        rows.push_back(rest.substr(0, blank));
+        rest = rest.substr(blank);
+    }
+    rows.push_back(rest);
+    return rows;
+}
+
+TableRead ReadTable(const sap::Text &table, const sap::Text &condition, const std::vector<sap::Text> &fields)
+{
+    Session session;
+    auto &function = session.functions->add(u"RFC_READ_TABLE");
+    function.setExport(u"QUERY_TABLE", sap::Value(table));
+    auto &options = function.table(u"OPTIONS");
+    const std::vector<sap::Text> rows = OptionRows(condition);
+    for (int row = 1; row <= int(rows.size()); ++row) {
+        options.addRow();
+        options.setCell(row, 1, sap::Value(rows[size_t(row - 1)]));
+    }
+    auto &fieldTable = function.table(u"FIELDS");
+    for (int row = 1; row <= int(fields.size()); ++row) {
+        fieldTable.addRow();
+        fieldTable.setCell(row, 1, sap::Value(fields[size_t(row - 1)]));
+    }
+    TableRead read;
+    read.called = function.call();
+    read.failure = function.lastFailure();
+    if (read.called) {
+        auto &data = function.table(u"DATA");
+        for (int row = 1; row <= data.rowCount(); ++row)
+            read.lines.push_back(data.value(row, 1).toText());
+    }
+    return read;
+}
+
+std::string Narrow(const sap::Text &text)
+{
+    return std::string(text.begin(), text.end()); // the tables' names and values here are ASCII
+}
+
+} // namespace
+
+TEST_CASE("the dictionary reads the workbench sends are answered as a real system answers them")
+{
+    SUBCASE("components of a structure and a field by reference, in parentheses")
+    {
+        const TableRead read = ReadTable(u"DD03L",
+            u"AS4LOCAL = 'A' AND ( TABNAME = 'RFCTEST' OR ( TABNAME = 'SYST' AND FIELDNAME = 'LISEL' ) )",
+            { u"TABNAME", u"FIELDNAME" });
+        INFO(Narrow(read.failure));
+        REQUIRE(read.called);
+        REQUIRE(read.lines.size() == 13);
+        CHECK(Narrow(read.lines.front()) == "RFCTEST" + std::string(23, ' ') + "RFCFLOAT");
+        CHECK(Narrow(read.lines.back()) == "SYST" + std::string(26, ' ') + "LISEL");
+    }
+    SUBCASE("NOT and AND binding closer than OR")
+    {
+        const TableRead read = ReadTable(u"DD03L",
+            u"TABNAME = 'SONV' OR TABNAME = 'RFCTEST' AND NOT ( FIELDNAME <> 'RFCINT4' )", { u"FIELDNAME" });
+        REQUIRE(read.called);
+        REQUIRE(read.lines.size() == 2);
+        CHECK(Narrow(read.lines[0]) == "RFCINT4");
+        CHECK(Narrow(read.lines[1]) == "FLAG");
+    }
+    SUBCASE("a short text in the logon language")
+    {
+        const TableRead read = ReadTable(
+            u"TFTIT", u"SPRAS = SY-LANGU AND FUNCNAME = 'STFC_STRUCTURE'", { u"SPRAS", u"STEXT" });
+        INFO(Narrow(read.failure));
+        REQUIRE(read.called);
+        REQUIRE(read.lines.size() == 1);
+        CHECK(Narrow(read.lines.front()) == "EInhomogeneous structure");
+    }
+    SUBCASE("a table of the dictionary that holds none of the names: no rows, no failure")
+    {
+        for (const sap::Text table : { u"DD40L", u"DD04L" }) {
+            const sap::Text key = table == u"DD40L" ? u"TYPENAME" : u"ROLLNAME";
+            const TableRead read
+                = ReadTable(table, u"AS4LOCAL = 'A' AND ( " + key + u" = 'SY-LISEL' )", { key });
+            INFO(Narrow(table));
+            CHECK(read.called);
+            CHECK(read.lines.empty());
+        }
+    }
+    SUBCASE("a condition out of balance is not a valid option")
+    {
+        for (const sap::Text condition :
+            { u"( TABNAME = 'RFCTEST'", u"TABNAME = 'RFCTEST' )", u"( )", u"TABNAME = 'RFCTEST' AND" }) {
+            const TableRead read = ReadTable(u"DD03L", condition, { u"TABNAME" });
+            INFO(Narrow(condition));
+            CHECK_FALSE(read.called);
+            CHECK(read.failure == u"OPTION_NOT_VALID");
+        }
+    }
+}
