@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include "ThemeIconFiles.h"
+
 namespace app {
 namespace {
 
@@ -154,7 +156,10 @@ QIcon ProgramIcon()
     QIcon drawn;
     for (const int size : { 16, 24, 32, 48, 64, 128, 256 })
         drawn.addPixmap(QPixmap::fromImage(ProgramPicture(size)));
-    return QIcon::fromTheme(QStringLiteral("kovalin"), drawn);
+    // Where no theme holds a file for it, the theme's lookup (which parses
+    // every index it reaches, a good share of start-up) could only fail.
+    const QString name = QStringLiteral("kovalin");
+    return ThemeMayHaveIcon(name) ? QIcon::fromTheme(name, drawn) : drawn;
 }
 
 } // namespace app
