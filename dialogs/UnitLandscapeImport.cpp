@@ -29,9 +29,12 @@ TFormLandscapeImport::TFormLandscapeImport(QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, 180);
-    m_list->setColumnWidth(2, 220);
+    // The short columns take what their texts need, the description and the
+    // server share the rest: the client column stays in view at any width.
+    QHeaderView *header = m_list->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
 
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("Label_note"));

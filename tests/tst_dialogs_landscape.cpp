@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
@@ -358,6 +360,36 @@ private Q_SLOTS:
         QTest::mouseClick(choice->findChild<QPushButton *>(QStringLiteral("Button_ok")), Qt::LeftButton);
         QCOMPARE(f.notices.notices, QStringList());
         QCOMPARE(profileRows(f).size(), 3);
+    }
+
+    // At the dialog's default size the client column is in view, wide enough
+    // for its heading and its values, with no sideways scrolling.
+    void theClientColumnIsInViewAtTheDefaultSize()
+    {
+        Fixture f;
+        QVERIFY(f.activate());
+        QTemporaryDir dir;
+        chooseFile(f, writeFile(dir, Landscape));
+        auto *choice = f.form->findChild<TFormLandscapeImport *>(QStringLiteral("FormLandscapeImport"));
+        QVERIFY(choice);
+        QTRY_VERIFY(choice->isVisible());
+        auto *list = choice->findChild<QTableView *>(QStringLiteral("ListView_proposals"));
+        QVERIFY(list);
+        QAbstractItemModel *model = list->model();
+        const int client = model->columnCount() - 1;
+        QCOMPARE(model->headerData(client, Qt::Horizontal).toString(), QStringLiteral("客户端"));
+        QHeaderView *header = list->horizontalHeader();
+        QTRY_VERIFY(header->isVisible());
+        const int left = header->sectionViewportPosition(client);
+        const int width = header->sectionSize(client);
+        QVERIFY2(left >= 0 && left + width <= list->viewport()->width(),
+            qPrintable(QStringLiteral("%1+%2 > %3").arg(left).arg(width).arg(list->viewport()->width())));
+        const QFontMetrics metrics(header->font());
+        QVERIFY(width >= metrics.horizontalAdvance(QStringLiteral("客户端")));
+        QVERIFY(width >= list->fontMetrics().horizontalAdvance(model->index(1, client).data().toString()));
+        QCOMPARE(model->index(1, client).data().toString(), QStringLiteral("800"));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        choice->reject();
     }
 
     void anUntickedOrCancelledProposalIsNotWritten()
