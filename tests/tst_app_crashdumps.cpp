@@ -64,7 +64,10 @@ private Q_SLOTS:
         // Set as the program starts, whatever the limit it was given.
         QTRY_COMPARE_WITH_TIMEOUT(CoreLimits(program.processId()), QByteArray("0 0 bytes"), 20000);
 
-        ::kill(pid_t(program.processId()), SIGSEGV);
+        // SIGABRT, as a failed assertion ends a program: it writes a core where
+        // one is allowed, and AddressSanitizer leaves it to the kernel (it
+        // catches SIGSEGV itself and exits normally).
+        ::kill(pid_t(program.processId()), SIGABRT);
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitStatus(), QProcess::CrashExit);
         QCOMPARE(QDir(home.path()).entryList({ QStringLiteral("core*") }, QDir::Files), QStringList());
