@@ -92,7 +92,7 @@ bool AnswerInformationOptions(int &argc, char **argv)
     // Nothing but the answer is printed: not what a platform says as it starts
     // ("XDG_RUNTIME_DIR not set").
     if (helpAll)
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) { });
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     const std::unique_ptr<QCoreApplication> information = helpAll && OffscreenPlatformPresent(argc, argv)
         ? std::make_unique<QApplication>(offscreen.argc, offscreen.argv.data())
         : std::make_unique<QCoreApplication>(argc, argv);
