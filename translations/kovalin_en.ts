@@ -431,10 +431,6 @@
         <translation>Short Text</translation>
     </message>
     <message>
-        <source>展开结构字段</source>
-        <translation>Expand structure fields</translation>
-    </message>
-    <message>
         <source>保存失败.</source>
         <translation>Saving failed.</translation>
     </message>
@@ -513,10 +509,6 @@ Nothing was loaded.</translation>
     <message>
         <source>[%1] 不是远程函数, 不能从外部调用.</source>
         <translation>[%1] is not remote-enabled and cannot be called from outside.</translation>
-    </message>
-    <message>
-        <source>结构</source>
-        <translation>Structure</translation>
     </message>
 </context>
 <context>
@@ -644,6 +636,17 @@ Nothing was loaded.</translation>
     <message>
         <source>导出失败.</source>
         <translation>Export failed.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ParameterPage</name>
+    <message>
+        <source>结构</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>展开结构字段</source>
+        <translation>Expand structure fields</translation>
     </message>
 </context>
 <context>
