@@ -56,12 +56,14 @@ void TFormMain::RebuildTablePages()
         layout->addWidget(frame);
         QStringList columns;
         QList<int> sizes;
+        QList<int> characters;
         for (const sap::Component &component : catalog.lineComponents(type)) {
             columns << component.name;
             sizes << (component.isDeep() ? sap::UnboundedTextBytes : component.textBytes());
+            characters << (component.isDeep() ? 0 : component.textCharacters());
         }
         // A line type that could not be read leaves the page without columns.
-        frame->DefineColumns(columns, sizes);
+        frame->DefineColumns(columns, sizes, characters);
         if (frame->direction() != store::TableDirection::Received)
             sap::SetPageCheck(frame->ClientDataSet_Fra(), name, catalog.lineComponents(type));
         m_tableFrames.append(frame);

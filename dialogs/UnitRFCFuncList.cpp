@@ -75,6 +75,9 @@ void TFormRFCFuncList::buildLayout()
     DBGrid_rfclist = new widgets::DataGrid(this);
     DBGrid_rfclist->setObjectName(QStringLiteral("DBGrid_rfclist"));
     DBGrid_rfclist->setColumns({ { NameField, tr("函数名称"), 112 }, { InfoField, tr("函数描述"), 205 } });
+    // The names whole, the description to the edge.
+    DBGrid_rfclist->setColumnsFitText({ NameField });
+    DBGrid_rfclist->setLastColumnStretches(true);
     DBGrid_rfclist->setDataSource(DataSource_RFCLIST);
     // Only the description is typed into; its cells are in the window colour
     // and everything else in the scroll-bar colour.

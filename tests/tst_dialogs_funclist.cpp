@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
 #include <memory>
 
 #include "dialogs/SystemColours.h"
@@ -188,8 +189,9 @@ void TestFunctionList::layoutFollowsTheDesign()
     const int info = column(QStringLiteral("FUNCINFO"));
     QCOMPARE(header->visualIndex(name), 0);
     QCOMPARE(header->visualIndex(info), 1);
+    // At least as wide as designed, the description to the grid's edge.
     QCOMPARE(header->sectionSize(name), 112);
-    QCOMPARE(header->sectionSize(info), 205);
+    QCOMPARE(header->sectionSize(info), std::max(205, grid()->viewport()->width() - 112));
     QVERIFY(header->isSectionHidden(column(QStringLiteral("ID"))));
     QCOMPARE(grid()->model()->headerData(name, Qt::Horizontal).toString(), QStringLiteral("函数名称"));
     QCOMPARE(grid()->model()->headerData(info, Qt::Horizontal).toString(), QStringLiteral("函数描述"));
@@ -267,7 +269,7 @@ void TestFunctionList::withoutDatabaseDoesNothing()
     QCOMPARE(grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("函数名称"));
     QCOMPARE(grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("函数描述"));
     QCOMPARE(grid()->horizontalHeader()->sectionSize(0), 112);
-    QCOMPARE(grid()->horizontalHeader()->sectionSize(1), 205);
+    QCOMPARE(grid()->horizontalHeader()->sectionSize(1), std::max(205, grid()->viewport()->width() - 112));
     QVERIFY(grid()->horizontalHeader()->isVisible());
     for (const char *name : { "ToolButton_choose", "ToolButton_save", "ToolButton_del" })
         QTest::mouseClick(button(name), Qt::LeftButton);
