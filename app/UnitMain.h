@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "actions/TestDataAction.h"
+#include "actions/WorkbenchSets.h"
 #include "sap/SapLogon.h"
 #include "store/DatabaseLocation.h"
 #include "store/TableFrame.h"
@@ -118,7 +120,7 @@ public:
     // interface no longer has is logged on a line of its own.
     void Button_loadClick();
     void Button_saveClick();
-    static QString SkippedLinePrefix() { return tr("已不存在: "); }
+    static QString SkippedLinePrefix() { return actions::TestDataAction::SkippedLinePrefix(); }
 
     // The log pane keeps its last lines only: about the last 5,000 entries.
     static constexpr int LogLineLimit = 20000;
@@ -236,6 +238,8 @@ private:
     // what came back; the lines say what could not be shown.
     QStringList summarizeDeepComponents();
     template <typename Form> Form &showForm(std::unique_ptr<Form> &form);
+    // The datasets and pages, as the actions take them.
+    actions::WorkbenchSets workbenchSets() const;
 
     Controls m_ui;
     platform::AdoQuery *m_adoQueryTmp = nullptr;

@@ -311,10 +311,6 @@
         <translation>BAPI message: </translation>
     </message>
     <message>
-        <source>已不存在: </source>
-        <translation>No longer there: </translation>
-    </message>
-    <message>
         <source>函数太大,无法显示.</source>
         <translation>The function is too large to show.</translation>
     </message>
@@ -431,34 +427,6 @@
         <translation>Short Text</translation>
     </message>
     <message>
-        <source>保存失败.</source>
-        <translation>Saving failed.</translation>
-    </message>
-    <message>
-        <source>保存参数[%1]</source>
-        <translation>Saved parameters[%1]</translation>
-    </message>
-    <message>
-        <source>保存成功.</source>
-        <translation>Saved.</translation>
-    </message>
-    <message>
-        <source>加载失败.</source>
-        <translation>Loading failed.</translation>
-    </message>
-    <message>
-        <source>没有保存的参数.</source>
-        <translation>No saved parameters.</translation>
-    </message>
-    <message>
-        <source>加载参数[%1]</source>
-        <translation>Loaded parameters[%1]</translation>
-    </message>
-    <message>
-        <source>加载成功.</source>
-        <translation>Loaded.</translation>
-    </message>
-    <message>
         <source>配置文件无法创建: %1
 (%2)</source>
         <translation>The configuration file cannot be made: %1
@@ -495,12 +463,6 @@
     <message>
         <source>日志保存失败.</source>
         <translation>The log could not be saved.</translation>
-    </message>
-    <message>
-        <source>%1
-没有加载.</source>
-        <translation>%1
-Nothing was loaded.</translation>
     </message>
     <message>
         <source>文本 (*.txt)</source>
@@ -575,6 +537,47 @@ Nothing was loaded.</translation>
     <message>
         <source>保存失败.</source>
         <translation>Saving failed.</translation>
+    </message>
+</context>
+<context>
+    <name>actions</name>
+    <message>
+        <source>保存失败.</source>
+        <translation>Saving failed.</translation>
+    </message>
+    <message>
+        <source>保存参数[%1]</source>
+        <translation>Saved parameters[%1]</translation>
+    </message>
+    <message>
+        <source>保存成功.</source>
+        <translation>Saved.</translation>
+    </message>
+    <message>
+        <source>加载失败.</source>
+        <translation>Loading failed.</translation>
+    </message>
+    <message>
+        <source>没有保存的参数.</source>
+        <translation>No saved parameters.</translation>
+    </message>
+    <message>
+        <source>%1
+没有加载.</source>
+        <translation>%1
+Nothing was loaded.</translation>
+    </message>
+    <message>
+        <source>加载参数[%1]</source>
+        <translation>Loaded parameters[%1]</translation>
+    </message>
+    <message>
+        <source>加载成功.</source>
+        <translation>Loaded.</translation>
+    </message>
+    <message>
+        <source>已不存在: </source>
+        <translation>No longer there: </translation>
     </message>
 </context>
 <context>
