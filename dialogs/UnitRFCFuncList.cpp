@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ActivationFilter.h"
+#include "ColumnMemory.h"
 #include "SystemColours.h"
 #include "platform/AdoQuery.h"
 #include "platform/DataSource.h"
@@ -42,6 +43,12 @@ TFormRFCFuncList::~TFormRFCFuncList()
 {
     // The grid lets go of the record set before the query destroys it.
     DataSource_RFCLIST->setDataSet(nullptr);
+}
+
+void TFormRFCFuncList::hideEvent(QHideEvent *event)
+{
+    dialogs::RememberColumnWidths(*DBGrid_rfclist);
+    QWidget::hideEvent(event);
 }
 
 void TFormRFCFuncList::buildLayout()
@@ -78,6 +85,7 @@ void TFormRFCFuncList::buildLayout()
     // The names whole, the description to the edge.
     DBGrid_rfclist->setColumnsFitText({ NameField });
     DBGrid_rfclist->setLastColumnStretches(true);
+    dialogs::RestoreColumnWidths(*DBGrid_rfclist);
     DBGrid_rfclist->setDataSource(DataSource_RFCLIST);
     // Only the description is typed into; its cells are in the window colour
     // and everything else in the scroll-bar colour.
