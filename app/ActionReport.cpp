@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ActionReport.h"
 
+#include <QPlainTextEdit>
+
 #include "actions/Report.h"
 #include "store/ActivityLog.h"
 #include "store/Notices.h"

@@ -8,6 +8,10 @@
 #include <deque>
 #include <utility>
 
+#include "actions/DescribeAction.h"
+#include "actions/Description.h"
+#include "actions/Report.h"
+#include "actions/TransportLog.h"
 #include "actions/WorkbenchSets.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
@@ -69,18 +73,51 @@ public:
             .tab = { tab, tabSource },
             .frames = frames };
     }
-    // A page with these columns (each as wide as the widest value of a test).
-    ActionPage &addPage(const QString &name, const QStringList &columns,
+    // A page with these columns, of these sizes (by default as wide as the
+    // widest value of a test).
+    ActionPage &addPage(const QString &name, const QStringList &columns, const QList<int> &sizes = {},
         store::TableDirection direction = store::TableDirection::Both)
     {
         ActionPage &page = pages.emplace_back(name, direction);
-        QList<platform::FieldDef> fields;
-        for (const QString &column : columns)
-            fields << platform::FieldDef { column, 64, 0 };
-        page.ClientDataSet_Fra().setFieldDefs(fields);
-        page.ClientDataSet_Fra().createDataSet();
         frames << &page;
+        QStringList bytes;
+        for (int i = 0; i < columns.size(); ++i)
+            bytes << QString::number(sizes.isEmpty() ? 64 : sizes.at(i));
+        // As the window's page frame: a line type that could not be read
+        // leaves the page without columns, closed.
+        if (!columns.isEmpty())
+            store::DefineStringFields(page.ClientDataSet_Fra(), columns, bytes);
         return page;
+    }
+
+    // Describes in the steps the window takes, the notices of each step
+    // collected in order and a page made for each page the description
+    // gives; false when it stopped.
+    bool describe(const QString &name)
+    {
+        actions::DescribeAction describe(name, sets(), described);
+        const actions::DescribeAction::Attributes read = describe.readAttributes();
+        notices << read.notices;
+        if (!read.read)
+            return false;
+        attributes = read.attributes;
+        const actions::DescribeAction::Types types = describe.readTypes();
+        notices << types.notices;
+        if (!types.shown)
+            return false;
+        frames.clear();
+        pages.clear();
+        for (const actions::TablePage &page : describe.fill())
+            addPage(page.name, page.columns, page.sizes, page.direction);
+        finished = describe.finish(transports);
+        return true;
+    }
+    ActionPage *page(const QString &name)
+    {
+        for (ActionPage &page : pages)
+            if (page.tableName() == name)
+                return &page;
+        return nullptr;
     }
 
     TestDatabase db;
@@ -90,4 +127,9 @@ public:
     platform::DataSource impSource, impsSource, expSource, expsSource, tabSource;
     std::deque<ActionPage> pages;
     store::TableFrameList frames;
+    actions::Description described;
+    actions::TransportLog transports;
+    QStringList notices; // of every step of describe(), in order
+    sap::FunctionAttributes attributes; // what describe() read
+    actions::Report finished; // describe()'s closing entry
 };
