@@ -160,7 +160,9 @@ public:
     void setCellLock(CellLock lock) { m_cellLock = std::move(lock); }
     // The rule the values of a cell must meet where they are sent: the check
     // answers for a row and a field with why the value cannot be taken (empty
-    // when it can). The dataset still holds such a value as it was written;
+    // when it can). The dataset still holds such a value as it was written
+    // (an edit through the model even past the field's size: cut, it could
+    // pass the check and be sent changed);
     // a view shows the answer as the cell's tool tip, and an edit through the
     // model that leaves a refused value announces it (cellRefused).
     using CellCheck = std::function<QString(int row, int field, const QString &value)>;
@@ -207,6 +209,10 @@ private:
     void dropAllRows();
     QAnyStringView cellText(int row, int field) const;
     void writeCell(int row, int field, QAnyStringView value);
+    // An edit through the model whose text is longer than the field and
+    // refused by the cell check is kept whole, as it was typed.
+    bool keepsWhole(int field, const QString &text) const;
+    void setWholeFieldValue(int index, const QString &value);
     void compactIfWasteful();
 
     bool locked(const QModelIndex &index) const;

@@ -238,6 +238,17 @@ void ClientDataSet::setFieldValue(int index, const QString &value)
         Q_EMIT dataChanged(this->index(m_current, index), this->index(m_current, index));
 }
 
+void ClientDataSet::setWholeFieldValue(int index, const QString &value)
+{
+    requireWritable();
+    requireField(index);
+    if (!m_store.write(m_current, index, QStringView(DropTrailingBlanks(value))))
+        fail(QStringLiteral("Dataset too large"));
+    m_modified = true;
+    if (m_current < m_announcedRows)
+        Q_EMIT dataChanged(this->index(m_current, index), this->index(m_current, index));
+}
+
 void ClientDataSet::setFieldByName(const QString &name, const QString &value)
 {
     setFieldValue(fieldByNameIndex(name), value);
