@@ -92,8 +92,6 @@ public:
 
 private:
     void check(int row, int column) const;
-    // Throws sap::SapError for a cell of row the line has no column for or whose type refuses it.
-    void checkCells(const platform::CellStore &rows, int row) const;
 
     const ParameterInfo &m_parameter;
     ParameterData &m_data;
