@@ -118,6 +118,19 @@ void SoapTable::setCell(int row, int column, const Value &value)
         Fail("table " + m_parameter.name.toStdString() + " holds more than the workbench can");
 }
 
+void SoapTable::checkRow(const platform::CellStore &rows, int row, std::span<const int> converted) const
+{
+    for (const int c : converted) {
+        if (const QAnyStringView cell = rows.text(row, c); !cell.isEmpty())
+            ToWire(m_parameter.structure->fields[c].exid, cell.toString());
+    }
+    for (int c = m_data.rows.fieldCount(); c < rows.fieldCount(); ++c) {
+        if (!rows.text(row, c).isEmpty())
+            Fail("table " + m_parameter.name.toStdString() + " has no cell "
+                + Position(m_data.rows.rowCount() + 1, c + 1));
+    }
+}
+
 void SoapTable::writeRows(const RowStore &store)
 {
     const platform::CellStore &rows = store.cells();
@@ -132,15 +145,7 @@ void SoapTable::writeRows(const RowStore &store)
     QVarLengthArray<std::uint32_t, 32> ends(width);
     QVarLengthArray<char16_t, 512> text;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        for (const int c : converted) {
-            if (const QAnyStringView cell = rows.text(row, c); !cell.isEmpty())
-                ToWire(m_parameter.structure->fields[c].exid, cell.toString());
-        }
-        for (int c = width; c < rows.fieldCount(); ++c) {
-            if (!rows.text(row, c).isEmpty())
-                Fail("table " + m_parameter.name.toStdString() + " has no cell "
-                    + Position(m_data.rows.rowCount() + 1, c + 1));
-        }
+        checkRow(rows, row, converted);
         bool stored = false;
         if (rows.fieldCount() == width) {
             stored = m_data.rows.appendCopy(rows, row);
