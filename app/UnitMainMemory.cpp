@@ -9,8 +9,11 @@
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSettings>
 #include <QSplitter>
 #include <QStringListModel>
+
+#include <algorithm>
 
 #include "store/UserSettings.h"
 #include "widgets/DataGrid.h"
@@ -51,6 +54,28 @@ void RestoreColumnWidths(widgets::DataGrid &grid, const QVariantList &widths)
     grid.setColumns(columns);
 }
 
+// Whether what is kept is the value: a list of numbers reads back from the
+// file as a list of texts.
+bool Kept(const QVariant &kept, const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QVariantList)
+        return kept == value;
+    const QVariantList was = kept.toList();
+    const QVariantList is = value.toList();
+    return was.size() == is.size()
+        && std::equal(was.cbegin(), was.cend(), is.cbegin(),
+            [](const QVariant &a, const QVariant &b) { return a.toString() == b.toString(); });
+}
+
+// Set where it differs only: QSettings writes its whole file (and waits for
+// the disk) when any value was set, so a window closed as it was opened
+// writes nothing.
+void Keep(QSettings &settings, const QString &key, const QVariant &value)
+{
+    if (!Kept(settings.value(key), value))
+        settings.setValue(key, value);
+}
+
 } // namespace
 
 void TFormMain::restoreWindow()
@@ -87,16 +112,15 @@ void TFormMain::restorePage(QWidget &page)
 void TFormMain::rememberWindow()
 {
     store::UserSettings settings;
-    settings.setValue(store::settings::WindowGeometry, saveGeometry());
-    settings.setValue(store::settings::WindowState, saveState());
+    Keep(settings, store::settings::WindowGeometry, saveGeometry());
+    Keep(settings, store::settings::WindowState, saveState());
     // Only what has been made: a page never opened keeps what it had.
     for (const QSplitter *splitter : findChildren<QSplitter *>())
         if (!splitter->objectName().isEmpty())
-            settings.setValue(
-                store::settings::SplitterPrefix + splitter->objectName(), splitter->saveState());
+            Keep(settings, store::settings::SplitterPrefix + splitter->objectName(), splitter->saveState());
     for (const widgets::DataGrid *grid : findChildren<widgets::DataGrid *>())
         if (HasFixedColumns(*grid))
-            settings.setValue(store::settings::ColumnsPrefix + grid->objectName(), ColumnWidths(*grid));
+            Keep(settings, store::settings::ColumnsPrefix + grid->objectName(), ColumnWidths(*grid));
 }
 
 void TFormMain::rememberFunction(const QString &name)
