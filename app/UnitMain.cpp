@@ -90,6 +90,16 @@ void TFormMain::RefreshCaption()
     m_currentProfile = profile->description;
 }
 
+QString TFormMain::Edit_frcnameText() const
+{
+    return m_ui.Edit_frcname->text();
+}
+
+void TFormMain::setEdit_frcnameText(const QString &name)
+{
+    m_ui.Edit_frcname->setText(name);
+}
+
 template <typename Form> Form &TFormMain::showForm(std::unique_ptr<Form> &form)
 {
     if (!form) {
@@ -102,6 +112,16 @@ template <typename Form> Form &TFormMain::showForm(std::unique_ptr<Form> &form)
     form->raise();
     form->activateWindow();
     return *form;
+}
+
+actions::WorkbenchSets TFormMain::workbenchSets() const
+{
+    return { .imp = { *m_ui.ClientDataSet_imp, *m_ui.DataSource_imp },
+        .imps = { *m_ui.ClientDataSet_imps, *m_ui.DataSource_imps },
+        .exp = { *m_ui.ClientDataSet_exp, *m_ui.DataSource_exp },
+        .exps = { *m_ui.ClientDataSet_exps, *m_ui.DataSource_exps },
+        .tab = { *m_ui.ClientDataSet_tab, *m_ui.DataSource_tab },
+        .frames = m_tableFrames };
 }
 
 void TFormMain::ToolButton_cfgClick()

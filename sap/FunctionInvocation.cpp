@@ -280,7 +280,7 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
     // An error while the control is made goes to the caller, without logoff.
     FunctionsScope scope;
     try {
-        scope.control().setConnection(SapConnection);
+        scope.control().setConnection(SapConnection());
         Function &function = scope.control().add(ToSap(functionName));
         FillImports(function, imp);
         FillImportStructures(function, imp, imps);
