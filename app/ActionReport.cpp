@@ -13,7 +13,12 @@ void ShowReport(QPlainTextEdit &log, const actions::Report &report)
 {
     if (!report.lines.isEmpty())
         store::AppendLog(log, report.lines.join(u'\n'));
-    for (const QString &notice : report.notices)
+    ShowNotices(report.notices);
+}
+
+void ShowNotices(const QStringList &notices)
+{
+    for (const QString &notice : notices)
         store::ShowNotice(notice);
 }
 
