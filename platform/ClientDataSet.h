@@ -123,6 +123,15 @@ public:
     QAnyStringView valueView(int row, int field) const;
     QStringList fieldNames() const;
 
+    // Replaces every row by those of rows, taken over as they are stored (its
+    // fields, which it must have at least as many of as the dataset, past the
+    // dataset's own dropped), each value fitted as setFieldValue fits it: the
+    // quick way to fill a dataset from a read-back. The last row becomes
+    // current, in Browse; one insert notification for them all.
+    void takeRows(CellStore &&rows);
+    // The rows as they are stored, valid until the dataset changes.
+    const CellStore &rows() const { return m_store; }
+
     // Room for rows rows in all, so that a long series of appends (a read-back
     // of a known number of rows) does not regrow the row store on the way.
     void reserve(int rows);
@@ -209,6 +218,7 @@ private:
     void dropAllRows();
     QAnyStringView cellText(int row, int field) const;
     void writeCell(int row, int field, QAnyStringView value);
+    void fitCells(int fromRow);
     // An edit through the model whose text is longer than the field and
     // refused by the cell check is kept whole, as it was typed.
     bool keepsWhole(int field, const QString &text) const;
