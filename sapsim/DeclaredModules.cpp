@@ -229,7 +229,7 @@ QList<ModuleDecl> valueModules()
                 out("ES_TYPES", "ZKOV_TYPES", "IS_TYPES as sent"),
                 tab("T_TYPES", "ZKOV_TYPES", "Rows echoed") },
             kovEcho),
-        module("Z_KOV_LIMITS", "ZKOV", { text(English, "Kovalin: DECFLOAT16, DECFLOAT34, UTCLONG") },
+        module("Z_KOV_EDGE_TYPES", "ZKOV", { text(English, "Kovalin: DECFLOAT16, DECFLOAT34, UTCLONG") },
             { imp("IS_LIMITS", "ZKOV_LIMITS", "Values echoed in ES_LIMITS"),
                 out("ES_LIMITS", "ZKOV_LIMITS", "IS_LIMITS as sent"),
                 tab("T_LIMITS", "ZKOV_LIMITS", "Rows echoed") },

@@ -336,7 +336,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, values);
         SimWorkbench bench(m_sim->url());
-        bench.describe(QStringLiteral("Z_KOV_LIMITS"));
+        bench.describe(QStringLiteral("Z_KOV_EDGE_TYPES"));
         QCOMPARE(bench.boxes.notices, QStringList());
         auto *grid = bench.onPage<widgets::DataGrid>(QStringLiteral("Import"), "DBGrid_imps");
         QVERIFY(grid);
@@ -384,7 +384,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QString, notice);
         SimWorkbench bench(m_sim->url());
-        bench.describe(QStringLiteral("Z_KOV_LIMITS"));
+        bench.describe(QStringLiteral("Z_KOV_EDGE_TYPES"));
         auto *grid = bench.onPage<widgets::DataGrid>(QStringLiteral("Import"), "DBGrid_imps");
         QVERIFY(grid);
         QVERIFY(focus(bench, *grid));
