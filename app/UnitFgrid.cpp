@@ -43,6 +43,9 @@ TFrameGrid::TFrameGrid(const QString &name, QWidget *parent, store::TableDirecti
     m_grid = new widgets::DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid_Fra"));
     m_grid->setDataSource(m_source);
+    // Columns as wide as their widest value (the dictionary's), the last one
+    // to the edge.
+    m_grid->setLastColumnStretches(true);
     // Spreadsheet rows in and out: copy, paste, "导出…".
     new app::GridSpreadsheet(
         *m_grid, app::SheetAction::Copy | app::SheetAction::Paste | app::SheetAction::Export, name);
@@ -74,7 +77,8 @@ void TFrameGrid::LoadTableColumns(const QString &tableType)
     sap::LoadTableFields(*m_dataSet, tableType);
 }
 
-bool TFrameGrid::DefineColumns(const QStringList &names, const QList<int> &bytes)
+bool TFrameGrid::DefineColumns(
+    const QStringList &names, const QList<int> &bytes, const QList<int> &characters)
 {
     if (names.isEmpty())
         return false;
@@ -82,7 +86,7 @@ bool TFrameGrid::DefineColumns(const QStringList &names, const QList<int> &bytes
     for (const int size : bytes)
         sizes << QString::number(size);
     try {
-        store::DefineStringFields(*m_dataSet, names, sizes);
+        store::DefineStringFields(*m_dataSet, names, sizes, characters);
         return true;
     } catch (...) {
         return false;

@@ -31,9 +31,10 @@ public:
     // Asks the dictionary for the columns of the line type; a type whose
     // columns cannot be read leaves the dataset closed.
     void LoadTableColumns(const QString &tableType);
-    // Defines the columns (names, sizes in bytes) and opens the dataset empty;
-    // false, the dataset left closed, when there are none or they are refused.
-    bool DefineColumns(const QStringList &names, const QList<int> &bytes);
+    // Defines the columns (names, sizes in bytes, widths in characters when
+    // given) and opens the dataset empty; false, the dataset left closed,
+    // when there are none or they are refused.
+    bool DefineColumns(const QStringList &names, const QList<int> &bytes, const QList<int> &characters = {});
 
     // store::TableFrame
     QString tableName() const override { return objectName(); }
