@@ -157,6 +157,20 @@ std::optional<QString> utcLongValue(const QString &text, QString *error)
     return text;
 }
 
+// RAW and XSTRING from their hex text.
+std::optional<QString> hexValue(const ScalarType &type, const QString &text, QString *error)
+{
+    const QByteArray latin = text.toLatin1();
+    bool hex = latin.size() % 2 == 0;
+    for (char c : latin)
+        hex = hex && std::isxdigit(static_cast<unsigned char>(c));
+    if (!hex) {
+        fail(error, QStringLiteral("\"%1\" is no hexadecimal value").arg(text));
+        return std::nullopt;
+    }
+    return rawValue(type, QByteArray::fromHex(latin), error);
+}
+
 // Numbers in an RFC_READ_TABLE slot: right-aligned, sign last (blank when
 // positive), cut on the left behind a '*' when too wide.
 QString numberSlot(const QString &internal, int width)
@@ -445,17 +459,8 @@ std::optional<QString> normalizeInternal(const ScalarType &type, const QString &
     case Kind::UtcLong:
         return utcLongValue(text.trimmed(), error);
     case Kind::Raw:
-    case Kind::RawString: {
-        const QByteArray latin = text.toLatin1();
-        bool hex = latin.size() % 2 == 0;
-        for (char c : latin)
-            hex = hex && std::isxdigit(static_cast<unsigned char>(c));
-        if (!hex) {
-            fail(error, QStringLiteral("\"%1\" is no hexadecimal value").arg(text));
-            return std::nullopt;
-        }
-        return rawValue(type, QByteArray::fromHex(latin), error);
-    }
+    case Kind::RawString:
+        return hexValue(type, text, error);
     }
     return text;
 }
