@@ -31,10 +31,10 @@ QString ExecuteAction::startLine() const
 Report ExecuteAction::run(TransportLog &transports)
 {
     sap::UserAction action;
-    QString failure;
     QStringList cutTables;
-    sap::CallFunction(m_sets.imp.rows, m_sets.imps.rows, m_sets.exp.rows, m_sets.exps.rows, m_name,
-        m_sets.frames, store::ShowNotice, &failure, &cutTables);
+    const QString failure = sap::CallFunction(m_sets.imp.rows, m_sets.imps.rows, m_sets.exp.rows,
+        m_sets.exps.rows, m_name, m_sets.frames, store::ShowNotice, &cutTables)
+                                .failure();
     Report report { .lines = { QCoreApplication::translate("actions", "结束执行[%1]").arg(m_name) },
         .notices = {} };
     report.lines << cutTables;

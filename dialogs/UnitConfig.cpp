@@ -261,9 +261,10 @@ void TFormConfig::Button_testClick()
     store::Guarded([this] {
         if (Edit_depict->text().isEmpty())
             return;
-        QString why;
-        const bool connected = sap::SapTestConnection(Edit_system->text(), Edit_client->text(),
-            Edit_app->text(), Edit_sysnum->text(), Edit_user->text(), Edit_pwd->text(), &why);
+        const auto tested = sap::SapTestConnection(Edit_system->text(), Edit_client->text(), Edit_app->text(),
+            Edit_sysnum->text(), Edit_user->text(), Edit_pwd->text());
+        const bool connected = tested.ok();
+        const QString &why = tested.failure();
         // The fixed text first; below it what went wrong, so that a wrong
         // password, an inactive service and an unreachable host look different.
         QString text = connected ? tr("sap连接成功.") : tr("sap连接失败.");

@@ -172,23 +172,19 @@ QString TableCutText(const QString &table, int shownRows)
         .arg(table, QString::number(shownRows));
 }
 
-void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
-    platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames,
-    const Tell &tell, QString *failure, QStringList *notes, int shownRows)
+platform::Outcome<> CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps,
+    platform::ClientDataSet &exp, platform::ClientDataSet &exps, const QString &functionName,
+    const store::TableFrameList &frames, const Tell &tell, QStringList *notes, int shownRows)
 {
-    if (failure)
-        failure->clear();
     // Nothing is sent while a value stands that its field cannot hold exactly.
     if (const QString refused = RefusedValue(imp, imps, frames); !refused.isEmpty()) {
-        if (failure)
-            *failure = refused;
         tell(refused);
-        return;
+        return platform::Failure { refused };
     }
     const auto *workbench = store::FormMain();
-    if (!SapLogon(workbench ? workbench->CurrentProfile() : QString(), failure)) {
+    if (auto logon = SapLogon(workbench ? workbench->CurrentProfile() : QString()); !logon) {
         TellLogonFailure(tell);
-        return;
+        return logon;
     }
     // An error while the control is made goes to the caller, without logoff.
     FunctionsScope scope;
@@ -202,17 +198,18 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
             ReadExports(function, exp);
             ReadExportStructures(function, exp, exps);
             ReadTables(function, frames, shownRows, notes);
-        } else {
-            if (failure)
-                *failure = FromSap(function.lastFailure());
-            tell(CallFailedText());
+            return {};
         }
-    } catch (const std::exception &e) {
-        if (failure)
-            *failure = QString::fromUtf8(e.what());
+        const QString why = FromSap(function.lastFailure());
         tell(CallFailedText());
+        return platform::Failure { why };
+    } catch (const std::exception &e) {
+        const QString why = QString::fromUtf8(e.what());
+        tell(CallFailedText());
+        return platform::Failure { why };
     } catch (...) {
         tell(CallFailedText());
+        return platform::Failure {};
     }
 }
 

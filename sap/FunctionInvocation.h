@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "Telling.h"
+#include "platform/Outcome.h"
 #include "store/TableFrame.h"
 
 namespace platform {
@@ -23,11 +24,11 @@ namespace sap {
 // the Functions control still exists); an error while the Functions control
 // is created reaches the caller.
 //
-// failure, when given, receives why a call that was made did not succeed (the
-// ABAP exception's name and message, the system failure's text, "cancelled",
-// or the layer's error while values were handed over), or why the logon
-// failed (wrong password, inactive service, logon page, unreachable); it is
-// left empty after a successful call.
+// A failed outcome says why: the refused value's notice, why the logon failed
+// (wrong password, inactive service, logon page, unreachable), or why a call
+// that was made did not succeed (the ABAP exception's name and message, the
+// system failure's text, "cancelled", or the layer's error while values were
+// handed over; empty for an error that gives no text).
 //
 // The rows a table page shows: as many as the workbench saves and loads as
 // test data, so that every table it shows can be kept.
@@ -36,9 +37,10 @@ inline constexpr int MaxShownRows = 1000000;
 // A table page holds at most shownRows rows (MaxShownRows but in tests), the
 // first ones of the answer; for each table cut so, notes (when given)
 // receives TableCutText, a line for the log.
-void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
-    platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames,
-    const Tell &tell, QString *failure = nullptr, QStringList *notes = nullptr, int shownRows = MaxShownRows);
+platform::Outcome<> CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps,
+    platform::ClientDataSet &exp, platform::ClientDataSet &exps, const QString &functionName,
+    const store::TableFrameList &frames, const Tell &tell, QStringList *notes = nullptr,
+    int shownRows = MaxShownRows);
 
 // "表 X: 超过 N 行, 未全部显示", X the table parameter, N the rows shown.
 QString TableCutText(const QString &table, int shownRows = MaxShownRows);

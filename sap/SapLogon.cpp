@@ -59,32 +59,26 @@ void NewLogonState()
     SapConnection() = SapLogonControl()->newConnection();
 }
 
-void SetFailure(QString *failure, const QString &why)
-{
-    if (failure)
-        *failure = why;
-}
-
-void TellError(QString *failure)
+// The text of the error being handled, for the log and the notices.
+QString ErrorText()
 {
     try {
         throw;
     } catch (const std::exception &error) {
-        SetFailure(failure, QString::fromUtf8(error.what()));
+        return QString::fromUtf8(error.what());
     } catch (...) {
-        SetFailure(failure, QCoreApplication::translate("sap", "未知错误"));
+        return QCoreApplication::translate("sap", "未知错误");
     }
 }
 
-bool LogonWithValues(const QString &system, const QString &client, const QString &server,
-    const QString &systemNumber, const QString &user, const Secret &password, QString *failure)
+platform::Outcome<> LogonWithValues(const QString &system, const QString &client, const QString &server,
+    const QString &systemNumber, const QString &user, const Secret &password)
 {
     const auto number = SystemNumber(systemNumber);
-    if (!number) {
-        SetFailure(
-            failure, QCoreApplication::translate("sap", "系统编号 \"%1\" 不是十进制数").arg(systemNumber));
-        return false;
-    }
+    if (!number)
+        return platform::Failure {
+            QCoreApplication::translate("sap", "系统编号 \"%1\" 不是十进制数").arg(systemNumber)
+        };
     SapConnection()->setSystem(ToSap(system));
     SapConnection()->setClient(ToSap(client));
     SapConnection()->setApplicationServer(ToSap(server));
@@ -93,67 +87,58 @@ bool LogonWithValues(const QString &system, const QString &client, const QString
     SapConnection()->setPassword(password.text());
     SapLogonControl()->setEnabled(false);
     if (SapConnection()->logon(0, true))
-        return true;
-    SetFailure(failure, FromSap(SapConnection()->lastFailure()));
-    return false;
+        return {};
+    return platform::Failure { FromSap(SapConnection()->lastFailure()) };
 }
 
-bool LogonWithProfile(const QString &description, QString *failure)
+platform::Outcome<> LogonWithProfile(const QString &description)
 {
-    SetFailure(failure, QString());
     try {
         NewLogonState();
         Action().telling = ActionLogon::Telling::AsLogon;
         auto *workbench = store::FormMain();
         if (workbench && workbench->DbConnectionString().isEmpty()) {
             // Start-up has said that the file is missing: no logon was tried.
-            SetFailure(failure, QCoreApplication::translate("sap", "配置文件不存在."));
             Action().telling = ActionLogon::Telling::OwnWords;
-            return false;
+            return platform::Failure { QCoreApplication::translate("sap", "配置文件不存在.") };
         }
-        if (!workbench) {
-            SetFailure(failure, QCoreApplication::translate("sap", "没有可读取配置的工作台"));
-            return false;
-        }
+        if (!workbench)
+            return platform::Failure { QCoreApplication::translate("sap", "没有可读取配置的工作台") };
         const auto profile = store::ReadProfile(workbench->ADOQuery_tmp(), description);
         if (!profile) {
-            SetFailure(failure,
-                description.isEmpty()
+            return platform::Failure { description.isEmpty()
                     ? NoDefaultProfileText()
-                    : QCoreApplication::translate("sap", "没有连接参数 \"%1\"").arg(description));
-            return false;
+                    : QCoreApplication::translate("sap", "没有连接参数 \"%1\"").arg(description) };
         }
         const Secret password(store::UnprotectPassword(profile->password));
         return LogonWithValues(profile->system, profile->client, profile->server, profile->systemNumber,
-            profile->user, password, failure);
+            profile->user, password);
     } catch (const store::DatabaseUnreadable &) {
         // The file failed, not SAP: the handler's error box says so.
         throw;
     } catch (const store::UnreadablePassword &unreadable) {
         // No logon is tried: a password that cannot be read would only
         // count as a failed logon against the user.
-        SetFailure(failure, QString::fromUtf8(unreadable.what()));
         store::ShowError(QString::fromUtf8(unreadable.what()));
         Action().telling = ActionLogon::Telling::AlreadyTold;
-        return false;
+        return platform::Failure { QString::fromUtf8(unreadable.what()) };
     } catch (...) {
-        TellError(failure);
-        return false;
+        return platform::Failure { ErrorText() };
     }
 }
 
 } // namespace
 
-bool SapLogon(const QString &description, QString *failure)
+platform::Outcome<> SapLogon(const QString &description)
 {
     if (Action().depth > 0 && Action().state != ActionLogon::State::None) {
-        SetFailure(failure, Action().failure);
-        return Action().state == ActionLogon::State::LoggedOn;
+        if (Action().state == ActionLogon::State::LoggedOn)
+            return {};
+        return platform::Failure { Action().failure };
     }
-    QString why;
-    bool loggedOn = false;
+    std::optional<platform::Outcome<>> loggedOn;
     try {
-        loggedOn = LogonWithProfile(description, &why);
+        loggedOn = LogonWithProfile(description);
     } catch (const store::DatabaseUnreadable &error) {
         // No second read of the file within the action.
         if (Action().depth > 0) {
@@ -162,59 +147,52 @@ bool SapLogon(const QString &description, QString *failure)
         }
         throw;
     }
-    SetFailure(failure, why);
-    Action().lastFailure = loggedOn ? QString() : why;
+    Action().lastFailure = loggedOn->failure();
     if (Action().depth > 0) {
-        Action().state = loggedOn ? ActionLogon::State::LoggedOn : ActionLogon::State::Failed;
-        Action().failure = why;
+        Action().state = loggedOn->ok() ? ActionLogon::State::LoggedOn : ActionLogon::State::Failed;
+        Action().failure = loggedOn->failure();
     }
-    return loggedOn;
+    return *loggedOn;
 }
 
-bool SapLogonWith(const QString &system, const QString &client, const QString &server,
-    const QString &systemNumber, const QString &user, const QString &password, QString *failure)
+platform::Outcome<> SapLogonWith(const QString &system, const QString &client, const QString &server,
+    const QString &systemNumber, const QString &user, const QString &password)
 {
-    SetFailure(failure, QString());
     try {
         NewLogonState();
-        return LogonWithValues(system, client, server, systemNumber, user, Secret(password), failure);
+        return LogonWithValues(system, client, server, systemNumber, user, Secret(password));
     } catch (...) {
-        TellError(failure);
-        return false;
+        return platform::Failure { ErrorText() };
     }
 }
 
-bool SapTestConnection(const QString &system, const QString &client, const QString &server,
-    const QString &systemNumber, const QString &user, const QString &password, QString *failure)
+platform::Outcome<> SapTestConnection(const QString &system, const QString &client, const QString &server,
+    const QString &systemNumber, const QString &user, const QString &password)
 {
-    if (!SapLogonWith(system, client, server, systemNumber, user, password, failure))
-        return false;
-    bool result = false;
+    if (auto logon = SapLogonWith(system, client, server, systemNumber, user, password); !logon)
+        return logon;
     try {
         FunctionsScope scope;
         try {
             scope.control().setConnection(SapConnection());
             Function &function = scope.control().add(u"RFC_READ_TABLE");
             function.setExport(u"QUERY_TABLE", Value(u"T001"));
-            result = function.call();
-            if (!result) {
-                const QString why = FromSap(function.lastFailure());
-                SetFailure(failure,
-                    why.isEmpty() ? QCoreApplication::translate("sap", "读取 T001 失败")
-                                  : QCoreApplication::translate("sap", "读取 T001 失败: %1").arg(why));
-            }
+            if (function.call())
+                return {};
+            const QString why = FromSap(function.lastFailure());
+            return platform::Failure { why.isEmpty()
+                    ? QCoreApplication::translate("sap", "读取 T001 失败")
+                    : QCoreApplication::translate("sap", "读取 T001 失败: %1").arg(why) };
         } catch (...) {
-            TellError(failure);
-            result = false;
+            return platform::Failure { ErrorText() };
         }
     } catch (...) {
         // The control could not be created: nothing to release, but this
         // logon is still ours to end.
-        TellError(failure);
+        const QString why = ErrorText();
         SapLogoff();
-        return false;
+        return platform::Failure { why };
     }
-    return result;
 }
 
 void SapLogoff()

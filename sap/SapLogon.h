@@ -9,6 +9,7 @@
 #include "SapComponents.h"
 #include "Telling.h"
 #include "TextConversion.h"
+#include "platform/Outcome.h"
 
 // Logon and logoff of the one current SAP logon.
 namespace sap {
@@ -18,21 +19,21 @@ namespace sap {
 std::unique_ptr<LogonControl> &SapLogonControl();
 std::shared_ptr<Connection> &SapConnection();
 
-// failure, when given, receives why the routine reported false (for the log
-// and the connection test's notice: no such profile, a system number that is
-// no number, the connection's own reason, the T001 read's failure); it is
-// left empty on success. It never holds the password.
+// A failed logon's outcome says why (for the log and the connection test's
+// notice: no such profile, a system number that is no number, the
+// connection's own reason, the T001 read's failure). It never holds the
+// password.
 
 // Logs on with the stored profile whose description equals the given one.
 // A profile that cannot be read because the database file itself failed
 // (store::DatabaseUnreadable) is no failed logon: that error passes to the
 // handler, whose error box tells the user about the file, once per action.
-bool SapLogon(const QString &description, QString *failure = nullptr);
-bool SapLogonWith(const QString &system, const QString &client, const QString &server,
-    const QString &systemNumber, const QString &user, const QString &password, QString *failure = nullptr);
+platform::Outcome<> SapLogon(const QString &description);
+platform::Outcome<> SapLogonWith(const QString &system, const QString &client, const QString &server,
+    const QString &systemNumber, const QString &user, const QString &password);
 // True when the values log on and a read of T001 through RFC_READ_TABLE succeeds.
-bool SapTestConnection(const QString &system, const QString &client, const QString &server,
-    const QString &systemNumber, const QString &user, const QString &password, QString *failure = nullptr);
+platform::Outcome<> SapTestConnection(const QString &system, const QString &client, const QString &server,
+    const QString &systemNumber, const QString &user, const QString &password);
 void SapLogoff();
 // The transport, address and library the current (or last) logon went
 // through, as the connection names it; empty before the first logon.

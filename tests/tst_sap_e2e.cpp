@@ -26,6 +26,13 @@ using store::WorkbenchDataSet;
 
 namespace {
 
+// The outcome's answer; its failure text (empty on success) goes to failure.
+bool Answer(const platform::Outcome<> &outcome, QString &failure)
+{
+    failure = outcome.failure();
+    return outcome.ok();
+}
+
 const QString Profile = QStringLiteral("SIM");
 const QString Marker = store::StructureMarker;
 
@@ -141,9 +148,9 @@ struct Described
         return nullptr;
     }
 
-    void call(const QString &name, QString *failure = nullptr)
+    platform::Outcome<> call(const QString &name)
     {
-        sap::CallFunction(imp, imps, exp, exps, name, frames, store::ShowNotice, failure);
+        return sap::CallFunction(imp, imps, exp, exps, name, frames, store::ShowNotice);
     }
 };
 
@@ -288,7 +295,7 @@ void TestSapEndToEnd::logon()
     }
     useProfile(
         url, systemNumber, client, wrongPassword ? QStringLiteral("wrong") : SapSimProcess::password());
-    QCOMPARE(sap::SapLogon(Profile), expected);
+    QCOMPARE(sap::SapLogon(Profile).ok(), expected);
     if (expected)
         sap::SapLogoff();
     else
@@ -363,13 +370,15 @@ void TestSapEndToEnd::testConnectionSaysWhy()
         server = sim.url();
     }
     QString failure = QStringLiteral("not told");
-    QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), server,
-        QStringLiteral("00"), SapSimProcess::user(), password, &failure));
+    QVERIFY(!Answer(sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), server,
+                        QStringLiteral("00"), SapSimProcess::user(), password),
+        failure));
     QVERIFY2(failure.contains(why), qPrintable(failure));
     QVERIFY(!failure.contains(password));
 
-    QVERIFY(sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), m_sim.url(),
-        QStringLiteral("00"), SapSimProcess::user(), SapSimProcess::password(), &failure));
+    QVERIFY(Answer(sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), m_sim.url(),
+                       QStringLiteral("00"), SapSimProcess::user(), SapSimProcess::password()),
+        failure));
     QVERIFY(failure.isEmpty());
     sap::SapLogonControl().reset();
 }
@@ -685,7 +694,7 @@ void TestSapEndToEnd::transportRefusesWhatTheFieldCannotHold()
     Described::setComponent(d.imps, parameter, component, value);
     QCOMPARE(Described::componentOf(d.imps, parameter, component), value);
     QString why;
-    d.call(function, &why);
+    why = d.call(function).failure();
     QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
     QCOMPARE(why, failure);
     // Nothing came back.
@@ -805,7 +814,7 @@ void TestSapEndToEnd::errorsAsSapGivesThem()
     for (qsizetype i = 0; i + 1 < imports.size(); i += 2)
         Described::setValue(d.imp, imports[i], imports[i + 1]);
     QString failure;
-    d.call(function, &failure);
+    failure = d.call(function).failure();
     QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
     QCOMPARE(failure, why);
 }
@@ -894,7 +903,7 @@ void TestSapEndToEnd::executionLogonSaysWhy()
     useProfile(simulator.isEmpty() ? m_sim.url() : other.url(), QStringLiteral("00"), SapSimProcess::client(),
         password);
     QString failure;
-    d.call(QStringLiteral("STFC_CONNECTION"), &failure);
+    failure = d.call(QStringLiteral("STFC_CONNECTION")).failure();
     sap::SapLogonControl().reset(); // a failed logon leaves it; the next logon would replace it
     // The fixed text, below it what went wrong, as the log has it too.
     QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() + u'\n' + failure });

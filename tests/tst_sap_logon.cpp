@@ -170,7 +170,7 @@ void TestSapLogon::systemNumber()
                                   "[depict],[decheck]) values ('NPL','h',?,'001','DEVELOPER','pw',?,'X')"),
             { stored.isValid() ? stored : QVariant(QMetaType::fromType<QString>()), Profile }));
 
-    QCOMPARE(sap::SapLogon(Profile), logsOn);
+    QCOMPARE(sap::SapLogon(Profile).ok(), logsOn);
     if (logsOn) {
         QVERIFY(fake().calls.contains(QStringLiteral("setSystemNumber(%1)").arg(number)));
     } else {

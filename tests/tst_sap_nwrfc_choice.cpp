@@ -17,6 +17,13 @@ using sap::TransportKind;
 
 namespace {
 
+// The outcome's answer; its failure text (empty on success) goes to failure.
+bool Answer(const platform::Outcome<> &outcome, QString &failure)
+{
+    failure = outcome.failure();
+    return outcome.ok();
+}
+
 const QString Standin = QStringLiteral(KOVALIN_NWRFC_STANDIN);
 
 // Points the loader somewhere and makes it look again.
@@ -138,9 +145,10 @@ void TestTransportChoice::hostGoesThroughTheLibrary()
 {
     UseLibrary(Standin.toLocal8Bit());
     QString failure;
-    QVERIFY2(
-        sap::SapTestConnection(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.210"),
-            QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure),
+    QVERIFY2(Answer(sap::SapTestConnection(QStringLiteral("NPL"), QStringLiteral("001"),
+                        QStringLiteral("127.0.0.210"), QStringLiteral("00"), QStringLiteral("DEVELOPER"),
+                        QStringLiteral("Down1oad")),
+                 failure),
         qPrintable(failure));
     const QString transport = QString::fromStdU16String(sap::SapConnection()->transport());
     QCOMPARE(transport, QStringLiteral("RFC 127.0.0.210 系统 00 (NetWeaver RFC 库 7500.0.99)"));
@@ -148,9 +156,10 @@ void TestTransportChoice::hostGoesThroughTheLibrary()
 
     // An http address goes over SOAP-RFC even with the library there; nobody
     // listens on that port, so the logon fails, saying where it went.
-    QVERIFY(
-        !sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("http://127.0.0.1:9"),
-            QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    QVERIFY(!Answer(
+        sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("http://127.0.0.1:9"),
+            QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad")),
+        failure));
     QVERIFY2(QString::fromStdU16String(sap::SapConnection()->transport())
                  .startsWith(u"SOAP-RFC http://127.0.0.1:9"),
         qPrintable(QString::fromStdU16String(sap::SapConnection()->transport())));
@@ -161,8 +170,10 @@ void TestTransportChoice::noLibraryFallsBackToSoap()
     UseLibrary("/nonexistent/kovalin/libsapnwrfc.so");
     QString failure;
     // Loopback on a port where nothing listens: SOAP-RFC over HTTPS fails fast.
-    QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.1"),
-        QStringLiteral("97"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    QVERIFY(
+        !Answer(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.1"),
+                    QStringLiteral("97"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad")),
+            failure));
     QVERIFY(!failure.isEmpty());
     const QString transport = QString::fromStdU16String(sap::SapConnection()->transport());
     QVERIFY2(
@@ -174,8 +185,10 @@ void TestTransportChoice::refusedLibraryFallsBackToSoap()
 {
     UseLibrary(KOVALIN_NWRFC_INCOMPLETE);
     QString failure;
-    QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.1"),
-        QStringLiteral("97"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    QVERIFY(
+        !Answer(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.1"),
+                    QStringLiteral("97"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad")),
+            failure));
     const QString transport = QString::fromStdU16String(sap::SapConnection()->transport());
     QVERIFY2(transport.startsWith(u"SOAP-RFC https://"), qPrintable(transport));
     QVERIFY2(
@@ -186,24 +199,27 @@ void TestTransportChoice::routerNeedsTheLibrary()
 {
     UseLibrary("/nonexistent/kovalin/libsapnwrfc.so");
     QString failure;
-    QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"),
-        QStringLiteral("/H/127.0.0.1/S/3299/H/127.0.0.210"), QStringLiteral("00"),
-        QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    QVERIFY(!Answer(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"),
+                        QStringLiteral("/H/127.0.0.1/S/3299/H/127.0.0.210"), QStringLiteral("00"),
+                        QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad")),
+        failure));
     QVERIFY2(failure.contains(u"SAProuter 字符串需要 SAP 的 NetWeaver RFC 库"), qPrintable(failure));
 
     // With the library, the route is taken (the stand-in only checks that
     // every hop is on this machine).
     UseLibrary(Standin.toLocal8Bit());
-    QVERIFY2(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"),
-                 QStringLiteral("/H/127.0.0.1/S/3299/H/127.0.0.210"), QStringLiteral("00"),
-                 QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure),
+    QVERIFY2(Answer(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"),
+                        QStringLiteral("/H/127.0.0.1/S/3299/H/127.0.0.210"), QStringLiteral("00"),
+                        QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad")),
+                 failure),
         qPrintable(failure));
     QVERIFY(QString::fromStdU16String(sap::SapConnection()->transport())
                 .startsWith(u"RFC /H/127.0.0.1/S/3299/H/127.0.0.210 系统 00"));
     sap::SapLogoff();
-    QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"),
-        QStringLiteral("/H/192.0.2.1/S/3299/H/127.0.0.210"), QStringLiteral("00"),
-        QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    QVERIFY(!Answer(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"),
+                        QStringLiteral("/H/192.0.2.1/S/3299/H/127.0.0.210"), QStringLiteral("00"),
+                        QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad")),
+        failure));
     QVERIFY2(failure.contains(u"not reached"), qPrintable(failure));
 }
 
@@ -215,8 +231,10 @@ void TestTransportChoice::cancelEndsAWaitingCall()
     CancellingWaiter *waiter = owned.get();
     auto previous = sap::SetWaiter(std::move(owned));
     QString failure;
-    QVERIFY2(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.211"),
-                 QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure),
+    QVERIFY2(
+        Answer(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.211"),
+                   QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad")),
+            failure),
         qPrintable(failure));
     QElapsedTimer timer;
     timer.start();
@@ -252,8 +270,10 @@ void TestTransportChoice::sapGuiTakesHostsNotAddresses()
 
     // A host goes to SAP GUI's controls, even with the library there, with
     // the connection's values first and Enabled after them.
-    QVERIFY2(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.210"),
-                 QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure),
+    QVERIFY2(
+        Answer(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.210"),
+                   QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad")),
+            failure),
         qPrintable(failure));
     QCOMPARE(script.calls,
         (QStringList { "createLogon", "newConnection", "setSystem(NPL)", "setClient(001)",
@@ -271,9 +291,10 @@ void TestTransportChoice::sapGuiTakesHostsNotAddresses()
 
     // An http(s) address never does: it goes over SOAP-RFC.
     script.calls.clear();
-    QVERIFY(
-        !sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("http://127.0.0.1:9"),
-            QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    QVERIFY(!Answer(
+        sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("http://127.0.0.1:9"),
+            QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad")),
+        failure));
     // (The previous logon's control is let go.)
     QCOMPARE(script.calls, QStringList { "release logon" });
     QVERIFY(QString::fromStdU16String(sap::SapConnection()->transport())
@@ -287,8 +308,10 @@ void TestTransportChoice::controlsFor32BitOnlySaySo()
     UseLibrary("/nonexistent/kovalin/libsapnwrfc.so");
     ChoosingWithSapGui choosing(std::make_unique<Only32BitControls>());
     QString failure;
-    QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.1"),
-        QStringLiteral("97"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
+    QVERIFY(!Answer(
+        sap::SapTestConnection(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.1"),
+            QStringLiteral("97"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad")),
+        failure));
     QVERIFY2(failure.startsWith(sap::ControlsNeed32BitText()), qPrintable(failure));
     QVERIFY2(failure.contains(u"32 位") && failure.contains(u"kovalin-windows-x86"), qPrintable(failure));
     const QString transport = QString::fromStdU16String(sap::SapConnection()->transport());

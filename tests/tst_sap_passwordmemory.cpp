@@ -181,9 +181,8 @@ int runChild(int argc, char *argv[])
     QStandardPaths::setTestModeEnabled(true);
     TestWorkbench workbench(qEnvironmentVariable(DatabaseVariable));
     workbench.setCurrentProfile(QStringLiteral("SIM"));
-    QString failure;
-    if (!sap::SapLogon(QStringLiteral("SIM"), &failure)) {
-        std::printf("logon failed: %s\n", qPrintable(failure));
+    if (const auto logon = sap::SapLogon(QStringLiteral("SIM")); !logon) {
+        std::printf("logon failed: %s\n", qPrintable(logon.failure()));
         return 3;
     }
     {

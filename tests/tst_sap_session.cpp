@@ -63,9 +63,9 @@ void TestSapSession::aFreshSessionHoldsNothing()
         QVERIFY(!sap::SetComponentFactory(nullptr));
         // No workbench: no profile to log on with, and the fake was not asked.
         const qsizetype callsBefore = f.fake->calls.size();
-        QString failure;
-        QVERIFY(!sap::SapLogon(Profile, &failure));
-        QVERIFY(!failure.isEmpty());
+        const auto logon = sap::SapLogon(Profile);
+        QVERIFY(!logon);
+        QVERIFY(!logon.failure().isEmpty());
         QVERIFY(f.fake->calls.mid(callsBefore).isEmpty());
         QVERIFY(f.notices.notices.isEmpty());
     }

@@ -209,8 +209,9 @@ struct RowsCall
 
     void call(int shownRows = sap::MaxShownRows)
     {
-        sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_ROWS"), store::TableFrameList { &page },
-            store::ShowNotice, &failure, &notes, shownRows);
+        failure = sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_ROWS"),
+            store::TableFrameList { &page }, store::ShowNotice, &notes, shownRows)
+                      .failure();
     }
 
     const QByteArray answer;
@@ -315,8 +316,9 @@ void TestSoapHostile::hostileAnswers()
     const ProcessMemory::PeakGrowth growth;
     QElapsedTimer timer;
     timer.start();
-    QString failure;
-    sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_HOSTILE"), {}, store::ShowNotice, &failure);
+    const QString failure
+        = sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_HOSTILE"), {}, store::ShowNotice)
+              .failure();
     const long addedKiB = growth.kib();
 
     qInfo("%lld ms, peak memory added: %.1f MiB", timer.elapsed(), double(addedKiB) / 1024.0);
