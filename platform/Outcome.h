@@ -21,10 +21,11 @@ struct Failure
 template <typename T = void> class Outcome
 {
 public:
-    Outcome(T value)
+    // Implicit, so that a step returns its value or a Failure as it is.
+    Outcome(T value) // NOLINT(google-explicit-constructor)
         : m_value(std::move(value))
     { }
-    Outcome(Failure failure)
+    Outcome(Failure failure) // NOLINT(google-explicit-constructor)
         : m_failure(std::move(failure.text))
     { }
 
@@ -50,7 +51,7 @@ template <> class Outcome<void>
 {
 public:
     Outcome() = default;
-    Outcome(Failure failure)
+    Outcome(Failure failure) // NOLINT(google-explicit-constructor): a step returns a Failure as it is
         : m_ok(false)
         , m_failure(std::move(failure.text))
     { }
