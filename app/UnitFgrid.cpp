@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "GridSpreadsheet.h"
+#include "dialogs/ColumnMemory.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
 #include "sap/DictionaryReads.h"
@@ -66,6 +67,8 @@ TFrameGrid::TFrameGrid(const QString &name, QWidget *parent, store::TableDirecti
 
 TFrameGrid::~TFrameGrid()
 {
+    if (!m_widthsKey.isEmpty())
+        dialogs::RememberFieldWidths(*m_grid, m_widthsKey);
     // The grid and the navigator go before the dataset they show.
     delete m_grid;
     delete m_navigator;
@@ -75,6 +78,12 @@ void TFrameGrid::LoadTableColumns(const QString &tableType)
 {
     // A failed read is visible as the closed dataset and the inactive navigator.
     sap::LoadTableFields(*m_dataSet, tableType);
+}
+
+void TFrameGrid::KeepColumnWidthsAs(const QString &lineType)
+{
+    m_widthsKey = QStringLiteral("pages/") + lineType;
+    dialogs::RestoreFieldWidths(*m_grid, m_widthsKey);
 }
 
 bool TFrameGrid::DefineColumns(

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
+
 namespace widgets {
 class DataGrid;
 }
@@ -16,5 +18,10 @@ namespace dialogs {
 // were kept for other columns.
 void RestoreColumnWidths(widgets::DataGrid &grid);
 void RememberColumnWidths(const widgets::DataGrid &grid);
+
+// The same for a grid without columns given (DataGrid::fieldWidths), under
+// a key of the caller's: the grid shows other fields each time it is made.
+void RestoreFieldWidths(widgets::DataGrid &grid, const QString &key);
+void RememberFieldWidths(const widgets::DataGrid &grid, const QString &key);
 
 } // namespace dialogs

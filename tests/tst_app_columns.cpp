@@ -48,15 +48,22 @@ bool reachesTheEdge(const widgets::DataGrid &grid)
     return grid.horizontalHeader()->length() >= grid.viewport()->width();
 }
 
-// The width of the shown column titled `title`; -1 when there is none.
-int widthOf(const widgets::DataGrid &grid, const QString &title)
+// The shown column titled `title`; -1 when there is none.
+int sectionOf(const widgets::DataGrid &grid, const QString &title)
 {
     const QHeaderView *header = grid.horizontalHeader();
     for (int column = 0; column < header->count(); ++column)
         if (!header->isSectionHidden(column)
             && grid.model()->headerData(column, Qt::Horizontal).toString() == title)
-            return header->sectionSize(column);
+            return column;
     return -1;
+}
+
+// The width of the shown column titled `title`; -1 when there is none.
+int widthOf(const widgets::DataGrid &grid, const QString &title)
+{
+    const int column = sectionOf(grid, title);
+    return column < 0 ? -1 : grid.horizontalHeader()->sectionSize(column);
 }
 
 // The widest value of each field of ZKOV_WIDEST's line (TINY SMALL WHOLE
@@ -166,6 +173,37 @@ private Q_SLOTS:
         QVERIFY(reachesTheEdge(*grid));
     }
 
+    // A table page's column the user widened is as wide on the next page of
+    // that line type: after describing again, and after a restart.
+    void aTablePageKeepsTheWidthsTheUserGaveIt()
+    {
+        const int widened = 300;
+        int tiny = 0;
+        {
+            const auto bench = start();
+            QVERIFY(bench);
+            bench->describe(QStringLiteral("Z_KOV_WIDEST"));
+            QVERIFY(bench->openPage(QStringLiteral("Tables")));
+            widgets::DataGrid *grid = &bench->page(QStringLiteral("T_WIDE")).DBGrid_Fra();
+            tiny = widthOf(*grid, QStringLiteral("TINY"));
+            QVERIFY(tiny > 0 && widthOf(*grid, QStringLiteral("WHOLE")) < widened);
+            // WHOLE widened as by dragging its edge.
+            grid->horizontalHeader()->resizeSection(sectionOf(*grid, QStringLiteral("WHOLE")), widened);
+            QCOMPARE(widthOf(*grid, QStringLiteral("WHOLE")), widened);
+            bench->describe(QStringLiteral("Z_KOV_WIDEST"));
+            grid = &bench->page(QStringLiteral("T_WIDE")).DBGrid_Fra();
+            QCOMPARE(widthOf(*grid, QStringLiteral("WHOLE")), widened);
+            QVERIFY(bench->window->close());
+        }
+        const auto bench = start();
+        QVERIFY(bench);
+        bench->describe(QStringLiteral("Z_KOV_WIDEST"));
+        QVERIFY(bench->openPage(QStringLiteral("Tables")));
+        const widgets::DataGrid &grid = bench->page(QStringLiteral("T_WIDE")).DBGrid_Fra();
+        QCOMPARE(widthOf(grid, QStringLiteral("WHOLE")), widened);
+        QCOMPARE(widthOf(grid, QStringLiteral("TINY")), tiny);
+    }
+
     // A wider window gives the grids' last columns the room.
     void theLastColumnFollowsTheWindow_data()
     {
@@ -217,8 +255,7 @@ private Q_SLOTS:
             // The parameter names fitted: wider than given.
             QTRY_VERIFY(widthOf(*exports, QStringLiteral("输出字段")) > 148);
             // The type column widened as by dragging its edge.
-            auto *header = exports->horizontalHeader();
-            header->resizeSection(header->logicalIndex(1), widened);
+            exports->horizontalHeader()->resizeSection(sectionOf(*exports, QStringLiteral("参照")), widened);
             QVERIFY(bench->window->close());
         }
         const auto bench = start();

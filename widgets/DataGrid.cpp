@@ -261,6 +261,12 @@ void DataGrid::setColumnsFitText(const QStringList &fields)
     fitColumns();
 }
 
+void DataGrid::setFieldWidths(const QHash<QString, int> &widths)
+{
+    m_userWidths = widths;
+    fitColumns();
+}
+
 void DataGrid::setLastColumnStretches(bool stretch)
 {
     m_stretchLast = stretch;

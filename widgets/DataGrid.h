@@ -78,6 +78,10 @@ public:
     static constexpr int FittedWidthLimit = 2000;
     // The last shown column reaches the right edge of the view, and follows it.
     void setLastColumnStretches(bool stretch);
+    // Without columns given: the least widths of the fields whose columns the
+    // user resized, by field name (fields not shown are kept all the same).
+    const QHash<QString, int> &fieldWidths() const { return m_userWidths; }
+    void setFieldWidths(const QHash<QString, int> &widths);
 
     // The model bound through the data source (model() is the grid's own view
     // of it, which adds the column titles); null when unbound.
