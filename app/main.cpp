@@ -22,5 +22,5 @@ int main(int argc, char *argv[])
     app::UseLanguage(app::StartLanguage(store::UserSettings()));
     app::ReadCommandLine(application);
     const auto workbench = app::StartWorkbench();
-    return application.exec();
+    return QApplication::exec();
 }

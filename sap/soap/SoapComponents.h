@@ -85,7 +85,7 @@ public:
     void setCell(int row, int column, const Value &value) override;
     int rowCount() override;
     Value value(int row, int column) override;
-    bool readRows(RowReader &reader, int rows) override;
+    bool readRows(RowReader &reader, int count) override;
     bool appendRow(const CellText *cells, int columns) override;
 
 private:
