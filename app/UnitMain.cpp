@@ -104,6 +104,16 @@ template <typename Form> Form &TFormMain::showForm(std::unique_ptr<Form> &form)
     return *form;
 }
 
+actions::WorkbenchSets TFormMain::workbenchSets() const
+{
+    return { .imp = { *m_ui.ClientDataSet_imp, *m_ui.DataSource_imp },
+        .imps = { *m_ui.ClientDataSet_imps, *m_ui.DataSource_imps },
+        .exp = { *m_ui.ClientDataSet_exp, *m_ui.DataSource_exp },
+        .exps = { *m_ui.ClientDataSet_exps, *m_ui.DataSource_exps },
+        .tab = { *m_ui.ClientDataSet_tab, *m_ui.DataSource_tab },
+        .frames = m_tableFrames };
+}
+
 void TFormMain::ToolButton_cfgClick()
 {
     store::Guarded([this] { showForm(m_formConfig); });

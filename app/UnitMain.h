@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QHash>
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+#include "actions/Description.h"
+#include "actions/ExecuteAction.h"
+#include "actions/TablePages.h"
+#include "actions/TestDataAction.h"
+#include "actions/TransportLog.h"
+#include "actions/WorkbenchSets.h"
 #include "sap/SapLogon.h"
 #include "store/DatabaseLocation.h"
 #include "store/TableFrame.h"
@@ -32,10 +38,6 @@ class TFrameGrid;
 namespace app {
 class CallProgressGuard;
 }
-namespace sap {
-class DictionaryCatalog;
-}
-
 namespace platform {
 class AdoQuery;
 class ClientDataSet;
@@ -47,8 +49,8 @@ class LazyPage;
 }
 
 // The workbench window. It holds the program-wide values (the database's
-// connection string, the default profile, the table pages), describes and
-// executes a function module, and owns the dialogs. It registers itself as the
+// connection string, the default profile, the table pages), shows what the
+// actions (describe, execute, search, test data) report, and owns the dialogs. It registers itself as the
 // program-wide workbench for its lifetime.
 class TFormMain final : public QMainWindow, public store::Workbench
 {
@@ -102,8 +104,8 @@ public:
 
     // Lines under the end of an execution: why the call failed, and each
     // error message of a BAPI's return parameter.
-    static QString FailureLinePrefix() { return tr("失败原因: "); }
-    static QString BapiLinePrefix() { return tr("BAPI消息: "); }
+    static QString FailureLinePrefix() { return actions::ExecuteAction::FailureLinePrefix(); }
+    static QString BapiLinePrefix() { return actions::ExecuteAction::BapiLinePrefix(); }
     // The transport a logon went through, under the end of a description or
     // an execution whenever it is another than the one the log named last.
     static QString TransportLinePrefix() { return sap::TransportLabel(); }
@@ -117,7 +119,7 @@ public:
     // interface no longer has is logged on a line of its own.
     void Button_loadClick();
     void Button_saveClick();
-    static QString SkippedLinePrefix() { return tr("已不存在: "); }
+    static QString SkippedLinePrefix() { return actions::TestDataAction::SkippedLinePrefix(); }
 
     // The log pane keeps its last lines only: about the last 5,000 entries.
     static constexpr int LogLineLimit = 20000;
@@ -126,9 +128,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The transport line for the log, or empty when the log named it last.
-    QString transportLine();
-
     // The designed controls, named as their object names.
     struct Controls
     {
@@ -233,15 +232,12 @@ private:
     void rememberFunction(const QString &name);
 
     void FormCreate();
-    void expandStructures(const ParameterSide &side, const sap::DictionaryCatalog &catalog);
-    void reexpandStructures(const ParameterSide &side);
-    // The description after its attributes: parameters, structures, pages.
-    // False when it stopped (logon failed, function too large).
-    bool describeParameters(const QString &name);
-    // After an execution: each deep export component's cell gets a summary of
-    // what came back; the lines say what could not be shown.
-    QStringList summarizeDeepComponents();
+    // Replaces the table pages by one page and frame for each of the pages
+    // given (asked for once the old ones are gone).
+    void showTablePages(const std::function<QList<actions::TablePage>()> &pages);
     template <typename Form> Form &showForm(std::unique_ptr<Form> &form);
+    // The datasets and pages, as the actions take them.
+    actions::WorkbenchSets workbenchSets() const;
 
     Controls m_ui;
     platform::AdoQuery *m_adoQueryTmp = nullptr;
@@ -249,18 +245,9 @@ private:
     QString m_dbConnectionString;
     QString m_currentProfile;
     store::TableFrameList m_tableFrames;
-    QString m_loggedTransport;
-    // The function described exists but is not remote-enabled: it is not executed.
-    bool m_describedNotRemote = false;
-    // While a description runs: what it has read of the dictionary, so that
-    // the pages take their columns from it instead of reading again.
-    const sap::DictionaryCatalog *m_catalog = nullptr;
-    // Which way each page's rows travel, by the page's name (set by the
-    // description; table parameters, which travel both ways, are not listed).
-    QHash<QString, store::TableDirection> m_tableDirections;
-    // Components that hold a table or a structure of their own (ABAP type
-    // letter), by side and name: "I:PARAM-COMP", "E:PARAM-COMP".
-    QHash<QString, QChar> m_deepComponents;
+    // What the last description found, for the actions after it.
+    actions::Description m_described;
+    actions::TransportLog m_transports;
 
     QStringListModel *m_recentFunctions = nullptr; // the completer's list
     std::unique_ptr<TFormConfig> m_formConfig;

@@ -4,20 +4,16 @@
 
 #include <QLineEdit>
 
+#include "ActionReport.h"
+#include "actions/SearchAction.h"
 #include "dialogs/UnitFuncSearch.h"
-#include "sap/FunctionSearch.h"
-#include "sap/SapLogon.h"
-#include "store/Notices.h"
 
 void TFormMain::SearchFunctions(const QString &pattern)
 {
-    const sap::FunctionSearchResult result = sap::SearchFunctions(pattern);
-    if (!result.ok)
-        return; // the notice has been shown
-    if (result.matches.isEmpty()) {
-        store::ShowNotice(sap::NotFoundText());
+    const actions::SearchResult result = actions::SearchAction(pattern).run();
+    app::ShowReport(*m_ui.Memo_log, result.report);
+    if (!result.listed())
         return;
-    }
     auto *dialog = findChild<TFormFuncSearch *>();
     if (!dialog) {
         dialog = new TFormFuncSearch(this);
@@ -26,6 +22,6 @@ void TFormMain::SearchFunctions(const QString &pattern)
             ButtonTestClick();
         });
     }
-    dialog->setMatches(pattern, result);
+    dialog->setMatches(pattern, result.found);
     dialog->open();
 }

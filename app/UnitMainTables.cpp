@@ -5,18 +5,20 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <optional>
-
 #include "UnitFgrid.h"
+#include "actions/TablePages.h"
 #include "platform/ClientDataSet.h"
-#include "sap/DictionaryCatalog.h"
 #include "sap/InputChecks.h"
-#include "sap/SapLogon.h"
-#include "sap/TextWidth.h"
 #include "store/Notices.h"
 #include "widgets/LazyPage.h"
 
 void TFormMain::RebuildTablePages()
+{
+    showTablePages(
+        [this] { return actions::ReadTablePages(*m_ui.ClientDataSet_tab, m_described.tableDirections); });
+}
+
+void TFormMain::showTablePages(const std::function<QList<actions::TablePage>()> &pages)
 {
     // The frames hold the rows of the table parameters, so they are made
     // whether or not the user has opened the "Tables" page yet.
@@ -29,46 +31,21 @@ void TFormMain::RebuildTablePages()
     }
     m_tableFrames = {};
 
-    platform::ClientDataSet &tables = *m_ui.ClientDataSet_tab;
-    if (!tables.active())
-        return;
-    // The description's dictionary when one runs; otherwise the line types
-    // are read here, all in one go.
-    sap::DictionaryCatalog ownCatalog;
-    std::optional<sap::UserAction> action;
-    if (!m_catalog) {
-        action.emplace();
-        QStringList types;
-        for (int row = 0; row < tables.recordCount(); ++row)
-            types << tables.value(row, 1);
-        ownCatalog.load(types);
-    }
-    const sap::DictionaryCatalog &catalog = m_catalog ? *m_catalog : ownCatalog;
-    for (tables.first(); !tables.eof(); tables.next()) {
-        const QString name = tables.fieldByName(QStringLiteral("TableName"));
-        const QString type = tables.fieldByName(QStringLiteral("TableType"));
-
+    for (const actions::TablePage &table : pages()) {
         auto *page = new QWidget;
-        m_ui.PageControl_tab->addTab(page, name);
-        auto *frame = new TFrameGrid(name, page, m_tableDirections.value(name, store::TableDirection::Both));
+        m_ui.PageControl_tab->addTab(page, table.name);
+        auto *frame = new TFrameGrid(table.name, page, table.direction);
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(frame);
-        QStringList columns;
-        QList<int> sizes;
-        for (const sap::Component &component : catalog.lineComponents(type)) {
-            columns << component.name;
-            sizes << (component.isDeep() ? sap::UnboundedTextBytes : component.textBytes());
-        }
         // A line type that could not be read leaves the page without columns.
-        frame->DefineColumns(columns, sizes);
+        frame->DefineColumns(table.columns, table.sizes);
         if (frame->direction() != store::TableDirection::Received)
-            sap::SetPageCheck(frame->ClientDataSet_Fra(), name, catalog.lineComponents(type));
+            sap::SetPageCheck(frame->ClientDataSet_Fra(), table.name, table.components);
         m_tableFrames.append(frame);
     }
     if (m_ui.PageControl_tab->count() > 0)
         m_ui.PageControl_tab->setCurrentIndex(0);
-    tables.first();
 }
 
 void TFormMain::SyncTablePage()

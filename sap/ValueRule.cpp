@@ -13,15 +13,11 @@
 
 #include "DictionaryCatalog.h"
 #include "SapComponents.h"
+#include "ValueText.h"
 
 namespace sap {
 
 namespace {
-
-bool AllDigits(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 
 bool AllHex(QStringView text)
 {
@@ -72,20 +68,6 @@ QString NumcProblem(const ValueType &type, QStringView value)
     return QString();
 }
 
-// "YYYYMMDD" or "YYYY-MM-DD" (and "HHMMSS" or "HH:MM:SS") as the digits alone.
-std::optional<QString> Compact(QStringView text, int digits, QChar separator)
-{
-    if (text.size() == digits)
-        return AllDigits(text) ? std::optional<QString>(text.toString()) : std::nullopt;
-    const int first = digits == 8 ? 4 : 2;
-    const int second = digits == 8 ? 7 : 5;
-    if (text.size() != digits + 2 || text[first] != separator || text[second] != separator)
-        return std::nullopt;
-    QString compact
-        = text.first(first).toString() + text.sliced(first + 1, second - first - 1) + text.sliced(second + 1);
-    return AllDigits(compact) ? std::optional<QString>(compact) : std::nullopt;
-}
-
 bool IsLeapYear(int year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -93,7 +75,7 @@ bool IsLeapYear(int year)
 
 QString DateProblem(QStringView value)
 {
-    const auto digits = Compact(value, 8, u'-');
+    const auto digits = DateDigits(value);
     if (!digits)
         return QCoreApplication::translate("sap", "应为日期 YYYYMMDD");
     if (*digits == u"00000000")
@@ -110,7 +92,7 @@ QString DateProblem(QStringView value)
 
 QString TimeProblem(QStringView value)
 {
-    const auto digits = Compact(value, 6, u':');
+    const auto digits = TimeDigits(value);
     if (!digits)
         return QCoreApplication::translate("sap", "应为时间 HHMMSS");
     const int hours = digits->first(2).toInt();

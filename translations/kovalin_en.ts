@@ -303,64 +303,12 @@
         <translation>Kovalin [ no default server configured yet ]</translation>
     </message>
     <message>
-        <source>失败原因: </source>
-        <translation>Reason for the failure: </translation>
-    </message>
-    <message>
-        <source>BAPI消息: </source>
-        <translation>BAPI message: </translation>
-    </message>
-    <message>
-        <source>已不存在: </source>
-        <translation>No longer there: </translation>
-    </message>
-    <message>
-        <source>函数太大,无法显示.</source>
-        <translation>The function is too large to show.</translation>
-    </message>
-    <message>
-        <source>无法读取类型 %1 的字段.</source>
-        <translation>The fields of the types %1 cannot be read.</translation>
-    </message>
-    <message>
         <source>RFC连接[%1]</source>
         <translation>RFC Connect[%1]</translation>
     </message>
     <message>
-        <source>准备连接[%1]</source>
-        <translation>Connecting[%1]</translation>
-    </message>
-    <message>
-        <source>已连接[%1]</source>
-        <translation>Connected[%1]</translation>
-    </message>
-    <message>
-        <source>%1 行</source>
-        <translation>%1 rows</translation>
-    </message>
-    <message>
-        <source>(结构)</source>
-        <translation>(structure)</translation>
-    </message>
-    <message>
-        <source>未显示[%1]: 表, %2</source>
-        <translation>Not shown[%1]: table, %2</translation>
-    </message>
-    <message>
-        <source>未显示[%1]: 结构</source>
-        <translation>Not shown[%1]: structure</translation>
-    </message>
-    <message>
         <source>RFC执行[%1]</source>
         <translation>RFC Execute[%1]</translation>
-    </message>
-    <message>
-        <source>开始执行[%1]</source>
-        <translation>Executing[%1]</translation>
-    </message>
-    <message>
-        <source>结束执行[%1]</source>
-        <translation>Executed[%1]</translation>
     </message>
     <message>
         <source>Attributes</source>
@@ -435,34 +383,6 @@
         <translation>Expand structure fields</translation>
     </message>
     <message>
-        <source>保存失败.</source>
-        <translation>Saving failed.</translation>
-    </message>
-    <message>
-        <source>保存参数[%1]</source>
-        <translation>Saved parameters[%1]</translation>
-    </message>
-    <message>
-        <source>保存成功.</source>
-        <translation>Saved.</translation>
-    </message>
-    <message>
-        <source>加载失败.</source>
-        <translation>Loading failed.</translation>
-    </message>
-    <message>
-        <source>没有保存的参数.</source>
-        <translation>No saved parameters.</translation>
-    </message>
-    <message>
-        <source>加载参数[%1]</source>
-        <translation>Loaded parameters[%1]</translation>
-    </message>
-    <message>
-        <source>加载成功.</source>
-        <translation>Loaded.</translation>
-    </message>
-    <message>
         <source>配置文件无法创建: %1
 (%2)</source>
         <translation>The configuration file cannot be made: %1
@@ -501,18 +421,8 @@
         <translation>The log could not be saved.</translation>
     </message>
     <message>
-        <source>%1
-没有加载.</source>
-        <translation>%1
-Nothing was loaded.</translation>
-    </message>
-    <message>
         <source>文本 (*.txt)</source>
         <translation>Text (*.txt)</translation>
-    </message>
-    <message>
-        <source>[%1] 不是远程函数, 不能从外部调用.</source>
-        <translation>[%1] is not remote-enabled and cannot be called from outside.</translation>
     </message>
     <message>
         <source>结构</source>
@@ -583,6 +493,99 @@ Nothing was loaded.</translation>
     <message>
         <source>保存失败.</source>
         <translation>Saving failed.</translation>
+    </message>
+</context>
+<context>
+    <name>actions</name>
+    <message>
+        <source>保存失败.</source>
+        <translation>Saving failed.</translation>
+    </message>
+    <message>
+        <source>保存参数[%1]</source>
+        <translation>Saved parameters[%1]</translation>
+    </message>
+    <message>
+        <source>保存成功.</source>
+        <translation>Saved.</translation>
+    </message>
+    <message>
+        <source>加载失败.</source>
+        <translation>Loading failed.</translation>
+    </message>
+    <message>
+        <source>没有保存的参数.</source>
+        <translation>No saved parameters.</translation>
+    </message>
+    <message>
+        <source>%1
+没有加载.</source>
+        <translation>%1
+Nothing was loaded.</translation>
+    </message>
+    <message>
+        <source>加载参数[%1]</source>
+        <translation>Loaded parameters[%1]</translation>
+    </message>
+    <message>
+        <source>加载成功.</source>
+        <translation>Loaded.</translation>
+    </message>
+    <message>
+        <source>已不存在: </source>
+        <translation>No longer there: </translation>
+    </message>
+    <message>
+        <source>函数太大,无法显示.</source>
+        <translation>The function is too large to show.</translation>
+    </message>
+    <message>
+        <source>无法读取类型 %1 的字段.</source>
+        <translation>The fields of the types %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>准备连接[%1]</source>
+        <translation>Connecting[%1]</translation>
+    </message>
+    <message>
+        <source>[%1] 不是远程函数, 不能从外部调用.</source>
+        <translation>[%1] is not remote-enabled and cannot be called from outside.</translation>
+    </message>
+    <message>
+        <source>已连接[%1]</source>
+        <translation>Connected[%1]</translation>
+    </message>
+    <message>
+        <source>开始执行[%1]</source>
+        <translation>Executing[%1]</translation>
+    </message>
+    <message>
+        <source>结束执行[%1]</source>
+        <translation>Executed[%1]</translation>
+    </message>
+    <message>
+        <source>%1 行</source>
+        <translation>%1 rows</translation>
+    </message>
+    <message>
+        <source>(结构)</source>
+        <translation>(structure)</translation>
+    </message>
+    <message>
+        <source>未显示[%1]: 表, %2</source>
+        <translation>Not shown[%1]: table, %2</translation>
+    </message>
+    <message>
+        <source>未显示[%1]: 结构</source>
+        <translation>Not shown[%1]: structure</translation>
+    </message>
+    <message>
+        <source>失败原因: </source>
+        <translation>Reason for the failure: </translation>
+    </message>
+    <message>
+        <source>BAPI消息: </source>
+        <translation>BAPI message: </translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +11,7 @@
 #include "NumericLocale.h"
 #include "sap/TextConversion.h"
 #include "sap/ValueRule.h"
-#include "sap/soap/ValueCodec.h"
+#include "sap/ValueText.h"
 
 namespace sap::nwrfc {
 
@@ -20,8 +19,7 @@ namespace {
 
 using namespace ::nwrfc;
 
-// The ABAP type letter whose display rules (the same as over SOAP-RFC) decide
-// what a text may be.
+// The ABAP type letter whose text form (sap/ValueText.h) the value takes.
 QChar Exid(RFCTYPE type)
 {
     switch (type) {
@@ -172,20 +170,20 @@ void RequireValue(const FieldType &type, const Text &place, const Text &display)
 void SetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name, const FieldType &type,
     const Text &display)
 {
-    // The same acceptance as the SOAP path: what one refuses, so does the other.
-    const QString wire = soap::ToWire(Exid(type.type), FromSap(display));
+    // The same text forms as the other transports: what one refuses, so does the other.
+    const QString form = TextForm(Exid(type.type), FromSap(display));
     const SAP_UC *field = Uc(name);
     RFC_ERROR_INFO info {};
     RFC_RC rc = RFC_OK;
     switch (type.type) {
     case RFCTYPE_NUM: {
-        const Text digits = ToSap(wire);
+        const Text digits = ToSap(form);
         rc = api.RfcSetNum(container, field, Uc(digits), unsigned(digits.size()), &info);
         break;
     }
     case RFCTYPE_DATE:
     case RFCTYPE_TIME: {
-        const Text digits = ToSap(QString(wire).remove(u'-').remove(u':'));
+        const Text digits = ToSap(form);
         rc = type.type == RFCTYPE_DATE ? api.RfcSetDate(container, field, Uc(digits), &info)
                                        : api.RfcSetTime(container, field, Uc(digits), &info);
         break;
@@ -193,14 +191,14 @@ void SetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
     case RFCTYPE_INT:
     case RFCTYPE_INT2:
     case RFCTYPE_INT1:
-        rc = api.RfcSetInt(container, field, RFC_INT(wire.toLongLong()), &info);
+        rc = api.RfcSetInt(container, field, RFC_INT(form.toLongLong()), &info);
         break;
     case RFCTYPE_FLOAT:
-        rc = api.RfcSetFloat(container, field, wire.toDouble(), &info);
+        rc = api.RfcSetFloat(container, field, form.toDouble(), &info);
         break;
     case RFCTYPE_BYTE:
     case RFCTYPE_XSTRING: {
-        const QByteArray bytes = QByteArray::fromBase64(wire.toLatin1());
+        const QByteArray bytes = HexBytes(form);
         const auto *raw = reinterpret_cast<const SAP_RAW *>(bytes.constData());
         rc = type.type == RFCTYPE_BYTE
             ? api.RfcSetBytes(container, field, raw, unsigned(bytes.size()), &info)
@@ -218,7 +216,7 @@ void SetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
     default: {
         // CHAR, packed and decimal floating point numbers, INT8 and what a
         // later release adds go as text: BCD with the sign first and a period.
-        const Text text = ToSap(wire);
+        const Text text = ToSap(form);
         const CNumericLocale point;
         rc = api.RfcSetChars(container, field, Uc(text), unsigned(text.size()), &info);
         break;
@@ -268,16 +266,13 @@ Text GetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
     case RFCTYPE_FLOAT: {
         double number = 0;
         rc = api.RfcGetFloat(container, field, &number, &info);
-        text = ToSap(QString::number(number, 'g', QLocale::FloatingPointShortest));
+        text = ToSap(FloatText(number));
         break;
     }
     case RFCTYPE_BYTE: {
         std::vector<SAP_RAW> bytes(std::max(1u, type.nucLength));
         rc = api.RfcGetBytes(container, field, bytes.data(), type.nucLength, &info);
-        text = ToSap(QString::fromLatin1(
-            QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(type.nucLength))
-                .toHex()
-                .toUpper()));
+        text = ToSap(HexText(QByteArrayView(bytes.data(), qsizetype(type.nucLength))));
         break;
     }
     case RFCTYPE_XSTRING: {
@@ -288,8 +283,7 @@ Text GetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
         std::vector<SAP_RAW> bytes(std::max(1u, length));
         unsigned got = 0;
         rc = api.RfcGetXString(container, field, bytes.data(), length, &got, &info);
-        text = ToSap(QString::fromLatin1(
-            QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(got)).toHex().toUpper()));
+        text = ToSap(HexText(QByteArrayView(bytes.data(), qsizetype(got))));
         break;
     }
     case RFCTYPE_STRING: {

@@ -7,55 +7,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <optional>
+#include <initializer_list>
 
-#include "sap/SapComponents.h"
+#include "sap/ValueText.h"
 
 namespace sap::soap {
 
 namespace {
 
-[[noreturn]] void Reject(QChar exid, const char *what)
-{
-    // The value itself stays out of the text: it may be anything the user typed.
-    throw SapError(QCoreApplication::translate("sap", "不是 ABAP 类型 %1 的值: %2")
-                       .arg(exid, QCoreApplication::translate("sap", what))
-                       .toStdString());
-}
-
-bool AllDigits(QStringView text)
-{
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
-// "YYYYMMDD" or "YYYY-MM-DD" -> the eight digits; "HHMMSS" or "HH:MM:SS" likewise.
-std::optional<QString> CompactDigits(
-    QStringView text, int digits, QChar separator, std::initializer_list<int> at)
-{
-    if (text.size() == digits)
-        return AllDigits(text) ? std::optional<QString>(text.toString()) : std::nullopt;
-    if (text.size() != digits + qsizetype(at.size()))
-        return std::nullopt;
-    QString compact;
-    compact.reserve(digits);
-    qsizetype from = 0;
-    for (int position : at) {
-        if (text[position] != separator)
-            return std::nullopt;
-        compact += text.sliced(from, position - from);
-        from = position + 1;
-    }
-    compact += text.sliced(from);
-    return AllDigits(compact) ? std::optional<QString>(compact) : std::nullopt;
-}
-
+// "20020204" as "2002-02-04", "201501" as "20:15:01".
 QString Separated(const QString &digits, QChar separator, std::initializer_list<int> after)
 {
     QString text;
@@ -68,129 +28,6 @@ QString Separated(const QString &digits, QChar separator, std::initializer_list<
     }
     text += QStringView(digits).sliced(from);
     return text;
-}
-
-std::optional<std::int64_t> ParseInteger(QStringView text)
-{
-    const QByteArray latin = text.trimmed().toLatin1();
-    const char *begin = latin.constData();
-    const char *end = begin + latin.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    std::int64_t number = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, number);
-    if (begin == end || ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return number;
-}
-
-std::optional<double> ParseDouble(QStringView text)
-{
-    const QByteArray latin = text.trimmed().toLatin1();
-    const char *begin = latin.constData();
-    const char *end = begin + latin.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    double number = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, number, std::chars_format::general);
-    if (begin == end || ec != std::errc() || ptr != end || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
-
-// Decimal text with a period: "-1.23", "1.23-" (ABAP's trailing sign), "+.5";
-// with an exponent for decimal floating point. Returns the sign-first form.
-// Takes a leading sign or ABAP's trailing minus off body; true when negative.
-bool TakeSign(QStringView &body)
-{
-    if (!body.isEmpty() && (body.front() == u'-' || body.front() == u'+')) {
-        const bool negative = body.front() == u'-';
-        body = body.sliced(1);
-        return negative;
-    }
-    if (!body.isEmpty() && body.back() == u'-') {
-        body.chop(1);
-        return true;
-    }
-    return false;
-}
-
-// "E", "e" with an optionally signed power of digits.
-bool IsExponent(QStringView text)
-{
-    if (text.isEmpty() || (text.front() != u'E' && text.front() != u'e'))
-        return false;
-    QStringView power = text.sliced(1);
-    if (!power.isEmpty() && (power.front() == u'+' || power.front() == u'-'))
-        power = power.sliced(1);
-    return !power.isEmpty() && AllDigits(power);
-}
-
-std::optional<QString> ParseDecimal(QStringView text, bool exponent)
-{
-    QStringView body = text.trimmed();
-    const bool negative = TakeSign(body);
-    int digits = 0;
-    bool period = false;
-    qsizetype i = 0;
-    for (; i < body.size(); ++i) {
-        const QChar c = body[i];
-        if (c >= u'0' && c <= u'9')
-            ++digits;
-        else if (c == u'.' && !period)
-            period = true;
-        else
-            break;
-    }
-    if (digits == 0)
-        return std::nullopt;
-    if (i < body.size() && (!exponent || !IsExponent(body.sliced(i))))
-        return std::nullopt;
-    return negative ? QStringLiteral("-") + body.toString() : body.toString();
-}
-
-bool IntegerInRange(QChar exid, std::int64_t number)
-{
-    switch (exid.unicode()) {
-    case u'b':
-        return number >= 0 && number <= 255;
-    case u's':
-        return number >= std::numeric_limits<std::int16_t>::min()
-            && number <= std::numeric_limits<std::int16_t>::max();
-    case u'I':
-        return number >= std::numeric_limits<std::int32_t>::min()
-            && number <= std::numeric_limits<std::int32_t>::max();
-    default:
-        return true;
-    }
-}
-
-bool IsInteger(QChar exid)
-{
-    return exid == u'I' || exid == u's' || exid == u'b' || exid == u'8';
-}
-
-QString Integer(QChar exid, QStringView text)
-{
-    const auto number = ParseInteger(text);
-    if (!number)
-        Reject(exid, QT_TRANSLATE_NOOP("sap", "不是整数"));
-    if (!IntegerInRange(exid, *number))
-        Reject(exid, QT_TRANSLATE_NOOP("sap", "整数超出范围"));
-    return QString::number(*number);
-}
-
-// Hexadecimal display text as the wire's base64.
-QString HexToWire(QChar exid, QStringView display)
-{
-    const QByteArray hex = display.trimmed().toLatin1();
-    for (char c : hex) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是十六进制文本"));
-    }
-    if (hex.size() % 2 != 0)
-        Reject(exid, QT_TRANSLATE_NOOP("sap", "十六进制数字个数为奇数"));
-    return QString::fromLatin1(QByteArray::fromHex(hex).toBase64());
 }
 
 // Padded base64 of the standard alphabet, as SAP writes it: anything else
@@ -214,22 +51,19 @@ QString BytesFromWire(QChar exid, QStringView wire, int intLength)
 {
     const QByteArray latin = wire.trimmed().toLatin1();
     if (!IsStrictBase64(QLatin1StringView(latin)))
-        Reject(exid, QT_TRANSLATE_NOOP("sap", "不是带填充的 base64 文本"));
+        RejectText(exid, QT_TRANSLATE_NOOP("sap", "不是带填充的 base64 文本"));
     auto decoded = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        Reject(exid, QT_TRANSLATE_NOOP("sap", "不是 base64 文本"));
+        RejectText(exid, QT_TRANSLATE_NOOP("sap", "不是 base64 文本"));
     if (exid == u'X' && intLength > 0 && decoded.decoded.size() > intLength)
-        Reject(exid, QT_TRANSLATE_NOOP("sap", "字节数超出字段长度"));
-    return QString::fromLatin1(decoded.decoded.toHex().toUpper());
+        RejectText(exid, QT_TRANSLATE_NOOP("sap", "字节数超出字段长度"));
+    return HexText(decoded.decoded);
 }
 
 // A floating point number in ABAP's own form: -3.14E2.
-QString FloatToWire(QChar exid, QStringView display)
+QString FloatWire(double number)
 {
-    const auto number = ParseDouble(display);
-    if (!number)
-        Reject(exid, QT_TRANSLATE_NOOP("sap", "不是浮点数"));
-    QString text = QString::number(*number, 'E', QLocale::FloatingPointShortest);
+    QString text = QString::number(number, 'E', QLocale::FloatingPointShortest);
     const qsizetype e = text.indexOf(u'E');
     QString power = text.mid(e + 1);
     const bool negative = power.startsWith(u'-');
@@ -291,49 +125,19 @@ bool IsVerbatim(QChar exid)
 
 QString ToWire(QChar exid, QStringView display)
 {
-    if (IsInteger(exid))
-        return Integer(exid, display);
+    const QString text = TextForm(exid, display);
     switch (exid.unicode()) {
-    case u'C': {
-        // Trailing blanks are not part of a CHAR value.
-        qsizetype size = display.size();
-        while (size > 0 && display[size - 1] == u' ')
-            --size;
-        return display.first(size).toString();
-    }
-    case u'N': {
-        const QStringView digits = display.trimmed();
-        if (!AllDigits(digits))
-            Reject(exid, QT_TRANSLATE_NOOP("sap", "不全是数字"));
-        return digits.toString();
-    }
-    case u'D': {
-        const auto digits = CompactDigits(display.trimmed(), 8, u'-', { 4, 7 });
-        if (!digits)
-            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是日期 YYYYMMDD"));
-        return Separated(*digits, u'-', { 4, 6 });
-    }
-    case u'T': {
-        const auto digits = CompactDigits(display.trimmed(), 6, u':', { 2, 5 });
-        if (!digits)
-            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是时间 HHMMSS"));
-        return Separated(*digits, u':', { 2, 4 });
-    }
+    case u'D':
+        return Separated(text, u'-', { 4, 6 });
+    case u'T':
+        return Separated(text, u':', { 2, 4 });
     case u'X':
     case u'y':
-        return HexToWire(exid, display);
+        return QString::fromLatin1(HexBytes(text).toBase64());
     case u'F':
-        return FloatToWire(exid, display);
-    case u'P':
-    case u'a':
-    case u'e': {
-        const auto number = ParseDecimal(display, exid != u'P');
-        if (!number)
-            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是十进制数"));
-        return *number;
-    }
+        return FloatWire(text.toDouble());
     default:
-        return display.toString();
+        return text;
     }
 }
 
@@ -341,47 +145,26 @@ QString FromWire(QChar exid, QStringView wire, int intLength)
 {
     if (wire.isEmpty())
         return QString();
-    if (IsInteger(exid))
-        return Integer(exid, wire);
     switch (exid.unicode()) {
-    case u'N': {
-        // Only what could be sent back: digits (blanks around them dropped).
-        const QStringView digits = wire.trimmed();
-        if (!AllDigits(digits))
-            Reject(exid, QT_TRANSLATE_NOOP("sap", "不全是数字"));
-        return digits.toString();
-    }
+    case u'C':
+        return wire.toString(); // blanks as the system sent them
     case u'D': {
-        const auto digits = CompactDigits(wire.trimmed(), 8, u'-', { 4, 7 });
+        const auto digits = DateDigits(wire.trimmed());
         if (!digits)
-            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是日期 YYYY-MM-DD"));
+            RejectText(exid, QT_TRANSLATE_NOOP("sap", "不是日期 YYYY-MM-DD"));
         return *digits;
     }
     case u'T': {
-        const auto digits = CompactDigits(wire.trimmed(), 6, u':', { 2, 5 });
+        const auto digits = TimeDigits(wire.trimmed());
         if (!digits)
-            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是时间 HH:MM:SS"));
+            RejectText(exid, QT_TRANSLATE_NOOP("sap", "不是时间 HH:MM:SS"));
         return *digits;
     }
     case u'X':
     case u'y':
         return BytesFromWire(exid, wire, intLength);
-    case u'F': {
-        const auto number = ParseDouble(wire);
-        if (!number)
-            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是浮点数"));
-        return QString::number(*number, 'g', QLocale::FloatingPointShortest);
-    }
-    case u'P':
-    case u'a':
-    case u'e': {
-        const auto number = ParseDecimal(wire, exid != u'P');
-        if (!number)
-            Reject(exid, QT_TRANSLATE_NOOP("sap", "不是十进制数"));
-        return *number;
-    }
     default:
-        return wire.toString();
+        return TextForm(exid, wire);
     }
 }
 

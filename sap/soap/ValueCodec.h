@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringView>
 
-// Values as the workbench shows and takes them (the forms of the Windows
-// controls: DATS YYYYMMDD, TIMS HHMMSS, RAW as hex) against their SOAP forms
-// (asXML: 2002-02-04, 20:15:01, base64). The ABAP type letter (EXID) decides.
+// Values in their text forms (sap/ValueText.h: DATS YYYYMMDD, TIMS HHMMSS,
+// RAW as hex) against their SOAP forms (asXML: 2002-02-04, 20:15:01,
+// base64). The ABAP type letter (EXID) decides.
 namespace sap::soap {
 
 // Display form -> wire form. Throws sap::SapError when the text is no value of the type.

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#include "ActionReport.h"
+
+#include "actions/Report.h"
+#include "store/ActivityLog.h"
+#include "store/Notices.h"
+
+namespace app {
+
+void ShowReport(QPlainTextEdit &log, const actions::Report &report)
+{
+    if (!report.lines.isEmpty())
+        store::AppendLog(log, report.lines.join(u'\n'));
+    for (const QString &notice : report.notices)
+        store::ShowNotice(notice);
+}
+
+} // namespace app

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+// The describe action without a window, against a kovalin-sapsim: what each
+// step reads into the datasets, the pages it gives, what the description
+// notes for the actions after it, and the notices and log lines it returns
+// instead of showing them.
+#include <QStandardPaths>
+#include <QTest>
+
+#include <optional>
+
+#include "actions/ExecuteAction.h"
+#include "actions/Structures.h"
+#include "sap/SapLogon.h"
+#include "support/DataSetContents.h"
+#include "support/TestMain.h"
+#include "tst_actions_fixture.h"
+
+namespace {
+
+const QString Marker = store::StructureMarker;
+
+QStringList PageNames(ActionBench &bench)
+{
+    QStringList names;
+    for (ActionPage &page : bench.pages)
+        names << page.tableName() + u'(' + page.ClientDataSet_Fra().fieldNames().join(u',') + u')';
+    return names;
+}
+
+} // namespace
+
+class TestActionsDescribe final : public QObject
+{
+    Q_OBJECT
+
+    std::optional<SapSimProcess> m_sim;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_sim.emplace();
+        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
+    }
+    void cleanupTestCase() { m_sim.reset(); }
+
+    void theStepsFillTheDataSetsAndGiveThePages()
+    {
+        ActionBench bench(m_sim->url());
+        QVERIFY(bench.describe(QStringLiteral("STFC_STRUCTURE")));
+        QCOMPARE(bench.notices, QStringList());
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(bench.attributes.text, QStringLiteral("Inhomogeneous structure"));
+        QCOMPARE(DataSetColumn(bench.imp, 0), QStringList { "IMPORTSTRUCT" });
+        QCOMPARE(bench.imp.value(0, 1), Marker);
+        QCOMPARE(DataSetColumn(bench.imps, 1).mid(0, 2), (QStringList { "RFCFLOAT", "RFCCHAR1" }));
+        QCOMPARE(DataSetColumn(bench.exp, 0), (QStringList { "ECHOSTRUCT", "RESPTEXT" }));
+        QCOMPARE(DataSetColumn(bench.exps, 1), DataSetColumn(bench.imps, 1));
+        QCOMPARE(DataSetRows(bench.tab), (QList<QStringList> { { "RFCTABLE", "RFCTEST" } }));
+        QCOMPARE(bench.pages.size(), std::size_t(1));
+        QCOMPARE(bench.pages.front().tableName(), QStringLiteral("RFCTABLE"));
+        QCOMPARE(bench.pages.front().ClientDataSet_Fra().fieldNames(), DataSetColumn(bench.imps, 1));
+        // Every dataset is left on its first row.
+        for (const platform::ClientDataSet *rows :
+            { &bench.imp, &bench.imps, &bench.exp, &bench.exps, &bench.tab })
+            QCOMPARE(rows->recNo(), 0);
+        // The closing entry names the transport the first time only.
+        QCOMPARE(bench.finished.lines.size(), 2);
+        QCOMPARE(bench.finished.lines.first(), QStringLiteral("已连接[STFC_STRUCTURE]"));
+        QVERIFY(bench.finished.lines.last().startsWith(sap::TransportLabel()));
+        QVERIFY(bench.describe(QStringLiteral("STFC_CONNECTION")));
+        QCOMPARE(bench.finished.lines, QStringList { QStringLiteral("已连接[STFC_CONNECTION]") });
+        // A second description replaces the first.
+        QCOMPARE(bench.pages.size(), std::size_t(0));
+        QCOMPARE(DataSetColumn(bench.imp, 0), QStringList { "REQUTEXT" });
+        QCOMPARE(bench.imps.recordCount(), 0);
+    }
+
+    void pagesTravelTheirParametersWay()
+    {
+        ActionBench bench(m_sim->url());
+        QVERIFY(bench.describe(QStringLiteral("Z_KOV_TABLE_TYPES")));
+        QCOMPARE(PageNames(bench),
+            (QStringList { "IT_KEYS(KEY,TEXT)", "ET_PAIRS(KEY,TEXT)", "CT_LOG(KEY,TEXT)" }));
+        QCOMPARE(bench.page(QStringLiteral("IT_KEYS"))->direction(), store::TableDirection::Sent);
+        QCOMPARE(bench.page(QStringLiteral("ET_PAIRS"))->direction(), store::TableDirection::Received);
+        QCOMPARE(bench.page(QStringLiteral("CT_LOG"))->direction(), store::TableDirection::Both);
+        // A changing parameter stands on both sides.
+        QCOMPARE(DataSetColumn(bench.imp, 0), (QStringList { "CV_COUNT", "CS_PAIR" }));
+        QCOMPARE(DataSetColumn(bench.exp, 0), (QStringList { "CV_COUNT", "CS_PAIR" }));
+    }
+
+    void deepComponentsAreNotedAndCannotBeTyped()
+    {
+        ActionBench bench(m_sim->url());
+        QVERIFY(bench.describe(QStringLiteral("Z_KOV_DEEP")));
+        QCOMPARE(bench.described.deepComponents.keys().size(), 2);
+        QCOMPARE(bench.described.deepComponents.value(QStringLiteral("I:IS_DEEP-ITEMS")), QChar(u'h'));
+        QCOMPARE(bench.described.deepComponents.value(QStringLiteral("E:ES_DEEP-ITEMS")), QChar(u'h'));
+        QVERIFY(!(bench.imps.flags(bench.imps.index(1, 2)) & Qt::ItemIsEditable));
+        QVERIFY(bench.imps.flags(bench.imps.index(0, 2)) & Qt::ItemIsEditable);
+
+        // Read afresh, the side keeps its rows and its marks.
+        const QList<QStringList> components = DataSetRows(bench.exps);
+        actions::ReexpandStructures(actions::Side::Exports, bench.sets(), bench.described);
+        QCOMPARE(DataSetRows(bench.exps), components);
+        QCOMPARE(bench.described.deepComponents.keys().size(), 2);
+    }
+
+    void whatStopsADescriptionIsANoticeAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("notice"); // its start
+        QTest::newRow("not found") << "Z_KOV_NO_SUCH_FUNCTION" << SapSimProcess::password()
+                                   << sap::NotFoundText();
+        QTest::newRow("a failed logon") << "STFC_STRUCTURE"
+                                        << "wrong password" << sap::LogonFailedText();
+    }
+    void whatStopsADescriptionIsANoticeAndChangesNothing()
+    {
+        QFETCH(const QString, function);
+        QFETCH(const QString, password);
+        QFETCH(const QString, notice);
+        ActionBench bench(m_sim->url(), password);
+        AppendDataSetRow(bench.imp, { "EARLIER", "value", "CHAR10" });
+        QVERIFY(!bench.describe(function));
+        QCOMPARE(bench.notices.size(), 1);
+        QVERIFY2(bench.notices.first().startsWith(notice), qPrintable(bench.notices.first()));
+        // Returned, not shown.
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(DataSetRows(bench.imp), (QList<QStringList> { { "EARLIER", "value", "CHAR10" } }));
+    }
+
+    void aModuleNotRemoteEnabledIsDescribedAndRefusedToExecute()
+    {
+        ActionBench bench(m_sim->url());
+        const QString notice = QStringLiteral("[Z_KOV_LOCAL] 不是远程函数, 不能从外部调用.");
+        QVERIFY(bench.describe(QStringLiteral("Z_KOV_LOCAL")));
+        QCOMPARE(bench.notices, QStringList { notice });
+        QVERIFY(bench.described.notRemote);
+        const actions::ExecuteAction execute(QStringLiteral("Z_KOV_LOCAL"), bench.sets(), bench.described);
+        QCOMPARE(execute.refusal(), notice);
+
+        QVERIFY(bench.describe(QStringLiteral("STFC_CONNECTION")));
+        QVERIFY(!bench.described.notRemote);
+        QCOMPARE(actions::ExecuteAction(QStringLiteral("STFC_CONNECTION"), bench.sets(), bench.described)
+                     .refusal(),
+            QString());
+    }
+};
+
+KOVALIN_TEST_MAIN(TestActionsDescribe, QCoreApplication)
+#include "tst_actions_describe.moc"
