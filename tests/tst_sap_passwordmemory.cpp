@@ -290,7 +290,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape): a throw fails the test program
+int main(int argc, char *argv[])
 {
     if (std::getenv(ChildVariable))
         return runChild(argc, argv);

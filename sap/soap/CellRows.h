@@ -71,7 +71,6 @@ private:
     {
     public:
         Row() = default;
-        // NOLINTNEXTLINE(readability-non-const-parameter): record() hands it back to be written
         Row(std::uint32_t *record, bool wide)
             : m_bits(reinterpret_cast<std::uintptr_t>(record) | std::uintptr_t(wide))
         { }

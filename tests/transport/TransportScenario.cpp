@@ -175,8 +175,6 @@ const std::vector<Text> &WidestComponents()
         u"ZZ",
         u"235959",
         u"99991231",
-        // Fifty-one characters, two literals to fit the line.
-        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         u"五十个中文字符五十个中文字符五十个中文字符五十个中文字符五十个中文字符五十个中文字符五十个中文字符"
         u"五",
         u"fifty characters & <markup> \"quoted\" 'single' !!!!",
