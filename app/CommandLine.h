@@ -5,7 +5,7 @@ class QCoreApplication;
 
 namespace app {
 
-// "--help" and "--version" print and end the program before any window or
+// "--help", "--help-all" and "--version" print and end the program before any window or
 // display is needed: true when one of them was given (the caller ends with 0).
 // Read from argv as it stands, ahead of the application object, so that they
 // work on a machine without a display.

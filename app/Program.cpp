@@ -3,9 +3,13 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "PictureStyle.h"
 #include "Pictures.h"
 #include "UnitMain.h"
+#include "sap/nwrfc/NwRfcStep.h"
 
 namespace app {
 
@@ -18,6 +22,14 @@ std::unique_ptr<TFormMain> StartWorkbench(const QString &folder)
     auto workbench = std::make_unique<TFormMain>(folder);
     workbench->show();
     return workbench;
+}
+
+int EndProgram(int exitCode)
+{
+    if (sap::nwrfc::AbandonedStepsReturned(QuitGrace))
+        return exitCode;
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }
 
 } // namespace app

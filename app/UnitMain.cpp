@@ -90,6 +90,16 @@ void TFormMain::RefreshCaption()
     m_currentProfile = profile->description;
 }
 
+QString TFormMain::Edit_frcnameText() const
+{
+    return m_ui.Edit_frcname->text();
+}
+
+void TFormMain::setEdit_frcnameText(const QString &name)
+{
+    m_ui.Edit_frcname->setText(name);
+}
+
 template <typename Form> Form &TFormMain::showForm(std::unique_ptr<Form> &form)
 {
     if (!form) {

@@ -68,8 +68,11 @@ public:
     QString DbConnectionString() const override { return m_dbConnectionString; }
     QString CurrentProfile() const override { return m_currentProfile; }
     platform::AdoQuery &ADOQuery_tmp() override { return *m_adoQueryTmp; }
-    QLineEdit &Edit_frcname() override { return *m_ui.Edit_frcname; }
+    QString Edit_frcnameText() const override;
+    void setEdit_frcnameText(const QString &name) override;
     void RefreshCaption() override;
+
+    QLineEdit &Edit_frcname() { return *m_ui.Edit_frcname; }
 
     // The other windows, each created once, on first use; null until then.
     TFormConfig *FormConfig() const { return m_formConfig.get(); }

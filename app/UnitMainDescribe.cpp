@@ -19,16 +19,6 @@
 #include "store/Notices.h"
 #include "widgets/WaitCursor.h"
 
-namespace {
-
-void ShowNotices(const QStringList &notices)
-{
-    for (const QString &notice : notices)
-        store::ShowNotice(notice);
-}
-
-} // namespace
-
 void TFormMain::ButtonTestClick()
 {
     store::Guarded([this] {
@@ -55,17 +45,17 @@ void TFormMain::ButtonTestClick()
         const actions::DescribeAction::Attributes read = describe.readAttributes();
         // Unless it was read, the grids and pages keep the previous function.
         if (!read.read) {
-            ShowNotices(read.notices);
+            app::ShowNotices(read.notices);
             return;
         }
         m_ui.Edit_func->setText(name);
         m_ui.Edit_txt->setText(read.attributes.text);
         m_ui.Edit_group->setText(read.attributes.group);
         m_ui.Edit_gptxt->setText(read.attributes.groupText);
-        ShowNotices(read.notices);
+        app::ShowNotices(read.notices);
 
         const actions::DescribeAction::Types types = describe.readTypes();
-        ShowNotices(types.notices);
+        app::ShowNotices(types.notices);
         if (!types.shown) {
             ClearAttributes();
             return;

@@ -44,7 +44,7 @@ FunctionData bigTableData(const FunctionInfo &info, int rows)
 {
     FunctionData data = MakeFunctionData(info);
     data[0].scalar = QString::number(rows);
-    CellRows &cells = data[1].rows;
+    platform::CellStore &cells = data[1].rows;
     char text[10 * 10];
     std::uint32_t ends[10];
     for (int r = 0; r < rows; ++r) {
@@ -96,7 +96,7 @@ void putEscaped(Buffer &out, const unsigned char *text, std::size_t length)
 }
 
 // The same XML as the envelope, from the same Latin-1 cells, into one buffer.
-qsizetype plainWriter(const CellRows &cells)
+qsizetype plainWriter(const platform::CellStore &cells)
 {
     // At most six bytes a character (escaped) and the tags around each cell.
     const std::size_t capacity = std::size_t(cells.rowCount()) * (10 * (6 * 10 + 11) + 13) + 1024;
@@ -111,15 +111,12 @@ qsizetype plainWriter(const CellRows &cells)
     static const char *const close[10] = { "</F01>", "</F02>", "</F03>", "</F04>", "</F05>", "</F06>",
         "</F07>", "</F08>", "</F09>", "</F10>" };
     for (int r = 0; r < cells.rowCount(); ++r) {
-        const CellRows::RowView row = cells.row(r);
-        const auto *text = static_cast<const unsigned char *>(row.text);
         out.put("<item>", 6);
-        std::uint32_t begin = 0;
         for (int c = 0; c < 10; ++c) {
+            const QAnyStringView cell = cells.text(r, c);
             out.put(open[c], 5);
-            putEscaped(out, text + begin, row.ends[c] - begin);
+            putEscaped(out, static_cast<const unsigned char *>(cell.data()), std::size_t(cell.size()));
             out.put(close[c], 6);
-            begin = row.ends[c];
         }
         out.put("</item>", 7);
     }

@@ -46,7 +46,9 @@ void TFormConfig::ImportProfiles(const QString &path)
         if (read.refused > 0)
             store::ShowNotice(tr("%1 个服务的文本超出字段长度, 没有导入.").arg(read.refused));
         if (read.proposals.isEmpty()) {
-            store::ShowNotice(ImportEmptyNotice());
+            store::ShowNotice(read.loadBalanced.isEmpty() ? ImportEmptyNotice()
+                                                          : ImportEmptyNotice() + u'\n'
+                        + TFormLandscapeImport::LoadBalancedNote(read.loadBalanced));
             return;
         }
         auto *choice = findChild<TFormLandscapeImport *>();
@@ -55,7 +57,7 @@ void TFormConfig::ImportProfiles(const QString &path)
             connect(choice, &TFormLandscapeImport::chosen, this,
                 [this](const QList<store::ProfileProposal> &proposals) { writeImported(proposals); });
         }
-        choice->setProposals(read.proposals, store::ProfileDescriptions(*ADOQuery_cfg), read.skipped);
+        choice->setProposals(read, store::ProfileDescriptions(*ADOQuery_cfg));
         choice->open();
     });
 }

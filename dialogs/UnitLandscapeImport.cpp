@@ -38,6 +38,8 @@ TFormLandscapeImport::TFormLandscapeImport(QWidget *parent)
 
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("Label_note"));
+    m_note->setWordWrap(true);
+    m_note->setTextInteractionFlags(Qt::TextSelectableByMouse); // the hosts, to copy
     auto *ok = new QPushButton(tr("导入"), this);
     ok->setObjectName(QStringLiteral("Button_ok"));
     auto *cancel = new QPushButton(tr("取消"), this);
@@ -63,8 +65,9 @@ TFormLandscapeImport::TFormLandscapeImport(QWidget *parent)
 TFormLandscapeImport::~TFormLandscapeImport() = default;
 
 void TFormLandscapeImport::setProposals(
-    const QList<store::ProfileProposal> &proposals, const QStringList &existingDescriptions, int skipped)
+    const store::LandscapeRead &read, const QStringList &existingDescriptions)
 {
+    const QList<store::ProfileProposal> &proposals = read.proposals;
     m_proposals = proposals;
     m_model->removeRows(0, m_model->rowCount());
     // Descriptions compare exactly, as the profile dialog compares them when adding.
@@ -85,7 +88,23 @@ void TFormLandscapeImport::setProposals(
         taken.insert(proposal.description);
         m_model->appendRow(row);
     }
-    m_note->setText(skipped > 0 ? tr("%1 个服务没有应用服务器, 未列出.").arg(skipped) : QString());
+    QStringList note;
+    if (read.skipped > 0)
+        note << tr("%1 个服务没有应用服务器, 未列出.").arg(read.skipped);
+    if (!read.loadBalanced.isEmpty())
+        note << LoadBalancedNote(read.loadBalanced);
+    m_note->setText(note.join(u'\n'));
+}
+
+QString TFormLandscapeImport::LoadBalancedNote(const QList<store::LoadBalancedService> &services)
+{
+    QStringList lines { tr("负载均衡的服务未列出 (连接参数只能指定应用服务器, 请选用其登录组中的一个):") };
+    for (const store::LoadBalancedService &service : services) {
+        const QString server = service.messageServer.isEmpty() ? tr("文件中未定义") : service.messageServer;
+        lines << tr("%1 (%2): 消息服务器 %3, 登录组 %4")
+                     .arg(service.description, service.system, server, service.group);
+    }
+    return lines.join(u'\n');
 }
 
 QList<store::ProfileProposal> TFormLandscapeImport::ticked() const

@@ -23,14 +23,17 @@ public:
     explicit TFormLandscapeImport(QWidget *parent = nullptr);
     ~TFormLandscapeImport() override;
 
-    // Every proposal is ticked unless its description is taken.
-    void setProposals(
-        const QList<store::ProfileProposal> &proposals, const QStringList &existingDescriptions, int skipped);
+    // Every proposal is ticked unless its description is taken; the note
+    // names the services that are not proposed.
+    void setProposals(const store::LandscapeRead &read, const QStringList &existingDescriptions);
     QList<store::ProfileProposal> ticked() const;
 
     QTableView &ListView_proposals() const { return *m_list; }
 
     static QString TakenText() { return tr("已经存在"); }
+    // The load-balanced services, each with its message server and logon
+    // group: a profile needs one application server of that group.
+    static QString LoadBalancedNote(const QList<store::LoadBalancedService> &services);
 
 Q_SIGNALS:
     void chosen(const QList<store::ProfileProposal> &proposals);

@@ -152,7 +152,7 @@ void TFormRFCFuncList::ToolButton_chooseClick()
         auto *workbench = store::FormMain();
         if (!row || !workbench)
             return;
-        workbench->Edit_frcname().setText(nameAt(*row));
+        workbench->setEdit_frcnameText(nameAt(*row));
         close();
     });
 }

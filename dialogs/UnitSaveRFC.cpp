@@ -56,7 +56,7 @@ void TFormSaverfc::FormActivate()
 {
     store::Guarded([this] {
         if (auto *workbench = store::FormMain())
-            Edit_name->setText(workbench->Edit_frcname().text());
+            Edit_name->setText(workbench->Edit_frcnameText());
     });
 }
 

@@ -138,6 +138,25 @@ RFC_RC Fixed(const QString &text, SAP_UC *buffer, unsigned length, bool rightAli
     return Ok(info);
 }
 
+// RfcGetInt and its siblings: an integer field's value in the width asked for.
+template <typename Number>
+RFC_RC GetInteger(
+    DATA_CONTAINER_HANDLE handle, const SAP_UC *name, Number *value, const char *width, RFC_ERROR_INFO *info)
+{
+    return Read(handle, name, info, [&](const Container::Field &field) {
+        qint64 number = 0;
+        if (const RFC_RC rc = values::Integer(field, &number, info); rc != RFC_OK)
+            return rc;
+        if (!value)
+            return InvalidParameter(info, QStringLiteral("No value was given"));
+        if (number < std::numeric_limits<Number>::min() || number > std::numeric_limits<Number>::max())
+            return ConversionFailure(info,
+                QStringLiteral("The value of %1 does not fit %2").arg(field.name, QLatin1StringView(width)));
+        *value = Number(number);
+        return Ok(info);
+    });
+}
+
 } // namespace
 
 namespace nwrfc {
@@ -468,6 +487,15 @@ RFC_RC KOVALIN_SAP_API RfcSetInt(
         [&](Container::Field &field) { return values::SetInteger(field, value, errorInfo); });
 }
 
+#ifndef KOVALIN_STANDIN_WITHOUT_TYPED_INTEGERS
+RFC_RC KOVALIN_SAP_API RfcSetInt8(
+    DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_INT8 value, RFC_ERROR_INFO *errorInfo)
+{
+    return Write(dataHandle, name, errorInfo,
+        [&](Container::Field &field) { return values::SetInteger(field, value, errorInfo); });
+}
+#endif
+
 RFC_RC KOVALIN_SAP_API RfcSetFloat(
     DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_FLOAT value, RFC_ERROR_INFO *errorInfo)
 {
@@ -540,19 +568,28 @@ RFC_RC KOVALIN_SAP_API RfcGetTime(
 RFC_RC KOVALIN_SAP_API RfcGetInt(
     DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_INT *value, RFC_ERROR_INFO *errorInfo)
 {
-    return Read(dataHandle, name, errorInfo, [&](const Container::Field &field) {
-        qint64 number = 0;
-        if (const RFC_RC rc = values::Integer(field, &number, errorInfo); rc != RFC_OK)
-            return rc;
-        if (!value)
-            return InvalidParameter(errorInfo, QStringLiteral("No value was given"));
-        if (number < std::numeric_limits<RFC_INT>::min() || number > std::numeric_limits<RFC_INT>::max())
-            return ConversionFailure(
-                errorInfo, QStringLiteral("The value of %1 does not fit RFC_INT").arg(field.name));
-        *value = RFC_INT(number);
-        return Ok(errorInfo);
-    });
+    return GetInteger(dataHandle, name, value, "RFC_INT", errorInfo);
 }
+
+#ifndef KOVALIN_STANDIN_WITHOUT_TYPED_INTEGERS
+RFC_RC KOVALIN_SAP_API RfcGetInt8(
+    DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_INT8 *value, RFC_ERROR_INFO *errorInfo)
+{
+    return GetInteger(dataHandle, name, value, "RFC_INT8", errorInfo);
+}
+
+RFC_RC KOVALIN_SAP_API RfcGetInt1(
+    DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_INT1 *value, RFC_ERROR_INFO *errorInfo)
+{
+    return GetInteger(dataHandle, name, value, "RFC_INT1", errorInfo);
+}
+
+RFC_RC KOVALIN_SAP_API RfcGetInt2(
+    DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_INT2 *value, RFC_ERROR_INFO *errorInfo)
+{
+    return GetInteger(dataHandle, name, value, "RFC_INT2", errorInfo);
+}
+#endif
 
 RFC_RC KOVALIN_SAP_API RfcGetFloat(
     DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_FLOAT *value, RFC_ERROR_INFO *errorInfo)

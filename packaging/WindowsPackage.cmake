@@ -8,6 +8,35 @@ install(TARGETS kovalin RUNTIME DESTINATION .)
 install(FILES ${KOVALIN_DELIVERED_DB} DESTINATION .)
 install(FILES README-windows.txt DESTINATION . RENAME README.txt)
 
+# Qt's own texts (standard buttons, file dialogs, --help) in the languages the
+# workbench speaks besides English, in translations/ beside the program: a
+# Qt whose DLLs sit beside the program takes that folder as its prefix, and
+# reads its translations from there. This Qt, built from qtbase alone, has none:
+# they come from the build machine's Qt of the same version
+# (qt6-translations-l10n), plain .qm files that do not depend on the
+# platform, with their copyright and licence (GPL-3 with the Qt exception).
+set(qt_translations_folder "")
+foreach(folder IN ITEMS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS} ${KOVALIN_WINDOWS_PREFIX}/translations
+        ${QT_HOST_PATH}/share/qt6/translations)
+    if(NOT qt_translations_folder AND EXISTS ${folder}/qtbase_zh_CN.qm)
+        set(qt_translations_folder ${folder})
+    endif()
+endforeach()
+if(qt_translations_folder)
+    install(FILES ${qt_translations_folder}/qtbase_zh_CN.qm ${qt_translations_folder}/qtbase_zh_TW.qm
+        DESTINATION translations)
+    set(qt_translations_copyright /usr/share/doc/qt6-translations-l10n/copyright)
+    if(EXISTS ${qt_translations_copyright})
+        install(FILES ${qt_translations_copyright} DESTINATION translations RENAME COPYRIGHT-qttranslations.txt)
+    endif()
+    if(EXISTS /usr/share/common-licenses/GPL-3)
+        install(FILES /usr/share/common-licenses/GPL-3 DESTINATION translations RENAME GPL-3.txt)
+    endif()
+else()
+    message(WARNING "No qtbase_zh_CN.qm (scripts/setup installs qt6-translations-l10n): "
+        "Qt's own dialogs in the Windows package stay English in a Chinese session")
+endif()
+
 # Plugin folder -> the plugins the workbench uses there (those this Qt has).
 set(plugin_folders platforms sqldrivers styles)
 set(plugins_platforms Qt6::QWindowsIntegrationPlugin Qt6::QOffscreenIntegrationPlugin)

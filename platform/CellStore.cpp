@@ -1,9 +1,51 @@
 // SPDX-License-Identifier: MIT
 #include "CellStore.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <cstring>
+
+#include "TextKind.h"
 
 namespace platform {
+
+namespace {
+
+qsizetype Padded(qsizetype bytes)
+{
+    return (bytes + 3) & ~qsizetype(3);
+}
+
+} // namespace
+
+CellStore::CellStore(const CellStore &other)
+    : CellStore(other.m_fields)
+{
+    m_rowAt.reserve(other.m_rowAt.size());
+    QVarLengthArray<char16_t, 512> text;
+    QVarLengthArray<std::uint32_t, 32> ends(m_fields);
+    for (int row = 0; row < other.rowCount(); ++row) {
+        if (other.m_rowAt[std::size_t(row)] == NoCells) {
+            appendRow();
+            continue;
+        }
+        text.clear();
+        for (int field = 0; field < m_fields; ++field) {
+            AppendUtf16(text, other.text(row, field));
+            ends[field] = std::uint32_t(text.size());
+        }
+        // The other store held these values already, so this one has room for them.
+        appendRow(QStringView(text.constData(), text.size()), ends.constData());
+    }
+}
+
+CellStore &CellStore::operator=(const CellStore &other)
+{
+    if (this != &other)
+        *this = CellStore(other);
+    return *this;
+}
 
 void CellStore::clear(int fields)
 {
@@ -26,6 +68,113 @@ void CellStore::insertRows(int row, int count)
         m_rowAt.insert(m_rowAt.begin() + qsizetype(at), std::size_t(count), NoCells);
 }
 
+bool CellStore::appendRow(QLatin1StringView text, const std::uint32_t *ends)
+{
+    return appendRecord(text.data(), text.size(), false, ends);
+}
+
+bool CellStore::appendRow(QStringView text, const std::uint32_t *ends)
+{
+    if (!IsLatin1(text))
+        return appendRecord(text.utf16(), text.size(), true, ends);
+    QVarLengthArray<char, 1024> narrow(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        narrow[i] = char(text[i].unicode());
+    return appendRecord(narrow.constData(), narrow.size(), false, ends);
+}
+
+bool CellStore::appendRecord(const void *text, qsizetype length, bool wide, const std::uint32_t *ends)
+{
+    if (length == 0) {
+        appendRow();
+        return true;
+    }
+    // The ends of the filled cells alone, with their field numbers, where
+    // that is shorter than the ends of all of them.
+    int filled = 0;
+    std::uint32_t from = 0;
+    for (int field = 0; field < m_fields; ++field) {
+        filled += ends[field] != from;
+        from = ends[field];
+    }
+    const bool sparse = 2 * filled < m_fields;
+    const int words = sparse ? 2 * filled : m_fields;
+    const qsizetype head = qsizetype(sizeof(std::uint32_t)) * (1 + words);
+    const qsizetype bytes = Padded(head + length * (wide ? 2 : 1));
+    if (quint64(length) >= (quint64(1) << 31))
+        return false;
+    const std::optional<quint32> place = m_values.addRecord(quint64(bytes));
+    if (!place)
+        return false;
+    auto *words32 = reinterpret_cast<std::uint32_t *>(m_values.at(*place));
+    words32[0] = (std::uint32_t(words) << 2) | (wide ? Wide : 0u) | (sparse ? Sparse : 0u);
+    if (sparse) {
+        std::uint32_t *entry = words32 + 1;
+        from = 0;
+        for (int field = 0; field < m_fields; ++field) {
+            if (ends[field] == from)
+                continue;
+            *entry++ = std::uint32_t(field);
+            *entry++ = from = ends[field];
+        }
+    } else {
+        std::memcpy(words32 + 1, ends, sizeof(std::uint32_t) * std::size_t(m_fields));
+    }
+    std::memcpy(reinterpret_cast<char *>(words32) + head, text, std::size_t(length) * (wide ? 2 : 1));
+    m_rowAt.push_back(Record | (*place >> 2));
+    return true;
+}
+
+qsizetype CellStore::recordBytes(std::uint32_t at) const
+{
+    const std::uint32_t *words = record(at);
+    const std::uint32_t count = words[0] >> 2;
+    const std::uint32_t length = count == 0 ? 0 : words[count];
+    return Padded(
+        qsizetype(sizeof(std::uint32_t)) * (1 + count) + qsizetype(length) * (words[0] & Wide ? 2 : 1));
+}
+
+CellStore::Cell CellStore::recordCell(std::uint32_t at, int field) const
+{
+    const std::uint32_t *words = record(at);
+    const std::uint32_t count = words[0] >> 2;
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+    if (words[0] & Sparse) {
+        // Pairs of field number and end, in field order.
+        const std::uint32_t *first = words + 1;
+        std::uint32_t low = 0;
+        std::uint32_t high = count / 2;
+        while (low < high) {
+            const std::uint32_t middle = (low + high) / 2;
+            if (first[2 * middle] < std::uint32_t(field))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low == count / 2 || first[2 * low] != std::uint32_t(field))
+            return {};
+        from = low == 0 ? 0u : first[2 * low - 1];
+        to = first[2 * low + 1];
+    } else {
+        from = field == 0 ? 0u : words[field];
+        to = words[field + 1];
+    }
+    const bool wide = words[0] & Wide;
+    const quint32 text = ((at & ~Record) << 2) + quint32(sizeof(std::uint32_t)) * (1 + count);
+    return ClientDataSetValues::refAt(text + from * (wide ? 2 : 1), to - from, wide);
+}
+
+CellStore::Cell CellStore::cellAt(int row, int field) const
+{
+    const std::uint32_t at = m_rowAt[std::size_t(row)];
+    if (at == NoCells)
+        return {};
+    if (at & Record)
+        return recordCell(at, field);
+    return m_cells[std::size_t(at) * std::size_t(m_fields) + std::size_t(field)];
+}
+
 void CellStore::eraseRows(int row, int count)
 {
     const auto begin = m_rowAt.begin() + row;
@@ -33,6 +182,10 @@ void CellStore::eraseRows(int row, int count)
     for (auto it = begin; it != end; ++it) {
         if (*it == NoCells)
             continue;
+        if (*it & Record) {
+            m_garbage += recordBytes(*it);
+            continue;
+        }
         const auto first = m_cells.begin() + qsizetype(*it) * m_fields;
         for (auto cell = first; cell != first + m_fields; ++cell)
             m_garbage += ClientDataSetValues::bytes(*cell);
@@ -48,10 +201,7 @@ void CellStore::reserve(int rows)
 
 QAnyStringView CellStore::text(int row, int field) const
 {
-    const std::uint32_t at = m_rowAt[size_t(row)];
-    if (at == NoCells)
-        return QLatin1StringView();
-    return m_values.view(m_cells[size_t(at) * size_t(m_fields) + size_t(field)]);
+    return m_values.view(cellAt(row, field));
 }
 
 bool CellStore::write(int row, int field, QStringView text)
@@ -59,23 +209,35 @@ bool CellStore::write(int row, int field, QStringView text)
     return store(row, field, text);
 }
 
-CellStore::Cell &CellStore::cell(int row, int field)
+CellStore::Cell *CellStore::cell(int row, int field)
 {
     std::uint32_t &at = m_rowAt[size_t(row)];
-    if (at == NoCells) {
-        at = std::uint32_t(m_cells.size() / size_t(m_fields));
-        m_cells.resize(m_cells.size() + size_t(m_fields));
+    if (at == NoCells || (at & Record)) {
+        if (m_cells.size() / size_t(m_fields) >= Record)
+            return nullptr;
+        const std::uint32_t index = std::uint32_t(m_cells.size() / size_t(m_fields));
+        if (at == NoCells) {
+            m_cells.resize(m_cells.size() + size_t(m_fields));
+        } else {
+            // The record's cells keep their text where it stands; only its ends go.
+            for (int f = 0; f < m_fields; ++f)
+                m_cells.push_back(recordCell(at, f));
+            qsizetype text = 0;
+            for (auto c = m_cells.end() - m_fields; c != m_cells.end(); ++c)
+                text += ClientDataSetValues::bytes(*c);
+            m_garbage += recordBytes(at) - text;
+        }
+        at = index;
     }
-    return m_cells[size_t(at) * size_t(m_fields) + size_t(field)];
+    return &m_cells[size_t(at) * size_t(m_fields) + size_t(field)];
 }
 
 std::vector<CellStore::Cell> CellStore::row(int row) const
 {
-    const std::uint32_t at = m_rowAt[size_t(row)];
-    if (at == NoCells)
-        return std::vector<Cell>(size_t(m_fields));
-    const auto begin = m_cells.begin() + qsizetype(at) * m_fields;
-    return std::vector<Cell>(begin, begin + m_fields);
+    std::vector<Cell> cells(static_cast<std::size_t>(m_fields));
+    for (int field = 0; field < m_fields; ++field)
+        cells[size_t(field)] = cellAt(row, field);
+    return cells;
 }
 
 void CellStore::restoreRow(int row, const std::vector<Cell> &cells)
@@ -83,7 +245,10 @@ void CellStore::restoreRow(int row, const std::vector<Cell> &cells)
     const bool empty = std::all_of(cells.begin(), cells.end(), [](const Cell &c) { return c.length == 0; });
     if (empty && m_rowAt[size_t(row)] == NoCells)
         return;
-    const auto target = m_cells.begin() + (&cell(row, 0) - m_cells.data());
+    Cell *first = cell(row, 0);
+    if (!first)
+        return; // no room for slots: the row stays a record, as it was
+    const auto target = m_cells.begin() + (first - m_cells.data());
     for (int f = 0; f < m_fields; ++f) {
         m_garbage += ClientDataSetValues::bytes(target[f]);
         m_garbage -= ClientDataSetValues::bytes(cells[size_t(f)]);
@@ -96,7 +261,7 @@ void CellStore::compactSlots()
     std::vector<Cell> cells;
     cells.reserve(m_cells.size() - m_deadSlots);
     for (std::uint32_t &at : m_rowAt) {
-        if (at == NoCells)
+        if (at == NoCells || (at & Record))
             continue;
         const auto first = m_cells.begin() + qsizetype(at) * m_fields;
         at = std::uint32_t(cells.size() / size_t(m_fields));
@@ -113,15 +278,8 @@ void CellStore::compactIfWasteful()
             compactSlots();
         return;
     }
-    if (m_deadSlots > 0)
-        compactSlots(); // the values of erased rows are not copied
-    ClientDataSetValues values;
-    for (Cell &cell : m_cells) {
-        // The arena held these values already, so the new one has room for them.
-        cell = *values.add(m_values.view(cell).toString());
-    }
-    m_values = std::move(values);
-    m_garbage = 0;
+    // The copy holds the live rows alone, each as a record.
+    *this = CellStore(*this);
 }
 
 qsizetype CellStore::heldBytes() const

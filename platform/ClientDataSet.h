@@ -123,6 +123,15 @@ public:
     QAnyStringView valueView(int row, int field) const;
     QStringList fieldNames() const;
 
+    // Replaces every row by those of rows, taken over as they are stored (its
+    // fields, which it must have at least as many of as the dataset, past the
+    // dataset's own dropped), each value fitted as setFieldValue fits it: the
+    // quick way to fill a dataset from a read-back. The last row becomes
+    // current, in Browse; one insert notification for them all.
+    void takeRows(CellStore &&rows);
+    // The rows as they are stored, valid until the dataset changes.
+    const CellStore &rows() const { return m_store; }
+
     // Room for rows rows in all, so that a long series of appends (a read-back
     // of a known number of rows) does not regrow the row store on the way.
     void reserve(int rows);
@@ -160,7 +169,9 @@ public:
     void setCellLock(CellLock lock) { m_cellLock = std::move(lock); }
     // The rule the values of a cell must meet where they are sent: the check
     // answers for a row and a field with why the value cannot be taken (empty
-    // when it can). The dataset still holds such a value as it was written;
+    // when it can). The dataset still holds such a value as it was written
+    // (an edit through the model even past the field's size: cut, it could
+    // pass the check and be sent changed);
     // a view shows the answer as the cell's tool tip, and an edit through the
     // model that leaves a refused value announces it (cellRefused).
     using CellCheck = std::function<QString(int row, int field, const QString &value)>;
@@ -207,6 +218,11 @@ private:
     void dropAllRows();
     QAnyStringView cellText(int row, int field) const;
     void writeCell(int row, int field, QAnyStringView value);
+    void fitCells(int fromRow);
+    // An edit through the model whose text is longer than the field and
+    // refused by the cell check is kept whole, as it was typed.
+    bool keepsWhole(int field, const QString &text) const;
+    void setWholeFieldValue(int index, const QString &value);
     void compactIfWasteful();
 
     bool locked(const QModelIndex &index) const;

@@ -51,7 +51,10 @@ bool ClientDataSet::setData(const QModelIndex &index, const QVariant &value, int
             && cellText(m_current, column) == FitTextField(text, m_defs[column].size))
             return true;
         edit();
-        setFieldValue(column, text);
+        if (keepsWhole(column, text))
+            setWholeFieldValue(column, text);
+        else
+            setFieldValue(column, text);
     } catch (const std::exception &) {
         return false;
     }
@@ -62,6 +65,14 @@ bool ClientDataSet::setData(const QModelIndex &index, const QVariant &value, int
             Q_EMIT cellRefused(m_current, column, problem);
     }
     return true;
+}
+
+bool ClientDataSet::keepsWhole(int field, const QString &text) const
+{
+    // Cut to the field's size, a value the check refuses could become one it
+    // takes, and go out changed without a word.
+    return m_cellCheck && FitTextField(text, m_defs[field].size) != DropTrailingBlanks(text)
+        && !cellProblem(m_current, field, DropTrailingBlanks(text)).isEmpty();
 }
 
 QString ClientDataSet::cellProblem(int row, int field, const QString &value) const

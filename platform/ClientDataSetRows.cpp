@@ -152,6 +152,59 @@ void ClientDataSet::appendRecord(std::span<const QAnyStringView> values)
     m_bof = m_eof = false;
 }
 
+void ClientDataSet::takeRows(CellStore &&rows)
+{
+    requireActive();
+    if (rows.fieldCount() < fieldCount())
+        fail(QStringLiteral("%1 fields for %2").arg(rows.fieldCount()).arg(fieldCount()));
+    checkBrowseMode();
+    if (m_rows > 0)
+        eraseRows(0, m_rows);
+    m_editBackup.clear();
+    if (rows.fieldCount() == fieldCount()) {
+        m_store = std::move(rows);
+    } else {
+        // A line wider than the page: its first fields only.
+        m_store.clear(fieldCount());
+        m_store.insertRows(0, rows.rowCount());
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            for (int field = 0; field < fieldCount(); ++field)
+                writeCell(row, field, rows.text(row, field));
+        }
+        rows.clear();
+    }
+    const int count = m_store.rowCount();
+    m_rows = count;
+    fitCells(0);
+    // The rows are there already; views learn of them now, or at the end of a bulk append.
+    if (m_bulkDepth == 0)
+        announcePendingRows();
+    m_modified = false;
+    setCurrent(count - 1);
+    m_bof = m_eof = count == 0;
+}
+
+void ClientDataSet::fitCells(int fromRow)
+{
+    for (int row = fromRow; row < m_rows; ++row) {
+        for (int field = 0; field < fieldCount(); ++field) {
+            const QAnyStringView text = m_store.text(row, field);
+            if (text.isEmpty())
+                continue;
+            const int size = m_defs[field].size;
+            // Most values fit: ASCII of no more characters than bytes, no blank at the end.
+            const bool fits = text.visit([size](auto view) {
+                if constexpr (std::is_same_v<decltype(view), QLatin1StringView>)
+                    return view.size() <= size && view.back() != ' ' && IsAscii(view);
+                else
+                    return false;
+            });
+            if (!fits)
+                writeCell(row, field, text);
+        }
+    }
+}
+
 void ClientDataSet::reserve(int rows)
 {
     if (rows > m_rows)
@@ -233,6 +286,17 @@ void ClientDataSet::setFieldValue(int index, const QString &value)
     requireWritable();
     requireField(index);
     writeCell(m_current, index, value);
+    m_modified = true;
+    if (m_current < m_announcedRows)
+        Q_EMIT dataChanged(this->index(m_current, index), this->index(m_current, index));
+}
+
+void ClientDataSet::setWholeFieldValue(int index, const QString &value)
+{
+    requireWritable();
+    requireField(index);
+    if (!m_store.write(m_current, index, QStringView(DropTrailingBlanks(value))))
+        fail(QStringLiteral("Dataset too large"));
     m_modified = true;
     if (m_current < m_announcedRows)
         Q_EMIT dataChanged(this->index(m_current, index), this->index(m_current, index));

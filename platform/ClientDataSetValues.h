@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -48,6 +49,28 @@ public:
     }
     // Valid until the store is cleared or replaced.
     QAnyStringView view(Ref ref) const;
+    // Room for a record of bytes bytes on a four-byte boundary, in one piece:
+    // where it starts, nullopt when the store has no room left.
+    std::optional<quint32> addRecord(quint64 bytes)
+    {
+        quint64 place = (m_end + 3) & ~quint64(3);
+        const quint64 allocated = quint64(m_blocks.size()) << BlockShift;
+        if (bytes == 0 || place + bytes > allocated
+            || (place >> BlockShift) != ((place + bytes - 1) >> BlockShift)) {
+            const std::optional<quint64> fresh = newBlocks(std::max<quint64>(bytes, 1));
+            if (!fresh)
+                return std::nullopt;
+            place = *fresh;
+        }
+        m_end = place + bytes;
+        return quint32(place);
+    }
+    char *at(quint32 place) const { return m_blocks[place >> BlockShift] + (place & (BlockBytes - 1)); }
+    // The value of length characters at place, UTF-16 where wide.
+    static Ref refAt(quint32 place, quint32 length, bool wide)
+    {
+        return length == 0 ? Ref {} : Ref { place, length | (wide ? WideFlag : 0u) };
+    }
     static qsizetype bytes(Ref ref)
     {
         const qsizetype length = qsizetype(ref.length & ~WideFlag);
@@ -85,7 +108,6 @@ private:
     }
     // Where a value of bytes bytes starts in the blocks added for it.
     std::optional<quint64> newBlocks(quint64 bytes);
-    char *at(quint32 place) const { return m_blocks[place >> BlockShift] + (place & (BlockBytes - 1)); }
 
     static constexpr int BlockShift = 14;
     static constexpr quint64 BlockBytes = quint64(1) << BlockShift;

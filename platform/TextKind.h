@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QAnyStringView>
 #include <QLatin1StringView>
+#include <QString>
 #include <QStringView>
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // Which narrow form a text fits, asked of every value a large answer holds.
 // Both loops run to the end with no early exit, so they stay simple enough
@@ -36,6 +39,23 @@ inline bool IsLatin1(QStringView text)
     for (qsizetype i = 0; i < text.size(); ++i)
         all |= units[i];
     return all < 0x100;
+}
+
+// Appends text as UTF-16 to units (a std::u16string or a QVarLengthArray of char16_t).
+template <typename Units> void AppendUtf16(Units &units, QAnyStringView text)
+{
+    text.visit([&units](auto view) {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QStringView>) {
+            units.append(view.utf16(), view.size());
+        } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+            for (const char c : view)
+                units.push_back(char16_t(static_cast<unsigned char>(c)));
+        } else {
+            const QString wide = view.toString();
+            units.append(reinterpret_cast<const char16_t *>(wide.utf16()), wide.size());
+        }
+    });
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SapComponents.h"
 
+#include "SessionState.h"
 #include "TransportChoice.h"
 
 #ifdef _WIN32
@@ -25,8 +26,7 @@ std::unique_ptr<ComponentFactory> DefaultFactory()
 
 std::unique_ptr<ComponentFactory> &InstalledFactory()
 {
-    static std::unique_ptr<ComponentFactory> factory;
-    return factory;
+    return State().factory;
 }
 
 } // namespace

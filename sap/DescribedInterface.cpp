@@ -126,9 +126,9 @@ std::optional<DescribedInterface> InterfaceFromDescription(const QString &functi
 
 void RememberDescription(const QString &functionName, const std::optional<DescribedInterface> &described)
 {
-    if (SapConnection)
+    if (SapConnection())
         Components().rememberDescribed(
-            *SapConnection, ToSap(functionName.toUpper()), described ? &*described : nullptr);
+            *SapConnection(), ToSap(functionName.toUpper()), described ? &*described : nullptr);
 }
 
 } // namespace sap

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FunctionInvocation.h"
 
+#include "ArenaRows.h"
 #include "FunctionsScope.h"
 #include "SapLogon.h"
 #include "platform/ClientDataSet.h"
@@ -8,11 +9,8 @@
 #include "store/Workbench.h"
 #include "store/WorkbenchRows.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 #include <string>
-#include <type_traits>
 
 namespace sap {
 
@@ -70,27 +68,6 @@ void FillImportStructures(Function &function, platform::ClientDataSet &imp, plat
     }
 }
 
-// The page row's cells as they are stored, without a copy; false for a row
-// that holds text in neither Latin-1 nor UTF-16.
-bool CellsOf(const platform::ClientDataSet &page, int row, CellText *cells)
-{
-    bool stored = true;
-    for (int field = 0; field < page.fieldCount(); ++field) {
-        page.valueView(row, field).visit([&](auto view) {
-            using View = decltype(view);
-            if constexpr (std::is_same_v<View, QStringView>)
-                cells[field] = { view.utf16(), std::size_t(view.size()), true };
-            else if constexpr (std::is_same_v<View, QLatin1StringView>)
-                cells[field] = { view.data(), std::size_t(view.size()), false };
-            else {
-                cells[field] = {};
-                stored = stored && view.isEmpty();
-            }
-        });
-    }
-    return stored;
-}
-
 void FillTables(Function &function, const store::TableFrameList &frames)
 {
     for (store::TableFrame *frame : frames) {
@@ -99,22 +76,9 @@ void FillTables(Function &function, const store::TableFrameList &frames)
         // description said) sends its table empty.
         if (frame->direction() == store::TableDirection::Received || !page.active())
             continue;
-        const int rows = page.recordCount();
-        if (rows == 0)
+        if (page.recordCount() == 0)
             continue;
-        Table &table = function.table(ToSap(frame->tableName()));
-        const int fields = page.fieldCount();
-        QVarLengthArray<CellText, 32> cells(fields);
-        for (int row = 0; row < rows; ++row) {
-            if (CellsOf(page, row, cells.data()) && table.appendRow(cells.constData(), fields))
-                continue;
-            table.addRow();
-            for (int field = 0; field < fields; ++field) {
-                const QString value = page.value(row, field);
-                if (!value.isEmpty())
-                    table.setCell(row + 1, field + 1, Value(ToSap(value)));
-            }
-        }
+        function.table(ToSap(frame->tableName())).writeRows(ArenaRows(page.rows()));
     }
 }
 
@@ -155,61 +119,7 @@ void ReadExportStructures(Function &function, platform::ClientDataSet &exp, plat
         exps.last();
 }
 
-// Copies the rows a transport hands out straight into a page, one call per row.
-class PageFill final : public RowReader
-{
-public:
-    PageFill(platform::ClientDataSet &page, const QString &table)
-        : m_page(page)
-        , m_table(table)
-        , m_views(page.fieldCount())
-    { }
-
-    void row(const CellText *cells, int columns) override
-    {
-        // As when the cells are read one by one: a page field the table lacks fails the call.
-        if (columns < m_views.size())
-            throw SapError(QCoreApplication::translate("sap", "表 %1 有 %2 列")
-                               .arg(m_table, QString::number(columns))
-                               .toStdString());
-        for (qsizetype field = 0; field < m_views.size(); ++field) {
-            const CellText &cell = cells[field];
-            const auto length = qsizetype(cell.length);
-            m_views[field] = cell.wide
-                ? QAnyStringView(QStringView(static_cast<const char16_t *>(cell.data), length))
-                : QAnyStringView(QLatin1StringView(static_cast<const char *>(cell.data), length));
-        }
-        m_page.appendRecord(m_views);
-    }
-
-private:
-    platform::ClientDataSet &m_page;
-    const QString &m_table;
-    QVarLengthArray<QAnyStringView, 32> m_views;
-};
-
-// The cell-by-cell copy, for a transport that keeps no text of its own.
-void ReadCellByCell(Table &table, int rows, platform::ClientDataSet &page)
-{
-    const int fields = page.fieldCount();
-    QStringList values(fields);
-    for (int row = 1; row <= rows; ++row) {
-        // The whole row is read before it is appended, so a failing
-        // cell leaves no half-filled row behind.
-        for (int field = 1; field <= fields; ++field) {
-            const Value value = table.value(row, field);
-            values[field - 1] = value.isNull() ? QString() : FromSap(value.toText());
-        }
-        page.append();
-        for (int field = 0; field < fields; ++field) {
-            if (!values.at(field).isEmpty())
-                page.setFieldValue(field, values.at(field));
-        }
-        page.post();
-    }
-}
-
-void ReadTables(Function &function, const store::TableFrameList &frames, QStringList *notes)
+void ReadTables(Function &function, const store::TableFrameList &frames, int shownRows, QStringList *notes)
 {
     for (store::TableFrame *frame : frames) {
         platform::ClientDataSet &page = frame->ClientDataSet_Fra();
@@ -220,16 +130,20 @@ void ReadTables(Function &function, const store::TableFrameList &frames, QString
         const QString name = frame->tableName();
         Table &table = function.table(ToSap(name));
         const int answered = table.rowCount();
-        const int rows = std::min(answered, MaxShownRows);
+        const int rows = std::min(answered, shownRows);
         if (rows < answered && notes)
-            notes->append(TableCutText(name));
-        page.reserve(rows);
-        // One insert notification for the whole read-back, also when it stops
-        // at a failing row.
-        platform::ClientDataSet::BulkAppend bulk(page);
-        PageFill fill(page, name);
-        if (!table.readRows(fill, rows))
-            ReadCellByCell(table, rows, page);
+            notes->append(TableCutText(name, shownRows));
+        // The page takes the rows in the store the transport put them in; the
+        // rows before a failing one stay, as when they are read one by one.
+        platform::CellStore cells(page.fieldCount());
+        try {
+            ArenaRows into(cells);
+            table.readRows(into, rows);
+        } catch (...) {
+            page.takeRows(std::move(cells));
+            throw;
+        }
+        page.takeRows(std::move(cells));
     }
 }
 
@@ -253,15 +167,15 @@ QString RefusedValue(const platform::ClientDataSet &imp, const platform::ClientD
 
 } // namespace
 
-QString TableCutText(const QString &table)
+QString TableCutText(const QString &table, int shownRows)
 {
     return QCoreApplication::translate("sap", "表 %1: 超过 %2 行, 未全部显示")
-        .arg(table, QString::number(MaxShownRows));
+        .arg(table, QString::number(shownRows));
 }
 
 void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
     platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames,
-    QString *failure, QStringList *notes)
+    QString *failure, QStringList *notes, int shownRows)
 {
     if (failure)
         failure->clear();
@@ -280,7 +194,7 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
     // An error while the control is made goes to the caller, without logoff.
     FunctionsScope scope;
     try {
-        scope.control().setConnection(SapConnection);
+        scope.control().setConnection(SapConnection());
         Function &function = scope.control().add(ToSap(functionName));
         FillImports(function, imp);
         FillImportStructures(function, imp, imps);
@@ -288,7 +202,7 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
         if (function.call()) {
             ReadExports(function, exp);
             ReadExportStructures(function, exp, exps);
-            ReadTables(function, frames, notes);
+            ReadTables(function, frames, shownRows, notes);
         } else {
             if (failure)
                 *failure = FromSap(function.lastFailure());

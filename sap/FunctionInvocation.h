@@ -27,17 +27,18 @@ namespace sap {
 // failed (wrong password, inactive service, logon page, unreachable); it is
 // left empty after a successful call.
 //
-// A table page holds at most MaxShownRows rows, the first ones of the answer;
-// for each table cut so, notes (when given) receives TableCutText, a line
-// for the log.
-void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
-    platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames,
-    QString *failure = nullptr, QStringList *notes = nullptr);
-
 // The rows a table page shows: as many as the workbench saves and loads as
 // test data, so that every table it shows can be kept.
 inline constexpr int MaxShownRows = 1000000;
-// "表 X: 超过 N 行, 未全部显示", X the table parameter, N MaxShownRows.
-QString TableCutText(const QString &table);
+
+// A table page holds at most shownRows rows (MaxShownRows but in tests), the
+// first ones of the answer; for each table cut so, notes (when given)
+// receives TableCutText, a line for the log.
+void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
+    platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames,
+    QString *failure = nullptr, QStringList *notes = nullptr, int shownRows = MaxShownRows);
+
+// "表 X: 超过 N 行, 未全部显示", X the table parameter, N the rows shown.
+QString TableCutText(const QString &table, int shownRows = MaxShownRows);
 
 } // namespace sap

@@ -93,7 +93,7 @@ ReadResult RemoteTableRead(const QString &table, const QString &condition, const
     }
     FunctionsScope scope;
     try {
-        scope.control().setConnection(SapConnection);
+        scope.control().setConnection(SapConnection());
         Function &function = scope.control().add(u"RFC_READ_TABLE");
         function.setExport(u"QUERY_TABLE", Value(ToSap(table)));
         if (rowLimit > 0)

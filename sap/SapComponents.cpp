@@ -16,4 +16,36 @@ Text Value::toText() const
     return {};
 }
 
+void Table::readRows(RowStore &into, int rows)
+{
+    const int fields = into.fieldCount();
+    Text text;
+    std::vector<std::uint32_t> ends(static_cast<std::size_t>(fields));
+    for (int row = 1; row <= rows; ++row) {
+        // The whole row is read before it is put in, so a failing cell
+        // leaves no half-filled row behind.
+        text.clear();
+        for (int field = 0; field < fields; ++field) {
+            const Value cell = value(row, field + 1);
+            if (!cell.isNull())
+                text += cell.toText();
+            ends[std::size_t(field)] = std::uint32_t(text.size());
+        }
+        if (!into.appendRow(text, ends.data()))
+            throw SapError("more rows than the workbench can hold");
+    }
+}
+
+void Table::writeRows(const RowStore &rows)
+{
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        addRow();
+        for (int field = 0; field < rows.fieldCount(); ++field) {
+            Text text = rows.text(row, field);
+            if (!text.empty())
+                setCell(row + 1, field + 1, Value(std::move(text)));
+        }
+    }
+}
+
 } // namespace sap

@@ -11,8 +11,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
+
+namespace platform {
+class CellStore;
+}
 
 namespace sap {
 
@@ -80,21 +85,21 @@ public:
     virtual void setValue(int n, const Value &value) = 0;
 };
 
-// A cell's text where a transport keeps it: length characters of Latin-1
-// (one byte each) or of UTF-16. Empty is null. Valid while the reader runs.
-struct CellText
-{
-    const void *data = nullptr;
-    std::size_t length = 0;
-    bool wide = false;
-};
-
-// Takes a table's rows one after another, each as the text of its cells.
-class RowReader
+// A table's rows where the workbench keeps them: in the one cell arena its
+// pages hold their rows in (platform::CellStore), seen here in plain C++. A
+// transport that keeps its own rows in such an arena works on cells() itself.
+class RowStore
 {
 public:
-    virtual ~RowReader() = default;
-    virtual void row(const CellText *cells, int columns) = 0;
+    virtual ~RowStore() = default;
+    virtual int fieldCount() const = 0;
+    virtual int rowCount() const = 0;
+    virtual Text text(int row, int field) const = 0; // empty = null
+    // Appends a row whose cells stand side by side in text and end at
+    // ends[f] (fieldCount() of them). False, nothing appended, when full.
+    virtual bool appendRow(std::u16string_view text, const std::uint32_t *ends) = 0;
+    virtual platform::CellStore &cells() = 0;
+    virtual const platform::CellStore &cells() const = 0;
 };
 
 class Table
@@ -105,26 +110,19 @@ public:
     virtual void setCell(int row, int column, const Value &value) = 0;
     virtual int rowCount() = 0;
     virtual Value value(int row, int column) = 0; // null = empty
-    // Hands the first rows rows (all there are, when fewer), in order, to
-    // reader without a Value for each cell: the quick way to copy a large
-    // table. False, and nothing handed, where the transport keeps no such
-    // text; the caller then asks value() cell by cell.
-    virtual bool readRows(RowReader &reader, int rows)
-    {
-        static_cast<void>(reader);
-        static_cast<void>(rows);
-        return false;
-    }
-    // Appends one row holding the cells' text (null cells are empty), checked
-    // as setCell checks each: the quick way to send a large table. False, and
-    // nothing appended, where the transport keeps no such text; the caller
-    // then uses addRow() and setCell().
-    virtual bool appendRow(const CellText *cells, int columns)
-    {
-        static_cast<void>(cells);
-        static_cast<void>(columns);
-        return false;
-    }
+    // Puts the table's first rows rows (all there are, when fewer), in
+    // order, into into, which is empty and has the page's fields: the way
+    // every transport hands a table's rows to the page. A transport that
+    // keeps its rows in such a store hands the store itself over (the table
+    // is empty then); the others are read cell by cell with value(), each row
+    // whole before it is put in, so the rows before a failing one stay.
+    // rows is at most rowCount(). Throws sap::SapError when the table has
+    // fewer columns than into has fields.
+    virtual void readRows(RowStore &into, int rows);
+    // Fills the table, still empty, with rows' rows, as addRow() and
+    // setCell() for each value would, and fails as they would: the way every
+    // transport takes a page's rows.
+    virtual void writeRows(const RowStore &rows);
 };
 
 // A function object: what the client exports is what the module imports.

@@ -8,6 +8,7 @@
 
 #include "FunctionsScope.h"
 #include "Secrets.h"
+#include "SessionState.h"
 #include "store/LocalDatabase.h"
 #include "store/Notices.h"
 #include "store/PasswordProtection.h"
@@ -16,23 +17,22 @@
 
 namespace sap {
 
-std::unique_ptr<LogonControl> SapLogonControl;
-std::shared_ptr<Connection> SapConnection;
+std::unique_ptr<LogonControl> &SapLogonControl()
+{
+    return State().logonControl;
+}
+
+std::shared_ptr<Connection> &SapConnection()
+{
+    return State().connection;
+}
 
 namespace {
 
-// The logon of the user action in progress (UserAction).
-struct ActionLogon
+ActionLogon &Action()
 {
-    int depth = 0;
-    enum class State { None, LoggedOn, Failed } state = State::None;
-    QString failure; // why the action's logon failed
-    QString lastFailure; // why the last logon failed, in an action or not
-    // How the last failure is told: as a failed logon, in its own words (no
-    // database file), or not again (its box has been shown).
-    enum class Telling { AsLogon, OwnWords, AlreadyTold } telling = Telling::AsLogon;
-};
-ActionLogon action;
+    return State().action;
+}
 
 // Decimal text (an optional sign, then ASCII digits only) as a 32-bit integer.
 std::optional<std::int32_t> SystemNumber(const QString &text)
@@ -55,8 +55,8 @@ std::optional<std::int32_t> SystemNumber(const QString &text)
 // place of the previous ones.
 void NewLogonState()
 {
-    SapLogonControl = Components().createLogonControl();
-    SapConnection = SapLogonControl->newConnection();
+    SapLogonControl() = Components().createLogonControl();
+    SapConnection() = SapLogonControl()->newConnection();
 }
 
 void Tell(QString *failure, const QString &why)
@@ -84,18 +84,18 @@ bool LogonWithValues(const QString &system, const QString &client, const QString
         Tell(failure, QCoreApplication::translate("sap", "系统编号 \"%1\" 不是十进制数").arg(systemNumber));
         return false;
     }
-    SapConnection->setSystem(ToSap(system));
-    SapConnection->setClient(ToSap(client));
-    SapConnection->setApplicationServer(ToSap(server));
-    SapConnection->setSystemNumber(*number);
-    SapConnection->setUser(ToSap(user));
+    SapConnection()->setSystem(ToSap(system));
+    SapConnection()->setClient(ToSap(client));
+    SapConnection()->setApplicationServer(ToSap(server));
+    SapConnection()->setSystemNumber(*number);
+    SapConnection()->setUser(ToSap(user));
     Text secret = ToSap(password);
-    SapConnection->setPassword(secret);
+    SapConnection()->setPassword(secret);
     Wipe(secret);
-    SapLogonControl->setEnabled(false);
-    if (SapConnection->logon(0, true))
+    SapLogonControl()->setEnabled(false);
+    if (SapConnection()->logon(0, true))
         return true;
-    Tell(failure, FromSap(SapConnection->lastFailure()));
+    Tell(failure, FromSap(SapConnection()->lastFailure()));
     return false;
 }
 
@@ -104,12 +104,12 @@ bool LogonWithProfile(const QString &description, QString *failure)
     Tell(failure, QString());
     try {
         NewLogonState();
-        action.telling = ActionLogon::Telling::AsLogon;
+        Action().telling = ActionLogon::Telling::AsLogon;
         auto *workbench = store::FormMain();
         if (workbench && workbench->DbConnectionString().isEmpty()) {
             // Start-up has said that the file is missing: no logon was tried.
             Tell(failure, QCoreApplication::translate("sap", "配置文件不存在."));
-            action.telling = ActionLogon::Telling::OwnWords;
+            Action().telling = ActionLogon::Telling::OwnWords;
             return false;
         }
         if (!workbench) {
@@ -137,7 +137,7 @@ bool LogonWithProfile(const QString &description, QString *failure)
         // count as a failed logon against the user.
         Tell(failure, QString::fromUtf8(unreadable.what()));
         store::ShowError(QString::fromUtf8(unreadable.what()));
-        action.telling = ActionLogon::Telling::AlreadyTold;
+        Action().telling = ActionLogon::Telling::AlreadyTold;
         return false;
     } catch (...) {
         TellError(failure);
@@ -149,9 +149,9 @@ bool LogonWithProfile(const QString &description, QString *failure)
 
 bool SapLogon(const QString &description, QString *failure)
 {
-    if (action.depth > 0 && action.state != ActionLogon::State::None) {
-        Tell(failure, action.failure);
-        return action.state == ActionLogon::State::LoggedOn;
+    if (Action().depth > 0 && Action().state != ActionLogon::State::None) {
+        Tell(failure, Action().failure);
+        return Action().state == ActionLogon::State::LoggedOn;
     }
     QString why;
     bool loggedOn = false;
@@ -159,17 +159,17 @@ bool SapLogon(const QString &description, QString *failure)
         loggedOn = LogonWithProfile(description, &why);
     } catch (const store::DatabaseUnreadable &error) {
         // No second read of the file within the action.
-        if (action.depth > 0) {
-            action.state = ActionLogon::State::Failed;
-            action.failure = error.text();
+        if (Action().depth > 0) {
+            Action().state = ActionLogon::State::Failed;
+            Action().failure = error.text();
         }
         throw;
     }
     Tell(failure, why);
-    action.lastFailure = loggedOn ? QString() : why;
-    if (action.depth > 0) {
-        action.state = loggedOn ? ActionLogon::State::LoggedOn : ActionLogon::State::Failed;
-        action.failure = why;
+    Action().lastFailure = loggedOn ? QString() : why;
+    if (Action().depth > 0) {
+        Action().state = loggedOn ? ActionLogon::State::LoggedOn : ActionLogon::State::Failed;
+        Action().failure = why;
     }
     return loggedOn;
 }
@@ -196,7 +196,7 @@ bool SapTestConnection(const QString &system, const QString &client, const QStri
     try {
         FunctionsScope scope;
         try {
-            scope.control().setConnection(SapConnection);
+            scope.control().setConnection(SapConnection());
             Function &function = scope.control().add(u"RFC_READ_TABLE");
             function.setExport(u"QUERY_TABLE", Value(u"T001"));
             result = function.call();
@@ -222,42 +222,43 @@ bool SapTestConnection(const QString &system, const QString &client, const QStri
 
 void SapLogoff()
 {
-    if (action.depth > 0 && action.state == ActionLogon::State::LoggedOn)
+    if (Action().depth > 0 && Action().state == ActionLogon::State::LoggedOn)
         return; // the action's logon ends with the action
     try {
-        if (SapConnection)
-            SapConnection->logoff();
+        if (SapConnection())
+            SapConnection()->logoff();
     } catch (...) {
         // A failed logoff leaves nothing to undo; the control goes regardless.
     }
-    SapLogonControl.reset();
+    SapLogonControl().reset();
 }
 
 UserAction::UserAction()
 {
-    ++action.depth;
+    ++Action().depth;
 }
 
 UserAction::~UserAction()
 {
-    if (--action.depth > 0)
+    if (--Action().depth > 0)
         return;
-    const bool loggedOn = action.state == ActionLogon::State::LoggedOn;
-    action.state = ActionLogon::State::None;
-    action.failure.clear();
+    const bool loggedOn = Action().state == ActionLogon::State::LoggedOn;
+    Action().state = ActionLogon::State::None;
+    Action().failure.clear();
     if (loggedOn)
         SapLogoff();
 }
 
 bool UserAction::logonFailed()
 {
-    return action.depth > 0 && action.state == ActionLogon::State::Failed;
+    return Action().depth > 0 && Action().state == ActionLogon::State::Failed;
 }
 
 QString LogonFailedNotice()
 {
-    const QString &why = action.depth > 0 && !action.failure.isEmpty() ? action.failure : action.lastFailure;
-    switch (action.telling) {
+    const QString &why
+        = Action().depth > 0 && !Action().failure.isEmpty() ? Action().failure : Action().lastFailure;
+    switch (Action().telling) {
     case ActionLogon::Telling::OwnWords:
         return why;
     case ActionLogon::Telling::AlreadyTold:
@@ -276,7 +277,7 @@ void ShowLogonFailure()
 
 QString LastTransport()
 {
-    return SapConnection ? FromSap(SapConnection->transport()) : QString();
+    return SapConnection() ? FromSap(SapConnection()->transport()) : QString();
 }
 
 } // namespace sap

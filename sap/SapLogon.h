@@ -12,9 +12,10 @@
 // Logon and logoff of the one current SAP logon.
 namespace sap {
 
-// The logon state: the control of the current logon and its connection.
-extern std::unique_ptr<LogonControl> SapLogonControl;
-extern std::shared_ptr<Connection> SapConnection;
+// The logon state, kept in the current session: the control of the current
+// logon and its connection.
+std::unique_ptr<LogonControl> &SapLogonControl();
+std::shared_ptr<Connection> &SapConnection();
 
 // failure, when given, receives why the routine reported false (for the log
 // and the connection test's notice: no such profile, a system number that is

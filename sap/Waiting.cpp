@@ -6,6 +6,7 @@
 #ifdef QT_CORE_LIB
 #include <QCoreApplication>
 
+#include "SessionState.h"
 #include "TextConversion.h"
 #endif
 
@@ -15,8 +16,14 @@ namespace {
 
 std::unique_ptr<Waiter> &InstalledWaiter()
 {
+#ifdef QT_CORE_LIB
+    return State().waiter;
+#else
+    // The Qt-less test programs of the COM transport have no session: their
+    // one waiter is kept here.
     static std::unique_ptr<Waiter> waiter;
     return waiter;
+#endif
 }
 
 } // namespace

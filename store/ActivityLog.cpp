@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ActivityLog.h"
 
-#include <QPlainTextEdit>
-
 namespace store {
 
 QString LongTimeFormatWithoutZone(const QLocale &locale)
@@ -47,18 +45,6 @@ QString LogSeparator(const QDateTime &when, const QLocale &locale)
     if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
         stamp += u' ' + locale.toString(time, LongTimeFormatWithoutZone(locale));
     return QString(18, u'=') + stamp + QString(33, u'=');
-}
-
-void AppendLog(QPlainTextEdit &memo, const QString &message)
-{
-    AppendLog(memo, message, QDateTime::currentDateTime());
-}
-
-void AppendLog(QPlainTextEdit &memo, const QString &message, const QDateTime &when)
-{
-    memo.appendPlainText(LogSeparator(when, QLocale::system()));
-    memo.appendPlainText(message);
-    memo.appendPlainText(QString());
 }
 
 } // namespace store

@@ -5,8 +5,6 @@
 #include <QLocale>
 #include <QString>
 
-class QPlainTextEdit;
-
 namespace store {
 
 // "==================" + date/time + "=================================": the
@@ -23,9 +21,19 @@ QString LogSeparator(const QDateTime &when, const QString &shortDateFormat, cons
 // The locale's long time format without its time-zone fields.
 QString LongTimeFormatWithoutZone(const QLocale &locale);
 
-// Appends the separator (now, in the system locale), the message and an empty
-// line to the pane.
-void AppendLog(QPlainTextEdit &memo, const QString &message);
-void AppendLog(QPlainTextEdit &memo, const QString &message, const QDateTime &when);
+// Appends the separator (at when, in the system locale), the message and an
+// empty line to the log pane: any pane that takes lines of plain text
+// (QPlainTextEdit::appendPlainText), so that this layer needs no widgets.
+template <typename Pane> void AppendLog(Pane &memo, const QString &message, const QDateTime &when)
+{
+    memo.appendPlainText(LogSeparator(when, QLocale::system()));
+    memo.appendPlainText(message);
+    memo.appendPlainText(QString());
+}
+// The same, now.
+template <typename Pane> void AppendLog(Pane &memo, const QString &message)
+{
+    AppendLog(memo, message, QDateTime::currentDateTime());
+}
 
 } // namespace store

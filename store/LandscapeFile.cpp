@@ -21,15 +21,17 @@ struct Service
     QString server;
     QString routerId;
     QString client;
+    QString messageServerId;
 };
 
-// What one file says, before services meet the routers of every file.
+// What one file says, before services meet the routers and message servers of every file.
 struct LandscapeParts
 {
     QString error; // empty: read
     bool sawLandscape = false;
     QList<Service> services;
     QHash<QString, QString> routers; // uuid -> router string
+    QHash<QString, QString> messageServers; // uuid -> host[:port]
     QStringList includes; // the url of each <Include>
 };
 
@@ -58,9 +60,14 @@ LandscapeParts ParseLandscape(QIODevice &device)
             if (attributes.value(QLatin1String("type")).compare(u"SAPGUI", Qt::CaseInsensitive) == 0)
                 parts.services.append({ Attribute(attributes, "name"), Attribute(attributes, "systemid"),
                     Attribute(attributes, "server"), Attribute(attributes, "routerid"),
-                    Attribute(attributes, "client") });
+                    Attribute(attributes, "client"), Attribute(attributes, "msid") });
         } else if (name == u"Router") {
             parts.routers.insert(Attribute(attributes, "uuid"), Attribute(attributes, "router"));
+        } else if (name == u"Messageserver") {
+            const QString host = Attribute(attributes, "host").trimmed();
+            const QString port = Attribute(attributes, "port").trimmed();
+            parts.messageServers.insert(
+                Attribute(attributes, "uuid"), port.isEmpty() ? host : host + u':' + port);
         } else if (name == u"Include") {
             parts.includes.append(Attribute(attributes, "url"));
         }
@@ -101,19 +108,67 @@ bool Fits(const ProfileProposal &p)
         && p.server.size() <= landscape::ServerLimit && p.client.size() <= landscape::ClientLimit;
 }
 
-// The services of every file read, each with the router of whichever file defines it.
-void Propose(LandscapeRead &result, const QList<Service> &services, const QHash<QString, QString> &routers)
+bool Fits(const LoadBalancedService &s)
+{
+    return s.description.size() <= landscape::DescriptionLimit && s.system.size() <= landscape::SystemLimit
+        && s.messageServer.size() <= landscape::ServerLimit && s.group.size() <= landscape::DescriptionLimit;
+}
+
+// The first file that defines an id wins.
+void AddNew(QHash<QString, QString> &into, const QHash<QString, QString> &from)
+{
+    for (auto entry = from.cbegin(); entry != from.cend(); ++entry)
+        if (!into.contains(entry.key()))
+            into.insert(entry.key(), entry.value());
+}
+
+// What every file read defines, for the services of all of them.
+struct Definitions
+{
+    QHash<QString, QString> routers;
+    QHash<QString, QString> messageServers;
+
+    void add(const LandscapeParts &parts)
+    {
+        AddNew(routers, parts.routers);
+        AddNew(messageServers, parts.messageServers);
+    }
+};
+
+// A load-balanced service (one with a message server id) as the user is told of it.
+LoadBalancedService LoadBalanced(const Service &service, const Definitions &definitions)
+{
+    const QString server = definitions.messageServers.value(service.messageServerId);
+    return { service.name.trimmed(), service.systemId.trimmed(),
+        server.isEmpty() ? QString()
+                         : BehindRouter(definitions.routers.value(service.routerId).trimmed(), server),
+        service.server.trimmed() };
+}
+
+// The services of every file read, each with the router (and message server)
+// of whichever file defines it.
+void Propose(LandscapeRead &result, const QList<Service> &services, const Definitions &definitions)
 {
     static const QRegularExpression hostAndPort(QStringLiteral("^\\s*(.+):32([0-9]{2})\\s*$"));
     for (const Service &service : services) {
         const QRegularExpressionMatch m = hostAndPort.match(service.server);
-        if (!m.hasMatch() || service.name.trimmed().isEmpty()) {
+        if (service.name.trimmed().isEmpty()) {
             ++result.skipped;
             continue;
         }
+        if (!m.hasMatch()) {
+            const LoadBalancedService balanced = LoadBalanced(service, definitions);
+            if (service.messageServerId.isEmpty())
+                ++result.skipped;
+            else if (Fits(balanced))
+                result.loadBalanced.append(balanced);
+            else
+                ++result.refused;
+            continue;
+        }
         const ProfileProposal proposal { service.name.trimmed(), service.systemId.trimmed(),
-            BehindRouter(routers.value(service.routerId).trimmed(), m.captured(1).trimmed()), m.captured(2),
-            service.client.trimmed() };
+            BehindRouter(definitions.routers.value(service.routerId).trimmed(), m.captured(1).trimmed()),
+            m.captured(2), service.client.trimmed() };
         if (Fits(proposal))
             result.proposals.append(proposal);
         else
@@ -155,7 +210,9 @@ LandscapeRead ReadLandscape(QIODevice &device)
         result.error = parts.error;
         return result;
     }
-    Propose(result, parts.services, parts.routers);
+    Definitions definitions;
+    definitions.add(parts);
+    Propose(result, parts.services, definitions);
     result.ok = true;
     return result;
 }
@@ -171,7 +228,8 @@ LandscapeRead ReadLandscapeFile(const QString &path)
     // Breadth first, each file once; a missing or unreadable include is noted,
     // as SAP Logon goes on without it.
     QList<Service> services = first.services;
-    QHash<QString, QString> routers = first.routers;
+    Definitions definitions;
+    definitions.add(first);
     QList<QPair<QString, QStringList>> pending { { path, first.includes } };
     QSet<QString> read { QFileInfo(path).canonicalFilePath() };
     while (!pending.isEmpty()) {
@@ -192,13 +250,11 @@ LandscapeRead ReadLandscapeFile(const QString &path)
                 continue;
             }
             services += parts.services;
-            for (auto router = parts.routers.cbegin(); router != parts.routers.cend(); ++router)
-                if (!routers.contains(router.key()))
-                    routers.insert(router.key(), router.value());
+            definitions.add(parts);
             pending.append({ included, parts.includes });
         }
     }
-    Propose(result, services, routers);
+    Propose(result, services, definitions);
     result.ok = true;
     return result;
 }

@@ -9,8 +9,9 @@ class QIODevice;
 // SAP Logon's landscape file (SAPUILandscape.xml), read as SAP Logon reads
 // it: the files it includes (<Include url="…"/>, such as the global
 // SAPUILandscapeGlobal.xml) are read too, and a service's SAProuter may be
-// defined in any of them. Each SAPGUI service with an application server
-// becomes a proposal for a connection profile.
+// defined in any of them, as may the message server of a load-balanced one.
+// Each SAPGUI service with an application server becomes a proposal for a
+// connection profile.
 namespace store {
 
 struct ProfileProposal
@@ -21,6 +22,19 @@ struct ProfileProposal
     QString systemNumber; // NN of the port 32NN
     QString client; // when the service names one
     bool operator==(const ProfileProposal &other) const = default;
+};
+
+// A load-balanced service: SAP Logon reaches it through its system's message
+// server and a logon group, which a profile (one application server and its
+// instance number) cannot hold. It is not proposed; the user is told what it
+// uses, to make its profile with an application server of that group.
+struct LoadBalancedService
+{
+    QString description; // the service's name
+    QString system; // its system id
+    QString messageServer; // host[:port], behind the SAProuter string; empty: no file read defines it
+    QString group; // the logon group
+    bool operator==(const LoadBalancedService &other) const = default;
 };
 
 // What a proposal may hold, in characters, and what a landscape file may
@@ -39,7 +53,8 @@ struct LandscapeRead
     bool ok = false; // false: the file is no well-formed landscape (error says why)
     QString error;
     QList<ProfileProposal> proposals; // in file order, the included files' after
-    int skipped = 0; // SAPGUI services without an application server (load balancing)
+    QList<LoadBalancedService> loadBalanced; // in file order, the included files' after
+    int skipped = 0; // SAPGUI services with neither an application server nor a message server
     int refused = 0; // services with a text longer than its field holds
     QStringList unreadIncludes; // included files that could not be found or read
 };

@@ -1,76 +1,50 @@
 // SPDX-License-Identifier: MIT
 #include "Notices.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include "Session.h"
 
 namespace store {
 namespace {
 
-// The program's boxes: modal for the whole application, over the active window.
-class MessageBoxSink final : public NoticeSink
+// Where there is no one to show a box to: the text goes to the console and
+// every question is answered "no".
+class ConsoleSink final : public NoticeSink
 {
 public:
-    void notice(const QString &text) override
-    {
-        ask(QMessageBox::NoIcon, QCoreApplication::translate("store", "提示"), text, QMessageBox::Ok);
-    }
+    void notice(const QString &text) override { say(QCoreApplication::translate("store", "提示"), text); }
 
     bool confirm(Question kind, const QString &text) override
     {
-        switch (kind) {
-        case Question::WarningOkCancel:
-            return ask(QMessageBox::Warning, QCoreApplication::translate("store", "Warning"), text,
-                       QMessageBox::Ok | QMessageBox::Cancel)
-                == QMessageBox::Ok;
-        case Question::InformationYesNo:
-            return ask(QMessageBox::Information, QCoreApplication::translate("store", "提示"), text,
-                       QMessageBox::Yes | QMessageBox::No)
-                == QMessageBox::Yes;
-        }
+        say(kind == Question::WarningOkCancel ? QCoreApplication::translate("store", "Warning")
+                                              : QCoreApplication::translate("store", "提示"),
+            text);
         return false;
     }
 
-    void error(const QString &text) override
-    {
-        ask(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
-    }
+    void error(const QString &text) override { say(QCoreApplication::applicationName(), text); }
 
 private:
-    static int ask(QMessageBox::Icon icon, const QString &caption, const QString &text,
-        QMessageBox::StandardButtons buttons)
+    static void say(const QString &caption, const QString &text)
     {
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            // No widgets to show a box with: say it on the console and answer "no".
-            qWarning("%s: %s", qUtf8Printable(caption), qUtf8Printable(text));
-            return QMessageBox::NoButton;
-        }
-        QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
-        box.setWindowModality(Qt::ApplicationModal);
-        return box.exec();
+        qWarning("%s: %s", qUtf8Printable(caption), qUtf8Printable(text));
     }
 };
 
-std::unique_ptr<NoticeSink> &InstalledSink()
-{
-    static std::unique_ptr<NoticeSink> sink;
-    return sink;
-}
-
 } // namespace
+
+std::unique_ptr<NoticeSink> ConsoleNotices()
+{
+    return std::make_unique<ConsoleSink>();
+}
 
 std::unique_ptr<NoticeSink> SetNoticeSink(std::unique_ptr<NoticeSink> sink)
 {
-    std::swap(InstalledSink(), sink);
-    return sink;
+    return CurrentSession().setNoticeSink(std::move(sink));
 }
 
 NoticeSink &Notices()
 {
-    static MessageBoxSink messageBoxes;
-    if (const auto &installed = InstalledSink())
-        return *installed;
-    return messageBoxes;
+    return CurrentSession().notices();
 }
 
 void ShowNotice(const QString &text)

@@ -7,7 +7,8 @@
 #include <memory>
 
 // Every modal box of the program goes through this seam, so tests can answer
-// boxes without a modal loop.
+// boxes without a modal loop. The sink is the current session's; the program's
+// start gives the session one that shows message boxes (widgets/MessageBoxes.h).
 namespace store {
 
 enum class Question {
@@ -28,9 +29,13 @@ public:
     virtual void error(const QString &text) = 0;
 };
 
-// Installs a sink (nullptr: the message-box one). Returns the previously
-// installed sink, nullptr when the message-box one was in use.
+// Installs a sink in the current session (nullptr: the session's own one).
+// Returns the previously installed sink, nullptr when the session's own one
+// was in use.
 std::unique_ptr<NoticeSink> SetNoticeSink(std::unique_ptr<NoticeSink> sink);
+// A sink for where no one can be asked: the text goes to the console, every
+// question is answered "no".
+std::unique_ptr<NoticeSink> ConsoleNotices();
 NoticeSink &Notices();
 
 void ShowNotice(const QString &text);

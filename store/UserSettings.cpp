@@ -5,11 +5,67 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <memory>
+#include <vector>
+
 namespace store {
+
+namespace {
+
+// Windows and macOS compare file names without case.
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseSensitive;
+#endif
+
+// The places older versions kept settings in that are not this file: the
+// native store of QSettings() with the program's names (the registry on
+// Windows, a property list on macOS; this very file on Linux), and the INI
+// file of the lower-case folder (this file where names ignore case).
+std::vector<std::unique_ptr<QSettings>> OlderPlaces()
+{
+    std::vector<std::unique_ptr<QSettings>> places;
+    const QString kovalin = QStringLiteral("Kovalin");
+    places.push_back(
+        std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kovalin, kovalin));
+    const QString lowerCase = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/kovalin/kovalin.conf");
+    if (QFileInfo::exists(lowerCase))
+        places.push_back(std::make_unique<QSettings>(lowerCase, QSettings::IniFormat));
+    const QString current = QDir::cleanPath(UserSettings::path());
+    // The user's own keys only, not the machine's (HKEY_LOCAL_MACHINE, /etc/xdg).
+    for (const auto &place : places)
+        place->setFallbacksEnabled(false);
+    std::erase_if(places, [&current](const auto &place) {
+        return QDir::cleanPath(place->fileName()).compare(current, FileNameCase) == 0;
+    });
+    return places;
+}
+
+} // namespace
 
 UserSettings::UserSettings()
     : QSettings(path(), QSettings::IniFormat)
-{ }
+{
+    if (contains(settings::OlderPlacesRead))
+        return;
+    for (const auto &older : OlderPlaces())
+        TakeOlderSettings(*this, *older);
+    setValue(settings::OlderPlacesRead, true);
+}
+
+int TakeOlderSettings(QSettings &settings, const QSettings &older)
+{
+    int copied = 0;
+    for (const QString &key : older.allKeys()) {
+        if (settings.contains(key))
+            continue;
+        settings.setValue(key, older.value(key));
+        ++copied;
+    }
+    return copied;
+}
 
 QString UserSettings::path()
 {

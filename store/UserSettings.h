@@ -13,6 +13,11 @@
 // "Kovalin"), so both reach the same keys; a test program, which names
 // neither, reaches the same file here all the same. Tests give every program
 // a home of its own, so it starts empty there.
+//
+// Every setting goes through this class on every platform. What older
+// versions kept elsewhere (the chosen language in QSettings()' own place, on
+// Windows the registry; window and columns in ~/.config/kovalin/kovalin.conf)
+// is taken into the file the first time it is opened, so no choice is lost.
 namespace store {
 
 class UserSettings final : public QSettings
@@ -21,6 +26,11 @@ public:
     UserSettings();
     static QString path();
 };
+
+// Copies into `settings` every key of `older` it does not hold yet (what
+// `settings` holds wins); the older place is left as it is, for an older
+// version still run beside this one. Returns the keys copied.
+int TakeOlderSettings(QSettings &settings, const QSettings &older);
 
 // The keys, one place for every unit that keeps something.
 namespace settings {
@@ -32,6 +42,8 @@ inline const QString ExportFolder = QStringLiteral("files/exportFolder");
 inline const QString RecentFunctions = QStringLiteral("functions/recent");
 inline const QString Language
     = QStringLiteral("ui/language"); // a locale name ("en", "zh_CN"); empty: the system's
+// Set once the older places have been read, so that they are read once.
+inline const QString OlderPlacesRead = QStringLiteral("settings/olderPlacesRead");
 } // namespace settings
 
 // The functions described last, newest first, at most RecentFunctionLimit.

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "Workbench.h"
 
+#include "Session.h"
+
 namespace store {
-namespace {
-Workbench *theWorkbench = nullptr;
-}
 
 Workbench *FormMain()
 {
-    return theWorkbench;
+    return CurrentSession().workbench();
 }
 
 void SetFormMain(Workbench *workbench)
 {
-    theWorkbench = workbench;
+    CurrentSession().setWorkbench(workbench);
 }
 
 } // namespace store

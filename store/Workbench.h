@@ -3,8 +3,6 @@
 
 #include <QString>
 
-class QLineEdit;
-
 namespace platform {
 class AdoQuery;
 }
@@ -12,7 +10,7 @@ class AdoQuery;
 namespace store {
 
 // The members of the workbench window that the rest of the program uses. The
-// window implements it; one program-wide reference reaches it.
+// window implements it; the session holds it (FormMain()).
 class Workbench
 {
 public:
@@ -20,11 +18,14 @@ public:
     virtual QString DbConnectionString() const = 0;
     virtual QString CurrentProfile() const = 0;
     virtual platform::AdoQuery &ADOQuery_tmp() = 0;
-    virtual QLineEdit &Edit_frcname() = 0;
+    // The text of the function-name field Edit_frcname, read and written.
+    virtual QString Edit_frcnameText() const = 0;
+    virtual void setEdit_frcnameText(const QString &name) = 0;
     virtual void RefreshCaption() = 0;
 };
 
-// The program-wide reference. Null until the workbench registers itself.
+// The program-wide reference: the current session's workbench. Null until the
+// workbench registers itself.
 Workbench *FormMain();
 void SetFormMain(Workbench *workbench);
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The program's command line: --help and --version print and end the program
+// The program's command line: --help, --help-all and --version print and end the program
 // without a window (also where no display is), an unknown option is refused.
 #include <QCoreApplication>
 #include <QProcess>
@@ -26,6 +26,8 @@ private Q_SLOTS:
         const QString version = QStringLiteral("Kovalin 2.0\n");
         QTest::newRow("--help") << QStringList { QStringLiteral("--help") } << 0 << usage << QString();
         QTest::newRow("-h") << QStringList { QStringLiteral("-h") } << 0 << usage << QString();
+        QTest::newRow("--help-all") << QStringList { QStringLiteral("--help-all") } << 0 << usage
+                                    << QString();
         QTest::newRow("--version") << QStringList { QStringLiteral("--version") } << 0 << version
                                    << QString();
         QTest::newRow("-v") << QStringList { QStringLiteral("-v") } << 0 << version << QString();
@@ -60,6 +62,8 @@ private Q_SLOTS:
             QVERIFY(out.contains(QStringLiteral("--version")));
             QVERIFY(out.contains(QStringLiteral("--help")));
         }
+        // Qt's own options, those of a window program, beside the program's.
+        QCOMPARE(out.contains(QStringLiteral("-platform")), arguments.contains(QStringLiteral("--help-all")));
         QCOMPARE(err, complained);
     }
 

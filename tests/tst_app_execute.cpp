@@ -494,7 +494,7 @@ private Q_SLOTS:
         sap::UserAction action;
         QVERIFY(sap::SapLogon(store::FormMain()->CurrentProfile()));
         auto control = sap::Components().createFunctionsControl();
-        control->setConnection(sap::SapConnection);
+        control->setConnection(sap::SapConnection());
         const qsizetype before = trace().size();
         const auto *described = dynamic_cast<sap::soap::SoapFunction *>(&control->add(sap::ToSap(function)));
         QVERIFY(described);

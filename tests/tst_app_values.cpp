@@ -203,6 +203,40 @@ private Q_SLOTS:
         QCOMPARE(bench.boxes.notices, (QStringList { notice, notice }));
     }
 
+    void anOverlongValueStaysWholeInItsCell_data()
+    {
+        QTest::addColumn<QString>("value");
+        // RFCTABLE's RFCCHAR4 column holds 8 GBK bytes (INTLEN, two a character).
+        QTest::newRow("five Chinese characters, four of which would fit") << "中文字符串";
+        QTest::newRow("twelve letters") << "ABCDEFGHIJKL";
+    }
+
+    void anOverlongValueStaysWholeInItsCell()
+    {
+        QFETCH(QString, value);
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("STFC_STRUCTURE"));
+        TFrameGrid &page = bench.page(QStringLiteral("RFCTABLE"));
+        platform::ClientDataSet &rows = page.ClientDataSet_Fra();
+        widgets::DataGrid &grid = page.DBGrid_Fra();
+        QVERIFY(focus(bench, grid));
+        AppendDataSetRow(rows, QStringList(rows.fieldCount()));
+        const int column = rows.fieldIndex(QStringLiteral("RFCCHAR4"));
+        QVERIFY(column >= 0);
+        const QModelIndex cell = grid.model()->index(0, column);
+        QVERIFY(typeAndLeave(grid, cell, value));
+
+        // Kept as typed, marked, said; never cut to the column into a value that would go.
+        const QString notice = QStringLiteral("RFCTABLE[1]-RFCCHAR4: 最多 4 个字符");
+        QTRY_COMPARE(bench.boxes.notices, QStringList { notice });
+        QCOMPARE(cell.data().toString(), value);
+        QCOMPARE(rows.value(0, column), value);
+        QVERIFY(grid.isMarked(cell));
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, (QStringList { notice, notice }));
+        QVERIFY(logMessages(bench.log()).contains(TFormMain::FailureLinePrefix() + notice));
+    }
+
     void valuesAtTheEdgeOfTheirFieldGo_data()
     {
         QTest::addColumn<QString>("component");

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -166,7 +167,73 @@ private Q_SLOTS:
         const store::LandscapeRead result = read(Landscape);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(result.proposals, Proposed);
+        QCOMPARE(result.loadBalanced,
+            (QList<store::LoadBalancedService> { { "QAS group", "QAS", "qas.example.com:3600", "PUBLIC" } }));
+        QCOMPARE(result.skipped, 0);
+    }
+
+    // A load-balanced service is named with its message server and logon
+    // group, wherever they are defined: the message server and its router in
+    // the global file; one no file defines is said to be so. A service with
+    // neither server is counted alone.
+    void loadBalancedServicesAreNamed()
+    {
+        QTemporaryDir dir;
+        writeFile(dir, QStringLiteral("SAPUILandscapeGlobal.xml"),
+            "<?xml version=\"1.0\"?><Landscape><Routers><Router uuid=\"rg\" "
+            "router=\"/H/gw.example.com/S/3299\"/></Routers><Messageservers>"
+            "<Messageserver uuid=\"mg\" name=\"PRD\" host=\"prdms.internal\"/></Messageservers></Landscape>");
+        const QString local = writeFile(dir, QStringLiteral("SAPUILandscape.xml"),
+            "<?xml version=\"1.0\"?><Landscape><Includes><Include "
+            "url=\"SAPUILandscapeGlobal.xml\"/></Includes>"
+            "<Services>"
+            "<Service type=\"SAPGUI\" uuid=\"s1\" name=\"PRD 生产\" systemid=\"PRD\" msid=\"mg\" "
+            "server=\"SPACE\" routerid=\"rg\"/>"
+            "<Service type=\"SAPGUI\" uuid=\"s2\" name=\"QAS\" systemid=\"QAS\" msid=\"nowhere\" "
+            "server=\"PUBLIC\"/>"
+            "<Service type=\"SAPGUI\" uuid=\"s3\" name=\"Odd\" systemid=\"ODD\" server=\"odd\"/>"
+            "</Services></Landscape>");
+        const store::LandscapeRead result = store::ReadLandscapeFile(local);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.proposals, QList<ProfileProposal>());
+        QCOMPARE(result.loadBalanced,
+            (QList<store::LoadBalancedService> {
+                { "PRD 生产", "PRD", "/H/gw.example.com/S/3299/H/prdms.internal", "SPACE" },
+                { "QAS", "QAS", "", "PUBLIC" } }));
         QCOMPARE(result.skipped, 1);
+        QCOMPARE(result.unreadIncludes, QStringList());
+
+        // Through the profile dialog: nothing to import, and the notice says
+        // which message server and group each load-balanced service uses.
+        Fixture f;
+        QVERIFY(f.activate());
+        chooseFile(f, local);
+        QCOMPARE(f.notices.notices,
+            QStringList { TFormConfig::ImportEmptyNotice()
+                + QStringLiteral(
+                    "\n负载均衡的服务未列出 (连接参数只能指定应用服务器, 请选用其登录组中的一个):"
+                    "\nPRD 生产 (PRD): 消息服务器 /H/gw.example.com/S/3299/H/prdms.internal, 登录组 SPACE"
+                    "\nQAS (QAS): 消息服务器 文件中未定义, 登录组 PUBLIC") });
+        QVERIFY(!f.form->findChild<TFormLandscapeImport *>());
+        QCOMPARE(profileRows(f), QStringList());
+    }
+
+    // Beside proposals, the choice's note names them.
+    void theChoiceNamesTheLoadBalancedServices()
+    {
+        Fixture f;
+        QVERIFY(f.activate());
+        QTemporaryDir dir;
+        chooseFile(f, writeFile(dir, Landscape));
+        auto *choice = f.form->findChild<TFormLandscapeImport *>();
+        QVERIFY(choice);
+        QTRY_VERIFY(choice->isVisible());
+        const auto *note = choice->findChild<QLabel *>(QStringLiteral("Label_note"));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(),
+            QStringLiteral("负载均衡的服务未列出 (连接参数只能指定应用服务器, 请选用其登录组中的一个):"
+                           "\nQAS group (QAS): 消息服务器 qas.example.com:3600, 登录组 PUBLIC"));
+        QVERIFY(choice->rect().contains(note->geometry()));
     }
 
     void malformedFilesAreRefused_data()

@@ -293,9 +293,9 @@ void TestSapDictionary::readsValueInOrder()
     expected << DataCalls(1) << Release << Logoff << ReleaseLogon;
     QCOMPARE(f->afterLastLogon(), expected);
     QVERIFY(fake().calls.contains(QStringLiteral("setApplicationServer(sap.example.test)")));
-    QVERIFY(fake().connectionSet == sap::SapConnection.get());
+    QVERIFY(fake().connectionSet == sap::SapConnection().get());
     QCOMPARE(f->notices.notices, QStringList());
-    QVERIFY(!sap::SapLogonControl);
+    QVERIFY(!sap::SapLogonControl());
 }
 
 void TestSapDictionary::firstLineWinsUntrimmed()

@@ -229,9 +229,9 @@ void TestSapEndToEnd::cleanup()
 {
     QCOMPARE(m_notices->errors, QStringList());
     // Every operation ends its own logon.
-    QVERIFY(!sap::SapLogonControl);
+    QVERIFY(!sap::SapLogonControl());
     m_notices.reset();
-    sap::SapConnection.reset();
+    sap::SapConnection().reset();
     m_workbench.reset();
     m_db.reset();
 }
@@ -291,7 +291,7 @@ void TestSapEndToEnd::logon()
     if (expected)
         sap::SapLogoff();
     else
-        sap::SapLogonControl.reset(); // the caller leaves it; the next logon would replace it
+        sap::SapLogonControl().reset(); // the caller leaves it; the next logon would replace it
     QCOMPARE(m_notices->notices, QStringList());
 }
 
@@ -299,10 +299,10 @@ void TestSapEndToEnd::testConnection()
 {
     QVERIFY(sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), m_sim.url(),
         QStringLiteral("00"), SapSimProcess::user(), SapSimProcess::password()));
-    QVERIFY(!sap::SapLogonControl);
+    QVERIFY(!sap::SapLogonControl());
     QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), m_sim.url(),
         QStringLiteral("00"), SapSimProcess::user(), QStringLiteral("wrong")));
-    sap::SapLogonControl.reset();
+    sap::SapLogonControl().reset();
 }
 
 void TestSapEndToEnd::testConnectionRefusedRead()
@@ -315,7 +315,7 @@ void TestSapEndToEnd::testConnectionRefusedRead()
     sap::SapLogoff();
     QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), denying.url(),
         QStringLiteral("00"), SapSimProcess::user(), SapSimProcess::password()));
-    QVERIFY(!sap::SapLogonControl);
+    QVERIFY(!sap::SapLogonControl());
 }
 
 void TestSapEndToEnd::testConnectionSaysWhy_data()
@@ -370,7 +370,7 @@ void TestSapEndToEnd::testConnectionSaysWhy()
     QVERIFY(sap::SapTestConnection(QStringLiteral("NPL"), SapSimProcess::client(), m_sim.url(),
         QStringLiteral("00"), SapSimProcess::user(), SapSimProcess::password(), &failure));
     QVERIFY(failure.isEmpty());
-    sap::SapLogonControl.reset();
+    sap::SapLogonControl().reset();
 }
 
 // ---- Attributes ----------------------------------------------------------------
@@ -444,7 +444,7 @@ void TestSapEndToEnd::logonFailureText()
     store::DeclareWorkbenchFields(imp, WorkbenchDataSet::Imp);
     imp.createDataSet();
     sap::LoadImportParams(imp, sap::ParameterCondition(QStringLiteral("STFC_CONNECTION"), u'I'));
-    sap::SapLogonControl.reset();
+    sap::SapLogonControl().reset();
     QCOMPARE(imp.recordCount(), 0);
     // The fixed text, and below it the transport's reason.
     QCOMPARE(m_notices->notices.size(), 1);
@@ -891,7 +891,7 @@ void TestSapEndToEnd::executionLogonSaysWhy()
         password);
     QString failure;
     d.call(QStringLiteral("STFC_CONNECTION"), &failure);
-    sap::SapLogonControl.reset(); // a failed logon leaves it; the next logon would replace it
+    sap::SapLogonControl().reset(); // a failed logon leaves it; the next logon would replace it
     // The fixed text, below it what went wrong, as the log has it too.
     QCOMPARE(m_notices->notices, QStringList { sap::LogonFailedText() + u'\n' + failure });
     QVERIFY2(failure.contains(why), qPrintable(failure));

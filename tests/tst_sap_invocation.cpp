@@ -239,7 +239,7 @@ void TestSapInvocation::sendsAndReadsBackInOrder()
         QStringLiteral("release logon"),
     };
     QCOMPARE(f->afterLastLogon(), expected);
-    QVERIFY(fake().connectionSet == sap::SapConnection.get());
+    QVERIFY(fake().connectionSet == sap::SapConnection().get());
     QCOMPARE(f->notices.notices, QStringList());
 
     QCOMPARE(DataSetColumn(m_exp, 1), (QStringList { QStringLiteral("new"), Marker, QString(25, u'中') }));

@@ -99,8 +99,8 @@ void TestSapLogon::logonAppliesProfileInOrder()
 
     QVERIFY(sap::SapLogon(Profile));
     QCOMPARE(fake().calls, ProfileCalls(QStringLiteral("sap.example.test"), 0));
-    QVERIFY(sap::SapLogonControl);
-    QVERIFY(sap::SapConnection);
+    QVERIFY(sap::SapLogonControl());
+    QVERIFY(sap::SapConnection());
 }
 
 void TestSapLogon::logonUnprotectsPassword()
@@ -286,8 +286,8 @@ void TestSapLogon::logonStateAfterFailureStays()
     QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("h"),
         QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
     // The caller does not log off; control and connection stay until the next logon.
-    QVERIFY(sap::SapLogonControl);
-    QVERIFY(sap::SapConnection);
+    QVERIFY(sap::SapLogonControl());
+    QVERIFY(sap::SapConnection());
     QVERIFY(!fake().calls.contains(QStringLiteral("release logon")));
 
     fake().logonResult = true;
@@ -310,12 +310,12 @@ void TestSapLogon::logoffThenReleases()
 {
     QVERIFY(sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("h"),
         QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
-    const auto connection = sap::SapConnection;
+    const auto connection = sap::SapConnection();
     sap::SapLogoff();
     QCOMPARE(afterLogon(), (QStringList { QStringLiteral("logoff"), QStringLiteral("release logon") }));
-    QVERIFY(!sap::SapLogonControl);
+    QVERIFY(!sap::SapLogonControl());
     // The connection reference stays until the next logon replaces it.
-    QCOMPARE(sap::SapConnection, connection);
+    QCOMPARE(sap::SapConnection(), connection);
 }
 
 void TestSapLogon::logoffSurvivesFailingLogoff()
@@ -325,7 +325,7 @@ void TestSapLogon::logoffSurvivesFailingLogoff()
     fake().failAt(QStringLiteral("logoff"));
     sap::SapLogoff();
     QCOMPARE(afterLogon(), (QStringList { QStringLiteral("logoff"), QStringLiteral("release logon") }));
-    QVERIFY(!sap::SapLogonControl);
+    QVERIFY(!sap::SapLogonControl());
 }
 
 void TestSapLogon::testConnectionReadsT001()
@@ -337,7 +337,7 @@ void TestSapLogon::testConnectionReadsT001()
             QStringLiteral("add(RFC_READ_TABLE)"), QStringLiteral("setExport(QUERY_TABLE,T001)"),
             QStringLiteral("call"), QStringLiteral("release functions"), QStringLiteral("logoff"),
             QStringLiteral("release logon") }));
-    QVERIFY(fake().connectionSet == sap::SapConnection.get());
+    QVERIFY(fake().connectionSet == sap::SapConnection().get());
 }
 
 void TestSapLogon::testConnectionLogonFails()
@@ -385,7 +385,7 @@ void TestSapLogon::testConnectionFailure()
     QVERIFY(!sap::SapTestConnection(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("h"),
         QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("pw")));
     QCOMPARE(afterLogon(), tail);
-    QVERIFY(!sap::SapLogonControl);
+    QVERIFY(!sap::SapLogonControl());
 }
 
 KOVALIN_TEST_MAIN(TestSapLogon)

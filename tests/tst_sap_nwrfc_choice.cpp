@@ -82,8 +82,8 @@ private Q_SLOTS:
     void initTestCase() { qputenv("KOVALIN_STANDIN_210_00", ""); }
     void cleanup()
     {
-        sap::SapLogonControl.reset();
-        sap::SapConnection.reset();
+        sap::SapLogonControl().reset();
+        sap::SapConnection().reset();
     }
 
     void choice_data();
@@ -142,7 +142,7 @@ void TestTransportChoice::hostGoesThroughTheLibrary()
         sap::SapTestConnection(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.210"),
             QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure),
         qPrintable(failure));
-    const QString transport = QString::fromStdU16String(sap::SapConnection->transport());
+    const QString transport = QString::fromStdU16String(sap::SapConnection()->transport());
     QCOMPARE(transport, QStringLiteral("RFC 127.0.0.210 系统 00 (NetWeaver RFC 库 7500.0.99)"));
     QVERIFY(QString::fromStdU16String(sap::RfcLibraryReport()).contains(u"7500.0.99"));
 
@@ -151,9 +151,9 @@ void TestTransportChoice::hostGoesThroughTheLibrary()
     QVERIFY(
         !sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("http://127.0.0.1:9"),
             QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
-    QVERIFY2(
-        QString::fromStdU16String(sap::SapConnection->transport()).startsWith(u"SOAP-RFC http://127.0.0.1:9"),
-        qPrintable(QString::fromStdU16String(sap::SapConnection->transport())));
+    QVERIFY2(QString::fromStdU16String(sap::SapConnection()->transport())
+                 .startsWith(u"SOAP-RFC http://127.0.0.1:9"),
+        qPrintable(QString::fromStdU16String(sap::SapConnection()->transport())));
 }
 
 void TestTransportChoice::noLibraryFallsBackToSoap()
@@ -164,7 +164,7 @@ void TestTransportChoice::noLibraryFallsBackToSoap()
     QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.1"),
         QStringLiteral("97"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
     QVERIFY(!failure.isEmpty());
-    const QString transport = QString::fromStdU16String(sap::SapConnection->transport());
+    const QString transport = QString::fromStdU16String(sap::SapConnection()->transport());
     QVERIFY2(
         transport.startsWith(u"SOAP-RFC https://127.0.0.1:44397/sap/bc/soap/rfc"), qPrintable(transport));
     QVERIFY2(transport.contains(u"未找到 NetWeaver RFC 库"), qPrintable(transport));
@@ -176,7 +176,7 @@ void TestTransportChoice::refusedLibraryFallsBackToSoap()
     QString failure;
     QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"), QStringLiteral("127.0.0.1"),
         QStringLiteral("97"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
-    const QString transport = QString::fromStdU16String(sap::SapConnection->transport());
+    const QString transport = QString::fromStdU16String(sap::SapConnection()->transport());
     QVERIFY2(transport.startsWith(u"SOAP-RFC https://"), qPrintable(transport));
     QVERIFY2(
         transport.contains(u"NetWeaver RFC 库不可用") && transport.contains(u"缺少"), qPrintable(transport));
@@ -198,7 +198,7 @@ void TestTransportChoice::routerNeedsTheLibrary()
                  QStringLiteral("/H/127.0.0.1/S/3299/H/127.0.0.210"), QStringLiteral("00"),
                  QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure),
         qPrintable(failure));
-    QVERIFY(QString::fromStdU16String(sap::SapConnection->transport())
+    QVERIFY(QString::fromStdU16String(sap::SapConnection()->transport())
                 .startsWith(u"RFC /H/127.0.0.1/S/3299/H/127.0.0.210 系统 00"));
     sap::SapLogoff();
     QVERIFY(!sap::SapLogonWith(QStringLiteral("NPL"), QStringLiteral("001"),
@@ -224,7 +224,7 @@ void TestTransportChoice::cancelEndsAWaitingCall()
     QString why;
     {
         sap::FunctionsScope scope;
-        scope.control().setConnection(sap::SapConnection);
+        scope.control().setConnection(sap::SapConnection());
         sap::Function &function = scope.control().add(u"STFC_CONNECTION");
         called = function.call();
         why = QString::fromStdU16String(function.lastFailure());
@@ -262,7 +262,7 @@ void TestTransportChoice::sapGuiTakesHostsNotAddresses()
     QCOMPARE(script.password, QStringLiteral("Down1oad"));
     {
         sap::FunctionsScope scope;
-        scope.control().setConnection(sap::SapConnection);
+        scope.control().setConnection(sap::SapConnection());
         QVERIFY(scope.control().add(u"RFC_PING").call());
     }
     QVERIFY2(script.calls.contains(u"createFunctions"), qPrintable(script.calls.join(u'\n')));
@@ -276,7 +276,7 @@ void TestTransportChoice::sapGuiTakesHostsNotAddresses()
             QStringLiteral("00"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
     // (The previous logon's control is let go.)
     QCOMPARE(script.calls, QStringList { "release logon" });
-    QVERIFY(QString::fromStdU16String(sap::SapConnection->transport())
+    QVERIFY(QString::fromStdU16String(sap::SapConnection()->transport())
                 .startsWith(u"SOAP-RFC http://127.0.0.1:9"));
 }
 
@@ -291,7 +291,7 @@ void TestTransportChoice::controlsFor32BitOnlySaySo()
         QStringLiteral("97"), QStringLiteral("DEVELOPER"), QStringLiteral("Down1oad"), &failure));
     QVERIFY2(failure.startsWith(sap::ControlsNeed32BitText()), qPrintable(failure));
     QVERIFY2(failure.contains(u"32 位") && failure.contains(u"kovalin-windows-x86"), qPrintable(failure));
-    const QString transport = QString::fromStdU16String(sap::SapConnection->transport());
+    const QString transport = QString::fromStdU16String(sap::SapConnection()->transport());
     QVERIFY2(
         transport.startsWith(u"SOAP-RFC https://127.0.0.1:44397/sap/bc/soap/rfc"), qPrintable(transport));
     QVERIFY2(transport.contains(sap::ControlsNeed32BitText()), qPrintable(transport));

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "sap/nwrfc/NwRfcLibrary.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void exceptionKeepsTheConnection();
     void runtimeFailureClosesIt();
     void laxAsSapsLibrary();
+    void typedIntegers();
     void raiseError_data();
     void raiseError();
 
@@ -236,6 +238,44 @@ void TestNwRfcStandin::bufferRules()
     QCOMPARE(int(m_api->RfcDestroyFunction(function, nullptr)), int(RFC_OK));
     // Its structure went with it.
     QCOMPARE(int(m_api->RfcGetChars(in, Uc(u"RFCCHAR4"), chars, 4, &info)), int(RFC_INVALID_HANDLE));
+    m_api->RfcCloseConnection(connection, nullptr);
+}
+
+void TestNwRfcStandin::typedIntegers()
+{
+    QVERIFY(m_api->RfcSetInt8 && m_api->RfcGetInt8 && m_api->RfcGetInt1 && m_api->RfcGetInt2);
+    RFC_ERROR_INFO info {};
+    RFC_CONNECTION_HANDLE connection = open(QStringLiteral("127.0.0.200"), QStringLiteral("Down1oad"), &info);
+    RFC_FUNCTION_HANDLE types = m_api->RfcCreateFunction(
+        m_api->RfcGetFunctionDesc(connection, Uc(u"Z_KOV_DATATYPES"), &info), &info);
+    RFC_STRUCTURE_HANDLE row = nullptr;
+    QCOMPARE(int(m_api->RfcGetStructure(types, Uc(u"IS_TYPES"), &row, &info)), int(RFC_OK));
+    // INT8 at both ends, which RfcGetInt cannot hold.
+    for (const RFC_INT8 edge :
+        { std::numeric_limits<RFC_INT8>::min(), std::numeric_limits<RFC_INT8>::max() }) {
+        QCOMPARE(int(m_api->RfcSetInt8(row, Uc(u"BIG"), edge, &info)), int(RFC_OK));
+        RFC_INT8 back = 0;
+        QCOMPARE(int(m_api->RfcGetInt8(row, Uc(u"BIG"), &back, &info)), int(RFC_OK));
+        QCOMPARE(back, edge);
+        RFC_INT narrow = 0;
+        QCOMPARE(int(m_api->RfcGetInt(row, Uc(u"BIG"), &narrow, &info)), int(RFC_CONVERSION_FAILURE));
+    }
+    // INT1 and INT2 in their own widths; a value wider than the call is refused.
+    RFC_FUNCTION_HANDLE structure = m_api->RfcCreateFunction(
+        m_api->RfcGetFunctionDesc(connection, Uc(u"STFC_STRUCTURE"), &info), &info);
+    RFC_STRUCTURE_HANDLE in = nullptr;
+    m_api->RfcGetStructure(structure, Uc(u"IMPORTSTRUCT"), &in, &info);
+    QCOMPARE(int(m_api->RfcSetInt(in, Uc(u"RFCINT1"), 255, &info)), int(RFC_OK));
+    QCOMPARE(int(m_api->RfcSetInt(in, Uc(u"RFCINT2"), -32768, &info)), int(RFC_OK));
+    RFC_INT1 tiny = 0;
+    RFC_INT2 small = 0;
+    QCOMPARE(int(m_api->RfcGetInt1(in, Uc(u"RFCINT1"), &tiny, &info)), int(RFC_OK));
+    QCOMPARE(int(tiny), 255);
+    QCOMPARE(int(m_api->RfcGetInt2(in, Uc(u"RFCINT2"), &small, &info)), int(RFC_OK));
+    QCOMPARE(int(small), -32768);
+    QCOMPARE(int(m_api->RfcGetInt1(in, Uc(u"RFCINT2"), &tiny, &info)), int(RFC_CONVERSION_FAILURE));
+    m_api->RfcDestroyFunction(structure, nullptr);
+    m_api->RfcDestroyFunction(types, nullptr);
     m_api->RfcCloseConnection(connection, nullptr);
 }
 

@@ -187,14 +187,14 @@ int runChild(int argc, char *argv[])
     }
     {
         sap::FunctionsScope scope;
-        scope.control().setConnection(sap::SapConnection);
+        scope.control().setConnection(sap::SapConnection());
         sap::Function &function = scope.control().add(u"STFC_CONNECTION");
         function.setExport(u"REQUTEXT", sap::Value(u"hello"));
         if (!function.call())
             return 4;
         report("loggedon", needles);
     } // logs off
-    sap::SapConnection.reset();
+    sap::SapConnection().reset();
     report("loggedoff", needles);
     return 0;
 }

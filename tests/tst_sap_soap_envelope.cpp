@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 
 #include "platform/ClientDataSet.h"
+#include "sap/ArenaRows.h"
 #include "sap/SapComponents.h"
 #include "sap/soap/AnswerParser.h"
 #include "sap/soap/Envelope.h"
@@ -137,7 +138,7 @@ QString Exactly(const sap::Text &text)
 
 QString Cell(const FunctionData &data, int parameter, int row, int column)
 {
-    return data[std::size_t(parameter)].rows.text(row, column);
+    return data[std::size_t(parameter)].rows.text(row, column).toString();
 }
 
 // Reads an answer as the transport does, while it arrives: piece bytes at a time.
@@ -159,8 +160,8 @@ QStringList Everything(const FunctionInfo &info, const FunctionData &data)
         const ParameterData &parameter = data[std::size_t(p)];
         values << info.parameters[p].name + u'=' + parameter.scalar.value_or(QStringLiteral("(none)"));
         for (int r = 0; r < parameter.rows.rowCount(); ++r) {
-            for (int c = 0; c < parameter.rows.columns(); ++c)
-                values << parameter.rows.text(r, c);
+            for (int c = 0; c < parameter.rows.fieldCount(); ++c)
+                values << parameter.rows.text(r, c).toString();
         }
     }
     return values;
@@ -314,10 +315,10 @@ void TestSoapEnvelope::requestTextArrivesAsSent()
     function->index();
     FunctionData data = MakeFunctionData(*function);
     data[0].scalar = value;
-    data[1].rows.set(0, 0, value);
+    data[1].rows.write(0, 0, value);
     data[2].rows.appendRow();
-    data[2].rows.set(0, 0, value);
-    data[2].rows.set(0, 1, QString(u"中"_qs + value)); // the same, in a row kept as UTF-16
+    data[2].rows.write(0, 0, value);
+    data[2].rows.write(0, 1, QString(u"中"_qs + value)); // the same, in a row kept as UTF-16
 
     QXmlStreamReader reader(BuildRequest(*function, data));
     QStringList texts;
@@ -452,7 +453,7 @@ void TestSoapEnvelope::missingTableAndValueBecomeEmpty()
     FunctionData data = MakeFunctionData(*info);
     const int table = Index(*info, "RFCTABLE");
     data[table].rows.appendRow();
-    data[table].rows.set(0, 1, u"X");
+    data[table].rows.write(0, 1, u"X");
     data[Index(*info, "RESPTEXT")].scalar = QStringLiteral("old");
     data[Index(*info, "TEXT")].scalar = QStringLiteral("sent");
 
@@ -540,40 +541,33 @@ void TestSoapEnvelope::emptyRowsCostLessThanTheirBytes()
     const QByteArray answer = Response("<RFCTABLE>" + row.repeated(Rows) + "</RFCTABLE>");
     QVERIFY(!ParseAnswer(answer, *info, data).has_value());
     const int index = Index(*info, "RFCTABLE");
-    const sap::soap::CellRows &rows = data[std::size_t(index)].rows;
-    QCOMPARE(rows.rowCount(), Rows);
-    QVERIFY(rows.cell(Rows - 1, 0).isEmpty());
+    SoapTable table(info->parameters[index], data[std::size_t(index)]);
+    QCOMPARE(table.rowCount(), Rows);
+    QVERIFY(table.value(Rows, 1).isNull());
+    // An edit of such a row gives it cells of its own; the others stay shared.
+    table.setCell(6, 11, sap::Value(u"Y"));
+    QCOMPARE(Exactly(table.value(6, 11).toText()), u"Y");
+    QVERIFY(table.value(5, 11).isNull() && table.value(7, 11).isNull());
 
+    // The page takes the rows over in the store the answer was read into.
     platform::ClientDataSet page;
     QList<platform::FieldDef> fields;
-    for (int f = 0; f < rows.columns(); ++f)
+    for (int f = 0; f < int(info->parameters[index].structure->fields.size()); ++f)
         fields.append({ QStringLiteral("F%1").arg(f), 20 });
     page.setFieldDefs(fields);
     page.createDataSet();
-    page.reserve(Rows);
-    struct Fill final : sap::RowReader
-    {
-        platform::ClientDataSet &page;
-        explicit Fill(platform::ClientDataSet &into)
-            : page(into)
-        { }
-        void row(const sap::CellText *cells, int columns) override
-        {
-            QList<QAnyStringView> views;
-            for (int c = 0; c < columns; ++c)
-                views << QLatin1StringView(
-                    static_cast<const char *>(cells[c].data), qsizetype(cells[c].length));
-            page.appendRecord(views);
-        }
-    } fill(page);
-    SoapTable table(info->parameters[index], data[std::size_t(index)]);
-    QVERIFY(table.readRows(fill, Rows));
+    platform::CellStore cells(page.fieldCount());
+    sap::ArenaRows into(cells);
+    table.readRows(into, Rows);
+    page.takeRows(std::move(cells));
     QCOMPARE(page.recordCount(), Rows);
     QVERIFY(page.valueView(Rows - 1, 0).isEmpty());
+    QCOMPARE(page.value(5, 10), QStringLiteral("Y"));
 
-    const auto held = qsizetype(rows.heldBytes()) + page.heldBytes();
-    qInfo("%d rows of %lld bytes: transport %zu bytes, page %lld bytes, %.2f x the answer", Rows,
-        qsizetype(row.size()) + 0LL, rows.heldBytes(), page.heldBytes() + 0LL,
+    const qsizetype transport = data[std::size_t(index)].rows.heldBytes();
+    const auto held = transport + page.heldBytes();
+    qInfo("%d rows of %lld bytes: transport %lld bytes, page %lld bytes, %.2f x the answer", Rows,
+        qsizetype(row.size()) + 0LL, transport + 0LL, page.heldBytes() + 0LL,
         double(held) / double(answer.size()));
     QVERIFY2(held < 2 * answer.size(),
         qPrintable(QStringLiteral("%1 bytes held for an answer of %2").arg(held).arg(answer.size())));
@@ -585,9 +579,6 @@ void TestSoapEnvelope::emptyRowsCostLessThanTheirBytes()
     page.post();
     QCOMPARE(page.value(5, 0), QStringLiteral("X"));
     QVERIFY(page.value(4, 0).isEmpty() && page.value(6, 0).isEmpty());
-    table.setCell(6, 11, sap::Value(u"Y"));
-    QCOMPARE(Exactly(table.value(6, 11).toText()), u"Y");
-    QVERIFY(table.value(5, 11).isNull() && table.value(7, 11).isNull());
 }
 
 void TestSoapEnvelope::equalsSignsOutsideATagAreNoAttributes()
@@ -670,30 +661,6 @@ void TestSoapEnvelope::cellsKeepEveryCharacter()
         QCOMPARE(Exactly(table.value(r + 1, 12).toText()), texts[r] + u'!');
         QVERIFY(table.value(r + 1, 1).isNull());
     }
-    // The same cells handed out row by row, as they are copied into a page.
-    struct Collect final : sap::RowReader
-    {
-        QList<QStringList> rows;
-        void row(const sap::CellText *cells, int columns) override
-        {
-            QStringList row;
-            for (int c = 0; c < columns; ++c) {
-                const auto length = qsizetype(cells[c].length);
-                row << (cells[c].wide
-                        ? QString(static_cast<const QChar *>(cells[c].data), length)
-                        : QString::fromLatin1(static_cast<const char *>(cells[c].data), length));
-            }
-            rows << row;
-        }
-    } collect;
-    QVERIFY(table.readRows(collect, table.rowCount()));
-    QCOMPARE(collect.rows.size(), texts.size());
-    for (int r = 0; r < int(texts.size()); ++r) {
-        QCOMPARE(collect.rows[r].size(), 12);
-        QCOMPARE(collect.rows[r][10], texts[r]);
-        QCOMPARE(collect.rows[r][11], texts[r] + u'!');
-        QVERIFY(collect.rows[r][0].isEmpty());
-    }
     // A cell written later turns its row from Latin-1 to UTF-16 and back.
     table.setCell(1, 2, sap::Value(u"\u4e2d"));
     QCOMPARE(Exactly(table.value(1, 2).toText()), u"\u4e2d");
@@ -701,6 +668,16 @@ void TestSoapEnvelope::cellsKeepEveryCharacter()
     table.setCell(1, 2, sap::Value(u"\u00e4"));
     QCOMPARE(Exactly(table.value(1, 2).toText()), u"\u00e4");
     QCOMPARE(Exactly(table.value(1, 12).toText()), u"plain!");
+    // The same cells handed over to a page's store, as a read-back does.
+    platform::CellStore cells(12);
+    sap::ArenaRows into(cells);
+    table.readRows(into, table.rowCount());
+    QCOMPARE(cells.rowCount(), int(texts.size()));
+    for (int r = 0; r < int(texts.size()); ++r) {
+        QCOMPARE(cells.text(r, 10).toString(), texts[r]);
+        QCOMPARE(cells.text(r, 11).toString(), texts[r] + u'!');
+        QVERIFY(cells.text(r, 0).isEmpty());
+    }
 }
 
 void TestSoapEnvelope::faults_data()

@@ -10,6 +10,7 @@
 #include "platform/ClientDataSet.h"
 #include "sap/FunctionInvocation.h"
 #include "sap/SapLogon.h"
+#include "store/TableFrame.h"
 #include "store/WorkbenchRows.h"
 #include "support/ProcessMemory.h"
 #include "support/SapSimProfile.h"
@@ -142,6 +143,86 @@ Reply WithBlanks(const QByteArray &head, qint64 blanks, const QByteArray &tail)
     return reply;
 }
 
+// The interface of Z_ROWS: one table, ET_ROWS, of ten CHAR 20 fields F01 to F10.
+std::optional<Reply> RowsInterface(const QByteArray &request)
+{
+    if (request.contains("RFC_GET_FUNCTION_INTERFACE"))
+        return Whole(Response("RFC_GET_FUNCTION_INTERFACE",
+            "<PARAMS><item><PARAMCLASS>T</PARAMCLASS><PARAMETER>ET_ROWS</PARAMETER><TABNAME>ZROW</TABNAME>"
+            "<EXID>h</EXID></item></PARAMS>"));
+    if (request.contains("RFC_GET_STRUCTURE_DEFINITION")) {
+        QByteArray fields;
+        for (int f = 1; f <= 10; ++f)
+            fields += "<item><TABNAME>ZROW</TABNAME><FIELDNAME>F"
+                + QByteArray::number(f).rightJustified(2, '0') + "</FIELDNAME><POSITION>"
+                + QByteArray::number(f) + "</POSITION><INTLENGTH>40</INTLENGTH>" + "<EXID>C</EXID></item>";
+        return Whole(Response("RFC_GET_STRUCTURE_DEFINITION", "<FIELDS>" + fields + "</FIELDS>"));
+    }
+    return std::nullopt;
+}
+
+class RowsPage final : public store::TableFrame
+{
+public:
+    RowsPage()
+    {
+        QStringList names, sizes;
+        for (int f = 1; f <= 10; ++f) {
+            names << QStringLiteral("F%1").arg(f, 2, 10, QLatin1Char('0'));
+            sizes << QStringLiteral("000020");
+        }
+        store::DefineStringFields(m_rows, names, sizes);
+    }
+    QString tableName() const override { return QStringLiteral("ET_ROWS"); }
+    platform::ClientDataSet &ClientDataSet_Fra() override { return m_rows; }
+
+private:
+    platform::ClientDataSet m_rows;
+};
+
+// Executes Z_ROWS against a loopback peer that answers its call with rows,
+// through the real transport, into a table page.
+struct RowsCall
+{
+    explicit RowsCall(const QByteArray &rows)
+        : answer(Response("Z_ROWS", "<ET_ROWS>" + rows + "</ET_ROWS>"))
+        , server([this](const QByteArray &request) -> std::optional<Reply> {
+            if (request.contains("RFC_PING"))
+                return Whole(Ping);
+            if (auto interface = RowsInterface(request))
+                return interface;
+            return Whole(answer);
+        })
+    {
+        AddSapSimProfile(database, QString::fromLatin1(Profile),
+            QStringLiteral("http://127.0.0.1:%1").arg(server.start()));
+        workbench.setCurrentProfile(QString::fromLatin1(Profile));
+        store::DeclareWorkbenchFields(imp, store::WorkbenchDataSet::Imp);
+        store::DeclareWorkbenchFields(imps, store::WorkbenchDataSet::Imps);
+        store::DeclareWorkbenchFields(exp, store::WorkbenchDataSet::Exp);
+        store::DeclareWorkbenchFields(exps, store::WorkbenchDataSet::Exps);
+        for (auto *dataset : { &imp, &imps, &exp, &exps })
+            dataset->createDataSet();
+    }
+    ~RowsCall() { sap::SapLogoff(); }
+
+    void call(int shownRows = sap::MaxShownRows)
+    {
+        sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_ROWS"), store::TableFrameList { &page },
+            &failure, &notes, shownRows);
+    }
+
+    const QByteArray answer;
+    ScriptedServer server;
+    TestDatabase database;
+    TestWorkbench workbench { database.connectionString() };
+    ScriptedNotices notices;
+    platform::ClientDataSet imp, imps, exp, exps;
+    RowsPage page;
+    QString failure;
+    QStringList notes;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Reply)
@@ -153,6 +234,9 @@ class TestSoapHostile : public QObject
 private Q_SLOTS:
     void hostileAnswers_data();
     void hostileAnswers();
+    void everyRowShapeCostsAtMostTwiceItsBytes_data();
+    void everyRowShapeCostsAtMostTwiceItsBytes();
+    void aTablePastTheRowLimitIsCutAndSaysSo();
 };
 
 void TestSoapHostile::hostileAnswers_data()
@@ -246,6 +330,82 @@ void TestSoapHostile::hostileAnswers()
     sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_HOSTILE"), {});
     QCOMPARE(notices.notices, QStringList { sap::CallFailedText() });
     sap::SapLogoff();
+}
+
+void TestSoapHostile::everyRowShapeCostsAtMostTwiceItsBytes_data()
+{
+    QTest::addColumn<QByteArray>("row");
+    QByteArray emptyCells, oneOfTen, alternate, full;
+    for (int f = 1; f <= 10; ++f) {
+        const QByteArray name = "F" + QByteArray::number(f).rightJustified(2, '0');
+        const QByteArray empty = "<" + name + "/>";
+        const QByteArray filled = "<" + name + ">x</" + name + ">";
+        emptyCells += empty;
+        oneOfTen += f == 1 ? filled : empty;
+        if (f % 2)
+            alternate += filled;
+        full += filled;
+    }
+    QTest::newRow("empty rows") << QByteArray("<item/>");
+    QTest::newRow("ten empty cells") << "<item>" + emptyCells + "</item>";
+    QTest::newRow("first of ten filled, no others") << QByteArray("<item><F01>x</F01></item>");
+    QTest::newRow("last of ten filled, no others") << QByteArray("<item><F10>x</F10></item>");
+    QTest::newRow("first of ten filled, nine empty") << "<item>" + oneOfTen + "</item>";
+    QTest::newRow("every other filled") << "<item>" + alternate + "</item>";
+    QTest::newRow("all ten filled, one letter each") << "<item>" + full + "</item>";
+    QTest::newRow("one Chinese character") << QByteArray("<item><F05>\xe4\xb8\xad</F05></item>");
+    QTest::newRow("one long value") << "<item><F03>" + QByteArray(20, 'y') + "</F03></item>";
+}
+
+// A server's rows of any shape, read into the page: what the page then holds
+// stays below twice the answer's bytes (empty rows share one record, runs of
+// empty cells cost nothing).
+void TestSoapHostile::everyRowShapeCostsAtMostTwiceItsBytes()
+{
+    QFETCH(QByteArray, row);
+    constexpr int Rows = 200000;
+    RowsCall call(row.repeated(Rows));
+    call.call();
+    QVERIFY2(call.failure.isEmpty(), qPrintable(call.failure));
+    QCOMPARE(call.notices.notices, QStringList());
+    platform::ClientDataSet &page = call.page.ClientDataSet_Fra();
+    QCOMPARE(page.recordCount(), Rows);
+    const qsizetype held = page.heldBytes();
+    qInfo("%d rows of %lld bytes: the page holds %lld bytes, %.2f x the answer (%lld bytes)", Rows,
+        qsizetype(row.size()) + 0LL, held + 0LL, double(held) / double(call.answer.size()),
+        qsizetype(call.answer.size()) + 0LL);
+    QVERIFY2(held <= 2 * call.answer.size(),
+        qPrintable(QStringLiteral("%1 bytes held for an answer of %2").arg(held).arg(call.answer.size())));
+    // The values themselves arrived, in their fields.
+    const QString last = page.value(Rows - 1, 0) + page.value(Rows - 1, 2) + page.value(Rows - 1, 4)
+        + page.value(Rows - 1, 9);
+    QCOMPARE(last.isEmpty(),
+        !row.contains("</F01>") && !row.contains("</F03>") && !row.contains("</F05>")
+            && !row.contains("</F10>"));
+}
+
+void TestSoapHostile::aTablePastTheRowLimitIsCutAndSaysSo()
+{
+    // The limit made small for the test: the first rows are shown, the
+    // rest is counted, and the log is told.
+    QByteArray rows;
+    for (int r = 1; r <= 1001; ++r)
+        rows += "<item><F01>" + QByteArray::number(r) + "</F01></item>";
+    RowsCall call(rows);
+    call.call(1000);
+    QVERIFY2(call.failure.isEmpty(), qPrintable(call.failure));
+    QCOMPARE(call.notes, QStringList { QStringLiteral("表 ET_ROWS: 超过 1000 行, 未全部显示") });
+    platform::ClientDataSet &page = call.page.ClientDataSet_Fra();
+    QCOMPARE(page.recordCount(), 1000);
+    QCOMPARE(page.value(999, 0), QStringLiteral("1000"));
+    QCOMPARE(sap::TableCutText(QStringLiteral("ET_ROWS")),
+        QStringLiteral("表 ET_ROWS: 超过 1000000 行, 未全部显示"));
+
+    // At the limit: nothing is cut, nothing said.
+    call.notes.clear();
+    call.call(1001);
+    QCOMPARE(call.notes, QStringList());
+    QCOMPARE(page.recordCount(), 1001);
 }
 
 KOVALIN_TEST_MAIN(TestSoapHostile)

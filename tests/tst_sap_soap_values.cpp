@@ -1,15 +1,27 @@
 // SPDX-License-Identifier: MIT
 // Endpoint forming, value conversion between display and wire forms, and the
-// compact row storage of the SOAP-RFC transport.
+// rows an answer is read into: the one cell arena, filled by the reader's row
+// builder.
 #include <QTest>
 
+#include "platform/CellStore.h"
 #include "sap/SapComponents.h"
-#include "sap/soap/CellRows.h"
 #include "sap/soap/Endpoint.h"
+#include "sap/soap/RowBuilder.h"
 #include "sap/soap/ValueCodec.h"
 #include "support/TestMain.h"
 
 using namespace sap::soap;
+using platform::CellStore;
+
+namespace {
+
+QString Text(const CellStore &rows, int row, int field)
+{
+    return rows.text(row, field).toString();
+}
+
+} // namespace
 
 class TestSoapValues : public QObject
 {
@@ -333,39 +345,39 @@ void TestSoapValues::floatRoundTrip()
 
 void TestSoapValues::cellsShiftWhenACellChanges()
 {
-    CellRows rows(3);
+    CellStore rows(3);
     rows.appendRow();
     rows.appendRow();
     QCOMPARE(rows.rowCount(), 2);
-    QVERIFY(rows.cell(0, 1).isEmpty());
+    QVERIFY(rows.text(0, 1).isEmpty());
 
-    rows.set(0, 1, u"middle");
-    rows.set(0, 0, u"a");
-    rows.set(0, 2, u"end");
-    rows.set(1, 2, u"x");
-    QCOMPARE(rows.text(0, 0), QStringView(u"a"));
-    QCOMPARE(rows.text(0, 1), QStringView(u"middle"));
-    QCOMPARE(rows.text(0, 2), QStringView(u"end"));
+    rows.write(0, 1, u"middle");
+    rows.write(0, 0, u"a");
+    rows.write(0, 2, u"end");
+    rows.write(1, 2, u"x");
+    QCOMPARE(Text(rows, 0, 0), QStringView(u"a"));
+    QCOMPARE(Text(rows, 0, 1), QStringView(u"middle"));
+    QCOMPARE(Text(rows, 0, 2), QStringView(u"end"));
 
     // Shorter, then longer: the cells after it move along.
-    rows.set(0, 1, u"m");
-    QCOMPARE(rows.text(0, 1), QStringView(u"m"));
-    QCOMPARE(rows.text(0, 2), QStringView(u"end"));
-    rows.set(0, 0, u"a much longer first cell");
-    QCOMPARE(rows.text(0, 0), QStringView(u"a much longer first cell"));
-    QCOMPARE(rows.text(0, 1), QStringView(u"m"));
-    QCOMPARE(rows.text(0, 2), QStringView(u"end"));
-    rows.set(0, 1, u"");
-    QVERIFY(rows.cell(0, 1).isEmpty());
-    QCOMPARE(rows.text(0, 2), QStringView(u"end"));
+    rows.write(0, 1, u"m");
+    QCOMPARE(Text(rows, 0, 1), QStringView(u"m"));
+    QCOMPARE(Text(rows, 0, 2), QStringView(u"end"));
+    rows.write(0, 0, u"a much longer first cell");
+    QCOMPARE(Text(rows, 0, 0), QStringView(u"a much longer first cell"));
+    QCOMPARE(Text(rows, 0, 1), QStringView(u"m"));
+    QCOMPARE(Text(rows, 0, 2), QStringView(u"end"));
+    rows.write(0, 1, u"");
+    QVERIFY(rows.text(0, 1).isEmpty());
+    QCOMPARE(Text(rows, 0, 2), QStringView(u"end"));
 
-    QVERIFY(rows.cell(1, 0).isEmpty());
-    QCOMPARE(rows.text(1, 2), QStringView(u"x"));
+    QVERIFY(rows.text(1, 0).isEmpty());
+    QCOMPARE(Text(rows, 1, 2), QStringView(u"x"));
 }
 
 void TestSoapValues::rowBuilderOrdersCells()
 {
-    CellRows rows(3);
+    CellStore rows(3);
     RowBuilder builder;
 
     // In line order, one cell missing.
@@ -389,17 +401,17 @@ void TestSoapValues::rowBuilderOrdersCells()
     builder.finish(rows);
 
     QCOMPARE(rows.rowCount(), 2);
-    QCOMPARE(rows.text(0, 0), QStringView(u"one"));
-    QVERIFY(rows.cell(0, 1).isEmpty());
-    QCOMPARE(rows.text(0, 2), QStringView(u"three"));
-    QCOMPARE(rows.text(1, 0), QStringView(u"a"));
-    QCOMPARE(rows.text(1, 1), QStringView(u"b"));
-    QCOMPARE(rows.text(1, 2), QStringView(u"c"));
+    QCOMPARE(Text(rows, 0, 0), QStringView(u"one"));
+    QVERIFY(rows.text(0, 1).isEmpty());
+    QCOMPARE(Text(rows, 0, 2), QStringView(u"three"));
+    QCOMPARE(Text(rows, 1, 0), QStringView(u"a"));
+    QCOMPARE(Text(rows, 1, 1), QStringView(u"b"));
+    QCOMPARE(Text(rows, 1, 2), QStringView(u"c"));
 }
 
 void TestSoapValues::rowBuilderCountsUtf16Units()
 {
-    CellRows rows(2);
+    CellStore rows(2);
     RowBuilder builder;
     const QByteArray chinese = QStringLiteral("中").toUtf8(); // 3 bytes, 1 unit
     const QByteArray emoji = QStringLiteral("\U0001F600").toUtf8(); // 4 bytes, 2 units
@@ -415,8 +427,8 @@ void TestSoapValues::rowBuilderCountsUtf16Units()
     builder.endCell(0);
     QCOMPARE(builder.units(), 5);
     builder.finish(rows);
-    QCOMPARE(rows.text(0, 0), QStringLiteral("中\U0001F600"));
-    QCOMPARE(rows.text(0, 1), QStringLiteral("ab"));
+    QCOMPARE(Text(rows, 0, 0), QStringLiteral("中\U0001F600"));
+    QCOMPARE(Text(rows, 0, 1), QStringLiteral("ab"));
 
     // Truncating gives back the units of what it drops.
     builder.start(1);
@@ -430,7 +442,7 @@ void TestSoapValues::rowBuilderCountsUtf16Units()
 
 void TestSoapValues::rowsOfLatin1AndWideText()
 {
-    CellRows rows(2);
+    CellStore rows(2);
     const QStringList texts { QStringLiteral("ab"), QStringLiteral("\u00fc\u00ff"), QStringLiteral("\u4e2d"),
         QStringLiteral("\U0001F600"), QString() };
     // Each text beside each other, so that Latin-1 and UTF-16 rows alternate.
@@ -446,26 +458,26 @@ void TestSoapValues::rowsOfLatin1AndWideText()
     int row = 0;
     for (const QString &first : texts) {
         for (const QString &second : texts) {
-            QCOMPARE(rows.text(row, 0), first);
-            QCOMPARE(rows.text(row, 1), second);
-            QCOMPARE(rows.cell(row, 1).isEmpty(), second.isEmpty());
+            QCOMPARE(Text(rows, row, 0), first);
+            QCOMPARE(Text(rows, row, 1), second);
+            QCOMPARE(rows.text(row, 1).isEmpty(), second.isEmpty());
             ++row;
         }
     }
-    QVERIFY(rows.cell(row, 0).isEmpty());
+    QVERIFY(rows.text(row, 0).isEmpty());
 
-    const CellRows copy = rows;
+    const CellStore copy = rows;
     rows.clear();
     QCOMPARE(rows.rowCount(), 0);
-    QCOMPARE(copy.text(2, 1), texts[2]);
-    QCOMPARE(copy.text(7, 0), texts[1]);
+    QCOMPARE(Text(copy, 2, 1), texts[2]);
+    QCOMPARE(Text(copy, 7, 0), texts[1]);
 }
 
 void TestSoapValues::rewrittenRowsStayReadable()
 {
     // Rewriting rows other than the last leaves their old records behind until
     // the store is compacted; every value must survive that.
-    CellRows rows(3);
+    CellStore rows(3);
     constexpr int count = 500;
     for (int r = 0; r < count; ++r)
         rows.appendRow();
@@ -479,50 +491,50 @@ void TestSoapValues::rewrittenRowsStayReadable()
     for (int round = 0; round < 10; ++round) {
         for (int r = count - 1; r >= 0; --r) {
             for (int c = 0; c < 3; ++c)
-                rows.set(r, c, expected(round, r, c));
+                rows.write(r, c, expected(round, r, c));
         }
     }
     for (int r = 0; r < count; ++r) {
         for (int c = 0; c < 3; ++c)
-            QCOMPARE(rows.text(r, c), expected(9, r, c));
+            QCOMPARE(Text(rows, r, c), expected(9, r, c));
     }
-    rows.set(count - 1, 1, u"");
-    QVERIFY(rows.cell(count - 1, 1).isEmpty());
-    QCOMPARE(rows.text(count - 1, 2), expected(9, count - 1, 2));
+    rows.write(count - 1, 1, u"");
+    QVERIFY(rows.text(count - 1, 1).isEmpty());
+    QCOMPARE(Text(rows, count - 1, 2), expected(9, count - 1, 2));
 }
 
 void TestSoapValues::fillingRowsCellByCell()
 {
     // As a request is filled: a new last row, its cells left to right, some
     // skipped, some of them not Latin-1; then a cell before filled ones.
-    CellRows rows(4);
+    CellStore rows(4);
     const QStringList cells { QStringLiteral("ab"), QString(), QStringLiteral("\u4e2d\u00fc"),
         QStringLiteral("\u00e9") };
     for (int r = 0; r < 300; ++r) {
         rows.appendRow();
         for (int c = 0; c < 4; ++c) {
             if (!cells[c].isEmpty())
-                rows.set(r, c, QString(cells[c] + QString::number(r)));
+                rows.write(r, c, QString(cells[c] + QString::number(r)));
         }
     }
-    rows.set(299, 1, u"late");
-    rows.set(299, 0, u"x");
+    rows.write(299, 1, u"late");
+    rows.write(299, 0, u"x");
     for (int r = 0; r < 300; ++r) {
         const bool changed = r == 299;
-        QCOMPARE(rows.text(r, 0), changed ? QStringLiteral("x") : cells[0] + QString::number(r));
-        QCOMPARE(rows.text(r, 1), changed ? QStringLiteral("late") : QString());
-        QCOMPARE(rows.text(r, 2), cells[2] + QString::number(r));
-        QCOMPARE(rows.text(r, 3), cells[3] + QString::number(r));
+        QCOMPARE(Text(rows, r, 0), changed ? QStringLiteral("x") : cells[0] + QString::number(r));
+        QCOMPARE(Text(rows, r, 1), changed ? QStringLiteral("late") : QString());
+        QCOMPARE(Text(rows, r, 2), cells[2] + QString::number(r));
+        QCOMPARE(Text(rows, r, 3), cells[3] + QString::number(r));
     }
 
     // A null value after a wide cell of the last row: nothing is copied.
     rows.appendRow();
-    rows.set(300, 0, u"\u4e2d");
-    rows.set(300, 1, QString());
-    rows.set(300, 2, QStringView());
-    QCOMPARE(rows.text(300, 0), QStringLiteral("\u4e2d"));
-    QVERIFY(rows.cell(300, 1).isEmpty());
-    QVERIFY(rows.cell(300, 2).isEmpty());
+    rows.write(300, 0, u"\u4e2d");
+    rows.write(300, 1, QString());
+    rows.write(300, 2, QStringView());
+    QCOMPARE(Text(rows, 300, 0), QStringLiteral("\u4e2d"));
+    QVERIFY(rows.text(300, 1).isEmpty());
+    QVERIFY(rows.text(300, 2).isEmpty());
 }
 
 KOVALIN_TEST_MAIN(TestSoapValues, QCoreApplication)

@@ -31,7 +31,8 @@ public:
     QString DbConnectionString() const override { return m_connectionString; }
     QString CurrentProfile() const override { return {}; }
     platform::AdoQuery &ADOQuery_tmp() override { return m_query; }
-    QLineEdit &Edit_frcname() override { std::abort(); }
+    QString Edit_frcnameText() const override { return {}; }
+    void setEdit_frcnameText(const QString &) override { }
     void RefreshCaption() override { }
 
 private:

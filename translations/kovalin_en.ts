@@ -291,6 +291,18 @@
         <source>已经存在</source>
         <translation>exists already</translation>
     </message>
+    <message>
+        <source>负载均衡的服务未列出 (连接参数只能指定应用服务器, 请选用其登录组中的一个):</source>
+        <translation>Load-balanced services are not listed (a profile names one application server: choose one of its logon group):</translation>
+    </message>
+    <message>
+        <source>文件中未定义</source>
+        <translation>not defined in the files</translation>
+    </message>
+    <message>
+        <source>%1 (%2): 消息服务器 %3, 登录组 %4</source>
+        <translation>%1 (%2): message server %3, logon group %4</translation>
+    </message>
 </context>
 <context>
     <name>TFormMain</name>

@@ -29,14 +29,15 @@ using platform::GridColumn;
 
 // --- editor limit ------------------------------------------------------------
 
-GbkLimitValidator::GbkLimitValidator(int maxBytes, QObject *parent)
+GbkLimitValidator::GbkLimitValidator(int maxBytes, QObject *parent, Refused refused)
     : QValidator(parent)
     , m_maxBytes(maxBytes)
+    , m_refused(std::move(refused))
 { }
 
 QValidator::State GbkLimitValidator::validate(QString &input, int &pos) const
 {
-    if (GbkByteLength(input) <= m_maxBytes) {
+    if (GbkByteLength(input) <= m_maxBytes || (m_refused && m_refused(input))) {
         m_accepted = input;
         return Acceptable;
     }
@@ -139,9 +140,17 @@ public:
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         auto *line = qobject_cast<QLineEdit *>(editor);
-        if (line && m_grid->m_dataSet && index.column() < m_grid->m_dataSet->fieldCount())
+        if (line && m_grid->m_dataSet && index.column() < m_grid->m_dataSet->fieldCount()) {
+            const ClientDataSet *dataSet = m_grid->m_dataSet;
+            GbkLimitValidator::Refused refused;
+            if (dataSet->hasCellCheck()) {
+                refused = [dataSet = QPointer<const ClientDataSet>(dataSet), index](const QString &text) {
+                    return dataSet && !dataSet->cellProblem(index.row(), index.column(), text).isEmpty();
+                };
+            }
             line->setValidator(
-                new GbkLimitValidator(m_grid->m_dataSet->fieldDefs()[index.column()].size, line));
+                new GbkLimitValidator(dataSet->fieldDefs()[index.column()].size, line, std::move(refused)));
+        }
         m_editor = editor;
         return editor;
     }

@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QValidator>
 
+#include <functional>
+
 #include "DataLink.h"
 #include "platform/GridColumn.h"
 
@@ -21,19 +23,23 @@ namespace widgets {
 
 // Keeps a line edit's text within a number of GBK bytes, as a field of that
 // size holds it. Typing past the limit is refused; pasted or dropped text is
-// cut to what still fits (whole characters only).
+// cut to what still fits (whole characters only). A text that `refused`
+// answers true for (a value its SAP field cannot hold anyway) stays whole
+// past the limit, so that what the user typed is what is shown and refused.
 class GbkLimitValidator final : public QValidator
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GbkLimitValidator)
 
 public:
-    explicit GbkLimitValidator(int maxBytes, QObject *parent = nullptr);
+    using Refused = std::function<bool(const QString &text)>;
+    explicit GbkLimitValidator(int maxBytes, QObject *parent = nullptr, Refused refused = {});
     int maxBytes() const { return m_maxBytes; }
     State validate(QString &input, int &pos) const override;
 
 private:
     int m_maxBytes;
+    Refused m_refused;
     mutable QString m_accepted; // the last text that fitted: the base of the next change
 };
 

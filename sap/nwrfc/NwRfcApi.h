@@ -271,6 +271,17 @@ RFC_RC KOVALIN_SAP_API RfcSetInt(
     DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_INT value, RFC_ERROR_INFO *errorInfo);
 RFC_RC KOVALIN_SAP_API RfcGetInt(
     DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_INT *value, RFC_ERROR_INFO *errorInfo);
+// INT8 and the one- and two-byte integers in their own widths. A library that
+// lacks them (an older release) has INT8 through the text calls, and RfcSetInt
+// and RfcGetInt take INT1 and INT2.
+RFC_RC KOVALIN_SAP_API RfcSetInt8(
+    DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_INT8 value, RFC_ERROR_INFO *errorInfo);
+RFC_RC KOVALIN_SAP_API RfcGetInt8(
+    DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_INT8 *value, RFC_ERROR_INFO *errorInfo);
+RFC_RC KOVALIN_SAP_API RfcGetInt1(
+    DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_INT1 *value, RFC_ERROR_INFO *errorInfo);
+RFC_RC KOVALIN_SAP_API RfcGetInt2(
+    DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_INT2 *value, RFC_ERROR_INFO *errorInfo);
 RFC_RC KOVALIN_SAP_API RfcSetFloat(
     DATA_CONTAINER_HANDLE dataHandle, const SAP_UC *name, RFC_FLOAT value, RFC_ERROR_INFO *errorInfo);
 RFC_RC KOVALIN_SAP_API RfcGetFloat(

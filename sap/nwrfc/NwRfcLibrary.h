@@ -55,7 +55,11 @@ namespace sap::nwrfc {
 // Used when present.
 #define KOVALIN_NWRFC_OPTIONAL(X)                                                                            \
     X(RfcRemoveFunctionDesc)                                                                                 \
-    X(RfcCancel)
+    X(RfcCancel)                                                                                             \
+    X(RfcSetInt8)                                                                                            \
+    X(RfcGetInt8)                                                                                            \
+    X(RfcGetInt1)                                                                                            \
+    X(RfcGetInt2)
 
 struct Api
 {

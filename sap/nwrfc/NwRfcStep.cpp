@@ -1,33 +1,50 @@
 // SPDX-License-Identifier: MIT
 #include "NwRfcStep.h"
 
-#include <atomic>
-
 namespace sap::nwrfc {
 
 namespace {
 
-std::atomic<int> &Abandoned()
+// The count, and a signal for whoever waits for it to reach nought. Never
+// destroyed: a step may return while the program's static objects go.
+struct Abandoned
 {
-    static std::atomic<int> count { 0 };
-    return count;
+    std::mutex mutex;
+    std::condition_variable returned;
+    int count = 0;
+};
+
+Abandoned &Steps()
+{
+    static auto *steps = new Abandoned;
+    return *steps;
 }
 
 } // namespace
 
 int StepsStillRunning()
 {
-    return Abandoned().load();
+    const std::lock_guard lock(Steps().mutex);
+    return Steps().count;
 }
 
 void StepAbandoned()
 {
-    ++Abandoned();
+    const std::lock_guard lock(Steps().mutex);
+    ++Steps().count;
 }
 
 void AbandonedStepReturned()
 {
-    --Abandoned();
+    const std::lock_guard lock(Steps().mutex);
+    if (--Steps().count == 0)
+        Steps().returned.notify_all();
+}
+
+bool AbandonedStepsReturned(std::chrono::milliseconds bound)
+{
+    std::unique_lock lock(Steps().mutex);
+    return Steps().returned.wait_for(lock, bound, [] { return Steps().count == 0; });
 }
 
 } // namespace sap::nwrfc

@@ -30,6 +30,8 @@ template <typename Result> struct StepOutcome
 int StepsStillRunning();
 void StepAbandoned();
 void AbandonedStepReturned();
+// Waits until no abandoned step runs, at most bound: true when none does.
+bool AbandonedStepsReturned(std::chrono::milliseconds bound);
 
 // How long a step told to end (RfcCancel) has to come back.
 inline constexpr std::chrono::milliseconds CancelGrace { 2000 };

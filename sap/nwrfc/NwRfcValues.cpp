@@ -93,6 +93,64 @@ template <typename Get> Text FixedText(unsigned length, Get get)
     return FromUc(buffer.data(), length);
 }
 
+// CHAR, packed and decimal floating point numbers, INT8 where the library has
+// no RfcSetInt8, and what a later release adds go as text: numbers with the
+// sign first and a period, whatever the process's locale.
+RFC_RC SetText(const Api &api, DATA_CONTAINER_HANDLE container, const SAP_UC *field, const QString &form,
+    RFC_ERROR_INFO *info)
+{
+    const Text text = ToSap(form);
+    const CNumericLocale point;
+    return api.RfcSetChars(container, field, Uc(text), unsigned(text.size()), info);
+}
+
+// Packed numbers and the rest as text, in a buffer grown when the library
+// says it is too small (BCD: two characters a byte, sign and point).
+RFC_RC GetText(const Api &api, DATA_CONTAINER_HANDLE container, const SAP_UC *field, const FieldType &type,
+    Text *text, RFC_ERROR_INFO *info)
+{
+    RFC_RC rc = RFC_OK;
+    unsigned length = type.type == RFCTYPE_BCD ? 2 * type.nucLength + 1 : 2 * type.nucLength + 10;
+    const CNumericLocale point;
+    for (int attempt = 0; attempt < 4; ++attempt, length *= 2) {
+        *text = FixedText(length, [&](SAP_UC *buffer, unsigned size) {
+            rc = api.RfcGetChars(container, field, buffer, size, info);
+        });
+        if (rc != RFC_BUFFER_TOO_SMALL)
+            break;
+    }
+    *text = Trim(std::move(*text));
+    return rc;
+}
+
+// An integer through the getter of its own width where the library has one
+// (RfcGetInt8, RfcGetInt1, RfcGetInt2), else through RfcGetInt.
+RFC_RC GetInteger(const Api &api, DATA_CONTAINER_HANDLE container, const SAP_UC *field, RFCTYPE type,
+    Text *text, RFC_ERROR_INFO *info)
+{
+    RFC_RC rc = RFC_OK;
+    qint64 number = 0;
+    if (type == RFCTYPE_INT8) {
+        RFC_INT8 wide = 0;
+        rc = api.RfcGetInt8(container, field, &wide, info);
+        number = wide;
+    } else if (type == RFCTYPE_INT1 && api.RfcGetInt1) {
+        RFC_INT1 tiny = 0;
+        rc = api.RfcGetInt1(container, field, &tiny, info);
+        number = tiny;
+    } else if (type == RFCTYPE_INT2 && api.RfcGetInt2) {
+        RFC_INT2 small = 0;
+        rc = api.RfcGetInt2(container, field, &small, info);
+        number = small;
+    } else {
+        RFC_INT whole = 0;
+        rc = api.RfcGetInt(container, field, &whole, info);
+        number = whole;
+    }
+    *text = ToSap(QString::number(number));
+    return rc;
+}
+
 } // namespace
 
 Text FromUc(const SAP_UC *text)
@@ -193,6 +251,10 @@ void SetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
     case RFCTYPE_INT1:
         rc = api.RfcSetInt(container, field, RFC_INT(form.toLongLong()), &info);
         break;
+    case RFCTYPE_INT8:
+        rc = api.RfcSetInt8 ? api.RfcSetInt8(container, field, RFC_INT8(form.toLongLong()), &info)
+                            : SetText(api, container, field, form, &info);
+        break;
     case RFCTYPE_FLOAT:
         rc = api.RfcSetFloat(container, field, form.toDouble(), &info);
         break;
@@ -213,14 +275,9 @@ void SetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
     case RFCTYPE_TABLE:
         throw SapError(
             QCoreApplication::translate("sap", "%1 不接受单个值").arg(FromSap(name)).toStdString());
-    default: {
-        // CHAR, packed and decimal floating point numbers, INT8 and what a
-        // later release adds go as text: BCD with the sign first and a period.
-        const Text text = ToSap(form);
-        const CNumericLocale point;
-        rc = api.RfcSetChars(container, field, Uc(text), unsigned(text.size()), &info);
+    default:
+        rc = SetText(api, container, field, form, &info);
         break;
-    }
     }
     Check(rc, QT_TRANSLATE_NOOP("sap", "无法设置 %1: %2"), name, info);
 }
@@ -257,12 +314,13 @@ Text GetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
         break;
     case RFCTYPE_INT:
     case RFCTYPE_INT2:
-    case RFCTYPE_INT1: {
-        RFC_INT number = 0;
-        rc = api.RfcGetInt(container, field, &number, &info);
-        text = ToSap(QString::number(number));
+    case RFCTYPE_INT1:
+        rc = GetInteger(api, container, field, type.type, &text, &info);
         break;
-    }
+    case RFCTYPE_INT8:
+        rc = api.RfcGetInt8 ? GetInteger(api, container, field, type.type, &text, &info)
+                            : GetText(api, container, field, type, &text, &info);
+        break;
     case RFCTYPE_FLOAT: {
         double number = 0;
         rc = api.RfcGetFloat(container, field, &number, &info);
@@ -301,21 +359,9 @@ Text GetValue(const Api &api, DATA_CONTAINER_HANDLE container, const Text &name,
     case RFCTYPE_TABLE:
         throw SapError(
             QCoreApplication::translate("sap", "%1 不返回单个值").arg(FromSap(name)).toStdString());
-    default: {
-        // Packed numbers and the rest as text, in a buffer grown when the
-        // library says it is too small (BCD: two characters a byte, sign and point).
-        unsigned length = type.type == RFCTYPE_BCD ? 2 * type.nucLength + 1 : 2 * type.nucLength + 10;
-        const CNumericLocale point;
-        for (int attempt = 0; attempt < 4; ++attempt, length *= 2) {
-            text = FixedText(length, [&](SAP_UC *buffer, unsigned size) {
-                rc = api.RfcGetChars(container, field, buffer, size, &info);
-            });
-            if (rc != RFC_BUFFER_TOO_SMALL)
-                break;
-        }
-        text = Trim(std::move(text));
+    default:
+        rc = GetText(api, container, field, type, &text, &info);
         break;
-    }
     }
     Check(rc, QT_TRANSLATE_NOOP("sap", "无法读取 %1: %2"), name, info);
     return text;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AttributeBound.h"
+#include "RowBuilder.h"
 #include "ValueCodec.h"
 #include "platform/TextKind.h"
 #include "sap/SapComponents.h"
@@ -563,7 +564,8 @@ private:
         case Context::Line:
             if (m_line->elementary)
                 endCell(0);
-            m_row.finish(m_received[std::size_t(frame.index)].rows);
+            if (!m_row.finish(m_received[std::size_t(frame.index)].rows))
+                refuse("more rows than the workbench can hold");
             break;
         case Context::Body:
             if (!m_bodyHasChild)

@@ -14,7 +14,7 @@ FunctionData MakeFunctionData(const FunctionInfo &info)
     for (const auto &parameter : info.parameters) {
         ParameterData values;
         if (parameter.shape != Shape::Scalar) {
-            values.rows = CellRows(int(parameter.structure->fields.size()));
+            values.rows.clear(int(parameter.structure->fields.size()));
             if (parameter.shape == Shape::Structure)
                 values.rows.appendRow();
         }
@@ -25,10 +25,10 @@ FunctionData MakeFunctionData(const FunctionInfo &info)
 
 namespace {
 
-bool AnyCell(const CellRows &rows, int row)
+bool AnyCell(const platform::CellStore &rows, int row)
 {
-    for (int c = 0; c < rows.columns(); ++c) {
-        if (!rows.cell(row, c).isEmpty())
+    for (int c = 0; c < rows.fieldCount(); ++c) {
+        if (!rows.text(row, c).isEmpty())
             return true;
     }
     return false;
@@ -175,17 +175,17 @@ void WriteValue(XmlOut &xml, QChar exid, QAnyStringView cell)
 
 // A row's cells, each that is set as an element of its field (an elementary
 // line: its one value alone).
-void WriteLine(
-    XmlOut &xml, const StructureInfo &line, const std::vector<Tags> &tags, const CellRows &rows, int row)
+void WriteLine(XmlOut &xml, const StructureInfo &line, const std::vector<Tags> &tags,
+    const platform::CellStore &rows, int row)
 {
     if (line.elementary) {
-        const QAnyStringView value = rows.cell(row, 0);
+        const QAnyStringView value = rows.text(row, 0);
         if (!value.isEmpty())
             WriteValue(xml, line.fields[0].exid, value);
         return;
     }
-    for (int c = 0; c < rows.columns(); ++c) {
-        const QAnyStringView value = rows.cell(row, c);
+    for (int c = 0; c < rows.fieldCount(); ++c) {
+        const QAnyStringView value = rows.text(row, c);
         if (value.isEmpty())
             continue;
         xml.raw(tags[std::size_t(c)].open);
@@ -203,7 +203,7 @@ std::vector<Tags> FieldTags(const StructureInfo &line)
     return tags;
 }
 
-void WriteTable(XmlOut &xml, const ParameterInfo &parameter, const CellRows &rows)
+void WriteTable(XmlOut &xml, const ParameterInfo &parameter, const platform::CellStore &rows)
 {
     // Sent even when empty: a table the request leaves out comes back empty.
     const Tags table(parameter.wireName);

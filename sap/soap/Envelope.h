@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "CellRows.h"
 #include "Metadata.h"
+#include "platform/CellStore.h"
 
 // The SOAP-RFC envelope: a request built from a function's values. The answer
 // is read back by AnswerParser.h.
@@ -22,7 +22,7 @@ inline constexpr char16_t RfcNamespace[] = u"urn:sap-com:document:sap:rfc:functi
 struct ParameterData
 {
     std::optional<QString> scalar;
-    CellRows rows;
+    platform::CellStore rows;
 };
 using FunctionData = std::vector<ParameterData>;
 

@@ -69,7 +69,7 @@ std::shared_ptr<const StructureInfo> StructureOf(
     if (!outcome.succeeded)
         Refused("no structure definition for", name, outcome);
 
-    const CellRows &rows = data[std::size_t(definition->find(QStringLiteral("FIELDS")))].rows;
+    const platform::CellStore &rows = data[std::size_t(definition->find(QStringLiteral("FIELDS")))].rows;
     struct Entry
     {
         int position;
@@ -78,15 +78,15 @@ std::shared_ptr<const StructureInfo> StructureOf(
     std::vector<Entry> entries;
     for (int r = 0; r < rows.rowCount(); ++r) {
         FieldInfo field;
-        field.name = rows.text(r, FFieldName).trimmed();
+        field.name = rows.text(r, FFieldName).toString().trimmed();
         // Include markers are no fields of their own: their fields follow in the list.
         if (field.name.isEmpty() || field.name.startsWith(u'.'))
             continue;
-        const QString exid = rows.text(r, FExid).trimmed();
+        const QString exid = rows.text(r, FExid).toString().trimmed();
         field.exid = exid.isEmpty() ? QChar(u'C') : exid.front();
-        field.intLength = rows.text(r, FIntLength).toInt();
-        field.decimals = rows.text(r, FDecimals).toInt();
-        entries.push_back({ rows.text(r, FPosition).toInt(), field });
+        field.intLength = rows.text(r, FIntLength).toString().toInt();
+        field.decimals = rows.text(r, FDecimals).toString().toInt();
+        entries.push_back({ rows.text(r, FPosition).toString().toInt(), field });
     }
     if (entries.empty())
         throw SapError(QCoreApplication::translate("sap", "结构 %1 没有字段").arg(name).toStdString());
@@ -117,19 +117,19 @@ bool IsStructureType(QChar exid)
 }
 
 ParameterInfo ParameterFrom(
-    HttpSession &session, SystemMetadata &system, const CellRows &rows, int r, ParameterClass kind)
+    HttpSession &session, SystemMetadata &system, const platform::CellStore &rows, int r, ParameterClass kind)
 {
     ParameterInfo parameter;
     parameter.kind = kind;
-    parameter.name = rows.text(r, Parameter).trimmed();
-    const QString tabName = rows.text(r, TabName).trimmed();
-    const QString fieldName = rows.text(r, FieldName).trimmed();
+    parameter.name = rows.text(r, Parameter).toString().trimmed();
+    const QString tabName = rows.text(r, TabName).toString().trimmed();
+    const QString fieldName = rows.text(r, FieldName).toString().trimmed();
     parameter.typeName = fieldName.isEmpty() ? tabName : tabName + u'-' + fieldName;
-    const QString exid = rows.text(r, Exid).trimmed();
+    const QString exid = rows.text(r, Exid).toString().trimmed();
     parameter.type.exid = exid.isEmpty() ? QChar(u' ') : exid.front();
-    parameter.type.intLength = rows.text(r, IntLength).toInt();
-    parameter.type.decimals = rows.text(r, Decimals).toInt();
-    parameter.optional = rows.text(r, Optional).trimmed() == u"X";
+    parameter.type.intLength = rows.text(r, IntLength).toString().toInt();
+    parameter.type.decimals = rows.text(r, Decimals).toString().toInt();
+    parameter.optional = rows.text(r, Optional).toString().trimmed() == u"X";
 
     const bool refersToType = fieldName.isEmpty() && !tabName.isEmpty();
     if (kind == ParameterClass::Table || parameter.type.exid == u'h') {
@@ -174,10 +174,10 @@ std::shared_ptr<const FunctionInfo> InterfaceOf(
 
     auto function = std::make_shared<FunctionInfo>();
     function->name = functionName;
-    const CellRows &rows = data[std::size_t(reader->find(QStringLiteral("PARAMS")))].rows;
+    const platform::CellStore &rows = data[std::size_t(reader->find(QStringLiteral("PARAMS")))].rows;
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString paramClass = rows.text(r, ParamClass).trimmed();
-        const QString name = rows.text(r, Parameter).trimmed();
+        const QString paramClass = rows.text(r, ParamClass).toString().trimmed();
+        const QString name = rows.text(r, Parameter).toString().trimmed();
         if (paramClass.isEmpty() || name.isEmpty())
             continue;
         switch (paramClass.front().toUpper().unicode()) {

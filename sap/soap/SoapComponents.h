@@ -9,6 +9,7 @@
 #include "AnswerParser.h"
 #include "Envelope.h"
 #include "Metadata.h"
+#include "platform/CellStore.h"
 #include "sap/SapComponents.h"
 #include "sap/TextConversion.h"
 
@@ -85,13 +86,14 @@ public:
     void setCell(int row, int column, const Value &value) override;
     int rowCount() override;
     Value value(int row, int column) override;
-    bool readRows(RowReader &reader, int count) override;
-    bool appendRow(const CellText *cells, int columns) override;
+    // The rows the answer was read into go over to into as they are.
+    void readRows(RowStore &into, int rows) override;
+    void writeRows(const RowStore &rows) override;
 
 private:
     void check(int row, int column) const;
-    // Throws sap::SapError for a cell the line has no column for or whose type refuses it.
-    void checkCells(const CellText *cells, int columns) const;
+    // Throws sap::SapError for a cell of row the line has no column for or whose type refuses it.
+    void checkCells(const platform::CellStore &rows, int row) const;
 
     const ParameterInfo &m_parameter;
     ParameterData &m_data;

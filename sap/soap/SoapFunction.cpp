@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SoapComponents.h"
 
+#include "platform/TextKind.h"
 #include "sap/ValueRule.h"
 #include "sap/Waiting.h"
 
@@ -8,6 +9,7 @@
 #include "Invocation.h"
 #include "ValueCodec.h"
 
+#include <QCoreApplication>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -73,14 +75,14 @@ std::string Position(int row, int column)
 
 int SoapStructure::column(int n) const
 {
-    if (n < 1 || n > m_data.rows.columns())
+    if (n < 1 || n > m_data.rows.fieldCount())
         Fail("structure " + m_parameter.name.toStdString() + " has no field " + std::to_string(n));
     return n - 1;
 }
 
 Value SoapStructure::value(int n)
 {
-    return ToValue(m_data.rows.cell(0, column(n)));
+    return ToValue(m_data.rows.text(0, column(n)));
 }
 
 void SoapStructure::setValue(int n, const Value &value)
@@ -91,12 +93,13 @@ void SoapStructure::setValue(int n, const Value &value)
     const QString text = FromSap(value.toText());
     const FieldInfo &info = m_parameter.structure->fields[c];
     Accept(info, m_parameter.name + u'-' + info.name, text);
-    m_data.rows.set(0, c, text);
+    if (!m_data.rows.write(0, c, QStringView(text)))
+        Fail("structure " + m_parameter.name.toStdString() + " holds more than the workbench can");
 }
 
 void SoapTable::check(int row, int column) const
 {
-    if (row < 1 || row > m_data.rows.rowCount() || column < 1 || column > m_data.rows.columns())
+    if (row < 1 || row > m_data.rows.rowCount() || column < 1 || column > m_data.rows.fieldCount())
         Fail("table " + m_parameter.name.toStdString() + " has no cell " + Position(row, column));
 }
 
@@ -111,15 +114,16 @@ void SoapTable::setCell(int row, int column, const Value &value)
     const QString text = FromSap(value.toText());
     const FieldInfo &info = m_parameter.structure->fields[column - 1];
     Accept(info, m_parameter.name + u'[' + QString::number(row) + QStringLiteral("]-") + info.name, text);
-    m_data.rows.set(row - 1, column - 1, text);
+    if (!m_data.rows.write(row - 1, column - 1, QStringView(text)))
+        Fail("table " + m_parameter.name.toStdString() + " holds more than the workbench can");
 }
 
-void SoapTable::checkCells(const CellText *cells, int columns) const
+void SoapTable::checkCells(const platform::CellStore &rows, int row) const
 {
-    const int width = m_data.rows.columns();
-    for (int c = 0; c < columns; ++c) {
-        const CellText &cell = cells[c];
-        if (cell.length == 0)
+    const int width = m_data.rows.fieldCount();
+    for (int c = 0; c < rows.fieldCount(); ++c) {
+        const QAnyStringView cell = rows.text(row, c);
+        if (cell.isEmpty())
             continue;
         if (c >= width)
             Fail("table " + m_parameter.name.toStdString() + " has no cell "
@@ -127,40 +131,29 @@ void SoapTable::checkCells(const CellText *cells, int columns) const
         // Only the types written otherwise than shown can refuse a value.
         const QChar exid = m_parameter.structure->fields[c].exid;
         if (!IsVerbatim(exid))
-            ToWire(exid,
-                cell.wide
-                    ? QString(static_cast<const QChar *>(cell.data), qsizetype(cell.length))
-                    : QString::fromLatin1(static_cast<const char *>(cell.data), qsizetype(cell.length)));
+            ToWire(exid, cell.toString());
     }
 }
 
-bool SoapTable::appendRow(const CellText *cells, int columns)
+void SoapTable::writeRows(const RowStore &store)
 {
-    checkCells(cells, columns);
-    const int width = m_data.rows.columns();
-    const int used = std::min(width, columns);
-    const bool wide
-        = std::any_of(cells, cells + used, [](const CellText &cell) { return cell.wide && cell.length; });
-    // The row's cells side by side, Latin-1 where every one is.
+    const platform::CellStore &rows = store.cells();
+    const int width = m_data.rows.fieldCount();
+    const int used = std::min(width, rows.fieldCount());
+    // Each row's cells side by side, Latin-1 where every one is.
     QVarLengthArray<std::uint32_t, 32> ends(width);
-    QVarLengthArray<char16_t, 512> wideText;
-    QVarLengthArray<char, 512> narrowText;
-    for (int c = 0; c < width; ++c) {
-        const CellText cell = c < used ? cells[c] : CellText();
-        if (!wide)
-            narrowText.append(static_cast<const char *>(cell.data), qsizetype(cell.length));
-        else if (cell.wide)
-            wideText.append(static_cast<const char16_t *>(cell.data), qsizetype(cell.length));
-        else
-            for (std::size_t i = 0; i < cell.length; ++i)
-                wideText.append(char16_t(static_cast<const unsigned char *>(cell.data)[i]));
-        ends[c] = std::uint32_t(wide ? wideText.size() : narrowText.size());
+    QVarLengthArray<char16_t, 512> text;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        checkCells(rows, row);
+        text.clear();
+        for (int c = 0; c < width; ++c) {
+            if (c < used)
+                platform::AppendUtf16(text, rows.text(row, c));
+            ends[c] = std::uint32_t(text.size());
+        }
+        if (!m_data.rows.appendRow(QStringView(text.constData(), text.size()), ends.constData()))
+            Fail("table " + m_parameter.name.toStdString() + " has more rows than the workbench can hold");
     }
-    if (wide)
-        m_data.rows.appendRow(QStringView(wideText.constData(), wideText.size()), ends.constData());
-    else
-        m_data.rows.appendRow(QLatin1StringView(narrowText.constData(), narrowText.size()), ends.constData());
-    return true;
 }
 
 int SoapTable::rowCount()
@@ -171,27 +164,22 @@ int SoapTable::rowCount()
 Value SoapTable::value(int row, int column)
 {
     check(row, column);
-    return ToValue(m_data.rows.cell(row - 1, column - 1));
+    return ToValue(m_data.rows.text(row - 1, column - 1));
 }
 
-bool SoapTable::readRows(RowReader &reader, int count)
+void SoapTable::readRows(RowStore &store, int rows)
 {
-    const CellRows &rows = m_data.rows;
-    const int columns = rows.columns();
-    QVarLengthArray<CellText, 32> cells(columns);
-    const int handed = std::min(count, rows.rowCount());
-    for (int row = 0; row < handed; ++row) {
-        const CellRows::RowView view = rows.row(row);
-        const std::size_t unit = view.wide ? 2 : 1;
-        std::uint32_t from = 0;
-        for (int column = 0; column < columns; ++column) {
-            const std::uint32_t to = view.ends[column];
-            cells[column] = { static_cast<const char *>(view.text) + from * unit, to - from, view.wide };
-            from = to;
-        }
-        reader.row(cells.constData(), columns);
-    }
-    return true;
+    platform::CellStore &into = store.cells();
+    const int width = m_data.rows.fieldCount();
+    // As when the cells are read one by one: a page field the table lacks fails the call.
+    if (into.fieldCount() > width)
+        throw SapError(QCoreApplication::translate("sap", "表 %1 有 %2 列")
+                           .arg(m_parameter.name, QString::number(width))
+                           .toStdString());
+    into = std::move(m_data.rows);
+    m_data.rows.clear(width);
+    if (into.rowCount() > rows)
+        into.eraseRows(rows, into.rowCount() - rows);
 }
 
 SoapFunction::SoapFunction(

@@ -73,8 +73,8 @@ QString Outcome(const FunctionData &data, const std::optional<Fault> &fault)
     for (const ParameterData &parameter : data) {
         parts << parameter.scalar.value_or(QStringLiteral("(none)"));
         for (int r = 0; r < parameter.rows.rowCount(); ++r) {
-            for (int c = 0; c < parameter.rows.columns(); ++c)
-                parts << parameter.rows.text(r, c);
+            for (int c = 0; c < parameter.rows.fieldCount(); ++c)
+                parts << parameter.rows.text(r, c).toString();
         }
     }
     return parts.join(u'|');

@@ -1,24 +1,26 @@
 // SPDX-License-Identifier: MIT
-// The compact row store against the plainest model of it, a vector of rows of
-// QString: any sequence of appends, cell changes, whole-row appends, copies
-// and clears leaves both holding the same text (an empty cell reads empty).
+// The cell arena against the plainest model of it, a vector of rows of
+// QString: any sequence of appends, cell changes, whole-row appends (as the
+// answer reader makes them), erasures, compactions, copies and clears leaves
+// both holding the same text (an empty cell reads empty).
 #include "tests/fuzz/FuzzInput.h"
 
-#include "sap/soap/CellRows.h"
+#include "platform/CellStore.h"
+#include "sap/soap/RowBuilder.h"
 
 #include <vector>
 
 namespace {
 
-using sap::soap::CellRows;
+using platform::CellStore;
 using sap::soap::RowBuilder;
 using Model = std::vector<std::vector<QString>>;
 
-void CheckSame(const CellRows &rows, const Model &model)
+void CheckSame(const CellStore &rows, const Model &model)
 {
     FUZZ_CHECK(rows.rowCount() == int(model.size()));
     for (int r = 0; r < rows.rowCount(); ++r) {
-        for (int c = 0; c < rows.columns(); ++c)
+        for (int c = 0; c < rows.fieldCount(); ++c)
             FUZZ_CHECK(rows.text(r, c) == model[std::size_t(r)][std::size_t(c)]);
     }
 }
@@ -29,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     FuzzInput input(data, size);
     const int columns = 1 + input.below(6);
-    CellRows rows(columns);
+    CellStore rows(columns);
     Model model;
     // Long rows reach the store's larger blocks and its compaction sooner.
     const int repeat = 1 + input.below(64);
     RowBuilder builder; // kept from row to row, as the parser keeps it
     while (!input.atEnd()) {
-        switch (input.below(6)) {
+        switch (input.below(8)) {
         case 0:
             rows.appendRow();
             model.emplace_back(std::size_t(columns));
@@ -47,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const int row = input.below(int(model.size()));
             const int column = input.below(columns);
             const QString value = input.text().repeated(input.byte() & 1 ? repeat : 1);
-            rows.set(row, column, value);
+            FUZZ_CHECK(rows.write(row, column, QStringView(value)));
             model[std::size_t(row)][std::size_t(column)] = value;
             break;
         }
@@ -71,12 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 FUZZ_CHECK(units == cells[std::size_t(column)].size());
                 builder.endCell(column);
             }
-            builder.finish(rows);
+            FUZZ_CHECK(builder.finish(rows));
             model.push_back(std::move(cells));
             break;
         }
         case 4: {
-            CellRows copy(rows);
+            CellStore copy(rows);
             CheckSame(copy, model);
             rows = copy;
             break;
@@ -86,6 +88,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 rows.clear();
                 model.clear();
             }
+            break;
+        case 6:
+            if (!model.empty()) {
+                const int row = input.below(int(model.size()));
+                rows.eraseRows(row, 1);
+                model.erase(model.begin() + row);
+            }
+            break;
+        case 7:
+            rows.compactIfWasteful();
             break;
         }
     }

@@ -28,8 +28,8 @@ public:
     }
     ~FakeSapFixture()
     {
-        sap::SapLogonControl.reset();
-        sap::SapConnection.reset();
+        sap::SapLogonControl().reset();
+        sap::SapConnection().reset();
     }
     FakeSapFixture(const FakeSapFixture &) = delete;
     FakeSapFixture &operator=(const FakeSapFixture &) = delete;

@@ -6,9 +6,11 @@
 #include <QPointer>
 #include <QTest>
 
+#include "dialogs/MessageBoxes.h"
+
 ModalBoxes::ModalBoxes()
-    // No sink: the program shows its own boxes.
-    : m_previous(store::SetNoticeSink(nullptr))
+    // The program's own boxes.
+    : m_previous(store::SetNoticeSink(std::make_unique<dialogs::MessageBoxes>()))
 {
     // Looking is cheap; the boxes run their own event loops, in which this
     // timer keeps firing.

@@ -25,6 +25,16 @@ QLineEdit &TestWorkbench::Edit_frcname()
     return *m_edit;
 }
 
+QString TestWorkbench::Edit_frcnameText() const
+{
+    return m_edit ? m_edit->text() : QString();
+}
+
+void TestWorkbench::setEdit_frcnameText(const QString &name)
+{
+    Edit_frcname().setText(name);
+}
+
 void TestWorkbench::RefreshCaption()
 {
     ++refreshCaptionCalls;

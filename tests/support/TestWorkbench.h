@@ -30,8 +30,11 @@ public:
     QString DbConnectionString() const override { return m_connectionString; }
     QString CurrentProfile() const override { return m_currentProfile; }
     platform::AdoQuery &ADOQuery_tmp() override { return m_query; }
-    QLineEdit &Edit_frcname() override;
+    QString Edit_frcnameText() const override;
+    void setEdit_frcnameText(const QString &name) override;
     void RefreshCaption() override;
+
+    QLineEdit &Edit_frcname();
 
     int refreshCaptionCalls = 0;
     std::function<void()> onRefreshCaption; // runs inside RefreshCaption

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+#include "SapComponents.h"
+#include "Waiting.h"
+#include "store/Session.h"
+
+namespace sap {
+
+// The logon of the user action in progress (UserAction).
+struct ActionLogon
+{
+    int depth = 0;
+    enum class State { None, LoggedOn, Failed } state = State::None;
+    QString failure; // why the action's logon failed
+    QString lastFailure; // why the last logon failed, in an action or not
+    // How the last failure is told: as a failed logon, in its own words (no
+    // database file), or not again (its box has been shown).
+    enum class Telling { AsLogon, OwnWords, AlreadyTold } telling = Telling::AsLogon;
+};
+
+// What the SAP layer keeps in the session: the component factory, the
+// waiter, and the one logon with the state of the action in progress.
+// Members go in reverse order: the logon ends before its factory goes.
+class SessionState final : public store::Session::Part
+{
+public:
+    SessionState();
+    ~SessionState() override;
+
+    std::unique_ptr<ComponentFactory> factory; // made on first use (Components())
+    std::unique_ptr<Waiter> waiter; // none: transports simply wait
+    std::unique_ptr<LogonControl> logonControl;
+    std::shared_ptr<Connection> connection;
+    ActionLogon action;
+};
+
+// The current session's part.
+SessionState &State();
+
+} // namespace sap

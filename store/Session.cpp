@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "Session.h"
+
+#include "Notices.h"
+
+namespace store {
+
+namespace {
+
+// The one program-wide reference: the session in use.
+std::unique_ptr<Session> &InUse()
+{
+    static std::unique_ptr<Session> session;
+    return session;
+}
+
+} // namespace
+
+Session::Session(std::unique_ptr<NoticeSink> notices)
+    : m_ownNotices(notices ? std::move(notices) : ConsoleNotices())
+{ }
+
+Session::~Session() = default;
+
+NoticeSink &Session::notices()
+{
+    return m_installedNotices ? *m_installedNotices : *m_ownNotices;
+}
+
+std::unique_ptr<NoticeSink> Session::setNoticeSink(std::unique_ptr<NoticeSink> sink)
+{
+    std::swap(m_installedNotices, sink);
+    return sink;
+}
+
+Session &CurrentSession()
+{
+    auto &session = InUse();
+    if (!session)
+        session = std::make_unique<Session>();
+    return *session;
+}
+
+std::unique_ptr<Session> ReplaceSession(std::unique_ptr<Session> session)
+{
+    std::swap(InUse(), session);
+    return session;
+}
+
+FreshSession::FreshSession(std::unique_ptr<NoticeSink> notices)
+    : m_previous(ReplaceSession(std::make_unique<Session>(std::move(notices))))
+{ }
+
+FreshSession::~FreshSession()
+{
+    ReplaceSession(std::move(m_previous));
+}
+
+} // namespace store
