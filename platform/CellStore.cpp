@@ -147,12 +147,12 @@ CellStore::Cell CellStore::recordCell(std::uint32_t at, int field) const
         std::uint32_t high = count / 2;
         while (low < high) {
             const std::uint32_t middle = (low + high) / 2;
-            if (first[2 * middle] < std::uint32_t(field))
+            if (first[std::size_t { 2 } * middle] < std::uint32_t(field))
                 low = middle + 1;
             else
                 high = middle;
         }
-        if (low == count / 2 || first[2 * low] != std::uint32_t(field))
+        if (low == count / 2 || first[std::size_t { 2 } * low] != std::uint32_t(field))
             return {};
         from = low == 0 ? 0u : first[2 * low - 1];
         to = first[2 * low + 1];
