@@ -22,6 +22,7 @@ QList<TablePage> TablePagesOf(platform::ClientDataSet &tables,
         for (const sap::Component &component : page.components) {
             page.columns << component.name;
             page.sizes << (component.isDeep() ? sap::UnboundedTextBytes : component.textBytes());
+            page.characters << (component.isDeep() ? 0 : component.textCharacters());
         }
         pages << page;
     }

@@ -15,8 +15,9 @@ class ClientDataSet;
 
 namespace actions {
 
-// One table parameter's page as the window makes it: its columns (names and
-// sizes in bytes) are the components of its line type, empty when that type
+// One table parameter's page as the window makes it: its columns (names,
+// sizes in bytes, and the characters of their widest value, 0 when a value
+// has no bound) are the components of its line type, empty when that type
 // could not be read.
 struct TablePage
 {
@@ -26,6 +27,7 @@ struct TablePage
     QList<sap::Component> components;
     QStringList columns;
     QList<int> sizes;
+    QList<int> characters;
 };
 
 // A page for every row of the table parameters (TableName, TableType), in

@@ -7,7 +7,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include "Language.h"
 #include "Pictures.h"
@@ -17,6 +23,15 @@
 #include "store/UserSettings.h"
 #include "widgets/ReadablePalette.h"
 
+namespace {
+
+// The box's size before any text is in it, and its least size after.
+constexpr QSize FirstSize(305, 172);
+// The picture's panel on the left.
+constexpr int PanelWidth = 72;
+
+} // namespace
+
 TFormAbout::TFormAbout(QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -24,12 +39,12 @@ TFormAbout::TFormAbout(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormAbout"));
     setWindowTitle(tr("About"));
-    setFixedSize(305, 172);
+    setFixedSize(FirstSize);
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->setFixedWidth(72);
+    panel->setFixedWidth(PanelWidth);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(2, 2, 2, 2);
     m_picture = new QLabel(panel);
@@ -41,7 +56,10 @@ TFormAbout::TFormAbout(QWidget *parent)
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("Memo1"));
     m_text->setReadOnly(true);
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines (the RFC library's report names every place it looked)
+    // wrap: the box is sized to show them whole (fitToText).
+    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QPalette greyed = m_text->palette();
     widgets::SetBaseAndText(greyed, palette().color(QPalette::Window), palette().color(QPalette::WindowText));
     m_text->setPalette(greyed);
@@ -96,6 +114,48 @@ void TFormAbout::showText()
     if (const QString sapGui = sap::SapGuiControlsReport(); !sapGui.isEmpty())
         lines.insert(lines.size() - 1, tr("SAP GUI: %1").arg(sapGui));
     m_text->setPlainText(lines.join(u'\n'));
+    fitToText();
+}
+
+void TFormAbout::fitToText()
+{
+    // The box takes the size of its text: a line wider than two thirds of the
+    // screen wraps there, and the height grows with the lines (at most to the
+    // screen's). Never smaller than its first size.
+    const QSize screenSize = screen() ? screen()->availableGeometry().size() : QSize(1024, 768);
+    const int widthCap = std::max(FirstSize.width(), screenSize.width() * 2 / 3);
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * m_text->frameWidth();
+    const int besideText = margins.left() + margins.right() + PanelWidth + layout()->spacing() + frame;
+
+    const QTextDocument &document = *m_text->document();
+    const qreal margin = document.documentMargin();
+    const QFontMetricsF metrics(document.defaultFont());
+    qreal widest = 0;
+    for (const QString &line : m_text->toPlainText().split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    // A pixel or two over, for rounding and the cursor.
+    const int textWidth = std::min(int(std::ceil(widest + 2 * margin)) + 2, widthCap - besideText);
+
+    // The height of the lines wrapped at that width, laid out as the text's
+    // own layout lays them out.
+    qreal height = 2 * margin;
+    for (const QString &line : m_text->toPlainText().split(u'\n')) {
+        QTextLayout lines(line, document.defaultFont());
+        lines.setTextOption(document.defaultTextOption());
+        lines.beginLayout();
+        for (QTextLine wrapped = lines.createLine(); wrapped.isValid(); wrapped = lines.createLine()) {
+            wrapped.setLeadingIncluded(true);
+            wrapped.setLineWidth(textWidth - 2 * margin);
+            height += wrapped.height();
+        }
+        lines.endLayout();
+    }
+
+    m_text->setMinimumSize(textWidth + frame, int(std::ceil(height)) + 2 + frame);
+    layout()->activate();
+    setFixedSize(
+        layout()->minimumSize().expandedTo(FirstSize).boundedTo(QSize(widthCap, screenSize.height())));
 }
 
 void TFormAbout::ComboBox_languageChange()

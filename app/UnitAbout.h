@@ -33,6 +33,9 @@ private:
     void ComboBox_languageChange();
 
     void showText();
+    // Sizes the box to its text: wrapped at two thirds of the screen, as
+    // high as its lines, no smaller than its first size.
+    void fitToText();
 
     QString m_databaseFile;
     QLabel *m_picture = nullptr;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "GridSpreadsheet.h"
+#include "dialogs/ColumnMemory.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
 #include "sap/DictionaryReads.h"
@@ -43,6 +44,9 @@ TFrameGrid::TFrameGrid(const QString &name, QWidget *parent, store::TableDirecti
     m_grid = new widgets::DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid_Fra"));
     m_grid->setDataSource(m_source);
+    // Columns as wide as their widest value (the dictionary's), the last one
+    // to the edge.
+    m_grid->setLastColumnStretches(true);
     // Spreadsheet rows in and out: copy, paste, "导出…".
     new app::GridSpreadsheet(
         *m_grid, app::SheetAction::Copy | app::SheetAction::Paste | app::SheetAction::Export, name);
@@ -63,6 +67,8 @@ TFrameGrid::TFrameGrid(const QString &name, QWidget *parent, store::TableDirecti
 
 TFrameGrid::~TFrameGrid()
 {
+    if (!m_widthsKey.isEmpty())
+        dialogs::RememberFieldWidths(*m_grid, m_widthsKey);
     // The grid and the navigator go before the dataset they show.
     delete m_grid;
     delete m_navigator;
@@ -74,7 +80,14 @@ void TFrameGrid::LoadTableColumns(const QString &tableType)
     sap::LoadTableFields(*m_dataSet, tableType);
 }
 
-bool TFrameGrid::DefineColumns(const QStringList &names, const QList<int> &bytes)
+void TFrameGrid::KeepColumnWidthsAs(const QString &lineType)
+{
+    m_widthsKey = QStringLiteral("pages/") + lineType;
+    dialogs::RestoreFieldWidths(*m_grid, m_widthsKey);
+}
+
+bool TFrameGrid::DefineColumns(
+    const QStringList &names, const QList<int> &bytes, const QList<int> &characters)
 {
     if (names.isEmpty())
         return false;
@@ -82,7 +95,7 @@ bool TFrameGrid::DefineColumns(const QStringList &names, const QList<int> &bytes
     for (const int size : bytes)
         sizes << QString::number(size);
     try {
-        store::DefineStringFields(*m_dataSet, names, sizes);
+        store::DefineStringFields(*m_dataSet, names, sizes, characters);
         return true;
     } catch (...) {
         return false;

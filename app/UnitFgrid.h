@@ -31,9 +31,14 @@ public:
     // Asks the dictionary for the columns of the line type; a type whose
     // columns cannot be read leaves the dataset closed.
     void LoadTableColumns(const QString &tableType);
-    // Defines the columns (names, sizes in bytes) and opens the dataset empty;
-    // false, the dataset left closed, when there are none or they are refused.
-    bool DefineColumns(const QStringList &names, const QList<int> &bytes);
+    // Defines the columns (names, sizes in bytes, widths in characters when
+    // given) and opens the dataset empty; false, the dataset left closed,
+    // when there are none or they are refused.
+    bool DefineColumns(const QStringList &names, const QList<int> &bytes, const QList<int> &characters = {});
+    // The column widths the user gave a page of this line type are given to
+    // this one, and what the user gives it is kept for the next (in the
+    // user's settings, when the frame goes).
+    void KeepColumnWidthsAs(const QString &lineType);
 
     // store::TableFrame
     QString tableName() const override { return objectName(); }
@@ -50,4 +55,5 @@ private:
     platform::DataSource *m_source = nullptr;
     widgets::DataNavigator *m_navigator = nullptr;
     widgets::DataGrid *m_grid = nullptr;
+    QString m_widthsKey; // empty: widths not kept
 };

@@ -37,6 +37,7 @@ class TFrameGrid;
 
 namespace app {
 class CallProgressGuard;
+struct ParameterPageSide;
 }
 namespace platform {
 class AdoQuery;
@@ -179,19 +180,13 @@ private:
         platform::DataSource *DataSource_tab = nullptr;
     };
 
-    // One side of the parameters, the imports or the exports: the names of its
-    // controls and fields, and which of the designed datasets it shows.
+    // One side of the parameters, the imports or the exports: its page, the
+    // names of its fields, and which of the designed datasets and controls
+    // are its own.
     struct ParameterSide
     {
-        const char *page;
-        const char *splitter;
-        const char *grid;
-        const char *panel;
-        const char *toolBar;
-        const char *expandButton;
-        const char *structureGrid;
-        store::WorkbenchDataSet parameterKind;
-        store::WorkbenchDataSet structureKind;
+        const app::ParameterPageSide *page;
+        void (TFormMain::*expandClick)();
         platform::ClientDataSet *Controls::*parameters;
         platform::ClientDataSet *Controls::*structures;
         platform::DataSource *Controls::*parameterSource;
@@ -218,7 +213,6 @@ private:
     // The pages made when first shown (UnitMainPages.cpp): build* makes the
     // empty page, fill* its controls.
     widgets::LazyPage *buildParameterPage(const ParameterSide &side);
-    void fillParameterPage(const ParameterSide &side, QWidget &page);
     widgets::LazyPage *buildTablesPage();
     void fillTablesPage(QWidget &page);
     void buildDataSets();

@@ -7,11 +7,11 @@
 
 #include <QCloseEvent>
 #include <QCompleter>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QStringListModel>
 
+#include "dialogs/ColumnMemory.h"
 #include "store/UserSettings.h"
 #include "widgets/DataGrid.h"
 
@@ -23,32 +23,6 @@ bool HasFixedColumns(const QObject &grid)
     static const QStringList names { QStringLiteral("DBGrid_imp"), QStringLiteral("DBGrid_imps"),
         QStringLiteral("DBGrid_exp"), QStringLiteral("DBGrid_exps"), QStringLiteral("DBGrid_tab") };
     return names.contains(grid.objectName());
-}
-
-// The widths of the grid's shown columns, in the order they stand.
-QVariantList ColumnWidths(const widgets::DataGrid &grid)
-{
-    const QHeaderView &header = *grid.horizontalHeader();
-    QVariantList widths;
-    for (int visual = 0; visual < header.count(); ++visual) {
-        const int logical = header.logicalIndex(visual);
-        if (!header.isSectionHidden(logical))
-            widths << header.sectionSize(logical);
-    }
-    return widths;
-}
-
-void RestoreColumnWidths(widgets::DataGrid &grid, const QVariantList &widths)
-{
-    QList<platform::GridColumn> columns = grid.columns();
-    if (widths.size() != columns.size())
-        return; // kept for other columns than these
-    for (int i = 0; i < columns.size(); ++i) {
-        const int width = widths.at(i).toInt();
-        if (width > 0)
-            columns[i].width = width;
-    }
-    grid.setColumns(columns);
 }
 
 } // namespace
@@ -80,8 +54,7 @@ void TFormMain::restorePage(QWidget &page)
     }
     for (widgets::DataGrid *grid : page.findChildren<widgets::DataGrid *>())
         if (HasFixedColumns(*grid))
-            RestoreColumnWidths(
-                *grid, settings.value(store::settings::ColumnsPrefix + grid->objectName()).toList());
+            dialogs::RestoreColumnWidths(*grid);
 }
 
 void TFormMain::rememberWindow()
@@ -96,7 +69,7 @@ void TFormMain::rememberWindow()
                 store::settings::SplitterPrefix + splitter->objectName(), splitter->saveState());
     for (const widgets::DataGrid *grid : findChildren<widgets::DataGrid *>())
         if (HasFixedColumns(*grid))
-            settings.setValue(store::settings::ColumnsPrefix + grid->objectName(), ColumnWidths(*grid));
+            dialogs::RememberColumnWidths(*grid);
 }
 
 void TFormMain::rememberFunction(const QString &name)

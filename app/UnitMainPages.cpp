@@ -7,12 +7,10 @@
 
 #include <QSplitter>
 #include <QTabWidget>
-#include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-#include "GridSpreadsheet.h"
 #include "NamedObject.h"
+#include "ParameterPage.h"
 #include "platform/ClientDataSet.h"
 #include "store/Notices.h"
 #include "store/WorkbenchRows.h"
@@ -22,15 +20,8 @@
 using app::named;
 
 const TFormMain::ParameterSide TFormMain::ImportSide = {
-    .page = "TabSheet_imp",
-    .splitter = "Splitter_imp",
-    .grid = "DBGrid_imp",
-    .panel = "Panel_imps",
-    .toolBar = "ToolBar_imps",
-    .expandButton = "Button_impk",
-    .structureGrid = "DBGrid_imps",
-    .parameterKind = store::WorkbenchDataSet::Imp,
-    .structureKind = store::WorkbenchDataSet::Imps,
+    .page = &app::ImportPageSide,
+    .expandClick = &TFormMain::Button_impkClick,
     .parameters = &Controls::ClientDataSet_imp,
     .structures = &Controls::ClientDataSet_imps,
     .parameterSource = &Controls::DataSource_imp,
@@ -49,15 +40,8 @@ const TFormMain::ParameterSide TFormMain::ImportSide = {
 };
 
 const TFormMain::ParameterSide TFormMain::ExportSide = {
-    .page = "TabSheet_exp",
-    .splitter = "Splitter_exp",
-    .grid = "DBGrid_exp",
-    .panel = "Panel_exps",
-    .toolBar = "ToolBar_exps",
-    .expandButton = "Button_exps",
-    .structureGrid = "DBGrid_exps",
-    .parameterKind = store::WorkbenchDataSet::Exp,
-    .structureKind = store::WorkbenchDataSet::Exps,
+    .page = &app::ExportPageSide,
+    .expandClick = &TFormMain::Button_expsClick,
     .parameters = &Controls::ClientDataSet_exp,
     .structures = &Controls::ClientDataSet_exps,
     .parameterSource = &Controls::DataSource_exp,
@@ -77,74 +61,18 @@ const TFormMain::ParameterSide TFormMain::ExportSide = {
 
 widgets::LazyPage *TFormMain::buildParameterPage(const ParameterSide &side)
 {
-    auto *page = named(new widgets::LazyPage(
-                           [this, &side](QWidget &built) {
-                               fillParameterPage(side, built);
-                               restorePage(built);
-                           },
-                           this),
-        side.page);
-    m_ui.*side.pageControl = page;
-    return page;
-}
-
-void TFormMain::fillParameterPage(const ParameterSide &side, QWidget &page)
-{
-    auto *splitter = named(new QSplitter(Qt::Horizontal, &page), side.splitter);
-    splitter->setChildrenCollapsible(false);
-
-    auto *grid = named(new widgets::DataGrid(splitter), side.grid);
-    grid->setDataSource(m_ui.*side.parameterSource);
-    grid->setColumns(store::WorkbenchGridColumns(side.parameterKind));
-    // A structure parameter's value is the marker, shown in the user's language.
-    grid->setShownAs(store::StructureMarker, tr("结构"));
-
-    // The structure grid sits under a narrow strip whose one button is never
-    // shown: expanding the structures is a step of describing.
-    auto *right = named(new QWidget(splitter), side.panel);
-    auto *strip = named(new QToolBar(right), side.toolBar);
-    strip->setIconSize(QSize(12, 12));
-    strip->setFixedHeight(8);
-    auto *expand = named(new QToolButton(strip), side.expandButton);
-    expand->setText(tr("展开结构字段"));
-    strip->addWidget(expand)->setVisible(false);
-
-    auto *structures = named(new widgets::DataGrid(right), side.structureGrid);
-    structures->setDataSource(m_ui.*side.structureSource);
-    structures->setColumns(store::WorkbenchGridColumns(side.structureKind));
-
-    auto *rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->setSpacing(0);
-    rightLayout->addWidget(strip);
-    rightLayout->addWidget(structures, 1);
-
-    splitter->addWidget(grid);
-    splitter->addWidget(right);
-    splitter->setSizes({ 420, 560 });
-
-    m_ui.*side.gridControl = grid;
-    m_ui.*side.structureGridControl = structures;
-    m_ui.*side.expandButtonControl = expand;
-
-    auto *layout = new QVBoxLayout(&page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(splitter);
-
-    // Copy from the structure and export grids; the exports also to a CSV file.
-    const bool imports = &side == &ImportSide;
-    if (imports) {
-        new app::GridSpreadsheet(*structures, app::SheetAction::Copy, QStringLiteral("imports"));
-        connect(
-            expand, &QToolButton::clicked, this, [this] { store::Guarded([this] { Button_impkClick(); }); });
-    } else {
-        new app::GridSpreadsheet(
-            *grid, app::SheetAction::Copy | app::SheetAction::Export, QStringLiteral("exports"));
-        new app::GridSpreadsheet(*structures, app::SheetAction::Copy | app::SheetAction::Export,
-            QStringLiteral("export structures"));
-        connect(
-            expand, &QToolButton::clicked, this, [this] { store::Guarded([this] { Button_expsClick(); }); });
-    }
+    auto *page
+        = new app::ParameterPage(*side.page, m_ui.*side.parameterSource, m_ui.*side.structureSource, this);
+    connect(page, &app::ParameterPage::built, this, [this, &side, page](QWidget &built) {
+        m_ui.*side.gridControl = page->grid();
+        m_ui.*side.structureGridControl = page->structureGrid();
+        m_ui.*side.expandButtonControl = page->expandButton();
+        restorePage(built);
+    });
+    connect(page, &app::ParameterPage::expandClicked, this,
+        [this, &side] { store::Guarded([this, &side] { (this->*side.expandClick)(); }); });
+    m_ui.*side.pageControl = &page->page();
+    return &page->page();
 }
 
 widgets::LazyPage *TFormMain::buildTablesPage()
@@ -167,6 +95,8 @@ void TFormMain::fillTablesPage(QWidget &page)
     m_ui.DBGrid_tab = named(new widgets::DataGrid(splitter), "DBGrid_tab");
     m_ui.DBGrid_tab->setDataSource(m_ui.DataSource_tab);
     m_ui.DBGrid_tab->setColumns(store::WorkbenchGridColumns(store::WorkbenchDataSet::Tab));
+    m_ui.DBGrid_tab->setColumnsFitText({ QStringLiteral("TableName"), QStringLiteral("TableType") });
+    m_ui.DBGrid_tab->setLastColumnStretches(true);
     m_ui.PageControl_tab = named(new QTabWidget(splitter), "PageControl_tab");
 
     splitter->addWidget(m_ui.DBGrid_tab);

@@ -39,7 +39,8 @@ void TFormMain::showTablePages(const std::function<QList<actions::TablePage>()> 
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(frame);
         // A line type that could not be read leaves the page without columns.
-        frame->DefineColumns(table.columns, table.sizes);
+        frame->DefineColumns(table.columns, table.sizes, table.characters);
+        frame->KeepColumnWidthsAs(table.type);
         if (frame->direction() != store::TableDirection::Received)
             sap::SetPageCheck(frame->ClientDataSet_Fra(), table.name, table.components);
         m_tableFrames.append(frame);

@@ -9,7 +9,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "store/Notices.h"
+
+namespace {
+
+constexpr int NameColumnWidth = 220;
+
+} // namespace
 
 TFormFuncSearch::TFormFuncSearch(QWidget *parent)
     : QDialog(parent)
@@ -28,7 +36,7 @@ TFormFuncSearch::TFormFuncSearch(QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, 220);
+    m_list->setColumnWidth(0, NameColumnWidth);
 
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("Label_note"));
@@ -68,6 +76,9 @@ void TFormFuncSearch::setMatches(const QString &pattern, const sap::FunctionSear
         m_model->appendRow({ name, text });
     }
     m_note->setText(result.truncated ? truncatedNote(int(result.matches.size())) : QString());
+    // The name column fits the longest name, never narrower than at first.
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, std::max(m_list->columnWidth(0), NameColumnWidth));
     if (m_model->rowCount() > 0)
         m_list->selectRow(0);
 }

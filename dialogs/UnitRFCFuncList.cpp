@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ActivationFilter.h"
+#include "ColumnMemory.h"
 #include "SystemColours.h"
 #include "platform/AdoQuery.h"
 #include "platform/DataSource.h"
@@ -44,6 +45,12 @@ TFormRFCFuncList::~TFormRFCFuncList()
     DataSource_RFCLIST->setDataSet(nullptr);
 }
 
+void TFormRFCFuncList::hideEvent(QHideEvent *event)
+{
+    dialogs::RememberColumnWidths(*DBGrid_rfclist);
+    QWidget::hideEvent(event);
+}
+
 void TFormRFCFuncList::buildLayout()
 {
     setWindowTitle(tr("RFC 函数列表"));
@@ -75,6 +82,10 @@ void TFormRFCFuncList::buildLayout()
     DBGrid_rfclist = new widgets::DataGrid(this);
     DBGrid_rfclist->setObjectName(QStringLiteral("DBGrid_rfclist"));
     DBGrid_rfclist->setColumns({ { NameField, tr("函数名称"), 112 }, { InfoField, tr("函数描述"), 205 } });
+    // The names whole, the description to the edge.
+    DBGrid_rfclist->setColumnsFitText({ NameField });
+    DBGrid_rfclist->setLastColumnStretches(true);
+    dialogs::RestoreColumnWidths(*DBGrid_rfclist);
     DBGrid_rfclist->setDataSource(DataSource_RFCLIST);
     // Only the description is typed into; its cells are in the window colour
     // and everything else in the scroll-bar colour.

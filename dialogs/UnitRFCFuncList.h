@@ -36,6 +36,10 @@ public:
     void ToolButton_saveClick();
     void ToolButton_delClick();
 
+protected:
+    // The column widths are kept for the next run whenever the list is closed.
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void buildLayout();
     // The grid's current row, when the list is open and that row names a function.

@@ -195,6 +195,11 @@ int Component::textBytes() const
     return TextBytes(intType, leng, decimals, intLen);
 }
 
+int Component::textCharacters() const
+{
+    return TextCharacters(intType, leng, decimals, intLen);
+}
+
 const DictionaryType &DictionaryCatalog::type(const QString &name) const
 {
     static const DictionaryType unknown;

@@ -31,6 +31,8 @@ struct Component
     bool isTable() const { return intType == u'h'; }
     // Bytes of workbench text the component's values take (TextBytes).
     int textBytes() const;
+    // Characters of its widest text form (TextCharacters).
+    int textCharacters() const;
 };
 
 enum class TypeKind {

@@ -77,7 +77,7 @@ void TellError(QString *failure)
 }
 
 bool LogonWithValues(const QString &system, const QString &client, const QString &server,
-    const QString &systemNumber, const QString &user, const QString &password, QString *failure)
+    const QString &systemNumber, const QString &user, const Secret &password, QString *failure)
 {
     const auto number = SystemNumber(systemNumber);
     if (!number) {
@@ -89,9 +89,7 @@ bool LogonWithValues(const QString &system, const QString &client, const QString
     SapConnection()->setApplicationServer(ToSap(server));
     SapConnection()->setSystemNumber(*number);
     SapConnection()->setUser(ToSap(user));
-    Text secret = ToSap(password);
-    SapConnection()->setPassword(secret);
-    Wipe(secret);
+    SapConnection()->setPassword(password.text());
     SapLogonControl()->setEnabled(false);
     if (SapConnection()->logon(0, true))
         return true;
@@ -124,11 +122,9 @@ bool LogonWithProfile(const QString &description, QString *failure)
                     : QCoreApplication::translate("sap", "没有连接参数 \"%1\"").arg(description));
             return false;
         }
-        QString password = store::UnprotectPassword(profile->password);
-        const bool loggedOn = LogonWithValues(profile->system, profile->client, profile->server,
-            profile->systemNumber, profile->user, password, failure);
-        WipeQt(password);
-        return loggedOn;
+        const Secret password(store::UnprotectPassword(profile->password));
+        return LogonWithValues(profile->system, profile->client, profile->server, profile->systemNumber,
+            profile->user, password, failure);
     } catch (const store::DatabaseUnreadable &) {
         // The file failed, not SAP: the handler's error box says so.
         throw;
@@ -180,7 +176,7 @@ bool SapLogonWith(const QString &system, const QString &client, const QString &s
     Tell(failure, QString());
     try {
         NewLogonState();
-        return LogonWithValues(system, client, server, systemNumber, user, password, failure);
+        return LogonWithValues(system, client, server, systemNumber, user, Secret(password), failure);
     } catch (...) {
         TellError(failure);
         return false;

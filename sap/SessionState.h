@@ -3,7 +3,9 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <typeindex>
 
 #include "SapComponents.h"
 #include "Waiting.h"
@@ -32,11 +34,25 @@ public:
     SessionState();
     ~SessionState() override;
 
+    // What a transport keeps for the session (its metadata cache), one
+    // object per type, made on first use and gone with the session.
+    template <typename T> T &kept()
+    {
+        auto &slot = m_kept[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *std::static_pointer_cast<T>(slot);
+    }
+
     std::unique_ptr<ComponentFactory> factory; // made on first use (Components())
     std::unique_ptr<Waiter> waiter; // none: transports simply wait
     std::unique_ptr<LogonControl> logonControl;
     std::shared_ptr<Connection> connection;
     ActionLogon action;
+
+private:
+    // The destructor ends the logon first, so no connection outlives it.
+    std::map<std::type_index, std::shared_ptr<void>> m_kept;
 };
 
 // The current session's part.

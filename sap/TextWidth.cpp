@@ -51,6 +51,30 @@ int TextBytes(QChar intType, int leng, int decimals, int intLen)
     }
 }
 
+int TextCharacters(QChar intType, int leng, int decimals, int intLen)
+{
+    switch (intType.unicode()) {
+    case u'g':
+    case u'y':
+        return 0;
+    case u'N':
+    case u'D':
+    case u'T':
+    case u'b':
+    case u's':
+    case u'I':
+    case u'8':
+    case u'X':
+    case u'P':
+    case u'F':
+    case u'a':
+    case u'e':
+        return TextBytes(intType, leng, decimals, intLen);
+    default:
+        return std::max({ leng, intLen / WideCharacterBytes, 1 });
+    }
+}
+
 QChar IntTypeOf(const QString &dataType)
 {
     static const struct

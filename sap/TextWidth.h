@@ -20,6 +20,12 @@ inline constexpr int UnboundedTextBytes = 0x3fffffff;
 // DECFLOAT16 24, DECFLOAT34 42; STRING and XSTRING unbounded.
 int TextBytes(QChar intType, int leng, int decimals, int intLen);
 
+// How many characters the widest text form of a type shows, for the width of
+// its column: TextBytes for numbers, dates, times and raw bytes; LENG for
+// text (each character one, whatever its bytes); 0 for STRING and XSTRING,
+// which have no widest value.
+int TextCharacters(QChar intType, int leng, int decimals, int intLen);
+
 // The ABAP type letter of a dictionary data type (DD04L / DD40L-DATATYPE:
 // CHAR, NUMC, INT4, RAW, DEC, STRG, ...); 'C' for one not known.
 QChar IntTypeOf(const QString &dataType);

@@ -33,6 +33,11 @@ std::unique_ptr<NoticeSink> Session::setNoticeSink(std::unique_ptr<NoticeSink> s
     return sink;
 }
 
+void Session::dropParts()
+{
+    m_part.reset();
+}
+
 Session &CurrentSession()
 {
     auto &session = InUse();
@@ -53,6 +58,9 @@ FreshSession::FreshSession(std::unique_ptr<NoticeSink> notices)
 
 FreshSession::~FreshSession()
 {
+    // The fresh session's parts go while it is still the one in use, so that
+    // whatever they reach on the way out is theirs.
+    CurrentSession().dropParts();
     ReplaceSession(std::move(m_previous));
 }
 

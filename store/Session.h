@@ -51,6 +51,9 @@ public:
         return static_cast<P &>(*m_part);
     }
 
+    // Ends the parts (the SAP layer's logon first).
+    void dropParts();
+
 private:
     Workbench *m_workbench = nullptr;
     std::unique_ptr<NoticeSink> m_ownNotices;

@@ -156,7 +156,8 @@ void AppendTableParamRow(ClientDataSet &dataset, tpLNK row)
         { { QStringLiteral("TableName"), row.TableName }, { QStringLiteral("TableType"), row.TableType } });
 }
 
-void DefineStringFields(ClientDataSet &dataset, const QStringList &names, const QStringList &sizes)
+void DefineStringFields(ClientDataSet &dataset, const QStringList &names, const QStringList &sizes,
+    const QList<int> &displayWidths)
 {
     dataset.clearFieldDefs(); // throws on an open dataset, which cannot be created anew
     if (names.size() != sizes.size())
@@ -166,7 +167,7 @@ void DefineStringFields(ClientDataSet &dataset, const QStringList &names, const 
     QList<FieldDef> defs;
     defs.reserve(names.size());
     for (qsizetype i = 0; i < names.size(); ++i)
-        defs.append({ names[i], DecimalSize(sizes[i]) });
+        defs.append({ names[i], DecimalSize(sizes[i]), i < displayWidths.size() ? displayWidths[i] : 0 });
     dataset.setFieldDefs(defs);
     try {
         dataset.createDataSet();

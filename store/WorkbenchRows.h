@@ -80,7 +80,9 @@ void AppendTableParamRow(platform::ClientDataSet &dataset, tpLNK row);
 // is not a decimal integer, lists of unequal length, an empty name list, an
 // open dataset and the engine's own refusals (a duplicate name, a size below 1)
 // throw platform::DataSetError to the caller. A closed dataset that could not
-// be created is left closed and without fields.
-void DefineStringFields(platform::ClientDataSet &dataset, const QStringList &names, const QStringList &sizes);
+// be created is left closed and without fields. displayWidths, when given,
+// are the fields' widths in characters (FieldDef::displayWidth), one a name.
+void DefineStringFields(platform::ClientDataSet &dataset, const QStringList &names, const QStringList &sizes,
+    const QList<int> &displayWidths = {});
 
 } // namespace store

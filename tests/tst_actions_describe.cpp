@@ -132,6 +132,23 @@ private Q_SLOTS:
         QCOMPARE(DataSetRows(bench.imp), (QList<QStringList> { { "EARLIER", "value", "CHAR10" } }));
     }
 
+    void unreadableTypesAreANoticeAndTheDescriptionGoesOn()
+    {
+        SapSimProcess denied;
+        QVERIFY2(denied.start({ QStringLiteral("--deny-table"), QStringLiteral("DD03L") }),
+            qPrintable(denied.standardError()));
+        ActionBench bench(denied.url());
+        QVERIFY(bench.describe(QStringLiteral("STFC_STRUCTURE")));
+        QCOMPARE(bench.notices, QStringList { QStringLiteral("无法读取类型 RFCTEST 的字段.") });
+        QCOMPARE(bench.boxes.notices, QStringList());
+        // The page is there, without columns; the structures are single values.
+        QCOMPARE(bench.pages.size(), std::size_t(1));
+        QVERIFY(!bench.pages.front().ClientDataSet_Fra().active());
+        QCOMPARE(bench.imp.value(0, 1), QString());
+        QCOMPARE(bench.imps.recordCount(), 0);
+        QCOMPARE(bench.finished.lines.first(), QStringLiteral("已连接[STFC_STRUCTURE]"));
+    }
+
     void aModuleNotRemoteEnabledIsDescribedAndRefusedToExecute()
     {
         ActionBench bench(m_sim->url());

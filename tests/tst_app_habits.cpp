@@ -57,14 +57,7 @@ class TestAppHabits final : public QObject
     std::optional<SapSimProcess> m_sim;
 
     // A workbench made and shown as the program makes it, and made active.
-    std::unique_ptr<SimWorkbench> start() const
-    {
-        auto bench = std::make_unique<SimWorkbench>(m_sim->url());
-        bench->window->show();
-        if (!ActivateWindow(*bench->window))
-            return nullptr;
-        return bench;
-    }
+    std::unique_ptr<SimWorkbench> start() const { return StartShownWorkbench(m_sim->url()); }
 
 private Q_SLOTS:
     void initTestCase()

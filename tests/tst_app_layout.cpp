@@ -13,14 +13,20 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/HelpPage.h"
@@ -65,6 +71,50 @@ private:
         if (!found)
             qWarning("no %s named %s", T::staticMetaObject.className(), name);
         return found;
+    }
+
+    // The widest the About box grows: two thirds of its screen.
+    static int aboutWidthCap(const TFormAbout &about)
+    {
+        return about.screen()->availableGeometry().width() * 2 / 3;
+    }
+
+    // How many of the About box's lines are wrapped.
+    static int wrappedLines(const QPlainTextEdit &memo)
+    {
+        int wrapped = 0;
+        for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next())
+            wrapped += block.layout()->lineCount() > 1 ? 1 : 0;
+        return wrapped;
+    }
+
+    // The About box shows all of its text without scrolling: its last line
+    // ends inside the text's view, and a line wraps only in a box as wide as
+    // it grows.
+    static bool textInView(TFormAbout &about)
+    {
+        auto *memo = about.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+        if (!memo || !memo->isVisible())
+            return false;
+        QTextCursor end(memo->document());
+        end.movePosition(QTextCursor::End);
+        const QRect last = memo->cursorRect(end);
+        bool ok = true;
+        if (memo->verticalScrollBar()->maximum() > 0 || memo->horizontalScrollBar()->maximum() > 0) {
+            qWarning("the text scrolls: %d px across, %d lines down", memo->horizontalScrollBar()->maximum(),
+                memo->verticalScrollBar()->maximum());
+            ok = false;
+        }
+        if (last.bottom() > memo->viewport()->height()) {
+            qWarning(
+                "the last line ends at %d, under the view's %d", last.bottom(), memo->viewport()->height());
+            ok = false;
+        }
+        if (wrappedLines(*memo) > 0 && about.width() < aboutWidthCap(about) - 8) {
+            qWarning("%d lines wrapped in a box %d wide", wrappedLines(*memo), about.width());
+            ok = false;
+        }
+        return ok;
     }
 
     std::unique_ptr<TestDatabase> m_db;
@@ -274,8 +324,15 @@ private Q_SLOTS:
                 shown << QStringList { view->model()->headerData(logical, Qt::Horizontal).toString(),
                     QString::number(view->columnWidth(logical)) };
         }
+        // Empty, each column is as wide as given, the last one reaching the
+        // right edge of the grid.
+        int others = 0;
         for (const QStringList &column : columns)
             expected << QStringList { column[1], column[2] };
+        for (qsizetype i = 0; i + 1 < columns.size(); ++i)
+            others += columns[i][2].toInt();
+        expected.last()[1]
+            = QString::number(std::max(columns.last()[2].toInt(), view->viewport()->width() - others));
         QCOMPARE(shown, expected);
     }
 
@@ -411,7 +468,9 @@ private Q_SLOTS:
         QVERIFY(about);
         QTRY_VERIFY(about->isVisible());
         QCOMPARE(about->windowTitle(), QStringLiteral("About"));
-        QCOMPARE(about->size(), QSize(305, 172));
+        // At least its first size, never wider or taller than the screen.
+        QVERIFY(about->width() >= 305 && about->height() >= 172);
+        QCOMPARE(about->screen()->availableGeometry().size().boundedTo(about->size()), about->size());
         const Qt::WindowFlags flags = about->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -431,6 +490,25 @@ private Q_SLOTS:
         QCOMPARE(lines.at(6), QStringLiteral("数据库文件: ") + m_workbench->DatabaseFile().path);
         auto *picture = about->findChild<QLabel *>(QStringLiteral("Image1"));
         QVERIFY(picture && picture->x() < text->x());
+        auto *memo = about->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+        QVERIFY(memo);
+        // Sized to its text: every line, the last logon's and the RFC
+        // library's among them, in view without scrolling.
+        QTRY_VERIFY(textInView(*about));
+        // A line far wider than the screen (a deep folder) wraps at two
+        // thirds of the screen's width, and the box grows down instead.
+        const QString deep = QDir::rootPath() + QStringLiteral("kovalin-settings-folder/").repeated(60)
+            + QStringLiteral("kovalindb.mdb");
+        about->setDatabaseFile(deep);
+        QTRY_VERIFY(textInView(*about));
+        QVERIFY(wrappedLines(*memo) > 0);
+        QVERIFY2(about->width() <= aboutWidthCap(*about), qPrintable(QString::number(about->width())));
+        // And back to its own size with the text of before.
+        const QSize deepSize = about->size();
+        about->setDatabaseFile(m_workbench->DatabaseFile().path);
+        QTRY_VERIFY(textInView(*about));
+        QVERIFY(about->height() < deepSize.height());
+        about->close();
     }
 
     void helpOpensTheHelpPage()

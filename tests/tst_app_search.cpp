@@ -119,6 +119,29 @@ private Q_SLOTS:
                 QStringLiteral("准备连接[STFC_STRUCTURE]"), QStringLiteral("已连接[STFC_STRUCTURE]") }));
     }
 
+    // The name column fits the longest name listed (30 characters, the most
+    // a module's name has), and is never narrower than at first.
+    void longNamesShowWhole()
+    {
+        TFormFuncSearch dialog;
+        const QString longest(30, u'W');
+        dialog.setMatches(QStringLiteral("W*"),
+            { .ok = true,
+                .matches = { { longest, QStringLiteral("widest") }, { QStringLiteral("W"), {} } } });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QTableView &list = dialog.ListView_funcs();
+        const auto &view = static_cast<const QAbstractItemView &>(list);
+        const QModelIndex name = list.model()->index(0, 0);
+        QCOMPARE(name.data().toString(), longest);
+        QVERIFY2(view.sizeHintForIndex(name).width() <= list.columnWidth(0),
+            qPrintable(
+                QStringLiteral("%1 > %2").arg(view.sizeHintForIndex(name).width()).arg(list.columnWidth(0))));
+
+        dialog.setMatches(QStringLiteral("W*"), { .ok = true, .matches = { { QStringLiteral("W"), {} } } });
+        QCOMPARE(list.columnWidth(0), 220);
+    }
+
     void modulesThatAreNotRemoteEnabledAreLeftOut()
     {
         SimWorkbench bench(m_sim->url());

@@ -21,6 +21,7 @@
 #include "support/SapSimProfile.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
+#include "support/WindowActivation.h"
 #include "support/WorkbenchPages.h"
 
 class SimWorkbench
@@ -66,6 +67,17 @@ public:
     ScriptedNotices boxes;
     std::unique_ptr<TFormMain> window;
 };
+
+// A workbench made and shown as the program makes it, and made active; null
+// when it could not be made active.
+inline std::unique_ptr<SimWorkbench> StartShownWorkbench(const QString &server)
+{
+    auto bench = std::make_unique<SimWorkbench>(server);
+    bench->window->show();
+    if (!ActivateWindow(*bench->window))
+        return nullptr;
+    return bench;
+}
 
 // The notice of a logon with a wrong password: the fixed text, then the
 // transport's reason.

@@ -3,6 +3,7 @@
 // place and deleting, on a real database file.
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -12,12 +13,14 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
 #include <memory>
 
 #include "dialogs/SystemColours.h"
 #include "dialogs/UnitRFCFuncList.h"
 #include "platform/AdoQuery.h"
 #include "store/TestDataSets.h"
+#include "store/UserSettings.h"
 #include "support/DialogFixture.h"
 #include "support/ModalBoxes.h"
 #include "support/TestMain.h"
@@ -49,6 +52,8 @@ private Q_SLOTS:
     void reopeningRereads_data();
     void reopeningRereads();
     void longDescriptionsCanBeRead();
+    void longNamesShowWholeAndTheDescriptionFollowsTheWidth();
+    void widenedColumnsSurviveARestart();
 
     void deleteAsksFirst_data();
     void deleteAsksFirst();
@@ -103,6 +108,7 @@ void TestFunctionList::cleanup()
 {
     m_tester.reset();
     f.reset();
+    QFile::remove(store::UserSettings::path());
 }
 
 bool TestFunctionList::activate()
@@ -188,8 +194,9 @@ void TestFunctionList::layoutFollowsTheDesign()
     const int info = column(QStringLiteral("FUNCINFO"));
     QCOMPARE(header->visualIndex(name), 0);
     QCOMPARE(header->visualIndex(info), 1);
+    // At least as wide as designed, the description to the grid's edge.
     QCOMPARE(header->sectionSize(name), 112);
-    QCOMPARE(header->sectionSize(info), 205);
+    QCOMPARE(header->sectionSize(info), std::max(205, grid()->viewport()->width() - 112));
     QVERIFY(header->isSectionHidden(column(QStringLiteral("ID"))));
     QCOMPARE(grid()->model()->headerData(name, Qt::Horizontal).toString(), QStringLiteral("函数名称"));
     QCOMPARE(grid()->model()->headerData(info, Qt::Horizontal).toString(), QStringLiteral("函数描述"));
@@ -267,7 +274,7 @@ void TestFunctionList::withoutDatabaseDoesNothing()
     QCOMPARE(grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("函数名称"));
     QCOMPARE(grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("函数描述"));
     QCOMPARE(grid()->horizontalHeader()->sectionSize(0), 112);
-    QCOMPARE(grid()->horizontalHeader()->sectionSize(1), 205);
+    QCOMPARE(grid()->horizontalHeader()->sectionSize(1), std::max(205, grid()->viewport()->width() - 112));
     QVERIFY(grid()->horizontalHeader()->isVisible());
     for (const char *name : { "ToolButton_choose", "ToolButton_save", "ToolButton_del" })
         QTest::mouseClick(button(name), Qt::LeftButton);
@@ -462,6 +469,50 @@ void TestFunctionList::longDescriptionsCanBeRead()
     QVERIFY(header->sectionSize(section) > 205);
     QTRY_VERIFY(!QToolTip::isVisible());
     QCOMPARE(tipAt(0, QStringLiteral("FUNCINFO")), QString());
+}
+
+// A long name reads whole, not "BAPI_COMPANY…"; the description reaches the
+// grid's right edge at every width of the list.
+void TestFunctionList::longNamesShowWholeAndTheDescriptionFollowsTheWidth()
+{
+    addFunction(QStringLiteral("BAPI_COMPANYCODE_GETDETAIL"), QStringLiteral("details"));
+    addFunction(QStringLiteral("RFC_PING"), QStringLiteral("ping"));
+    QVERIFY(activate());
+    const QHeaderView *header = grid()->horizontalHeader();
+    const int name = column(QStringLiteral("FUNCNAME"));
+    const int info = column(QStringLiteral("FUNCINFO"));
+    const auto &view = static_cast<const QAbstractItemView &>(*grid());
+    QTRY_VERIFY2(
+        view.sizeHintForIndex(cell(0, QStringLiteral("FUNCNAME"))).width() <= header->sectionSize(name),
+        qPrintable(QString::number(header->sectionSize(name))));
+    QVERIFY(header->sectionSize(name) > 112);
+    QVERIFY(header->length() >= grid()->viewport()->width());
+
+    const int before = header->sectionSize(info);
+    f->form->resize(f->form->width() + 300, f->form->height());
+    QTRY_VERIFY(header->sectionSize(info) > before);
+    QVERIFY(header->length() >= grid()->viewport()->width());
+}
+
+// Widths the user gave the columns are there when the list is made anew in
+// the next run; the widths a long name asked for are not kept.
+void TestFunctionList::widenedColumnsSurviveARestart()
+{
+    addFunction(QStringLiteral("BAPI_COMPANYCODE_GETDETAIL"), QStringLiteral("details"));
+    QVERIFY(activate());
+    QHeaderView *header = grid()->horizontalHeader();
+    QTRY_VERIFY(header->sectionSize(column(QStringLiteral("FUNCNAME"))) > 112);
+    // The description as by dragging its edge, far past the list's width.
+    header->resizeSection(column(QStringLiteral("FUNCINFO")), 640);
+    QVERIFY(f->form->close());
+
+    m_tester.reset();
+    f.reset();
+    f = std::make_unique<DialogFixture<TFormRFCFuncList>>(QStringLiteral("BEFORE"));
+    QVERIFY(activate());
+    header = grid()->horizontalHeader();
+    QCOMPARE(header->sectionSize(column(QStringLiteral("FUNCINFO"))), 640);
+    QCOMPARE(header->sectionSize(column(QStringLiteral("FUNCNAME"))), 112);
 }
 
 // --- deleting ----------------------------------------------------------------

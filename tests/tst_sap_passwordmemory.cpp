@@ -4,7 +4,8 @@
 // password only ever reaches it through the database), calls a function, and
 // then searches all of its own readable memory, freed blocks included, for
 // the password in UTF-8 and UTF-16 (and counts the Basic credentials).
-// Logged on, one buffer holds it (the session's); logged off, none. The child gets the
+// Logged on, one buffer holds it (the session's); logged off, none, also
+// while the connection is kept until the next logon. The child gets the
 // forms to look for masked, and keeps them in a page of its own it skips.
 #include <QCoreApplication>
 #include <QProcess>
@@ -194,6 +195,8 @@ int runChild(int argc, char *argv[])
             return 4;
         report("loggedon", needles);
     } // logs off
+    // Between two actions the connection stays until the next logon replaces it.
+    report("kept", needles);
     sap::SapConnection().reset();
     report("loggedoff", needles);
     return 0;
@@ -275,11 +278,15 @@ private Q_SLOTS:
         qInfo("%s", output.trimmed().constData());
 
         const QMap<QString, int> on = counts(output, "loggedon");
+        const QMap<QString, int> kept = counts(output, "kept");
         const QMap<QString, int> off = counts(output, "loggedoff");
         QCOMPARE(on.size(), FormCount);
         // Logged on: the session's one buffer ("user:password"); logged off: none.
         QVERIFY2(
             on.value(QStringLiteral("utf8")) + on.value(QStringLiteral("utf16")) <= 1, output.constData());
+        QCOMPARE(kept.size(), FormCount);
+        QCOMPARE(kept.value(QStringLiteral("utf8")), 0);
+        QCOMPARE(kept.value(QStringLiteral("utf16")), 0);
         QCOMPARE(off.value(QStringLiteral("utf8")), 0);
         QCOMPARE(off.value(QStringLiteral("utf16")), 0);
         // The Basic credentials are wiped where this program and libcurl's

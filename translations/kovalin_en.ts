@@ -391,10 +391,6 @@
         <translation>Short Text</translation>
     </message>
     <message>
-        <source>展开结构字段</source>
-        <translation>Expand structure fields</translation>
-    </message>
-    <message>
         <source>配置文件无法创建: %1
 (%2)</source>
         <translation>The configuration file cannot be made: %1
@@ -435,10 +431,6 @@
     <message>
         <source>文本 (*.txt)</source>
         <translation>Text (*.txt)</translation>
-    </message>
-    <message>
-        <source>结构</source>
-        <translation>Structure</translation>
     </message>
 </context>
 <context>
@@ -659,6 +651,17 @@ Nothing was loaded.</translation>
     <message>
         <source>导出失败.</source>
         <translation>Export failed.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ParameterPage</name>
+    <message>
+        <source>结构</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>展开结构字段</source>
+        <translation>Expand structure fields</translation>
     </message>
 </context>
 <context>

@@ -215,6 +215,12 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_view, &QAbstractItemModel::columnsRemoved, this, &DataGrid::applyColumns);
     // A width the user gave a column stays when the rows are made anew.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::keepWidth);
+    // Columns that fit their text follow the rows.
+    connect(m_view, &QAbstractItemModel::rowsInserted, this, &DataGrid::scheduleFit);
+    connect(m_view, &QAbstractItemModel::rowsRemoved, this, &DataGrid::scheduleFit);
+    connect(m_view, &QAbstractItemModel::dataChanged, this, &DataGrid::scheduleFit);
+    connect(m_view, &QAbstractItemModel::layoutChanged, this, &DataGrid::scheduleFit);
+    connect(m_view, &QAbstractItemModel::modelReset, this, &DataGrid::scheduleFit);
 }
 
 DataGrid::~DataGrid() = default;
@@ -249,6 +255,24 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     applyColumns();
 }
 
+void DataGrid::setColumnsFitText(const QStringList &fields)
+{
+    m_fitText = fields;
+    fitColumns();
+}
+
+void DataGrid::setFieldWidths(const QHash<QString, int> &widths)
+{
+    m_userWidths = widths;
+    fitColumns();
+}
+
+void DataGrid::setLastColumnStretches(bool stretch)
+{
+    m_stretchLast = stretch;
+    fitColumns();
+}
+
 QString DataGrid::sourceFieldName(int column) const
 {
     if (m_dataSet && column < m_dataSet->fieldCount())
@@ -261,28 +285,115 @@ int DataGrid::defaultWidth(int column) const
 {
     const QFontMetrics metrics = fontMetrics();
     const QString name = sourceFieldName(column);
-    int characters = 12;
+    int bytes = 12;
+    int characters = 0;
     if (m_dataSet && column < m_dataSet->fieldCount()) {
         const FieldDef &def = m_dataSet->fieldDefs()[column];
-        characters = def.displayWidth > 0 ? def.displayWidth : def.size;
+        bytes = def.size;
+        characters = def.displayWidth;
     }
-    characters = std::clamp(characters, 4, 40);
-    return std::max(characters * metrics.averageCharWidth(), metrics.horizontalAdvance(name)) + 12;
+    // Room for an average character per byte of the field; with the field's
+    // characters declared, also for its widest value, which for a number is
+    // all digits (wider than the average character in most fonts).
+    const int byBytes = std::clamp(bytes, 4, 40) * metrics.averageCharWidth();
+    const int byCharacters = characters > 0 ? std::clamp(characters, 4, 40)
+            * std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(u'0'))
+                                            : 0;
+    return std::max({ byBytes, byCharacters, metrics.horizontalAdvance(name) }) + 12;
+}
+
+QString DataGrid::columnField(int column) const
+{
+    if (m_view->sourceModel())
+        return sourceFieldName(column);
+    return column < m_columns.size() ? m_columns.at(column).field : QString();
+}
+
+int DataGrid::leastWidth(int column) const
+{
+    const QString field = columnField(column);
+    if (m_columns.isEmpty())
+        return m_userWidths.value(field, defaultWidth(column));
+    for (const GridColumn &wanted : m_columns)
+        if (wanted.field.compare(field, Qt::CaseInsensitive) == 0)
+            return wanted.width;
+    return defaultWidth(column);
 }
 
 void DataGrid::keepWidth(int column, int /*oldWidth*/, int newWidth)
 {
     if (m_applyingColumns)
         return;
-    const QString field = m_view->sourceModel() ? sourceFieldName(column)
-        : column < m_columns.size()             ? m_columns.at(column).field
-                                                : QString();
+    const QString field = columnField(column);
+    if (m_columns.isEmpty())
+        m_userWidths.insert(field, newWidth);
     for (GridColumn &wanted : m_columns)
         if (wanted.field.compare(field, Qt::CaseInsensitive) == 0)
             wanted.width = newWidth;
+    // The user's width of the last column is its width before stretching;
+    // another column's change leaves the last one more or less room.
+    if (column == m_lastColumn)
+        m_lastWidth = newWidth;
+    else
+        stretchLastColumn();
+}
+
+void DataGrid::scheduleFit()
+{
+    if (m_fitText.isEmpty() || m_fitPending)
+        return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(this, &DataGrid::fitColumns, Qt::QueuedConnection);
+}
+
+void DataGrid::fitColumns()
+{
+    m_fitPending = false;
+    if (m_fitText.isEmpty() && !m_stretchLast)
+        return;
+    const QScopedValueRollback applying(m_applyingColumns, true);
+    QHeaderView *header = horizontalHeader();
+    m_lastColumn = -1;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (header->isSectionHidden(column))
+            continue;
+        int width = leastWidth(column);
+        if (m_fitText.contains(columnField(column), Qt::CaseInsensitive))
+            width = std::max(width,
+                std::min(
+                    std::max(sizeHintForColumn(column), header->sectionSizeHint(column)), FittedWidthLimit));
+        header->resizeSection(column, width);
+        m_lastColumn = column;
+        m_lastWidth = width;
+    }
+    stretchLastColumn();
+}
+
+void DataGrid::stretchLastColumn()
+{
+    QHeaderView *header = horizontalHeader();
+    if (!m_stretchLast || m_lastColumn < 0 || m_lastColumn >= header->count()
+        || header->isSectionHidden(m_lastColumn))
+        return;
+    const QScopedValueRollback applying(m_applyingColumns, true);
+    const int others = header->length() - header->sectionSize(m_lastColumn);
+    header->resizeSection(m_lastColumn, std::max(m_lastWidth, viewport()->width() - others));
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    stretchLastColumn();
 }
 
 void DataGrid::applyColumns()
+{
+    showColumns();
+    fitColumns();
+}
+
+void DataGrid::showColumns()
 {
     const QScopedValueRollback applying(m_applyingColumns, true);
     QHeaderView *header = horizontalHeader();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -64,8 +65,23 @@ public:
 
     void setDataSource(platform::DataSource *source);
     platform::DataSource *dataSource() const { return m_link.dataSource(); }
+    // The columns shown, each at least as wide as given (a user's widening is
+    // kept as its least width). Without columns every field is shown, as wide
+    // as its declared characters (FieldDef::displayWidth, else its size).
     void setColumns(const QList<platform::GridColumn> &columns);
     const QList<platform::GridColumn> &columns() const { return m_columns; }
+    // The columns of these fields also grow to their title and to the widest
+    // text of their rows (measured over at most the rows of the header's
+    // resize precision; at most FittedWidthLimit), once the event loop has
+    // run after the rows change.
+    void setColumnsFitText(const QStringList &fields);
+    static constexpr int FittedWidthLimit = 2000;
+    // The last shown column reaches the right edge of the view, and follows it.
+    void setLastColumnStretches(bool stretch);
+    // Without columns given: the least widths of the fields whose columns the
+    // user resized, by field name (fields not shown are kept all the same).
+    const QHash<QString, int> &fieldWidths() const { return m_userWidths; }
+    void setFieldWidths(const QHash<QString, int> &widths);
 
     // The model bound through the data source (model() is the grid's own view
     // of it, which adds the column titles); null when unbound.
@@ -88,6 +104,7 @@ Q_SIGNALS:
 
 protected:
     bool viewportEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -97,7 +114,13 @@ private:
 
     void attach(QAbstractItemModel *model);
     void applyColumns();
+    void showColumns();
+    QString columnField(int column) const;
     void keepWidth(int column, int oldWidth, int newWidth);
+    int leastWidth(int column) const;
+    void scheduleFit();
+    void fitColumns();
+    void stretchLastColumn();
     bool isCut(const QModelIndex &index) const;
     void scheduleFollowDataSet();
     void followDataSet();
@@ -113,6 +136,14 @@ private:
     bool m_followPending = false;
     bool m_following = false;
     bool m_applyingColumns = false;
+    QStringList m_fitText; // fields, as setColumnsFitText names them
+    bool m_stretchLast = false;
+    bool m_fitPending = false;
+    // Without columns given: the widths the user gave fields, by field name.
+    QHash<QString, int> m_userWidths;
+    // The last shown column (logical) and its width before stretching.
+    int m_lastColumn = -1;
+    int m_lastWidth = 0;
     QString m_storedMarker;
     QString m_shownMarker;
 };

@@ -45,7 +45,8 @@ public:
 
 private:
     std::shared_ptr<const Library> m_library;
-    Text m_password;
+    Text m_password; // until logon() hands it to the library
+    bool m_passwordTaken = false;
     ::nwrfc::RFC_CONNECTION_HANDLE m_handle = nullptr;
     std::string m_closed; // why the system closed it; empty while usable
     Text m_failure;

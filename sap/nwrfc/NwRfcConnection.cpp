@@ -103,6 +103,7 @@ void NwRfcConnection::setPassword(const Text &password)
 {
     Wipe(m_password);
     m_password = password;
+    m_passwordTaken = false;
 }
 
 bool NwRfcConnection::logon(std::intptr_t, bool)
@@ -115,6 +116,11 @@ bool NwRfcConnection::logon(std::intptr_t, bool)
             = ToSap(QCoreApplication::translate("sap", "系统编号 %1 不在 00 到 99 之间").arg(m_systemNumber));
         return false;
     }
+    if (m_passwordTaken) {
+        // An empty password would count as a failed logon against the user.
+        m_failure = ToSap(QCoreApplication::translate("sap", "密码已用于上次登录, 请重新设置密码"));
+        return false;
+    }
     const Route route = SplitRoute(FromSap(m_server));
     auto values = std::make_shared<LogonValues>();
     values->host = ToSap(route.host);
@@ -122,7 +128,10 @@ bool NwRfcConnection::logon(std::intptr_t, bool)
     values->number = ToSap(QStringLiteral("%1").arg(m_systemNumber, 2, 10, QLatin1Char('0')));
     values->client = m_client;
     values->user = m_user;
-    values->password = m_password;
+    // The step's values keep the one copy the library is given: this one goes.
+    values->password.swap(m_password);
+    Wipe(m_password);
+    m_passwordTaken = true;
     CountRoundTrip();
     // On a thread of its own under the progress window; a logon that comes
     // back after the user cancelled is closed there and then.

@@ -10,11 +10,12 @@
 #include "HttpSession.h"
 #include "Invocation.h"
 #include "sap/SapComponents.h"
+#include "sap/SessionState.h"
 
 // Interfaces come from RFC_GET_FUNCTION_INTERFACE, line layouts from
 // RFC_GET_STRUCTURE_DEFINITION, or from a description of the function
 // (RememberInterface); both are kept per system and client for the rest of
-// the process, until ForgetCachedInterfaces() or the function's next
+// the session, until ForgetCachedInterfaces() or the function's next
 // description, or until a call of it is refused as no such call can be.
 namespace sap::soap {
 
@@ -26,10 +27,12 @@ struct SystemMetadata
     QHash<QString, std::shared_ptr<const StructureInfo>> structures;
 };
 
-QHash<QString, SystemMetadata> &Cache()
+using SystemsMetadata = QHash<QString, SystemMetadata>;
+
+// Kept in the session: a fresh session learns every interface anew.
+SystemsMetadata &Cache()
 {
-    static QHash<QString, SystemMetadata> cache;
-    return cache;
+    return State().kept<SystemsMetadata>();
 }
 
 // Columns of RFC_FUNINT and RFC_FIELDS, as the bootstrap interfaces declare them.
