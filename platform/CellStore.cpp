@@ -23,21 +23,35 @@ CellStore::CellStore(const CellStore &other)
     : CellStore(other.m_fields)
 {
     m_rowAt.reserve(other.m_rowAt.size());
+    for (int row = 0; row < other.rowCount(); ++row) {
+        // The other store held these values already, so this one has room for them.
+        appendCopy(other, row);
+    }
+}
+
+bool CellStore::appendCopy(const CellStore &other, int row)
+{
+    const std::uint32_t at = other.m_rowAt[std::size_t(row)];
+    if (at == NoCells) {
+        appendRow();
+        return true;
+    }
+    if (at & Record) {
+        const qsizetype bytes = other.recordBytes(at);
+        const std::optional<quint32> place = m_values.addRecord(quint64(bytes));
+        if (!place)
+            return false;
+        std::memcpy(m_values.at(*place), other.record(at), std::size_t(bytes));
+        m_rowAt.push_back(Record | (*place >> 2));
+        return true;
+    }
     QVarLengthArray<char16_t, 512> text;
     QVarLengthArray<std::uint32_t, 32> ends(m_fields);
-    for (int row = 0; row < other.rowCount(); ++row) {
-        if (other.m_rowAt[std::size_t(row)] == NoCells) {
-            appendRow();
-            continue;
-        }
-        text.clear();
-        for (int field = 0; field < m_fields; ++field) {
-            AppendUtf16(text, other.text(row, field));
-            ends[field] = std::uint32_t(text.size());
-        }
-        // The other store held these values already, so this one has room for them.
-        appendRow(QStringView(text.constData(), text.size()), ends.constData());
+    for (int field = 0; field < m_fields; ++field) {
+        AppendUtf16(text, other.text(row, field));
+        ends[field] = std::uint32_t(text.size());
     }
+    return appendRow(QStringView(text.constData(), text.size()), ends.constData());
 }
 
 CellStore &CellStore::operator=(const CellStore &other)

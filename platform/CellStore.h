@@ -51,6 +51,8 @@ public:
     // (fieldCount() of them). False, nothing appended, when the arena is full.
     bool appendRow(QLatin1StringView text, const std::uint32_t *ends);
     bool appendRow(QStringView text, const std::uint32_t *ends); // Latin-1 where it can be
+    // Appends a copy of other's row, which has the same fields (a record is copied as it is).
+    bool appendCopy(const CellStore &other, int row);
     void eraseRows(int row, int count);
     void reserve(int rows);
 

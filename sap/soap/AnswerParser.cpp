@@ -13,23 +13,19 @@
 #include <vector>
 
 #include "AttributeBound.h"
-#include "RowBuilder.h"
-#include "ValueCodec.h"
-#include "platform/TextKind.h"
+#include "FaultReader.h"
+#include "ValuesReader.h"
 #include "sap/SapComponents.h"
 
-// The answer's elements arrive as SAX events and are matched against an
-// explicit stack of what is being read, never by recursion. Envelope elements
-// are matched by namespace URI and local name, whatever their prefix;
-// parameter and field elements by local name, in any order.
+// The answer's elements arrive as SAX events and are matched against explicit
+// stacks of what is being read, never by recursion. Envelope elements are
+// matched by namespace URI and local name, whatever their prefix.
 namespace sap::soap {
 
 namespace {
 
 constexpr char SoapNamespace[] = "http://schemas.xmlsoap.org/soap/envelope/";
 constexpr char RfcNamespaceUtf8[] = "urn:sap-com:document:sap:rfc:functions";
-// Fault texts are kept for the log up to this length; the rest is dropped.
-constexpr qsizetype MaxFaultText = 4096;
 // Pieces larger than this are handed to libxml2 in slices, so that its input
 // buffer never holds more of the answer than one slice.
 constexpr qsizetype Slice = qsizetype { 64 } * 1024;
@@ -55,15 +51,6 @@ bool EndsWith(const char *text, const char *suffix)
     const std::size_t length = std::strlen(text);
     const std::size_t suffixLength = std::strlen(suffix);
     return length >= suffixLength && std::memcmp(text + length - suffixLength, suffix, suffixLength) == 0;
-}
-
-void Append(QString &text, const char *utf8, qsizetype size)
-{
-    // Most answers are ASCII: Latin-1 is then the same and converts faster.
-    if (platform::IsAscii(QLatin1StringView(utf8, size)))
-        text.append(QLatin1StringView(utf8, size));
-    else
-        text.append(TextOfUtf8(utf8, size));
 }
 
 // What the start of an answer says of its encoding, once its XML declaration
@@ -113,13 +100,16 @@ DeclaredEncoding EncodingOf(QByteArrayView head)
 
 } // namespace
 
-class AnswerReader::Handler
+// The envelope part: libxml2's push parser and the bounds on the answer as a
+// whole, the elements down to the body's one child, which the fault or the
+// values part reads.
+class AnswerReader::Handler final : public Refusal
 {
 public:
     Handler(const FunctionInfo &info, FunctionData &data)
         : m_info(info)
         , m_data(data)
-        , m_received(MakeFunctionData(info))
+        , m_values(info, *this)
     {
         InitialiseLibxml();
         // Some failures (a bad encoding) go to libxml2's generic channel,
@@ -149,10 +139,12 @@ public:
         // it is never switched by what the declaration says.
         xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_NOXINCNODE | XML_PARSE_IGNORE_ENC);
         m_stack.reserve(MaxAnswerDepth + 1);
-        m_stack.push_back(Frame { Context::Document });
+        m_stack.push_back(Context::Document);
     }
 
     ~Handler() { xmlFreeParserCtxt(m_context); }
+    Handler(const Handler &) = delete;
+    Handler &operator=(const Handler &) = delete;
 
     bool feed(const char *data, qsizetype size)
     {
@@ -220,161 +212,33 @@ public:
             throw SapError(QCoreApplication::translate("sap", "SOAP 回答格式错误: %1")
                                .arg(QString::fromStdString(m_failure))
                                .toStdString());
-        if (m_fault) {
-            for (QString *text : { &m_fault->code, &m_fault->text, &m_fault->exceptionName, &m_fault->message,
-                     &m_fault->errorType, &m_fault->detail })
-                *text = text->trimmed();
-            // Some systems name the exception only in faultstring, with no detail.
-            if (m_fault->exceptionName.isEmpty()
-                && m_info.exceptions.contains(m_fault->text, Qt::CaseInsensitive))
-                m_fault->exceptionName = m_fault->text.toUpper();
-            return m_fault;
-        }
-        for (qsizetype i = 0; i < m_info.parameters.size(); ++i) {
-            if (m_info.parameters[i].received())
-                m_data[std::size_t(i)] = std::move(m_received[std::size_t(i)]);
-        }
+        if (m_fault)
+            return m_fault->take(m_info.exceptions);
+        m_values.moveInto(m_data);
         return std::nullopt;
     }
 
     bool refused() const { return m_refused; }
     const std::string &failure() const { return m_failure; }
 
+    void refuse(const std::string &why) override
+    {
+        if (m_refused)
+            return;
+        m_refused = true;
+        m_failure = why;
+        xmlStopParser(m_context);
+    }
+
 private:
     enum class Context : std::uint8_t {
         Document,
         Envelope,
         Body,
-        Response,
-        Scalar, // a scalar parameter's value
-        Table,
-        Line, // a structure, or one item of a table
-        Cell,
-        Fault,
-        FaultText, // faultcode, faultstring, or a text under detail
-        Detail, // detail, or any element under it that is neither of the two below
-        Exception, // <FUNC.Exception>
-        ExceptionMessage, // its <Message>
-        Error, // a system failure's rfc:Error
+        Fault, // the body's child, read by the fault part
+        Response, // the body's child, read by the values part
+        Inner, // an element under either, read by its part
     };
-
-    struct Frame
-    {
-        Context context;
-        int index = -1; // the parameter (Scalar, Table, Line) or the column (Cell)
-        QString *text = nullptr; // FaultText: where its text goes
-    };
-
-    // Where text goes while the innermost frame is read, and how much may come.
-    void collectFor(const Frame &frame)
-    {
-        m_text = nullptr;
-        m_textToRow = false;
-        switch (frame.context) {
-        case Context::Scalar:
-        case Context::Cell:
-            // A table inside the line is counted, not read: blanks between its items are dropped.
-            if (m_valueExid != u'h')
-                collectValue();
-            break;
-        case Context::Line:
-            if (m_line->elementary)
-                collectValue();
-            break;
-        case Context::FaultText:
-            m_text = frame.text;
-            m_valueLimit = MaxFaultText;
-            m_valueStart = -1; // cut rather than refused
-            break;
-        case Context::Detail:
-            // SAP's own fault classes write their text straight into detail.
-            m_text = &m_fault->detail;
-            m_valueLimit = MaxFaultText;
-            m_valueStart = -1;
-            break;
-        default:
-            break;
-        }
-    }
-
-    // What reading a value of a type needs, worked out once per field rather than per cell.
-    struct ValuePlan
-    {
-        QChar exid;
-        bool verbatim = true;
-        qsizetype limit = 0;
-        int intLength = 0;
-    };
-    static ValuePlan Plan(QChar exid, int intLength)
-    {
-        return { exid, IsVerbatim(exid), MaxWireLength(exid, intLength), intLength };
-    }
-
-    void beginValue(const ValuePlan &plan)
-    {
-        m_nestedItems = 0;
-        m_valueExid = plan.exid;
-        m_valueIntLength = plan.intLength;
-        m_valueVerbatim = plan.verbatim;
-        m_valueLimit = plan.limit;
-        m_valueUnits = 0;
-        m_valueInRow = m_row.bytes();
-        m_valueStart = 0;
-        if (!plan.verbatim)
-            m_scratch.resize(0);
-    }
-
-    // A value as it stands on the wire goes straight into the row; one that
-    // is converted to its display form is gathered first.
-    void collectValue()
-    {
-        if (m_valueVerbatim)
-            m_textToRow = true;
-        else
-            m_text = &m_scratch;
-    }
-
-    void beginLine(int parameter)
-    {
-        m_line = m_info.parameters[parameter].structure.get();
-        m_row.start(int(m_line->fields.size()));
-        m_expected = 0;
-        if (m_line->elementary) {
-            m_row.beginCell(0);
-            beginValue(m_plans[0]);
-        }
-    }
-
-    // The wire names of the line's fields in UTF-8, to match elements without converting them.
-    void indexLine(const StructureInfo &line)
-    {
-        m_fieldNames.clear();
-        m_fieldNamesSeen.assign(line.fields.size(), nullptr);
-        m_plans.clear();
-        m_rowLimit = 0;
-        for (const FieldInfo &field : line.fields) {
-            m_fieldNames.push_back(field.wireName.toUtf8());
-            m_plans.push_back(Plan(field.exid, field.intLength));
-            // Display forms are at most twice their wire forms (base64 against hex).
-            m_rowLimit += 2 * m_plans.back().limit;
-        }
-    }
-
-    int column(const char *name)
-    {
-        if (m_expected < qsizetype(m_fieldNames.size())) {
-            // libxml2 hands out each element name from its dictionary, so the
-            // name seen last for this field is mostly the very same pointer.
-            const char *&seen = m_fieldNamesSeen[std::size_t(m_expected)];
-            if (name == seen)
-                return int(m_expected);
-            if (m_fieldNames[std::size_t(m_expected)] == name) {
-                seen = name;
-                return int(m_expected);
-            }
-        }
-        return m_line->column(QString::fromUtf8(name), int(m_expected));
-    }
 
     void start(const char *name, const xmlChar *uri)
     {
@@ -384,46 +248,28 @@ private:
             return;
         }
         const bool soap = Equal(uri, SoapNamespace);
-        const Frame &top = m_stack.back();
-        switch (top.context) {
+        switch (m_stack.back()) {
         case Context::Document:
             if (!soap || std::strcmp(name, "Envelope") != 0)
                 return refuse("no SOAP envelope");
-            return push({ Context::Envelope });
+            return m_stack.push_back(Context::Envelope);
         case Context::Envelope:
             if (m_sawBody || !soap || std::strcmp(name, "Body") != 0)
                 return skip();
             m_sawBody = true;
-            return push({ Context::Body });
+            return m_stack.push_back(Context::Body);
         case Context::Body:
             return startInBody(name, uri, soap);
-        case Context::Response:
-            return startParameter(name);
-        case Context::Table:
-            if (std::strcmp(name, "item") != 0)
-                return skip();
-            beginLine(top.index);
-            return push({ Context::Line, top.index });
-        case Context::Line:
-            return startInLine(name);
         case Context::Fault:
-        case Context::Detail:
-        case Context::Exception:
-        case Context::ExceptionMessage:
-        case Context::Error:
-            return startInFault(top.context, name);
-        case Context::Scalar:
-        case Context::Cell:
-            // A table inside the line (a deep component): what the workbench
-            // shows of it is its row count.
-            if (m_valueExid == u'h' && std::strcmp(name, "item") == 0)
-                ++m_nestedItems;
-            return skip();
-        case Context::FaultText:
-            // Markup inside a value: its text is not part of the value.
+        case Context::Response:
+        case Context::Inner:
+            if (inFault() ? m_fault->start(name) == Element::Read : m_values.start(name) == Element::Read)
+                return m_stack.push_back(Context::Inner);
             return skip();
         }
     }
+
+    bool inFault() const { return m_fault.has_value(); }
 
     // The body's one child: a fault or the function's response.
     void startInBody(const char *name, const xmlChar *uri, bool soap)
@@ -433,111 +279,16 @@ private:
         m_bodyHasChild = true;
         if (soap && std::strcmp(name, "Fault") == 0) {
             m_fault.emplace();
-            return push({ Context::Fault });
+            return m_stack.push_back(Context::Fault);
         }
         if (Equal(uri, RfcNamespaceUtf8) && EndsWith(name, ".Response")) {
             const QString function = QString::fromUtf8(name, qsizetype(std::strlen(name)) - 9);
-            if (function.compare(m_info.wireName, Qt::CaseInsensitive) == 0)
-                return push({ Context::Response });
+            if (function.compare(m_info.wireName, Qt::CaseInsensitive) == 0) {
+                m_values.begin();
+                return m_stack.push_back(Context::Response);
+            }
         }
         refuse("the body holds no response of the function");
-    }
-
-    // A field of a table's line.
-    void startInLine(const char *name)
-    {
-        if (m_line->elementary)
-            return skip();
-        const int c = column(name);
-        if (c < 0)
-            return skip();
-        m_expected = c + 1;
-        m_row.beginCell(c);
-        beginValue(m_plans[std::size_t(c)]);
-        push({ Context::Cell, c });
-    }
-
-    // Inside a fault: its code and string, and what detail says of the exception.
-    void startInFault(Context context, const char *name)
-    {
-        switch (context) {
-        case Context::Fault:
-            if (std::strcmp(name, "faultcode") == 0)
-                return push({ Context::FaultText, -1, &m_fault->code });
-            if (std::strcmp(name, "faultstring") == 0)
-                return push({ Context::FaultText, -1, &m_fault->text });
-            if (std::strcmp(name, "detail") == 0)
-                return push({ Context::Detail });
-            return skip();
-        case Context::Detail:
-            // The exception may stand anywhere under detail; so may a system failure's rfc:Error.
-            if (EndsWith(name, ".Exception"))
-                return push({ Context::Exception });
-            if (std::strcmp(name, "Error") == 0)
-                return push({ Context::Error });
-            return push({ Context::Detail });
-        case Context::Exception:
-            return startInException(name);
-        case Context::ExceptionMessage:
-            return startInExceptionMessage(name);
-        case Context::Error:
-            if (qstricmp(name, "message") == 0 && m_fault->message.isEmpty())
-                return push({ Context::FaultText, -1, &m_fault->message });
-            if (qstricmp(name, "type") == 0 && m_fault->errorType.isEmpty())
-                return push({ Context::FaultText, -1, &m_fault->errorType });
-            return skip();
-        default:
-            return skip();
-        }
-    }
-
-    // An exception's <Message>: its text, class (ID), number and type.
-    void startInExceptionMessage(const char *name)
-    {
-        if (std::strcmp(name, "Text") == 0 && m_fault->message.isEmpty())
-            return push({ Context::FaultText, -1, &m_fault->message });
-        if (std::strcmp(name, "ID") == 0)
-            return push({ Context::FaultText, -1, &m_fault->messageId });
-        if (std::strcmp(name, "Number") == 0)
-            return push({ Context::FaultText, -1, &m_fault->messageNumber });
-        if (std::strcmp(name, "Type") == 0)
-            return push({ Context::FaultText, -1, &m_fault->messageType });
-        skip();
-    }
-
-    void startInException(const char *name)
-    {
-        if (std::strcmp(name, "Name") == 0)
-            return push({ Context::FaultText, -1, &m_fault->exceptionName });
-        if (std::strcmp(name, "Text") == 0)
-            return push({ Context::FaultText, -1, &m_fault->message });
-        if (std::strcmp(name, "Message") == 0)
-            return push({ Context::ExceptionMessage });
-        skip();
-    }
-
-    void startParameter(const char *name)
-    {
-        const int index = m_info.findWire(QString::fromUtf8(name));
-        if (index < 0 || !m_info.parameters[index].received())
-            return skip();
-        const ParameterInfo &parameter = m_info.parameters[index];
-        ParameterData &values = m_received[std::size_t(index)];
-        switch (parameter.shape) {
-        case Shape::Scalar:
-            m_row.start(1);
-            beginValue(Plan(parameter.type.exid, parameter.type.intLength));
-            return push({ Context::Scalar, index });
-        case Shape::Structure:
-            values.rows.clear();
-            indexLine(*parameter.structure);
-            beginLine(index);
-            return push({ Context::Line, index });
-        case Shape::Table:
-            values.rows.clear();
-            indexLine(*parameter.structure);
-            return push({ Context::Table, index });
-        }
     }
 
     void end()
@@ -546,89 +297,37 @@ private:
             --m_skip;
             return;
         }
-        const Frame frame = m_stack.back();
+        const Context context = m_stack.back();
         m_stack.pop_back();
-        switch (frame.context) {
-        case Context::Scalar: {
-            auto &scalar = m_received[std::size_t(frame.index)].scalar;
-            const QString wire = m_valueVerbatim ? m_row.text() : m_scratch;
-            if (wire.isEmpty())
-                scalar.reset();
+        if (context == Context::Inner) {
+            if (inFault())
+                m_fault->end();
             else
-                scalar = m_valueVerbatim ? wire : FromWire(m_valueExid, wire, m_valueIntLength);
-            break;
+                m_values.end();
+        } else if (context == Context::Body && !m_bodyHasChild) {
+            refuse("empty SOAP body");
         }
-        case Context::Cell:
-            endCell(frame.index);
-            break;
-        case Context::Line:
-            if (m_line->elementary)
-                endCell(0);
-            if (!m_row.finish(m_received[std::size_t(frame.index)].rows))
-                refuse("more rows than the workbench can hold");
-            break;
-        case Context::Body:
-            if (!m_bodyHasChild)
-                refuse("empty SOAP body");
-            break;
-        default:
-            break;
-        }
-        collectFor(m_stack.back());
-    }
-
-    void endCell(int column)
-    {
-        if (m_valueExid == u'h') {
-            // Only the count stands in the cell, not the blanks between the items.
-            m_row.truncate(m_valueInRow);
-            m_row.append(QString::number(m_nestedItems));
-        } else if (!m_valueVerbatim)
-            m_row.append(FromWire(m_valueExid, m_scratch, m_valueIntLength));
-        m_row.endCell(column);
-        if (m_row.units() > m_rowLimit)
-            refuse("a row longer than its line type allows");
     }
 
     void text(const char *utf8, int size)
     {
         if (m_skip > 0)
             return;
-        if (m_textToRow) {
-            m_valueUnits += m_row.append(utf8, size);
-            if (m_valueUnits > m_valueLimit)
-                refuse("a value longer than its type allows");
-            return;
+        switch (m_stack.back()) {
+        case Context::Fault:
+        case Context::Response:
+        case Context::Inner:
+            if (inFault())
+                m_fault->text(utf8, size);
+            else
+                m_values.text(utf8, size);
+            break;
+        default:
+            break; // text between the envelope's elements is dropped
         }
-        if (!m_text)
-            return;
-        if (m_valueStart < 0) {
-            // A fault text: kept up to its bound, the rest dropped.
-            if (m_text->size() < m_valueLimit)
-                Append(*m_text, utf8, std::min(qsizetype(size), m_valueLimit - m_text->size()));
-            return;
-        }
-        Append(*m_text, utf8, size);
-        if (m_text->size() - m_valueStart > m_valueLimit)
-            refuse("a value longer than its type allows");
-    }
-
-    void push(Frame frame)
-    {
-        m_stack.push_back(frame);
-        collectFor(frame);
     }
 
     void skip() { m_skip = 1; }
-
-    void refuse(const std::string &why)
-    {
-        if (m_refused)
-            return;
-        m_refused = true;
-        m_failure = why;
-        xmlStopParser(m_context);
-    }
 
     // libxml2 calls these from C: nothing may be thrown through it.
     template <typename Step> static void guarded(void *self, Step step)
@@ -680,12 +379,11 @@ private:
 
     const FunctionInfo &m_info;
     FunctionData &m_data;
-    FunctionData m_received; // until the whole answer is in
-    std::optional<Fault> m_fault;
+    ValuesReader m_values;
+    std::optional<FaultReader> m_fault;
     xmlParserCtxtPtr m_context = nullptr;
-    std::vector<Frame> m_stack;
+    std::vector<Context> m_stack;
     int m_skip = 0; // depth inside an element that is read over
-    int m_nestedItems = 0; // items of the table inside the current cell
     qint64 m_bytes = 0;
     AttributeBound m_attributes;
     bool m_encodingSettled = false;
@@ -694,27 +392,6 @@ private:
     bool m_bodyHasChild = false;
     bool m_refused = false;
     std::string m_failure;
-
-    // The line being read.
-    const StructureInfo *m_line = nullptr;
-    std::vector<QByteArray> m_fieldNames;
-    std::vector<const char *> m_fieldNamesSeen; // as libxml2 last handed them out
-    std::vector<ValuePlan> m_plans; // per field
-    qsizetype m_rowLimit = 0;
-    qsizetype m_expected = 0;
-    RowBuilder m_row;
-
-    // The value being read, and where its text goes.
-    QString *m_text = nullptr; // a fault text or a value to convert (m_scratch)
-    bool m_textToRow = false; // or else straight into the row
-    QString m_scratch;
-    qsizetype m_valueInRow = 0; // where the value starts in the row, in bytes
-    qsizetype m_valueUnits = 0; // its UTF-16 length so far, when in the row
-    QChar m_valueExid;
-    int m_valueIntLength = 0; // bytes, for the length of a RAW
-    bool m_valueVerbatim = true;
-    qsizetype m_valueStart = 0; // -1 for a fault text
-    qsizetype m_valueLimit = 0;
 };
 
 AnswerReader::AnswerReader(const FunctionInfo &info, FunctionData &data)
@@ -741,31 +418,6 @@ const std::string &AnswerReader::failure() const
 std::optional<Fault> AnswerReader::finish()
 {
     return m_handler->finish();
-}
-
-QString FaultSummary(const Fault &fault)
-{
-    if (fault.code == u"HTTP") // a status without a SOAP fault
-        return fault.message.isEmpty() ? QStringLiteral("HTTP ") + fault.text : fault.message;
-    QString message = fault.message;
-    // As SAP's own tools write a message: "SV 029 E: Table T008X is not available".
-    if (!fault.messageId.isEmpty()) {
-        const QString head
-            = QStringList { fault.messageId, fault.messageNumber, fault.messageType }.join(u' ').simplified();
-        message = message.isEmpty() ? head : head + QStringLiteral(": ") + message;
-    }
-    if (!fault.errorType.isEmpty())
-        message
-            = message.isEmpty() ? fault.errorType : message + QStringLiteral(" (") + fault.errorType + u')';
-    QStringList parts;
-    for (const QString *part :
-        { &fault.exceptionName, &std::as_const(message), &fault.text, &fault.detail }) {
-        if (!part->isEmpty() && !parts.contains(*part))
-            parts << *part;
-    }
-    if (parts.isEmpty())
-        parts << fault.code;
-    return parts.join(QStringLiteral(": "));
 }
 
 std::optional<Fault> ParseAnswer(const QByteArray &answer, const FunctionInfo &info, FunctionData &data)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Envelope.h"
+#include "FaultReader.h"
 #include "Metadata.h"
 
 // The answer to a SOAP-RFC request, a response or a fault, read back into a
@@ -18,23 +19,6 @@
 // every value is bounded by what its type can hold, the answer as a whole by
 // MaxAnswerBytes, and elements nest no deeper than MaxAnswerDepth.
 namespace sap::soap {
-
-struct Fault
-{
-    QString code; // faultcode
-    QString text; // faultstring
-    QString exceptionName; // <FUNC.Exception><Name>, for ABAP exceptions
-    QString message; // the exception's text or the system failure's message
-    QString messageId; // an exception raised with a message: its class (<Message><ID>),
-    QString messageNumber; // number
-    QString messageType; // and type, where the answer gives one
-    QString errorType; // a system failure's <type>
-    QString detail; // text written straight into <detail>
-};
-
-// The fault's texts in one line for the log: the exception's name, the
-// message, the faultstring, the detail's own text, each once.
-QString FaultSummary(const Fault &fault);
 
 // The largest answer read, counted as the parser receives it (after any
 // Content-Encoding is undone).

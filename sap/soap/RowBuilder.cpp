@@ -33,6 +33,15 @@ QString TextOfUtf8(const char *utf8, qsizetype size)
     return decoder.decode(QByteArrayView(utf8, size));
 }
 
+void AppendUtf8(QString &text, const char *utf8, qsizetype size)
+{
+    // Latin-1 is then the same and converts faster.
+    if (platform::IsAscii(QLatin1StringView(utf8, size)))
+        text.append(QLatin1StringView(utf8, size));
+    else
+        text.append(TextOfUtf8(utf8, size));
+}
+
 void RowBuilder::start(int columns)
 {
     m_columns = columns;

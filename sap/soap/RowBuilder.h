@@ -13,6 +13,8 @@ namespace sap::soap {
 // UTF-8 as text, a leading U+FEFF kept as the character it is (QString::fromUtf8
 // takes it for a byte order mark and drops it).
 QString TextOfUtf8(const char *utf8, qsizetype size);
+// Appends UTF-8 to text (ASCII, as most answers are, the quick way).
+void AppendUtf8(QString &text, const char *utf8, qsizetype size);
 
 // Collects one row while its cells arrive, in any order, from a parser. The
 // text is kept as the parser reads it, UTF-8, so that an ASCII row (most

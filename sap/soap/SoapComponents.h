@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "AnswerParser.h"
@@ -92,8 +93,9 @@ public:
 
 private:
     void check(int row, int column) const;
-    // Throws sap::SapError for a cell of row the line has no column for or whose type refuses it.
-    void checkCells(const platform::CellStore &rows, int row) const;
+    // Throws sap::SapError for a cell of row the line has no column for, or
+    // one of the converted columns whose type refuses it.
+    void checkRow(const platform::CellStore &rows, int row, std::span<const int> converted) const;
 
     const ParameterInfo &m_parameter;
     ParameterData &m_data;

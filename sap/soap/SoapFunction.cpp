@@ -118,20 +118,16 @@ void SoapTable::setCell(int row, int column, const Value &value)
         Fail("table " + m_parameter.name.toStdString() + " holds more than the workbench can");
 }
 
-void SoapTable::checkCells(const platform::CellStore &rows, int row) const
+void SoapTable::checkRow(const platform::CellStore &rows, int row, std::span<const int> converted) const
 {
-    const int width = m_data.rows.fieldCount();
-    for (int c = 0; c < rows.fieldCount(); ++c) {
-        const QAnyStringView cell = rows.text(row, c);
-        if (cell.isEmpty())
-            continue;
-        if (c >= width)
+    for (const int c : converted) {
+        if (const QAnyStringView cell = rows.text(row, c); !cell.isEmpty())
+            ToWire(m_parameter.structure->fields[c].exid, cell.toString());
+    }
+    for (int c = m_data.rows.fieldCount(); c < rows.fieldCount(); ++c) {
+        if (!rows.text(row, c).isEmpty())
             Fail("table " + m_parameter.name.toStdString() + " has no cell "
                 + Position(m_data.rows.rowCount() + 1, c + 1));
-        // Only the types written otherwise than shown can refuse a value.
-        const QChar exid = m_parameter.structure->fields[c].exid;
-        if (!IsVerbatim(exid))
-            ToWire(exid, cell.toString());
     }
 }
 
@@ -140,18 +136,30 @@ void SoapTable::writeRows(const RowStore &store)
     const platform::CellStore &rows = store.cells();
     const int width = m_data.rows.fieldCount();
     const int used = std::min(width, rows.fieldCount());
-    // Each row's cells side by side, Latin-1 where every one is.
+    // Only the types written otherwise than shown can refuse a value.
+    QVarLengthArray<int, 32> converted;
+    for (int c = 0; c < used; ++c) {
+        if (!IsVerbatim(m_parameter.structure->fields[c].exid))
+            converted.append(c);
+    }
     QVarLengthArray<std::uint32_t, 32> ends(width);
     QVarLengthArray<char16_t, 512> text;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        checkCells(rows, row);
-        text.clear();
-        for (int c = 0; c < width; ++c) {
-            if (c < used)
-                platform::AppendUtf16(text, rows.text(row, c));
-            ends[c] = std::uint32_t(text.size());
+        checkRow(rows, row, converted);
+        bool stored = false;
+        if (rows.fieldCount() == width) {
+            stored = m_data.rows.appendCopy(rows, row);
+        } else {
+            // The row's cells side by side, those the page lacks empty.
+            text.clear();
+            for (int c = 0; c < width; ++c) {
+                if (c < used)
+                    platform::AppendUtf16(text, rows.text(row, c));
+                ends[c] = std::uint32_t(text.size());
+            }
+            stored = m_data.rows.appendRow(QStringView(text.constData(), text.size()), ends.constData());
         }
-        if (!m_data.rows.appendRow(QStringView(text.constData(), text.size()), ends.constData()))
+        if (!stored)
             Fail("table " + m_parameter.name.toStdString() + " has more rows than the workbench can hold");
     }
 }
