@@ -5,11 +5,13 @@
 
 namespace app {
 
-// Whether a file for the icon name stands where an icon theme could hold it
-// (<search path>/<theme>/<folder>[/<folder>]/name.png|svg|svgz|xpm) or in a
-// fallback folder. Only where one does can QIcon::fromTheme find it; the
-// check costs a few file look-ups, where the theme's lookup reads and parses
-// the themes' index files.
+// Whether a file for the icon name stands where a theme QIcon::fromTheme
+// looks in could hold it (<search path>/<theme>/<folder>[/<folder>]/
+// name.png|svg|svgz|xpm, for the theme in use, those it inherits, the
+// fallback theme and hicolor) or in a fallback folder. Only where one does
+// can QIcon::fromTheme find it; the check costs a file look-up or a few per
+// folder and the first lines of each theme's index, where the theme's lookup
+// reads and parses the whole of each index.
 bool ThemeMayHaveIcon(const QString &name);
 
 } // namespace app

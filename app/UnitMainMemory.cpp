@@ -60,13 +60,13 @@ void TFormMain::restorePage(QWidget &page)
 void TFormMain::rememberWindow()
 {
     store::UserSettings settings;
-    settings.setValue(store::settings::WindowGeometry, saveGeometry());
-    settings.setValue(store::settings::WindowState, saveState());
+    store::KeepSetting(settings, store::settings::WindowGeometry, saveGeometry());
+    store::KeepSetting(settings, store::settings::WindowState, saveState());
     // Only what has been made: a page never opened keeps what it had.
     for (const QSplitter *splitter : findChildren<QSplitter *>())
         if (!splitter->objectName().isEmpty())
-            settings.setValue(
-                store::settings::SplitterPrefix + splitter->objectName(), splitter->saveState());
+            store::KeepSetting(
+                settings, store::settings::SplitterPrefix + splitter->objectName(), splitter->saveState());
     for (const widgets::DataGrid *grid : findChildren<widgets::DataGrid *>())
         if (HasFixedColumns(*grid))
             dialogs::RememberColumnWidths(*grid);

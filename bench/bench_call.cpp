@@ -321,17 +321,29 @@ bool benchmark(int rows, const SapSimProcess &sim, TestWorkbench &window, const 
     std::printf("  grid scrolling: worst frame       %9.1f ms over 50 jumps\n",
         worstScrollFrame(workbench.page.ClientDataSet_Fra()));
 
-    // The page stays filled: each run sends its rows back and reads the answer anew.
+    // In pairs: the page emptied, executed (the first execution), then
+    // executed again with its rows sent back; the ratio is taken pair by
+    // pair, so that a machine whose speed drifts slows both alike.
     window.setCurrentProfile(targets.first().profile);
-    QList<double> second;
+    workbench.callFunction(); // warm up: the answer to the page sent back stored
+    QList<double> firsts, seconds, ratios;
     for (int run = 0; run < Runs; ++run) {
+        workbench.page.ClientDataSet_Fra().emptyDataSet();
         QElapsedTimer timer;
         timer.start();
         workbench.callFunction();
-        second << double(timer.nsecsElapsed()) / 1e6;
+        const double first = double(timer.nsecsElapsed()) / 1e6;
+        timer.start();
+        workbench.callFunction();
+        const double second = double(timer.nsecsElapsed()) / 1e6;
+        firsts << first;
+        seconds << second;
+        ratios << second / first;
     }
-    std::printf("  second execution (page sent back) %9.1f ms = %.2f x the first   goal <= 1.3\n",
-        median(second), median(second) / whole);
+    std::printf(
+        "  second execution (page sent back) %9.1f ms = %.2f x the first (%.1f ms; median of %d pairs)"
+        "   goal <= 1.3\n",
+        median(seconds), median(ratios), median(firsts), Runs);
     const RequestWriting writing = measureRequestWriting(rows, Runs);
     std::printf(
         "  writing that request (%.1f MB)    %9.1f ms = %.2f x a plain C writer (%.1f ms)   goal <= 3\n",

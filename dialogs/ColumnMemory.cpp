@@ -37,7 +37,8 @@ void RememberColumnWidths(const widgets::DataGrid &grid)
     QVariantList widths;
     for (const platform::GridColumn &column : grid.columns())
         widths << column.width;
-    store::UserSettings().setValue(KeyOf(grid), widths);
+    store::UserSettings settings;
+    store::KeepSetting(settings, KeyOf(grid), widths);
 }
 
 void RestoreFieldWidths(widgets::DataGrid &grid, const QString &key)

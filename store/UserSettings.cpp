@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,21 @@ QString UserSettings::path()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/Kovalin/Kovalin.conf");
+}
+
+void KeepSetting(QSettings &settings, const QString &key, const QVariant &value)
+{
+    const QVariant kept = settings.value(key);
+    bool same = kept == value;
+    if (value.typeId() == QMetaType::QVariantList) {
+        const QVariantList was = kept.toList();
+        const QVariantList is = value.toList();
+        same = was.size() == is.size()
+            && std::equal(was.cbegin(), was.cend(), is.cbegin(),
+                [](const QVariant &a, const QVariant &b) { return a.toString() == b.toString(); });
+    }
+    if (!same)
+        settings.setValue(key, value);
 }
 
 QStringList RecentFunctions()

@@ -46,6 +46,12 @@ inline const QString Language
 inline const QString OlderPlacesRead = QStringLiteral("settings/olderPlacesRead");
 } // namespace settings
 
+// Sets the key where what it holds differs from value (a list of numbers
+// compared with the list of texts the file reads back): QSettings writes its
+// whole file, and waits for the disk, once any value was set, so what is kept
+// as it was costs nothing.
+void KeepSetting(QSettings &settings, const QString &key, const QVariant &value);
+
 // The functions described last, newest first, at most RecentFunctionLimit.
 inline constexpr int RecentFunctionLimit = 20;
 QStringList RecentFunctions();

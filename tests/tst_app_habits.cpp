@@ -6,8 +6,10 @@
 // Against kovalin-sapsim on loopback, the window driven by object names.
 #include <QApplication>
 #include <QCompleter>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSplitter>
@@ -219,6 +221,19 @@ private Q_SLOTS:
         QVERIFY(completer);
         QCOMPARE(qobject_cast<QStringListModel *>(completer->model())->stringList(),
             (QStringList { QStringLiteral("STFC_CONNECTION"), QStringLiteral("STFC_STRUCTURE") }));
+
+        // Closed as it came back (its pages made, nothing moved), the window
+        // leaves the file alone: it is not written again. (Where it stands is
+        // kept first: without a window manager, a window put back comes up
+        // lower by its title bar.)
+        store::UserSettings().setValue(store::settings::WindowGeometry, b->window->saveGeometry());
+        const QDateTime yesterday = QDateTime::currentDateTimeUtc().addDays(-1);
+        QFile kept(store::UserSettings::path());
+        QVERIFY(kept.open(QIODevice::ReadWrite));
+        QVERIFY(kept.setFileTime(yesterday, QFileDevice::FileModificationTime));
+        kept.close();
+        QVERIFY(b->window->close());
+        QVERIFY(QFileInfo(store::UserSettings::path()).lastModified() < yesterday.addSecs(3600));
     }
 
     // At most the last 20 functions are kept, each once.

@@ -447,18 +447,29 @@ private Q_SLOTS:
         QImage red(48, 48, QImage::Format_RGB32);
         red.fill(Qt::red);
         QVERIFY(red.save(themes.filePath(QStringLiteral("test/48x48/apps/kovalin.png"))));
+        // And a theme in use that only inherits that one (its own folders empty).
+        QVERIFY(QDir(themes.path()).mkpath(QStringLiteral("child/48x48/apps")));
+        QFile childIndex(themes.filePath(QStringLiteral("child/index.theme")));
+        QVERIFY(childIndex.open(QIODevice::WriteOnly));
+        childIndex.write("[Icon Theme]\nName=child\nInherits=test\nDirectories=48x48/apps\n\n"
+                         "[48x48/apps]\nSize=48\nType=Fixed\n");
+        childIndex.close();
         const QStringList searchPaths = QIcon::themeSearchPaths();
         const QString themeName = QIcon::themeName();
         QIcon::setThemeSearchPaths({ themes.path() });
-        QIcon::setThemeName(QStringLiteral("test"));
-        // Read while the theme is set: a theme icon is looked up again when it changes.
-        const QIcon themed = app::ProgramIcon();
-        const QString themedName = themed.name();
-        const QColor themedColour = themed.pixmap(48, 48).toImage().pixelColor(24, 24);
+        QStringList names;
+        QList<QColor> colours;
+        for (const QString &theme : { QStringLiteral("test"), QStringLiteral("child") }) {
+            QIcon::setThemeName(theme);
+            // Read while the theme is set: a theme icon is looked up again when it changes.
+            const QIcon themed = app::ProgramIcon();
+            names << themed.name();
+            colours << themed.pixmap(48, 48).toImage().pixelColor(24, 24);
+        }
         QIcon::setThemeName(themeName);
         QIcon::setThemeSearchPaths(searchPaths);
-        QCOMPARE(themedName, QStringLiteral("kovalin"));
-        QCOMPARE(themedColour, QColor(Qt::red));
+        QCOMPARE(names, QStringList(2, QStringLiteral("kovalin")));
+        QCOMPARE(colours, QList<QColor>(2, QColor(Qt::red)));
     }
 
     void aboutBox()

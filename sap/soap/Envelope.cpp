@@ -3,6 +3,9 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
+#include <cstring>
+
 #include "ValueCodec.h"
 
 namespace sap::soap {
@@ -41,7 +44,7 @@ bool AnyCell(const platform::CellStore &rows, int row)
 class XmlOut
 {
 public:
-    void raw(QByteArrayView bytes) { m_bytes.append(bytes.data(), bytes.size()); }
+    void raw(QByteArrayView bytes) { put(bytes.data(), bytes.size()); }
     void text(QAnyStringView text)
     {
         text.visit([this](auto view) { escape(view); });
@@ -52,9 +55,35 @@ public:
         text(value);
         raw(close);
     }
-    QByteArray take() { return std::move(m_bytes); }
+    QByteArray take()
+    {
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
+    }
 
 private:
+    // The bytes go straight into the buffer, grown by doubling and never
+    // filled in between: a request of tens of megabytes is written at the
+    // speed of copying it. (QByteArray::append checks and grows per call.)
+    char *room(qsizetype count)
+    {
+        if (m_size + count > m_bytes.size()) {
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_size + count + 4096));
+            m_data = m_bytes.data();
+        }
+        return m_data + m_size;
+    }
+    void put(const char *bytes, qsizetype count)
+    {
+        std::memcpy(room(count), bytes, std::size_t(count));
+        m_size += count;
+    }
+    void put(char byte)
+    {
+        *room(1) = byte;
+        ++m_size;
+    }
+
     // The references of the characters that need one; null for the rest.
     static const char *reference(char32_t c)
     {
@@ -89,7 +118,7 @@ private:
             const char *run = at;
             while (at < end && plain(char32_t(static_cast<unsigned char>(*at))))
                 ++at;
-            m_bytes.append(run, at - run);
+            put(run, at - run);
             if (at < end)
                 character(static_cast<unsigned char>(*at++));
         }
@@ -106,7 +135,7 @@ private:
             else if (QChar::isSurrogate(c))
                 c = 0xfffd; // a half pair, as QString::toUtf8 writes it
             if (plain(c))
-                m_bytes.append(char(c));
+                put(char(c));
             else
                 character(c);
         }
@@ -114,7 +143,7 @@ private:
     void character(char32_t c)
     {
         if (const char *ref = reference(c)) {
-            m_bytes.append(ref);
+            put(ref, qsizetype(std::strlen(ref)));
             return;
         }
         if (!writable(c))
@@ -136,10 +165,12 @@ private:
             utf8[n++] = char(0x80 | ((c >> 6) & 0x3f));
             utf8[n++] = char(0x80 | (c & 0x3f));
         }
-        m_bytes.append(utf8, n);
+        put(utf8, n);
     }
 
     QByteArray m_bytes;
+    char *m_data = nullptr;
+    qsizetype m_size = 0;
 };
 
 // "<NAME>" and "</NAME>" of an element, made once for all its rows.
