@@ -178,6 +178,8 @@ QList<ModuleDecl> ownModules()
         module("Z_KOV_CHINESE", "ZKOV_CN",
             { text(Chinese, "中文测试函数"), text(English, "Kovalin: Chinese texts") },
             { imp("IV_TEXT", "SY-LISEL", "Text"), out("EV_TEXT", "SY-LISEL", "Text echoed") }, kovEcho),
+        module("Z_KOV_NUL_CHAR", "ZKOV", { text(English, "Kovalin: a CHAR 4 holding U+0000") },
+            { out("EV_TEXT", "RFCTEST-RFCCHAR4", "A, U+0000, BC") }, kovNulChar),
         module("Z_KOV_NO_PARAMS", "ZKOV_EMPTY", { text(English, "Kovalin: no parameters") }, {}, kovNoParams),
         module("Z_KOV_NO_TEXT", "ZKOV", {},
             { imp("IV_VALUE", "SY-LISEL", "Value"), out("EV_VALUE", "SY-LISEL", "Value echoed") }, kovEcho),

@@ -16,6 +16,7 @@
 
 #include "app/UnitFgrid.h"
 #include "platform/ClientDataSet.h"
+#include "sap/SapLogon.h"
 #include "support/DataSetContents.h"
 #include "support/TestMain.h"
 #include "support/WindowActivation.h"
@@ -396,6 +397,28 @@ private Q_SLOTS:
         bench.press("ButtonCALL");
         QCOMPARE(bench.boxes.notices, (QStringList { notice, notice }));
         QVERIFY(logMessages(bench.log()).contains(TFormMain::FailureLinePrefix() + notice));
+    }
+
+    void aCharHoldingNulComesBackOrIsRefusedWithAReason()
+    {
+        // EV_TEXT is CHAR 4: A, U+0000, BC. SAP's library carries U+0000 in a
+        // CHAR; SOAP-RFC's XML 1.0 cannot, so its answer is refused and why is said.
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_NUL_CHAR"));
+        QCOMPARE(bench.boxes.notices, QStringList());
+        bench.press("ButtonCALL");
+        const platform::ClientDataSet &exp = bench.dataSet("ClientDataSet_exp");
+        QCOMPARE(exp.recordCount(), 1);
+        const QStringList log = logMessages(bench.log());
+        if (TransportUnderTest() == TestTransport::Rfc) {
+            QCOMPARE(bench.boxes.notices, QStringList());
+            QCOMPARE(exp.value(0, 1), QString::fromUtf16(u"A\u0000BC", 4));
+        } else {
+            QCOMPARE(bench.boxes.notices, QStringList { sap::CallFailedText() });
+            QVERIFY2(log.last().startsWith(TFormMain::FailureLinePrefix()) && log.last().contains(u"0x0"),
+                qPrintable(log.last()));
+            QCOMPARE(exp.value(0, 1), QString());
+        }
     }
 
     void aPasteTheRuleRefusesChangesNothing_data()
