@@ -11,6 +11,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Gbk.h"
 #include "sap/uSapBasic.h"
+#include "store/Notices.h"
 #include "store/TableFrame.h"
 #include "store/WorkbenchRows.h"
 #include "support/DataSetContents.h"
@@ -59,17 +60,17 @@ struct Described
             store::DeclareWorkbenchFields(*dataset, kind);
             dataset->createDataSet();
         }
-        sap::LoadImportParams(imp, sap::ParameterCondition(name, u'I'));
+        sap::LoadImportParams(imp, sap::ParameterCondition(name, u'I'), store::ShowNotice);
         for (int row = 0; row < imp.recordCount(); ++row) {
             if (sap::LoadImportStructure(imps, imp.value(row, 2), imp.value(row, 0)))
                 mark(imp, row);
         }
-        sap::LoadExportParams(exp, sap::ParameterCondition(name, u'E'));
+        sap::LoadExportParams(exp, sap::ParameterCondition(name, u'E'), store::ShowNotice);
         for (int row = 0; row < exp.recordCount(); ++row) {
             if (sap::LoadExportStructure(exps, exp.value(row, 2), exp.value(row, 0)))
                 mark(exp, row);
         }
-        sap::LoadTableParams(tab, sap::ParameterCondition(name, u'T'));
+        sap::LoadTableParams(tab, sap::ParameterCondition(name, u'T'), store::ShowNotice);
         for (int row = 0; row < tab.recordCount(); ++row) {
             pages.push_back(std::make_unique<Page>(tab.value(row, 0)));
             sap::LoadTableFields(pages.back()->ClientDataSet_Fra(), tab.value(row, 1));
@@ -142,7 +143,7 @@ struct Described
 
     void call(const QString &name, QString *failure = nullptr)
     {
-        sap::CallFunction(imp, imps, exp, exps, name, frames, failure);
+        sap::CallFunction(imp, imps, exp, exps, name, frames, store::ShowNotice, failure);
     }
 };
 
@@ -401,11 +402,11 @@ void TestSapEndToEnd::attributes()
     QFETCH(QString, group);
     QFETCH(QString, groupText);
 
-    const QString text = sap::GetFunctionText(function);
+    const QString text = sap::GetFunctionText(function, store::ShowNotice);
     QVERIFY2(texts.contains(text), qPrintable(text));
-    const QString foundGroup = sap::GetFunctionGroup(function);
+    const QString foundGroup = sap::GetFunctionGroup(function, store::ShowNotice);
     QCOMPARE(foundGroup, group);
-    const QString foundGroupText = sap::GetGroupText(foundGroup);
+    const QString foundGroupText = sap::GetGroupText(foundGroup, store::ShowNotice);
     if (groupText == u"科瓦林测试组")
         QVERIFY(foundGroupText == groupText || foundGroupText == u"Kovalin simulator: Chinese texts");
     else
@@ -429,7 +430,8 @@ void TestSapEndToEnd::notFound()
 {
     QFETCH(int, lookup);
     QFETCH(QString, name);
-    const QString value = lookup == 0 ? sap::GetFunctionText(name) : sap::GetGroupText(name);
+    const QString value = lookup == 0 ? sap::GetFunctionText(name, store::ShowNotice)
+                                      : sap::GetGroupText(name, store::ShowNotice);
     QCOMPARE(value, sap::NullMarker);
     // Not found, and not a failed call: the quote reached the server doubled.
     QCOMPARE(m_notices->notices, QStringList { sap::NotFoundText() });
@@ -438,12 +440,14 @@ void TestSapEndToEnd::notFound()
 void TestSapEndToEnd::logonFailureText()
 {
     useProfile(m_sim.url(), QStringLiteral("00"), SapSimProcess::client(), QStringLiteral("wrong"));
-    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText());
+    QCOMPARE(
+        sap::GetFunctionText(QStringLiteral("STFC_CONNECTION"), store::ShowNotice), sap::LogonFailedText());
     QCOMPARE(m_notices->notices, QStringList());
     ClientDataSet imp;
     store::DeclareWorkbenchFields(imp, WorkbenchDataSet::Imp);
     imp.createDataSet();
-    sap::LoadImportParams(imp, sap::ParameterCondition(QStringLiteral("STFC_CONNECTION"), u'I'));
+    sap::LoadImportParams(
+        imp, sap::ParameterCondition(QStringLiteral("STFC_CONNECTION"), u'I'), store::ShowNotice);
     sap::SapLogonControl().reset();
     QCOMPARE(imp.recordCount(), 0);
     // The fixed text, and below it the transport's reason.
@@ -510,7 +514,7 @@ void TestSapEndToEnd::longConditionReachesServer()
     ClientDataSet imp;
     store::DeclareWorkbenchFields(imp, WorkbenchDataSet::Imp);
     imp.createDataSet();
-    sap::LoadImportParams(imp, condition);
+    sap::LoadImportParams(imp, condition, store::ShowNotice);
     QCOMPARE(imp.recordCount(), 0);
     QCOMPARE(m_notices->notices, QStringList());
 
@@ -518,7 +522,7 @@ void TestSapEndToEnd::longConditionReachesServer()
     const QString long2 = QStringLiteral(
         "FUNCNAME = 'Z_KOV_TWO_STRUCTS' AND PARAMTYPE = 'I' AND PARAMETER <> 'NONE_OF_THEM'");
     QVERIFY(long2.size() > 72);
-    sap::LoadImportParams(imp, long2);
+    sap::LoadImportParams(imp, long2, store::ShowNotice);
     QCOMPARE(DataSetColumn(imp, 0), (QStringList { "IS_FIRST", "IS_SECOND" }));
     QCOMPARE(m_notices->notices, QStringList());
 }
@@ -851,7 +855,7 @@ void TestSapEndToEnd::dictionaryReadFault()
     QVERIFY(faulty.start({ QStringLiteral("--fault"), QStringLiteral("malformed"),
         QStringLiteral("--fault-on"), QStringLiteral("RFC_READ_TABLE") }));
     useProfile(faulty.url(), QStringLiteral("00"), SapSimProcess::client(), SapSimProcess::password());
-    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::NullMarker);
+    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION"), store::ShowNotice), sap::NullMarker);
     QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
     ClientDataSet page;
     QVERIFY(!sap::LoadTableFields(page, QStringLiteral("RFCTEST")));
