@@ -8,18 +8,16 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <optional>
-
 #include "dialogs/UnitFuncSearch.h"
 #include "sap/FunctionSearch.h"
 #include "sap/SapLogon.h"
 #include "store/Notices.h"
+#include "support/SapSimTestCase.h"
 #include "support/TestMain.h"
 #include "tst_app_workbenchfixture.h"
 
@@ -37,21 +35,11 @@ QList<QStringList> listed(const TFormFuncSearch &dialog)
 
 } // namespace
 
-class TestAppSearch final : public QObject
+class TestAppSearch final : public SapSimTestCase
 {
     Q_OBJECT
 
-    std::optional<SapSimProcess> m_sim;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_sim.emplace();
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
-    }
-    void cleanupTestCase() { m_sim.reset(); }
-
     void patternsBecomeLikeAndAreCheckedExactly_data()
     {
         QTest::addColumn<QString>("pattern");

@@ -8,16 +8,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStandardPaths>
-#include <QTabWidget>
 #include <QTest>
-
-#include <optional>
 
 #include "app/UnitFgrid.h"
 #include "platform/ClientDataSet.h"
 #include "sap/SapLogon.h"
 #include "support/DataSetContents.h"
+#include "support/SapSimTestCase.h"
 #include "support/TestMain.h"
 #include "support/WindowActivation.h"
 #include "tst_app_workbenchfixture.h"
@@ -25,18 +22,10 @@
 
 namespace {
 
-// Brings the grid's pages forward and gives it the keyboard focus, as a click would.
+// Gives the grid the keyboard focus in the active workbench, as a click would.
 bool focus(SimWorkbench &bench, widgets::DataGrid &grid)
 {
-    if (!ActivateWindow(*bench.window))
-        return false;
-    for (QWidget *w = &grid; w && w->parentWidget(); w = w->parentWidget()) {
-        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
-            if (tabs->indexOf(w) >= 0)
-                tabs->setCurrentWidget(w);
-    }
-    grid.setFocus(Qt::MouseFocusReason);
-    return QTest::qWaitFor([&] { return grid.hasFocus(); });
+    return FocusOnItsPages(*bench.window, grid);
 }
 
 // The grid's index of the value column in the row whose first field is key
@@ -80,22 +69,11 @@ bool typeAndLeave(widgets::DataGrid &grid, const QModelIndex &index, const QStri
 
 } // namespace
 
-class TestAppValues final : public QObject
+class TestAppValues final : public SapSimTestCase
 {
     Q_OBJECT
 
-    std::optional<SapSimProcess> m_sim;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_sim.emplace();
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
-    }
-
-    void cleanupTestCase() { m_sim.reset(); }
-
     void aValueItsFieldCannotHoldIsSaidMarkedAndNotSent_data()
     {
         QTest::addColumn<QString>("function");

@@ -147,6 +147,25 @@ struct Described
     }
 };
 
+// The columns of a table of logons that fail: the simulator's options (empty:
+// none of its own), the password given, and what the failure says over
+// SOAP-RFC ("why") and over RFC ("rfcWhy"), where the library's text differs.
+void addLogonFailureColumns()
+{
+    QTest::addColumn<QStringList>("simulator");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("rfcWhy");
+}
+
+// The row's "why" or "rfcWhy", whichever the transport under test gives.
+QString whyOverTransport()
+{
+    QFETCH(QString, why);
+    QFETCH(QString, rfcWhy);
+    return TransportUnderTest() == TestTransport::Rfc ? rfcWhy : why;
+}
+
 } // namespace
 
 class TestSapEndToEnd : public QObject
@@ -321,10 +340,7 @@ void TestSapEndToEnd::testConnectionRefusedRead()
 
 void TestSapEndToEnd::testConnectionSaysWhy_data()
 {
-    QTest::addColumn<QStringList>("simulator"); // its options; empty: nobody listens
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("why"); // over SOAP-RFC
-    QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
+    addLogonFailureColumns(); // simulator {"--port", "closed"}: nobody listens
     const QString right = SapSimProcess::password();
     QTest::newRow("wrong password") << QStringList {} << "Wrong1"
                                     << "登录被拒绝 (HTTP 401)"
@@ -348,10 +364,7 @@ void TestSapEndToEnd::testConnectionSaysWhy()
 {
     QFETCH(QStringList, simulator);
     QFETCH(QString, password);
-    QFETCH(QString, why);
-    QFETCH(QString, rfcWhy);
-    if (TransportUnderTest() == TestTransport::Rfc)
-        why = rfcWhy;
+    const QString why = whyOverTransport();
     SapSimProcess sim;
     QString server;
     if (simulator == QStringList { "--port", "closed" }) {
@@ -797,10 +810,7 @@ void TestSapEndToEnd::errorsAsSapGivesThem()
 {
     QFETCH(QString, function);
     QFETCH(QStringList, imports);
-    QFETCH(QString, why);
-    QFETCH(QString, rfcWhy);
-    if (TransportUnderTest() == TestTransport::Rfc)
-        why = rfcWhy;
+    const QString why = whyOverTransport();
     Described d(function);
     for (qsizetype i = 0; i + 1 < imports.size(); i += 2)
         Described::setValue(d.imp, imports[i], imports[i + 1]);
@@ -864,10 +874,7 @@ void TestSapEndToEnd::dictionaryReadFault()
 
 void TestSapEndToEnd::executionLogonSaysWhy_data()
 {
-    QTest::addColumn<QStringList>("simulator"); // empty: the test case's own
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("why"); // over SOAP-RFC
-    QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
+    addLogonFailureColumns(); // simulator empty: the test case's own
     const QString right = SapSimProcess::password();
     QTest::newRow("wrong password") << QStringList {} << "wrong"
                                     << "登录被拒绝 (HTTP 401)"
@@ -883,10 +890,7 @@ void TestSapEndToEnd::executionLogonSaysWhy()
 {
     QFETCH(QStringList, simulator);
     QFETCH(QString, password);
-    QFETCH(QString, why);
-    QFETCH(QString, rfcWhy);
-    if (TransportUnderTest() == TestTransport::Rfc)
-        why = rfcWhy;
+    const QString why = whyOverTransport();
     Described d(QStringLiteral("STFC_CONNECTION"));
     SapSimProcess other;
     if (!simulator.isEmpty())
