@@ -432,6 +432,7 @@ private Q_SLOTS:
         QCOMPARE(bench.boxes.notices, QStringList());
         const auto reversed = [](const QStringList &values) {
             QList<QStringList> rows;
+            // NOLINTNEXTLINE(modernize-loop-convert): from the last, plainer than a reversed view
             for (auto it = values.crbegin(); it != values.crend(); ++it)
                 rows << QStringList { *it };
             return rows;
