@@ -9,6 +9,7 @@
 #include "TransportLog.h"
 #include "platform/ClientDataSet.h"
 #include "sap/DescribedInterface.h"
+#include "store/Notices.h"
 #include "store/WorkbenchRows.h"
 
 namespace actions {
@@ -173,7 +174,8 @@ DescribeAction::Attributes DescribeAction::readAttributes()
 DescribeAction::Types DescribeAction::readTypes()
 {
     QStringList exceptions;
-    m_read = sap::ReadParameters(m_name, sap::DictionaryCatalog::MaxParameters, m_params, &exceptions);
+    m_read = sap::ReadParameters(
+        m_name, sap::DictionaryCatalog::MaxParameters, m_params, store::ShowNotice, &exceptions);
     const Types types = LoadTypes(m_read, m_params, m_catalog);
     sap::RememberDescription(m_name,
         types.shown && m_read == sap::ParametersRead::Read

@@ -7,6 +7,7 @@
 #include "sap/FunctionInvocation.h"
 #include "sap/SapLogon.h"
 #include "store/BapiMessages.h"
+#include "store/Notices.h"
 
 namespace actions {
 
@@ -33,7 +34,7 @@ Report ExecuteAction::run(TransportLog &transports)
     QString failure;
     QStringList cutTables;
     sap::CallFunction(m_sets.imp.rows, m_sets.imps.rows, m_sets.exp.rows, m_sets.exps.rows, m_name,
-        m_sets.frames, &failure, &cutTables);
+        m_sets.frames, store::ShowNotice, &failure, &cutTables);
     Report report { .lines = { QCoreApplication::translate("actions", "结束执行[%1]").arg(m_name) },
         .notices = {} };
     report.lines << cutTables;

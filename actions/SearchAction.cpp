@@ -2,6 +2,7 @@
 #include "SearchAction.h"
 
 #include "sap/SapLogon.h"
+#include "store/Notices.h"
 
 namespace actions {
 
@@ -11,7 +12,7 @@ SearchAction::SearchAction(QString pattern)
 
 SearchResult SearchAction::run() const
 {
-    SearchResult result { .found = sap::SearchFunctions(m_pattern), .report = {} };
+    SearchResult result { .found = sap::SearchFunctions(m_pattern, store::ShowNotice), .report = {} };
     if (result.found.ok && result.found.matches.isEmpty())
         result.report.notices << sap::NotFoundText();
     return result;

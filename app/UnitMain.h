@@ -180,27 +180,18 @@ private:
         platform::DataSource *DataSource_tab = nullptr;
     };
 
-    // One side of the parameters, the imports or the exports: its page, the
-    // names of its fields, and which of the designed datasets and controls
-    // are its own.
+    // One side of the parameters, the imports or the exports: its page and
+    // which of the designed data sources and controls are its own.
     struct ParameterSide
     {
         const app::ParameterPageSide *page;
         void (TFormMain::*expandClick)();
-        platform::ClientDataSet *Controls::*parameters;
-        platform::ClientDataSet *Controls::*structures;
         platform::DataSource *Controls::*parameterSource;
         platform::DataSource *Controls::*structureSource;
         widgets::DataGrid *Controls::*gridControl;
         widgets::DataGrid *Controls::*structureGridControl;
         QToolButton *Controls::*expandButtonControl;
         widgets::LazyPage *Controls::*pageControl;
-        const char *nameField;
-        const char *typeField;
-        const char *valueField;
-        // Appends one component row (parameter, component) to the structures.
-        void (*appendComponent)(
-            platform::ClientDataSet &structures, const QString &parameter, const QString &component);
     };
     static const ParameterSide ImportSide;
     static const ParameterSide ExportSide;

@@ -11,7 +11,6 @@
 
 #include "NamedObject.h"
 #include "ParameterPage.h"
-#include "platform/ClientDataSet.h"
 #include "store/Notices.h"
 #include "store/WorkbenchRows.h"
 #include "widgets/DataGrid.h"
@@ -22,41 +21,23 @@ using app::named;
 const TFormMain::ParameterSide TFormMain::ImportSide = {
     .page = &app::ImportPageSide,
     .expandClick = &TFormMain::Button_impkClick,
-    .parameters = &Controls::ClientDataSet_imp,
-    .structures = &Controls::ClientDataSet_imps,
     .parameterSource = &Controls::DataSource_imp,
     .structureSource = &Controls::DataSource_imps,
     .gridControl = &Controls::DBGrid_imp,
     .structureGridControl = &Controls::DBGrid_imps,
     .expandButtonControl = &Controls::Button_impk,
     .pageControl = &Controls::TabSheet_imp,
-    .nameField = "impField",
-    .typeField = "impType",
-    .valueField = "impValue",
-    .appendComponent =
-        [](platform::ClientDataSet &structures, const QString &parameter, const QString &component) {
-            store::AppendImportStructRow(structures, { parameter, component, QString() });
-        },
 };
 
 const TFormMain::ParameterSide TFormMain::ExportSide = {
     .page = &app::ExportPageSide,
     .expandClick = &TFormMain::Button_expsClick,
-    .parameters = &Controls::ClientDataSet_exp,
-    .structures = &Controls::ClientDataSet_exps,
     .parameterSource = &Controls::DataSource_exp,
     .structureSource = &Controls::DataSource_exps,
     .gridControl = &Controls::DBGrid_exp,
     .structureGridControl = &Controls::DBGrid_exps,
     .expandButtonControl = &Controls::Button_exps,
     .pageControl = &Controls::TabSheet_exp,
-    .nameField = "expField",
-    .typeField = "expType",
-    .valueField = "expValue",
-    .appendComponent =
-        [](platform::ClientDataSet &structures, const QString &parameter, const QString &component) {
-            store::AppendExportStructRow(structures, { parameter, component, QString() });
-        },
 };
 
 widgets::LazyPage *TFormMain::buildParameterPage(const ParameterSide &side)

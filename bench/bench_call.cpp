@@ -41,6 +41,7 @@
 #include "sap/FunctionInvocation.h"
 #include "sap/SapComponents.h"
 #include "sap/soap/SoapTransport.h"
+#include "store/Notices.h"
 #include "store/TableFrame.h"
 #include "store/WorkbenchRows.h"
 #include "support/ProcessMemory.h"
@@ -177,8 +178,8 @@ public:
 
     void callFunction()
     {
-        sap::CallFunction(
-            imp, imps, exp, exps, QStringLiteral("Z_KOV_BIG_TABLE"), store::TableFrameList { &page });
+        sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_KOV_BIG_TABLE"),
+            store::TableFrameList { &page }, store::ShowNotice);
     }
 
     platform::ClientDataSet imp, imps, exp, exps;

@@ -21,16 +21,21 @@ if(NOT EXISTS /usr/include/doctest/doctest.h)
 endif()
 
 include(ExternalProject)
-ExternalProject_Add(kovalin_windows
-    SOURCE_DIR ${PROJECT_SOURCE_DIR}/windows
-    BINARY_DIR ${CMAKE_BINARY_DIR}/windows
-    CMAKE_ARGS
-        -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
-        -DCMAKE_BUILD_TYPE=Release
-        -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
-    BUILD_ALWAYS ON
-    INSTALL_COMMAND ""
-)
+# Cross-builds windows/ as target NAME into FOLDER with the toolchain of ARCH.
+function(kovalin_windows_pieces name folder arch)
+    ExternalProject_Add(${name}
+        SOURCE_DIR ${PROJECT_SOURCE_DIR}/windows
+        BINARY_DIR ${CMAKE_BINARY_DIR}/${folder}
+        CMAKE_ARGS
+            -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-${arch}.cmake
+            -DCMAKE_BUILD_TYPE=Release
+            -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
+        BUILD_ALWAYS ON
+        INSTALL_COMMAND ""
+    )
+endfunction()
+
+kovalin_windows_pieces(kovalin_windows windows x86_64)
 set(KOVALIN_WINDOWS_BIN ${CMAKE_BINARY_DIR}/windows/bin)
 
 # The same for 32-bit Windows, where the 32-bit toolchain is installed
@@ -38,15 +43,6 @@ set(KOVALIN_WINDOWS_BIN ${CMAKE_BINARY_DIR}/windows/bin)
 # in process.
 find_program(KOVALIN_MINGW_I686_CXX i686-w64-mingw32-g++-posix)
 if(KOVALIN_MINGW_I686_CXX)
-    ExternalProject_Add(kovalin_windows_x86
-        SOURCE_DIR ${PROJECT_SOURCE_DIR}/windows
-        BINARY_DIR ${CMAKE_BINARY_DIR}/windows-x86
-        CMAKE_ARGS
-            -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-i686.cmake
-            -DCMAKE_BUILD_TYPE=Release
-            -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
-        BUILD_ALWAYS ON
-        INSTALL_COMMAND ""
-    )
+    kovalin_windows_pieces(kovalin_windows_x86 windows-x86 i686)
     set(KOVALIN_WINDOWS_X86_BIN ${CMAKE_BINARY_DIR}/windows-x86/bin)
 endif()

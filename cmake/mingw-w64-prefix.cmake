@@ -1,4 +1,4 @@
-# Included by the mingw-w64 toolchain files. With KOVALIN_WINDOWS_PREFIX
+# Included by mingw-w64-common.cmake. With KOVALIN_WINDOWS_PREFIX
 # naming an install of scripts/windows-qt (Qt, libcurl, libxml2, SQLite for
 # this architecture), the build finds them there and takes the build
 # machine's Qt tools (moc, rcc, uic) from /usr.

@@ -62,6 +62,10 @@ RFCTYPE RfcType(sapsim::DataType type)
         return nwrfc::RFCTYPE_STRING;
     case Kind::RawString:
         return nwrfc::RFCTYPE_XSTRING;
+    case Kind::DecFloat:
+        return type == sapsim::DataType::DecFloat16 ? nwrfc::RFCTYPE_DECF16 : nwrfc::RFCTYPE_DECF34;
+    case Kind::UtcLong:
+        return nwrfc::RFCTYPE_UTCLONG;
     }
     return nwrfc::RFCTYPE_CHAR;
 }

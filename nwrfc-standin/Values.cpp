@@ -45,6 +45,11 @@ QString RfcTypeName(const Field &field)
         return QStringLiteral("RFCTYPE_STRING");
     case Kind::RawString:
         return QStringLiteral("RFCTYPE_XSTRING");
+    case Kind::DecFloat:
+        return field.type->type == sapsim::DataType::DecFloat16 ? QStringLiteral("RFCTYPE_DECF16")
+                                                                : QStringLiteral("RFCTYPE_DECF34");
+    case Kind::UtcLong:
+        return QStringLiteral("RFCTYPE_UTCLONG");
     }
     return QString();
 }
@@ -86,7 +91,7 @@ QChar LocaleDecimalPoint()
 
 bool IsNumber(const Field &field)
 {
-    return KindOf(field) == Kind::Float || KindOf(field) == Kind::Packed;
+    return KindOf(field) == Kind::Float || KindOf(field) == Kind::Packed || KindOf(field) == Kind::DecFloat;
 }
 
 // A number's text as the library reads it in the locale: up to the first

@@ -148,35 +148,34 @@ qsizetype CellStore::recordBytes(std::uint32_t at) const
         qsizetype(sizeof(std::uint32_t)) * (1 + count) + qsizetype(length) * (words[0] & Wide ? 2 : 1));
 }
 
+CellStore::Span CellStore::recordSpan(const std::uint32_t *words, int field)
+{
+    const std::uint32_t count = words[0] >> 2;
+    if (!(words[0] & Sparse))
+        return { field == 0 ? 0u : words[field], words[field + 1], count };
+    // Pairs of field number and end, in field order.
+    const std::uint32_t *first = words + 1;
+    std::uint32_t low = 0;
+    std::uint32_t high = count / 2;
+    while (low < high) {
+        const std::uint32_t middle = (low + high) / 2;
+        if (first[2 * middle] < std::uint32_t(field))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low == count / 2 || first[2 * low] != std::uint32_t(field))
+        return { 0, 0, count };
+    return { low == 0 ? 0u : first[2 * low - 1], first[2 * low + 1], count };
+}
+
 CellStore::Cell CellStore::recordCell(std::uint32_t at, int field) const
 {
     const std::uint32_t *words = record(at);
-    const std::uint32_t count = words[0] >> 2;
-    std::uint32_t from = 0;
-    std::uint32_t to = 0;
-    if (words[0] & Sparse) {
-        // Pairs of field number and end, in field order.
-        const std::uint32_t *first = words + 1;
-        std::uint32_t low = 0;
-        std::uint32_t high = count / 2;
-        while (low < high) {
-            const std::uint32_t middle = (low + high) / 2;
-            if (first[2 * middle] < std::uint32_t(field))
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        if (low == count / 2 || first[2 * low] != std::uint32_t(field))
-            return {};
-        from = low == 0 ? 0u : first[2 * low - 1];
-        to = first[2 * low + 1];
-    } else {
-        from = field == 0 ? 0u : words[field];
-        to = words[field + 1];
-    }
+    const Span span = recordSpan(words, field);
     const bool wide = words[0] & Wide;
-    const quint32 text = ((at & ~Record) << 2) + quint32(sizeof(std::uint32_t)) * (1 + count);
-    return ClientDataSetValues::refAt(text + from * (wide ? 2 : 1), to - from, wide);
+    const quint32 text = ((at & ~Record) << 2) + quint32(sizeof(std::uint32_t)) * (1 + span.count);
+    return ClientDataSetValues::refAt(text + span.from * (wide ? 2 : 1), span.to - span.from, wide);
 }
 
 CellStore::Cell CellStore::cellAt(int row, int field) const
@@ -215,7 +214,21 @@ void CellStore::reserve(int rows)
 
 QAnyStringView CellStore::text(int row, int field) const
 {
-    return m_values.view(cellAt(row, field));
+    const std::uint32_t at = m_rowAt[std::size_t(row)];
+    if (at == NoCells)
+        return QLatin1StringView();
+    if (!(at & Record))
+        return m_values.view(m_cells[std::size_t(at) * std::size_t(m_fields) + std::size_t(field)]);
+    // A record's cell straight from its ends, as a grid or a request reads every one.
+    const std::uint32_t *words = record(at);
+    const Span span = recordSpan(words, field);
+    if (span.to == span.from)
+        return QLatin1StringView(); // empty is null, as for the other rows
+    const auto *text = reinterpret_cast<const char *>(words + 1 + span.count);
+    if (words[0] & Wide)
+        return QStringView(
+            reinterpret_cast<const char16_t *>(text) + span.from, qsizetype(span.to - span.from));
+    return QLatin1StringView(text + span.from, qsizetype(span.to - span.from));
 }
 
 bool CellStore::write(int row, int field, QStringView text)

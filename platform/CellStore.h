@@ -112,6 +112,14 @@ private:
     }
     // Where the cell's text stands, whatever the row's kind.
     Cell cellAt(int row, int field) const;
+    // Where a record's cell starts and ends in its text, and how many words of ends come first.
+    struct Span
+    {
+        std::uint32_t from;
+        std::uint32_t to;
+        std::uint32_t count;
+    };
+    static Span recordSpan(const std::uint32_t *words, int field);
     Cell recordCell(std::uint32_t at, int field) const;
     qsizetype recordBytes(std::uint32_t at) const;
     bool appendRecord(const void *text, qsizetype length, bool wide, const std::uint32_t *ends);

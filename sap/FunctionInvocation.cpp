@@ -5,7 +5,6 @@
 #include "FunctionsScope.h"
 #include "SapLogon.h"
 #include "platform/ClientDataSet.h"
-#include "store/Notices.h"
 #include "store/Workbench.h"
 #include "store/WorkbenchRows.h"
 
@@ -175,7 +174,7 @@ QString TableCutText(const QString &table, int shownRows)
 
 void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, platform::ClientDataSet &exp,
     platform::ClientDataSet &exps, const QString &functionName, const store::TableFrameList &frames,
-    QString *failure, QStringList *notes, int shownRows)
+    const Tell &tell, QString *failure, QStringList *notes, int shownRows)
 {
     if (failure)
         failure->clear();
@@ -183,12 +182,12 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
     if (const QString refused = RefusedValue(imp, imps, frames); !refused.isEmpty()) {
         if (failure)
             *failure = refused;
-        store::ShowNotice(refused);
+        tell(refused);
         return;
     }
     const auto *workbench = store::FormMain();
     if (!SapLogon(workbench ? workbench->CurrentProfile() : QString(), failure)) {
-        ShowLogonFailure();
+        TellLogonFailure(tell);
         return;
     }
     // An error while the control is made goes to the caller, without logoff.
@@ -206,14 +205,14 @@ void CallFunction(platform::ClientDataSet &imp, platform::ClientDataSet &imps, p
         } else {
             if (failure)
                 *failure = FromSap(function.lastFailure());
-            store::ShowNotice(CallFailedText());
+            tell(CallFailedText());
         }
     } catch (const std::exception &e) {
         if (failure)
             *failure = QString::fromUtf8(e.what());
-        store::ShowNotice(CallFailedText());
+        tell(CallFailedText());
     } catch (...) {
-        store::ShowNotice(CallFailedText());
+        tell(CallFailedText());
     }
 }
 

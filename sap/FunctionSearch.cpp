@@ -7,7 +7,6 @@
 #include "DictionaryReads.h"
 #include "RemoteTableRead.h"
 #include "SapLogon.h"
-#include "store/Notices.h"
 
 #include <algorithm>
 
@@ -20,15 +19,15 @@ constexpr int NameWidth = 30;
 // Names per TFTIT read: each adds one comparison to the condition.
 constexpr int NamesPerTextRead = 40;
 
-bool Report(const ReadResult &result)
+bool Report(const ReadResult &result, const Tell &tell)
 {
     switch (result.outcome) {
     case ReadOutcome::LogonFailed:
-        ShowLogonFailure();
+        TellLogonFailure(tell);
         return false;
     case ReadOutcome::CallFailed:
     case ReadOutcome::Error:
-        store::ShowNotice(CallFailedText());
+        tell(CallFailedText());
         return false;
     case ReadOutcome::Read:
         return true;
@@ -60,7 +59,7 @@ bool MatchesPattern(const QString &name, const QString &pattern)
     return re.match(name).hasMatch();
 }
 
-FunctionSearchResult SearchFunctions(const QString &pattern, int limit)
+FunctionSearchResult SearchFunctions(const QString &pattern, const Tell &tell, int limit)
 {
     FunctionSearchResult result;
     // The directory read and every text read share one logon.
@@ -78,7 +77,7 @@ FunctionSearchResult SearchFunctions(const QString &pattern, int limit)
                 names << name;
         },
         {}, limit + 1);
-    if (!Report(directory))
+    if (!Report(directory, tell))
         return result;
     std::sort(names.begin(), names.end());
     result.truncated = directory.rowCount > limit;
@@ -96,7 +95,7 @@ FunctionSearchResult SearchFunctions(const QString &pattern, int limit)
             { QStringLiteral("FUNCNAME"), QStringLiteral("STEXT") }, [&](const QString &line) {
                 texts.insert(line.left(NameWidth).trimmed(), line.mid(NameWidth).trimmed());
             });
-        if (!Report(read))
+        if (!Report(read, tell))
             return result;
     }
     for (const QString &name : std::as_const(names))

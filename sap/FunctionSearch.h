@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "Telling.h"
+
 // Finding remote-enabled function modules by a name with wildcards.
 namespace sap {
 
@@ -19,7 +21,7 @@ struct FunctionMatch
 
 struct FunctionSearchResult
 {
-    bool ok = false; // false: the logon or a read failed (a notice was shown)
+    bool ok = false; // false: the logon or a read failed (a notice was told)
     QList<FunctionMatch> matches; // in name order
     bool truncated = false; // more modules match than are listed
 };
@@ -36,8 +38,9 @@ bool MatchesPattern(const QString &name, const QString &pattern);
 
 // TFDIR rows with FMODE 'R' whose FUNCNAME is LIKE the pattern, at most limit
 // of them, and their TFTIT short texts in the logon language (SPRAS =
-// SY-LANGU). Each read logs on and off on its own. A failed logon shows
+// SY-LANGU). Each read logs on and off on its own. A failed logon tells
 // "SAP系统登录失败,请检查网络连接是否正确.", a failed read "接口调用失败.".
-FunctionSearchResult SearchFunctions(const QString &pattern, int limit = FunctionSearchLimit);
+FunctionSearchResult SearchFunctions(
+    const QString &pattern, const Tell &tell, int limit = FunctionSearchLimit);
 
 } // namespace sap

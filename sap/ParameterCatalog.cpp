@@ -6,7 +6,6 @@
 #include "SapLogon.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Gbk.h"
-#include "store/Notices.h"
 #include "store/WorkbenchRows.h"
 
 namespace sap {
@@ -16,19 +15,20 @@ namespace {
 // A FUPARAREF line holds PARAMETER (30 characters) and then STRUCTURE.
 constexpr qsizetype ParameterWidth = 30;
 
-template <typename AppendLine> void LoadParams(const QString &condition, AppendLine appendLine)
+template <typename AppendLine>
+void LoadParams(const QString &condition, const Tell &tell, AppendLine appendLine)
 {
     RemoteTableRead(
         QStringLiteral("FUPARAREF"), condition, { QStringLiteral("PARAMETER"), QStringLiteral("STRUCTURE") },
         [&](const QString &line) { appendLine(line.left(ParameterWidth), line.mid(ParameterWidth)); },
-        [](const ReadResult &result) {
+        [&](const ReadResult &result) {
             switch (result.outcome) {
             case ReadOutcome::LogonFailed:
-                ShowLogonFailure();
+                TellLogonFailure(tell);
                 break;
             case ReadOutcome::CallFailed:
             case ReadOutcome::Error:
-                store::ShowNotice(CallFailedText());
+                tell(CallFailedText());
                 break;
             case ReadOutcome::Read:
                 break;
@@ -44,29 +44,29 @@ QString ParameterCondition(const QString &functionName, QChar kind)
         + QuoteLiteral(QString(kind)) + QStringLiteral(" AND R3STATE = 'A'");
 }
 
-void LoadImportParams(platform::ClientDataSet &dataset, const QString &condition)
+void LoadImportParams(platform::ClientDataSet &dataset, const QString &condition, const Tell &tell)
 {
-    LoadParams(condition, [&](const QString &name, const QString &type) {
+    LoadParams(condition, tell, [&](const QString &name, const QString &type) {
         store::AppendImportRow(dataset, { name, QString(), type });
     });
 }
 
-void LoadExportParams(platform::ClientDataSet &dataset, const QString &condition)
+void LoadExportParams(platform::ClientDataSet &dataset, const QString &condition, const Tell &tell)
 {
-    LoadParams(condition, [&](const QString &name, const QString &type) {
+    LoadParams(condition, tell, [&](const QString &name, const QString &type) {
         store::AppendExportRow(dataset, { name, QString(), type });
     });
 }
 
-void LoadTableParams(platform::ClientDataSet &dataset, const QString &condition)
+void LoadTableParams(platform::ClientDataSet &dataset, const QString &condition, const Tell &tell)
 {
-    LoadParams(condition, [&](const QString &name, const QString &type) {
+    LoadParams(condition, tell, [&](const QString &name, const QString &type) {
         store::AppendTableParamRow(dataset, { name, type });
     });
 }
 
-ParametersRead ReadParameters(
-    const QString &functionName, int limit, QList<DescribedParameter> &parameters, QStringList *exceptions)
+ParametersRead ReadParameters(const QString &functionName, int limit, QList<DescribedParameter> &parameters,
+    const Tell &tell, QStringList *exceptions)
 {
     parameters.clear();
     if (exceptions)
@@ -87,9 +87,9 @@ ParametersRead ReadParameters(
                 *exceptions << line.left(ParameterWidth).trimmed();
             }
         },
-        [](const ReadResult &result) {
+        [&](const ReadResult &result) {
             if (result.outcome == ReadOutcome::CallFailed || result.outcome == ReadOutcome::Error)
-                store::ShowNotice(CallFailedText());
+                tell(CallFailedText());
         },
         limit + 1);
     switch (result.outcome) {

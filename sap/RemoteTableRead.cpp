@@ -4,7 +4,6 @@
 #include "DictionaryReads.h"
 #include "FunctionsScope.h"
 #include "SapLogon.h"
-#include "store/Notices.h"
 #include "store/Workbench.h"
 
 namespace sap {
@@ -128,7 +127,7 @@ ReadResult RemoteTableRead(const QString &table, const QString &condition, const
     return result;
 }
 
-QString ReadTableValue(const QString &table, const QString &condition, const QString &field)
+QString ReadTableValue(const QString &table, const QString &condition, const QString &field, const Tell &tell)
 {
     QString value = NullMarker;
     bool found = false;
@@ -148,33 +147,33 @@ QString ReadTableValue(const QString &table, const QString &condition, const QSt
             case ReadOutcome::CallFailed:
             case ReadOutcome::Error:
                 value = NullMarker;
-                store::ShowNotice(CallFailedText());
+                tell(CallFailedText());
                 break;
             case ReadOutcome::Read:
                 if (result.rowCount <= 0)
-                    store::ShowNotice(NotFoundText());
+                    tell(NotFoundText());
                 break;
             }
         });
     return value;
 }
 
-QString GetFunctionText(const QString &functionName)
+QString GetFunctionText(const QString &functionName, const Tell &tell)
 {
     return ReadTableValue(QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = ") + QuoteLiteral(functionName),
-        QStringLiteral("STEXT"));
+        QStringLiteral("STEXT"), tell);
 }
 
-QString GetFunctionGroup(const QString &functionName)
+QString GetFunctionGroup(const QString &functionName, const Tell &tell)
 {
     return ReadTableValue(QStringLiteral("V_FDIR"),
-        QStringLiteral("FUNCNAME = ") + QuoteLiteral(functionName), QStringLiteral("AREA"));
+        QStringLiteral("FUNCNAME = ") + QuoteLiteral(functionName), QStringLiteral("AREA"), tell);
 }
 
-QString GetGroupText(const QString &groupName)
+QString GetGroupText(const QString &groupName, const Tell &tell)
 {
     return ReadTableValue(QStringLiteral("TLIBT"), QStringLiteral("AREA = ") + QuoteLiteral(groupName),
-        QStringLiteral("AREAT"));
+        QStringLiteral("AREAT"), tell);
 }
 
 } // namespace sap

@@ -59,7 +59,7 @@ void NewLogonState()
     SapConnection() = SapLogonControl()->newConnection();
 }
 
-void Tell(QString *failure, const QString &why)
+void SetFailure(QString *failure, const QString &why)
 {
     if (failure)
         *failure = why;
@@ -70,9 +70,9 @@ void TellError(QString *failure)
     try {
         throw;
     } catch (const std::exception &error) {
-        Tell(failure, QString::fromUtf8(error.what()));
+        SetFailure(failure, QString::fromUtf8(error.what()));
     } catch (...) {
-        Tell(failure, QCoreApplication::translate("sap", "未知错误"));
+        SetFailure(failure, QCoreApplication::translate("sap", "未知错误"));
     }
 }
 
@@ -81,7 +81,8 @@ bool LogonWithValues(const QString &system, const QString &client, const QString
 {
     const auto number = SystemNumber(systemNumber);
     if (!number) {
-        Tell(failure, QCoreApplication::translate("sap", "系统编号 \"%1\" 不是十进制数").arg(systemNumber));
+        SetFailure(
+            failure, QCoreApplication::translate("sap", "系统编号 \"%1\" 不是十进制数").arg(systemNumber));
         return false;
     }
     SapConnection()->setSystem(ToSap(system));
@@ -93,30 +94,30 @@ bool LogonWithValues(const QString &system, const QString &client, const QString
     SapLogonControl()->setEnabled(false);
     if (SapConnection()->logon(0, true))
         return true;
-    Tell(failure, FromSap(SapConnection()->lastFailure()));
+    SetFailure(failure, FromSap(SapConnection()->lastFailure()));
     return false;
 }
 
 bool LogonWithProfile(const QString &description, QString *failure)
 {
-    Tell(failure, QString());
+    SetFailure(failure, QString());
     try {
         NewLogonState();
         Action().telling = ActionLogon::Telling::AsLogon;
         auto *workbench = store::FormMain();
         if (workbench && workbench->DbConnectionString().isEmpty()) {
             // Start-up has said that the file is missing: no logon was tried.
-            Tell(failure, QCoreApplication::translate("sap", "配置文件不存在."));
+            SetFailure(failure, QCoreApplication::translate("sap", "配置文件不存在."));
             Action().telling = ActionLogon::Telling::OwnWords;
             return false;
         }
         if (!workbench) {
-            Tell(failure, QCoreApplication::translate("sap", "没有可读取配置的工作台"));
+            SetFailure(failure, QCoreApplication::translate("sap", "没有可读取配置的工作台"));
             return false;
         }
         const auto profile = store::ReadProfile(workbench->ADOQuery_tmp(), description);
         if (!profile) {
-            Tell(failure,
+            SetFailure(failure,
                 description.isEmpty()
                     ? NoDefaultProfileText()
                     : QCoreApplication::translate("sap", "没有连接参数 \"%1\"").arg(description));
@@ -131,7 +132,7 @@ bool LogonWithProfile(const QString &description, QString *failure)
     } catch (const store::UnreadablePassword &unreadable) {
         // No logon is tried: a password that cannot be read would only
         // count as a failed logon against the user.
-        Tell(failure, QString::fromUtf8(unreadable.what()));
+        SetFailure(failure, QString::fromUtf8(unreadable.what()));
         store::ShowError(QString::fromUtf8(unreadable.what()));
         Action().telling = ActionLogon::Telling::AlreadyTold;
         return false;
@@ -146,7 +147,7 @@ bool LogonWithProfile(const QString &description, QString *failure)
 bool SapLogon(const QString &description, QString *failure)
 {
     if (Action().depth > 0 && Action().state != ActionLogon::State::None) {
-        Tell(failure, Action().failure);
+        SetFailure(failure, Action().failure);
         return Action().state == ActionLogon::State::LoggedOn;
     }
     QString why;
@@ -161,7 +162,7 @@ bool SapLogon(const QString &description, QString *failure)
         }
         throw;
     }
-    Tell(failure, why);
+    SetFailure(failure, why);
     Action().lastFailure = loggedOn ? QString() : why;
     if (Action().depth > 0) {
         Action().state = loggedOn ? ActionLogon::State::LoggedOn : ActionLogon::State::Failed;
@@ -173,7 +174,7 @@ bool SapLogon(const QString &description, QString *failure)
 bool SapLogonWith(const QString &system, const QString &client, const QString &server,
     const QString &systemNumber, const QString &user, const QString &password, QString *failure)
 {
-    Tell(failure, QString());
+    SetFailure(failure, QString());
     try {
         NewLogonState();
         return LogonWithValues(system, client, server, systemNumber, user, Secret(password), failure);
@@ -198,7 +199,7 @@ bool SapTestConnection(const QString &system, const QString &client, const QStri
             result = function.call();
             if (!result) {
                 const QString why = FromSap(function.lastFailure());
-                Tell(failure,
+                SetFailure(failure,
                     why.isEmpty() ? QCoreApplication::translate("sap", "读取 T001 失败")
                                   : QCoreApplication::translate("sap", "读取 T001 失败: %1").arg(why));
             }
@@ -265,10 +266,10 @@ QString LogonFailedNotice()
     return why.isEmpty() ? LogonFailedText() : LogonFailedText() + u'\n' + why;
 }
 
-void ShowLogonFailure()
+void TellLogonFailure(const Tell &tell)
 {
     if (const QString notice = LogonFailedNotice(); !notice.isEmpty())
-        store::ShowNotice(notice);
+        tell(notice);
 }
 
 QString LastTransport()

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "SapComponents.h"
+#include "Telling.h"
 #include "TextConversion.h"
 
 // Logon and logoff of the one current SAP logon.
@@ -85,7 +86,7 @@ inline QString NoDefaultProfileText()
 // key that cannot be read); the reason alone when no logon could be tried
 // (no database file).
 QString LogonFailedNotice();
-// Shows LogonFailedNotice() unless it is empty.
-void ShowLogonFailure();
+// Tells LogonFailedNotice() unless it is empty.
+void TellLogonFailure(const Tell &tell);
 
 } // namespace sap

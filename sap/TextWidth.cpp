@@ -105,6 +105,7 @@ QChar IntTypeOf(const QString &dataType)
         { "STRG", u'g' },
         { "SSTR", u'g' },
         { "RSTR", u'y' },
+        { "UTCL", u'p' },
     };
     const QString name = dataType.trimmed().toUpper();
     for (const auto &entry : types) {

@@ -103,6 +103,24 @@ QString TimeProblem(QStringView value)
     return QString();
 }
 
+// UTCLONG as SAP's library writes it: 2024-02-29T23:59:59.9999999, a day of
+// the calendar and a time of the day to 100 ns, or the initial value.
+QString UtcLongProblem(QStringView value)
+{
+    if (value == u"0000-00-00T00:00:00.0000000")
+        return QString();
+    const bool shape = value.size() == 27 && value[4] == u'-' && value[7] == u'-' && value[10] == u'T'
+        && value[13] == u':' && value[16] == u':' && value[19] == u'.' && AllDigits(value.first(4))
+        && AllDigits(value.sliced(20));
+    if (!shape)
+        return QCoreApplication::translate("sap", "应为时间戳 YYYY-MM-DDTHH:MM:SS.fffffff");
+    const QString day = value.first(10).toString();
+    const QString time = value.sliced(11, 8).toString();
+    if (!DateProblem(day).isEmpty() || day == u"0000-00-00" || !TimeProblem(time).isEmpty())
+        return QCoreApplication::translate("sap", "时间戳不存在");
+    return QString();
+}
+
 struct IntegerRange
 {
     std::int64_t low;
@@ -306,6 +324,8 @@ QString TypeProblem(const ValueType &type, QStringView value)
     case u'X':
     case u'y':
         return BytesProblem(type, value);
+    case u'p':
+        return UtcLongProblem(value);
     default:
         return QString(); // STRING and what else holds any text
     }

@@ -38,6 +38,7 @@ ValueType ValueTypeOf(const Component &component);
 //    decimals than the field has and no more digits before the point;
 //    floating point and decimal floating point numbers as SAP writes them;
 //  - RAW and XSTRING: an even number of hex digits, RAW at most LENG bytes;
+//  - UTCLONG: 2024-02-29T23:59:59.9999999 or 0000-00-00T00:00:00.0000000;
 //  - every type: no character XML 1.0 cannot carry (U+0000, the control
 //    characters but tab and line ends, U+FFFE, U+FFFF, an unpaired
 //    surrogate), which SOAP-RFC could not send.

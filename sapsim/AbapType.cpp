@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QRegularExpression>
 
 #include <cctype>
 #include <charconv>
@@ -102,6 +103,74 @@ std::optional<QString> rawValue(const ScalarType &type, QByteArray bytes, QStrin
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
+// A decimal floating point number as written, sign first: digits with at most
+// one point and an optional exponent; no more significant digits than the
+// type has (16, 34), and the exponent within its range.
+std::optional<QString> decFloatValue(const ScalarType &type, const QString &text, QString *error)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]{1,5}))?$"));
+    const QRegularExpressionMatch match = shape.match(text);
+    const QString whole = match.captured(2);
+    const QString fraction = match.captured(3);
+    if (!match.hasMatch() || (whole.isEmpty() && fraction.isEmpty())) {
+        fail(error, QStringLiteral("\"%1\" is no decimal floating point number").arg(text));
+        return std::nullopt;
+    }
+    const bool wide = type.type == DataType::DecFloat34;
+    const QString digits = whole + fraction;
+    qsizetype first = 0;
+    while (first < digits.size() && digits.at(first) == u'0')
+        ++first;
+    qsizetype last = digits.size();
+    while (last > first && digits.at(last - 1) == u'0')
+        --last;
+    const int exponent = match.captured(4).toInt();
+    if (first < last) {
+        const qsizetype top = whole.size() - first - 1 + exponent;
+        const qsizetype bottom = whole.size() - last + exponent;
+        if (last - first > (wide ? 34 : 16) || top > (wide ? 6144 : 384) || bottom < (wide ? -6176 : -398)) {
+            fail(error, QStringLiteral("%1 overflows type %2").arg(text, dataTypeName(type.type)));
+            return std::nullopt;
+        }
+    }
+    return match.captured(1) == u"+" ? text.mid(1) : text;
+}
+
+// A UTC time stamp to 100 ns: 2024-02-29T23:59:59.9999999, or the initial
+// 0000-00-00T00:00:00.0000000 (as SAP's connector tests see them over RFC).
+std::optional<QString> utcLongValue(const QString &text, QString *error)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})\\.[0-9]{7}$"));
+    if (text.isEmpty() || text == u"0000-00-00T00:00:00.0000000")
+        return text;
+    const QRegularExpressionMatch match = shape.match(text);
+    const bool real = match.hasMatch()
+        && QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()).isValid()
+        && match.captured(1).toInt() > 0
+        && validTime(QString(match.captured(4) + match.captured(5) + match.captured(6)));
+    if (!real) {
+        fail(error, QStringLiteral("Cannot convert %1 to RFCTYPE_UTCLONG : illegal format").arg(text));
+        return std::nullopt;
+    }
+    return text;
+}
+
+// RAW and XSTRING from their hex text.
+std::optional<QString> hexValue(const ScalarType &type, const QString &text, QString *error)
+{
+    const QByteArray latin = text.toLatin1();
+    bool hex = latin.size() % 2 == 0;
+    for (char c : latin)
+        hex = hex && std::isxdigit(static_cast<unsigned char>(c));
+    if (!hex) {
+        fail(error, QStringLiteral("\"%1\" is no hexadecimal value").arg(text));
+        return std::nullopt;
+    }
+    return rawValue(type, QByteArray::fromHex(latin), error);
+}
+
 // Numbers in an RFC_READ_TABLE slot: right-aligned, sign last (blank when
 // positive), cut on the left behind a '*' when too wide.
 QString numberSlot(const QString &internal, int width)
@@ -162,6 +231,11 @@ Kind kindOf(DataType type)
         return Kind::String;
     case DataType::RawString:
         return Kind::RawString;
+    case DataType::DecFloat16:
+    case DataType::DecFloat34:
+        return Kind::DecFloat;
+    case DataType::UtcLong:
+        return Kind::UtcLong;
     }
     return Kind::CharLike;
 }
@@ -207,6 +281,12 @@ QString dataTypeName(DataType type)
         return QStringLiteral("STRG");
     case DataType::RawString:
         return QStringLiteral("RSTR");
+    case DataType::DecFloat16:
+        return QStringLiteral("D16D");
+    case DataType::DecFloat34:
+        return QStringLiteral("D34D");
+    case DataType::UtcLong:
+        return QStringLiteral("UTCL");
     }
     return QString();
 }
@@ -240,6 +320,12 @@ QChar internalType(DataType type)
         return u'g';
     case DataType::RawString:
         return u'y';
+    case DataType::DecFloat16:
+        return u'a';
+    case DataType::DecFloat34:
+        return u'e';
+    case DataType::UtcLong:
+        return u'p';
     default:
         return u'C';
     }
@@ -272,7 +358,10 @@ int internalLength(const ScalarType &type, bool unicode)
         return type.leng;
     case Kind::String:
     case Kind::RawString:
+    case Kind::UtcLong:
         return 8;
+    case Kind::DecFloat:
+        return type.type == DataType::DecFloat16 ? 8 : 16;
     }
     return 0;
 }
@@ -290,7 +379,10 @@ int alignment(const ScalarType &type, bool unicode)
     case Kind::Float:
     case Kind::String:
     case Kind::RawString:
+    case Kind::UtcLong:
         return 8;
+    case Kind::DecFloat:
+        return internalLength(type);
     case Kind::Packed:
     case Kind::Raw:
         return 1;
@@ -319,6 +411,10 @@ QString initialValue(const ScalarType &type)
         return formatDecimal(false, QString(), QString(type.decimals, u'0'));
     case Kind::Raw:
         return QString(type.leng * 2, u'0');
+    case Kind::DecFloat:
+        return QStringLiteral("0");
+    case Kind::UtcLong:
+        return QString(); // the initial time stamp: nothing [U: how SAP writes it]
     }
     return QString();
 }
@@ -358,18 +454,13 @@ std::optional<QString> normalizeInternal(const ScalarType &type, const QString &
         return floatValue(text.isEmpty() ? QStringLiteral("0") : text, error);
     case Kind::Packed:
         return parseDecimal(text.isEmpty() ? QStringLiteral("0") : text, type.leng, type.decimals, error);
+    case Kind::DecFloat:
+        return decFloatValue(type, text.isEmpty() ? QStringLiteral("0") : text.trimmed(), error);
+    case Kind::UtcLong:
+        return utcLongValue(text.trimmed(), error);
     case Kind::Raw:
-    case Kind::RawString: {
-        const QByteArray latin = text.toLatin1();
-        bool hex = latin.size() % 2 == 0;
-        for (char c : latin)
-            hex = hex && std::isxdigit(static_cast<unsigned char>(c));
-        if (!hex) {
-            fail(error, QStringLiteral("\"%1\" is no hexadecimal value").arg(text));
-            return std::nullopt;
-        }
-        return rawValue(type, QByteArray::fromHex(latin), error);
-    }
+    case Kind::RawString:
+        return hexValue(type, text, error);
     }
     return text;
 }

@@ -30,6 +30,9 @@ enum class DataType {
     Clnt,
     String,
     RawString,
+    DecFloat16,
+    DecFloat34,
+    UtcLong,
 };
 
 // An elementary type: data type, length in characters (LENG) and decimals.
@@ -40,11 +43,24 @@ struct ScalarType
     int decimals = 0;
 };
 
-enum class Kind { CharLike, Numc, Date, Time, Integer, Float, Packed, Raw, String, RawString };
+enum class Kind {
+    CharLike,
+    Numc,
+    Date,
+    Time,
+    Integer,
+    Float,
+    Packed,
+    Raw,
+    String,
+    RawString,
+    DecFloat,
+    UtcLong
+};
 
 Kind kindOf(DataType type);
 QString dataTypeName(DataType type); // CHAR, NUMC, DATS, ...
-QChar internalType(DataType type); // INTTYPE / EXID letter: C, N, D, T, b, s, I, 8, F, X, P, g, y
+QChar internalType(DataType type); // INTTYPE / EXID letter: C, N, D, T, b, s, I, 8, F, X, P, g, y, a, e, p
 bool isNumeric(DataType type); // compared as numbers in conditions
 int internalLength(const ScalarType &type, bool unicode = true); // bytes (INTLEN)
 int alignment(const ScalarType &type, bool unicode = true); // byte alignment in a structure
@@ -53,7 +69,9 @@ int alignment(const ScalarType &type, bool unicode = true); // byte alignment in
 // character types without trailing blanks, NUMC with leading zeros, DATS
 // YYYYMMDD, TIMS HHMMSS, integers and packed numbers as plain decimal text
 // ("-1.23", always with the type's decimals), floats as on the wire, RAW as
-// upper-case hex of exactly LENG bytes.
+// upper-case hex of exactly LENG bytes, decimal floating point numbers as
+// they were written (sign first, an exponent kept: 9.999999999999999E+384),
+// UTCLONG as 2024-02-29T23:59:59.9999999.
 QString initialValue(const ScalarType &type);
 
 // Brings a value a module or the data file produced into the internal form

@@ -186,6 +186,10 @@ QList<StructureDecl> valueStructures()
         structure("ZKOV_TYPES",
             { field("TEXT", T::String, 0, "STRING"), field("BYTES", T::RawString, 0, "XSTRING"), price,
                 weight, field("BIG", T::Int8, 19, "INT8") }),
+        // Decimal floating point numbers and a UTC time stamp, at their limits in the tests.
+        structure("ZKOV_LIMITS",
+            { field("DF16", T::DecFloat16, 16, "DECFLOAT16"), field("DF34", T::DecFloat34, 34, "DECFLOAT34"),
+                field("STAMP", T::UtcLong, 27, "UTCLONG") }),
         // A deep structure: ITEMS is a table of ZKOV_PAIR.
         structure("ZKOV_DEEP", { chr("NAME", 10, "Name"), deep("ITEMS", "ZKOV_PAIRS", "Items") }),
         // Rows of an inactive version of it stand in DD03L too (AS4LOCAL N).

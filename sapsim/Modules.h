@@ -25,6 +25,7 @@ void kovLongName(ModuleCall &call);
 void kovTwoStructs(ModuleCall &call);
 void kovEcho(ModuleCall &call);
 void kovNoParams(ModuleCall &call);
+void kovNulChar(ModuleCall &call);
 void rfcRaiseError(ModuleCall &call);
 void kovBigTable(ModuleCall &call);
 void kovTableTypes(ModuleCall &call);

@@ -46,6 +46,12 @@ void kovEcho(ModuleCall &call)
 
 void kovNoParams(ModuleCall &) { }
 
+// A CHAR holding U+0000, which an ABAP program can put there.
+void kovNulChar(ModuleCall &call)
+{
+    call.setScalar(u"EV_TEXT", QString::fromUtf16(u"A\u0000BC", 4));
+}
+
 void kovBigTable(ModuleCall &call)
 {
     const qsizetype rows = qMax<qsizetype>(0, call.scalar(u"IV_ROWS").toLongLong());

@@ -9,15 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTimer>
 
 #include <functional>
-#include <optional>
 
 #include "app/CallProgress.h"
 #include "sap/SapLogon.h"
+#include "support/SapSimTestCase.h"
 #include "tst_app_progressuser.h"
 #include "tst_app_workbenchfixture.h"
 
@@ -52,23 +51,20 @@ struct SilentPeer
 
 } // namespace
 
-class TestAppCallProgress final : public QObject
+class TestAppCallProgress final : public SapSimTestCase
 {
     Q_OBJECT
 
-    std::optional<SapSimProcess> m_sim; // takes STFC_CONNECTION and never answers it
-
-private Q_SLOTS:
-    void initTestCase()
+public:
+    // The simulated system takes STFC_CONNECTION and never answers it.
+    TestAppCallProgress()
+        : SapSimTestCase({ QStringLiteral("--fault"), QStringLiteral("stall"), QStringLiteral("--fault-on"),
+            QStringLiteral("STFC_CONNECTION") })
     {
         QLocale::setDefault(QLocale::c());
-        QStandardPaths::setTestModeEnabled(true);
-        m_sim.emplace();
-        QVERIFY2(m_sim->start({ QStringLiteral("--fault"), QStringLiteral("stall"),
-                     QStringLiteral("--fault-on"), QStringLiteral("STFC_CONNECTION") }),
-            qPrintable(m_sim->standardError()));
     }
-    void cleanupTestCase() { m_sim.reset(); }
+
+private Q_SLOTS:
 
     void aStalledExecutionIsCancelled()
     {

@@ -4,16 +4,14 @@
 // widest value of each type on a table page, the last column reaching the
 // grid's edge as the window widens, and a user's widths after a restart.
 #include <QHeaderView>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
-
-#include <optional>
 
 #include "app/UnitFgrid.h"
 #include "platform/ClientDataSet.h"
 #include "store/UserSettings.h"
 #include "support/DataSetContents.h"
+#include "support/SapSimTestCase.h"
 #include "support/TestMain.h"
 #include "support/WindowActivation.h"
 #include "tst_app_workbenchfixture.h"
@@ -76,11 +74,9 @@ const QStringList Widest { "255", "-32768", "-2147483648", "F1F2F3F4F5F6F7F8F9FA
 
 } // namespace
 
-class TestAppColumns final : public QObject
+class TestAppColumns final : public SapSimTestCase
 {
     Q_OBJECT
-
-    std::optional<SapSimProcess> m_sim;
 
     // A workbench shown as the program shows it, and made active.
     std::unique_ptr<SimWorkbench> start() const { return StartShownWorkbench(m_sim->url()); }
@@ -106,13 +102,6 @@ class TestAppColumns final : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_sim.emplace();
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
-    }
-    void cleanupTestCase() { m_sim.reset(); }
     void cleanup() { QFile::remove(store::UserSettings::path()); }
 
     // Long parameter, component and type names (COMPANYCODE_DETAIL and

@@ -7,12 +7,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 
 #include <memory>
-#include <optional>
 
 #include "app/UnitFgrid.h"
 #include "app/UnitMain.h"
@@ -21,6 +19,7 @@
 #include "sap/DictionaryReads.h"
 #include "sap/SapLogon.h"
 #include "store/WorkbenchRows.h"
+#include "support/SapSimTestCase.h"
 #include "support/TestMain.h"
 #include "tst_app_workbenchfixture.h"
 #include "widgets/DataGrid.h"
@@ -127,27 +126,17 @@ struct Bench final : SimWorkbench
 
 } // namespace
 
-class TestAppDescribe final : public QObject
+class TestAppDescribe final : public SapSimTestCase
 {
     Q_OBJECT
 
 private:
-    std::optional<SapSimProcess> m_sim;
     std::unique_ptr<Bench> bench(const QString &password = SapSimProcess::password())
     {
         return std::make_unique<Bench>(m_sim->url(), password);
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_sim.emplace();
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
-    }
-
-    void cleanupTestCase() { m_sim.reset(); }
-
     void describes_data()
     {
         QTest::addColumn<QString>("function");

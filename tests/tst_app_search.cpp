@@ -8,17 +8,16 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <optional>
-
 #include "dialogs/UnitFuncSearch.h"
 #include "sap/FunctionSearch.h"
 #include "sap/SapLogon.h"
+#include "store/Notices.h"
+#include "support/SapSimTestCase.h"
 #include "support/TestMain.h"
 #include "tst_app_workbenchfixture.h"
 
@@ -36,21 +35,11 @@ QList<QStringList> listed(const TFormFuncSearch &dialog)
 
 } // namespace
 
-class TestAppSearch final : public QObject
+class TestAppSearch final : public SapSimTestCase
 {
     Q_OBJECT
 
-    std::optional<SapSimProcess> m_sim;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_sim.emplace();
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
-    }
-    void cleanupTestCase() { m_sim.reset(); }
-
     void patternsBecomeLikeAndAreCheckedExactly_data()
     {
         QTest::addColumn<QString>("pattern");
@@ -145,7 +134,8 @@ private Q_SLOTS:
     void modulesThatAreNotRemoteEnabledAreLeftOut()
     {
         SimWorkbench bench(m_sim->url());
-        const sap::FunctionSearchResult result = sap::SearchFunctions(QStringLiteral("z_kov_l*"));
+        const sap::FunctionSearchResult result
+            = sap::SearchFunctions(QStringLiteral("z_kov_l*"), store::ShowNotice);
         QVERIFY(result.ok);
         QVERIFY(!result.truncated);
         QCOMPARE(result.matches,
@@ -157,19 +147,22 @@ private Q_SLOTS:
     {
         SimWorkbench bench(m_sim->url());
         // Z_KOV_CHINESE has its Chinese text first; the logon language is English.
-        const sap::FunctionSearchResult result = sap::SearchFunctions(QStringLiteral("Z_KOV_C*"));
+        const sap::FunctionSearchResult result
+            = sap::SearchFunctions(QStringLiteral("Z_KOV_C*"), store::ShowNotice);
         QVERIFY(result.ok);
         QCOMPARE(result.matches.size(), 1);
         QCOMPARE(result.matches.first(), (sap::FunctionMatch { "Z_KOV_CHINESE", "Kovalin: Chinese texts" }));
         // A module without a text is listed with an empty one.
-        const sap::FunctionSearchResult untexted = sap::SearchFunctions(QStringLiteral("Z_KOV_NO_T*"));
+        const sap::FunctionSearchResult untexted
+            = sap::SearchFunctions(QStringLiteral("Z_KOV_NO_T*"), store::ShowNotice);
         QCOMPARE(untexted.matches, (QList<sap::FunctionMatch> { { "Z_KOV_NO_TEXT", "" } }));
     }
 
     void moreMatchesThanTheLimitAreCutWithANote()
     {
         SimWorkbench bench(m_sim->url());
-        const sap::FunctionSearchResult result = sap::SearchFunctions(QStringLiteral("*"), 3);
+        const sap::FunctionSearchResult result
+            = sap::SearchFunctions(QStringLiteral("*"), store::ShowNotice, 3);
         QVERIFY(result.ok);
         QVERIFY(result.truncated);
         QCOMPARE(result.matches.size(), 3);
@@ -179,7 +172,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label_note"))->text(),
             TFormFuncSearch::truncatedNote(3));
         // Exactly the limit: no note.
-        const sap::FunctionSearchResult exact = sap::SearchFunctions(QStringLiteral("STFC*"), 2);
+        const sap::FunctionSearchResult exact
+            = sap::SearchFunctions(QStringLiteral("STFC*"), store::ShowNotice, 2);
         QVERIFY(!exact.truncated);
         QCOMPARE(exact.matches.size(), 2);
     }
@@ -207,7 +201,8 @@ private Q_SLOTS:
             qPrintable(sim.standardError()));
 
         SimWorkbench bench(sim.url());
-        const sap::FunctionSearchResult result = sap::SearchFunctions(QStringLiteral("Z_MANY*"));
+        const sap::FunctionSearchResult result
+            = sap::SearchFunctions(QStringLiteral("Z_MANY*"), store::ShowNotice);
         QVERIFY(result.ok);
         QCOMPARE(result.matches.size(), 100);
         QCOMPARE(result.matches.last(), (sap::FunctionMatch { "Z_MANY_099", "z_many_099" }));

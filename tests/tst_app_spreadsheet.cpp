@@ -9,18 +9,15 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QStandardPaths>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <optional>
 
 #include "app/GridSpreadsheet.h"
 #include "app/UnitFgrid.h"
 #include "platform/ClientDataSet.h"
 #include "store/SpreadsheetText.h"
 #include "support/DataSetContents.h"
+#include "support/SapSimTestCase.h"
 #include "support/TestMain.h"
 #include "support/WindowActivation.h"
 #include "tst_app_workbenchfixture.h"
@@ -31,35 +28,16 @@ namespace {
 // Gives the grid the keyboard focus in the active workbench, as a click would.
 bool focus(SimWorkbench &bench, widgets::DataGrid &grid)
 {
-    if (!ActivateWindow(*bench.window))
-        return false;
-    // Brings forward every page the grid sits on (a page's parent is the tab widget's stack).
-    for (QWidget *w = &grid; w && w->parentWidget(); w = w->parentWidget()) {
-        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
-            if (tabs->indexOf(w) >= 0)
-                tabs->setCurrentWidget(w);
-    }
-    grid.setFocus(Qt::MouseFocusReason);
-    return QTest::qWaitFor([&] { return grid.hasFocus(); });
+    return FocusOnItsPages(*bench.window, grid);
 }
 
 } // namespace
 
-class TestAppSpreadsheet final : public QObject
+class TestAppSpreadsheet final : public SapSimTestCase
 {
     Q_OBJECT
 
-    std::optional<SapSimProcess> m_sim;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_sim.emplace();
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
-    }
-    void cleanupTestCase() { m_sim.reset(); }
-
     void aSpreadsheetBlockIsPastedAndExportedAsCsv()
     {
         SimWorkbench bench(m_sim->url());

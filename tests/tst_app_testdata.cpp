@@ -2,16 +2,14 @@
 // Test data sets: "Save PARM" keeps the inputs of the described function in
 // imptable under its FUNCLIST row, "Loading PARM" puts them back, against
 // kovalin-sapsim and through the window's buttons.
-#include <QStandardPaths>
 #include <QTest>
-
-#include <optional>
 
 #include "app/UnitFgrid.h"
 #include "platform/ClientDataSet.h"
 #include "store/TestDataSets.h"
 #include "store/WorkbenchRows.h"
 #include "support/DataSetContents.h"
+#include "support/SapSimTestCase.h"
 #include "support/TestMain.h"
 #include "tst_app_workbenchfixture.h"
 
@@ -30,21 +28,11 @@ const QString Loaded = QStringLiteral("加载成功.");
 
 } // namespace
 
-class TestAppTestData final : public QObject
+class TestAppTestData final : public SapSimTestCase
 {
     Q_OBJECT
 
-    std::optional<SapSimProcess> m_sim;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_sim.emplace();
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
-    }
-    void cleanupTestCase() { m_sim.reset(); }
-
     void componentsAndTableRowsMakeARoundTrip()
     {
         SimWorkbench bench(m_sim->url());

@@ -8,15 +8,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStandardPaths>
-#include <QTabWidget>
 #include <QTest>
-
-#include <optional>
 
 #include "app/UnitFgrid.h"
 #include "platform/ClientDataSet.h"
+#include "sap/SapLogon.h"
 #include "support/DataSetContents.h"
+#include "support/SapSimTestCase.h"
 #include "support/TestMain.h"
 #include "support/WindowActivation.h"
 #include "tst_app_workbenchfixture.h"
@@ -24,18 +22,10 @@
 
 namespace {
 
-// Brings the grid's pages forward and gives it the keyboard focus, as a click would.
+// Gives the grid the keyboard focus in the active workbench, as a click would.
 bool focus(SimWorkbench &bench, widgets::DataGrid &grid)
 {
-    if (!ActivateWindow(*bench.window))
-        return false;
-    for (QWidget *w = &grid; w && w->parentWidget(); w = w->parentWidget()) {
-        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
-            if (tabs->indexOf(w) >= 0)
-                tabs->setCurrentWidget(w);
-    }
-    grid.setFocus(Qt::MouseFocusReason);
-    return QTest::qWaitFor([&] { return grid.hasFocus(); });
+    return FocusOnItsPages(*bench.window, grid);
 }
 
 // The grid's index of the value column in the row whose first field is key
@@ -79,22 +69,11 @@ bool typeAndLeave(widgets::DataGrid &grid, const QModelIndex &index, const QStri
 
 } // namespace
 
-class TestAppValues final : public QObject
+class TestAppValues final : public SapSimTestCase
 {
     Q_OBJECT
 
-    std::optional<SapSimProcess> m_sim;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_sim.emplace();
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
-    }
-
-    void cleanupTestCase() { m_sim.reset(); }
-
     void aValueItsFieldCannotHoldIsSaidMarkedAndNotSent_data()
     {
         QTest::addColumn<QString>("function");
@@ -316,6 +295,108 @@ private Q_SLOTS:
         QTRY_COMPARE(bench.boxes.notices,
             QStringList {
                 QStringLiteral("IS_TYPES-BIG: 超出范围 -9223372036854775808 到 9223372036854775807") });
+    }
+
+    void decimalFloatsAndTimeStampsComeBackExactly_data()
+    {
+        // DF16 DECFLOAT16, DF34 DECFLOAT34, STAMP UTCLONG: the values SAP's
+        // connector tests send, in the forms the library gives them back.
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("largest") << QStringList { "9.999999999999999E+384",
+            "9.999999999999999999999999999999999E+6144", "9999-12-31T23:59:59.9999999" };
+        QTest::newRow("most negative") << QStringList { "-9.999999999999999E+384",
+            "-9.999999999999999999999999999999999E+6144", "0001-01-01T00:00:00.0000000" };
+        QTest::newRow("smallest") << QStringList { "1E-383", "-1E-6143", "0000-00-00T00:00:00.0000000" };
+        QTest::newRow("every digit, no exponent") << QStringList { "-1234567890.123456",
+            "1234567890123456789012.345678901234", "2024-02-29T12:00:00.0000001" };
+    }
+
+    void decimalFloatsAndTimeStampsComeBackExactly()
+    {
+        QFETCH(QStringList, values);
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_EDGE_TYPES"));
+        QCOMPARE(bench.boxes.notices, QStringList());
+        auto *grid = bench.onPage<widgets::DataGrid>(QStringLiteral("Import"), "DBGrid_imps");
+        QVERIFY(grid);
+        QVERIFY(focus(bench, *grid));
+        const QStringList names { "DF16", "DF34", "STAMP" };
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY(
+                typeAndLeave(*grid, valueCell(*grid, QStringLiteral("IS_LIMITS"), names[i], 2), values[i]));
+        AppendDataSetRow(bench.page(QStringLiteral("T_LIMITS")).ClientDataSet_Fra(), values);
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        const platform::ClientDataSet &exps = bench.dataSet("ClientDataSet_exps");
+        QStringList echoed;
+        for (int row = 0; row < exps.recordCount(); ++row)
+            echoed << exps.value(row, 2);
+        QCOMPARE(echoed, values);
+        QCOMPARE(DataSetRows(bench.page(QStringLiteral("T_LIMITS")).ClientDataSet_Fra()),
+            QList<QStringList> { values });
+    }
+
+    void decimalFloatsAndTimeStampsTheFieldCannotHold_data()
+    {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("DECFLOAT16, 17 digits") << "DF16"
+                                               << "12345678901234567"
+                                               << "IS_LIMITS-DF16: 最多 16 位有效数字";
+        QTest::newRow("DECFLOAT16, past the largest") << "DF16"
+                                                      << "1E+385"
+                                                      << "IS_LIMITS-DF16: 超出范围";
+        QTest::newRow("DECFLOAT34, 35 digits")
+            << "DF34" << QStringLiteral("1.") + QString(34, u'1') << "IS_LIMITS-DF34: 最多 34 位有效数字";
+        QTest::newRow("UTCLONG, no leap year") << "STAMP"
+                                               << "2023-02-29T00:00:00.0000000"
+                                               << "IS_LIMITS-STAMP: 时间戳不存在";
+        QTest::newRow("UTCLONG, a number") << "STAMP"
+                                           << "1"
+                                           << "IS_LIMITS-STAMP: 应为时间戳 YYYY-MM-DDTHH:MM:SS.fffffff";
+    }
+
+    void decimalFloatsAndTimeStampsTheFieldCannotHold()
+    {
+        QFETCH(QString, component);
+        QFETCH(QString, value);
+        QFETCH(QString, notice);
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_EDGE_TYPES"));
+        auto *grid = bench.onPage<widgets::DataGrid>(QStringLiteral("Import"), "DBGrid_imps");
+        QVERIFY(grid);
+        QVERIFY(focus(bench, *grid));
+        const QModelIndex cell = valueCell(*grid, QStringLiteral("IS_LIMITS"), component, 2);
+        QVERIFY(typeAndLeave(*grid, cell, value));
+        QTRY_COMPARE(bench.boxes.notices, QStringList { notice });
+        QCOMPARE(cell.data().toString(), value);
+        QVERIFY(grid->isMarked(cell));
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, (QStringList { notice, notice }));
+        QVERIFY(logMessages(bench.log()).contains(TFormMain::FailureLinePrefix() + notice));
+    }
+
+    void aCharHoldingNulComesBackOrIsRefusedWithAReason()
+    {
+        // EV_TEXT is CHAR 4: A, U+0000, BC. SAP's library carries U+0000 in a
+        // CHAR; SOAP-RFC's XML 1.0 cannot, so its answer is refused and why is said.
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_NUL_CHAR"));
+        QCOMPARE(bench.boxes.notices, QStringList());
+        bench.press("ButtonCALL");
+        const platform::ClientDataSet &exp = bench.dataSet("ClientDataSet_exp");
+        QCOMPARE(exp.recordCount(), 1);
+        const QStringList log = logMessages(bench.log());
+        if (TransportUnderTest() == TestTransport::Rfc) {
+            QCOMPARE(bench.boxes.notices, QStringList());
+            QCOMPARE(exp.value(0, 1), QString::fromUtf16(u"A\u0000BC", 4));
+        } else {
+            QCOMPARE(bench.boxes.notices, QStringList { sap::CallFailedText() });
+            QVERIFY2(log.last().startsWith(TFormMain::FailureLinePrefix()) && log.last().contains(u"0x0"),
+                qPrintable(log.last()));
+            QCOMPARE(exp.value(0, 1), QString());
+        }
     }
 
     void aPasteTheRuleRefusesChangesNothing_data()

@@ -9,6 +9,7 @@
 #include "sap/FunctionAttributes.h"
 #include "sap/RemoteTableRead.h"
 #include "sap/SapLogon.h"
+#include "store/Notices.h"
 #include "store/WorkbenchRows.h"
 #include "support/DataSetContents.h"
 #include "support/FakeSapFixture.h"
@@ -285,7 +286,7 @@ void TestSapDictionary::readsValueInOrder()
 {
     fake().setReadTable(QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = 'STFC_CONNECTION'"),
         { QStringLiteral("RFC-Test:  CONNECTION Test") });
-    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")),
+    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION"), store::ShowNotice),
         QStringLiteral("RFC-Test:  CONNECTION Test"));
 
     QStringList expected = ReadCalls(QStringLiteral("TFTIT"),
@@ -302,7 +303,7 @@ void TestSapDictionary::firstLineWinsUntrimmed()
 {
     fake().setReadTable(QStringLiteral("TLIBT"), QStringLiteral("AREA = 'STFC'"),
         { QStringLiteral("  Group text  "), QStringLiteral("Gruppentext") });
-    QCOMPARE(sap::GetGroupText(QStringLiteral("STFC")), QStringLiteral("  Group text  "));
+    QCOMPARE(sap::GetGroupText(QStringLiteral("STFC"), store::ShowNotice), QStringLiteral("  Group text  "));
     // Every delivered line is read, in order.
     QVERIFY(f->afterLastLogon().contains(QStringLiteral("table(DATA).value(2,1)")));
     QCOMPARE(f->notices.notices, QStringList());
@@ -310,7 +311,7 @@ void TestSapDictionary::firstLineWinsUntrimmed()
 
 void TestSapDictionary::notFoundNoticeBeforeRelease()
 {
-    QCOMPARE(sap::GetFunctionText(QStringLiteral("NO_SUCH_MODULE")), sap::NullMarker);
+    QCOMPARE(sap::GetFunctionText(QStringLiteral("NO_SUCH_MODULE"), store::ShowNotice), sap::NullMarker);
     QCOMPARE(f->notices.notices, QStringList { sap::NotFoundText() });
     QStringList expected = ReadCalls(QStringLiteral("TFTIT"),
         { QStringLiteral("FUNCNAME = 'NO_SUCH_MODULE'") }, { QStringLiteral("STEXT") });
@@ -323,7 +324,7 @@ void TestSapDictionary::callFailureNoticeBeforeRelease()
     fake().setReadTable(
         QStringLiteral("V_FDIR"), QStringLiteral("FUNCNAME = 'X'"), { QStringLiteral("STFC") });
     fake().callResult = false;
-    QCOMPARE(sap::GetFunctionGroup(QStringLiteral("X")), sap::NullMarker);
+    QCOMPARE(sap::GetFunctionGroup(QStringLiteral("X"), store::ShowNotice), sap::NullMarker);
     QCOMPARE(f->notices.notices, QStringList { sap::CallFailedText() });
     QStringList expected = ReadCalls(
         QStringLiteral("V_FDIR"), { QStringLiteral("FUNCNAME = 'X'") }, { QStringLiteral("AREA") });
@@ -335,9 +336,11 @@ void TestSapDictionary::callFailureNoticeBeforeRelease()
 void TestSapDictionary::logonFailureReturnsText()
 {
     fake().logonResult = false;
-    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText());
-    QCOMPARE(sap::GetFunctionGroup(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText());
-    QCOMPARE(sap::GetGroupText(QStringLiteral("STFC")), sap::LogonFailedText());
+    QCOMPARE(
+        sap::GetFunctionText(QStringLiteral("STFC_CONNECTION"), store::ShowNotice), sap::LogonFailedText());
+    QCOMPARE(
+        sap::GetFunctionGroup(QStringLiteral("STFC_CONNECTION"), store::ShowNotice), sap::LogonFailedText());
+    QCOMPARE(sap::GetGroupText(QStringLiteral("STFC"), store::ShowNotice), sap::LogonFailedText());
     QCOMPARE(f->notices.notices, QStringList());
     QCOMPARE(fake().calls.count(QStringLiteral("logon(0,true)")), 3);
     QVERIFY(!fake().calls.contains(QStringLiteral("createFunctions")));
@@ -347,8 +350,8 @@ void TestSapDictionary::logonFailureReturnsText()
 void TestSapDictionary::noDefaultProfileIsLogonFailure()
 {
     f->workbench->setCurrentProfile(QString());
-    QCOMPARE(sap::ReadTableValue(
-                 QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = 'X'"), QStringLiteral("STEXT")),
+    QCOMPARE(sap::ReadTableValue(QStringLiteral("TFTIT"), QStringLiteral("FUNCNAME = 'X'"),
+                 QStringLiteral("STEXT"), store::ShowNotice),
         sap::LogonFailedText());
     QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
     QCOMPARE(f->notices.notices, QStringList());
@@ -379,7 +382,7 @@ void TestSapDictionary::readErrorAtStep()
         { QStringLiteral("first"), QStringLiteral("second") });
     fake().failAt(step, occurrence);
 
-    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::NullMarker);
+    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION"), store::ShowNotice), sap::NullMarker);
     QCOMPARE(f->notices.notices, QStringList { sap::CallFailedText() });
     const QStringList calls = f->afterLastLogon();
     QVERIFY(calls.size() >= 5);
@@ -391,7 +394,8 @@ void TestSapDictionary::readErrorAtStep()
 void TestSapDictionary::controlCreationErrorReachesCaller()
 {
     fake().failAt(QStringLiteral("createFunctions"));
-    QVERIFY_THROWS_EXCEPTION(sap::SapError, sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")));
+    QVERIFY_THROWS_EXCEPTION(
+        sap::SapError, sap::GetFunctionText(QStringLiteral("STFC_CONNECTION"), store::ShowNotice));
     QCOMPARE(f->notices.notices, QStringList());
     QCOMPARE(f->afterLastLogon(), QStringList { QStringLiteral("createFunctions") });
 }
@@ -426,9 +430,9 @@ void TestSapDictionary::attributeLookups()
     QFETCH(QString, field);
     fake().setReadTable(table, condition, { QStringLiteral("found") });
 
-    const QString value = lookup == 0 ? sap::GetFunctionText(name)
-        : lookup == 1                 ? sap::GetFunctionGroup(name)
-                                      : sap::GetGroupText(name);
+    const QString value = lookup == 0 ? sap::GetFunctionText(name, store::ShowNotice)
+        : lookup == 1                 ? sap::GetFunctionGroup(name, store::ShowNotice)
+                                      : sap::GetGroupText(name, store::ShowNotice);
     QCOMPARE(value, QStringLiteral("found"));
     const QStringList expected = ReadCalls(table, { condition }, { field });
     QCOMPARE(f->afterLastLogon().mid(0, expected.size()), expected);
@@ -462,17 +466,17 @@ void TestSapDictionary::parameterLines()
     std::unique_ptr<ClientDataSet> dataset;
     if (kind == u'I') {
         dataset = OpenDataSet(WorkbenchDataSet::Imp);
-        sap::LoadImportParams(*dataset, condition);
+        sap::LoadImportParams(*dataset, condition, store::ShowNotice);
         for (const auto &[name, type] : expected)
             rows << QStringList { name, QString(), type };
     } else if (kind == u'E') {
         dataset = OpenDataSet(WorkbenchDataSet::Exp);
-        sap::LoadExportParams(*dataset, condition);
+        sap::LoadExportParams(*dataset, condition, store::ShowNotice);
         for (const auto &[name, type] : expected)
             rows << QStringList { name, QString(), type };
     } else {
         dataset = OpenDataSet(WorkbenchDataSet::Tab);
-        sap::LoadTableParams(*dataset, condition);
+        sap::LoadTableParams(*dataset, condition, store::ShowNotice);
         for (const auto &[name, type] : expected)
             rows << QStringList { name, type };
     }
@@ -525,11 +529,11 @@ void TestSapDictionary::parameterLoadFailures()
             : kind == u'E'                  ? WorkbenchDataSet::Exp
                                             : WorkbenchDataSet::Tab);
     if (kind == u'I')
-        sap::LoadImportParams(*dataset, condition);
+        sap::LoadImportParams(*dataset, condition, store::ShowNotice);
     else if (kind == u'E')
-        sap::LoadExportParams(*dataset, condition);
+        sap::LoadExportParams(*dataset, condition, store::ShowNotice);
     else
-        sap::LoadTableParams(*dataset, condition);
+        sap::LoadTableParams(*dataset, condition, store::ShowNotice);
 
     QCOMPARE(f->notices.notices, notices);
     QCOMPARE(dataset->recordCount(), rowsKept);
@@ -552,7 +556,7 @@ void TestSapDictionary::parameterLoadIntoClosedDataSet()
     fake().setReadTable(QStringLiteral("FUPARAREF"), condition, { QStringLiteral("FIRST") });
     ClientDataSet dataset;
     store::DeclareWorkbenchFields(dataset, WorkbenchDataSet::Imp);
-    sap::LoadImportParams(dataset, condition);
+    sap::LoadImportParams(dataset, condition, store::ShowNotice);
     QVERIFY(!dataset.active());
     QCOMPARE(f->notices.notices, QStringList());
     QVERIFY(fake().calls.contains(Logoff));
@@ -569,7 +573,7 @@ void TestSapDictionary::longConditionSplitsOptions()
     fake().setReadTable(QStringLiteral("FUPARAREF"), condition, { QStringLiteral("IT_IN") });
 
     auto dataset = OpenDataSet(WorkbenchDataSet::Tab);
-    sap::LoadTableParams(*dataset, condition);
+    sap::LoadTableParams(*dataset, condition, store::ShowNotice);
     QCOMPARE(DataSetRows(*dataset), (QList<QStringList> { { QStringLiteral("IT_IN"), QString() } }));
     const QStringList calls = f->afterLastLogon();
     QCOMPARE(calls.mid(0, 9), ReadCalls(QStringLiteral("FUPARAREF"), rows, {}).mid(0, 9));

@@ -11,6 +11,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Gbk.h"
 #include "sap/uSapBasic.h"
+#include "store/Notices.h"
 #include "store/TableFrame.h"
 #include "store/WorkbenchRows.h"
 #include "support/DataSetContents.h"
@@ -59,17 +60,17 @@ struct Described
             store::DeclareWorkbenchFields(*dataset, kind);
             dataset->createDataSet();
         }
-        sap::LoadImportParams(imp, sap::ParameterCondition(name, u'I'));
+        sap::LoadImportParams(imp, sap::ParameterCondition(name, u'I'), store::ShowNotice);
         for (int row = 0; row < imp.recordCount(); ++row) {
             if (sap::LoadImportStructure(imps, imp.value(row, 2), imp.value(row, 0)))
                 mark(imp, row);
         }
-        sap::LoadExportParams(exp, sap::ParameterCondition(name, u'E'));
+        sap::LoadExportParams(exp, sap::ParameterCondition(name, u'E'), store::ShowNotice);
         for (int row = 0; row < exp.recordCount(); ++row) {
             if (sap::LoadExportStructure(exps, exp.value(row, 2), exp.value(row, 0)))
                 mark(exp, row);
         }
-        sap::LoadTableParams(tab, sap::ParameterCondition(name, u'T'));
+        sap::LoadTableParams(tab, sap::ParameterCondition(name, u'T'), store::ShowNotice);
         for (int row = 0; row < tab.recordCount(); ++row) {
             pages.push_back(std::make_unique<Page>(tab.value(row, 0)));
             sap::LoadTableFields(pages.back()->ClientDataSet_Fra(), tab.value(row, 1));
@@ -142,9 +143,28 @@ struct Described
 
     void call(const QString &name, QString *failure = nullptr)
     {
-        sap::CallFunction(imp, imps, exp, exps, name, frames, failure);
+        sap::CallFunction(imp, imps, exp, exps, name, frames, store::ShowNotice, failure);
     }
 };
+
+// The columns of a table of logons that fail: the simulator's options (empty:
+// none of its own), the password given, and what the failure says over
+// SOAP-RFC ("why") and over RFC ("rfcWhy"), where the library's text differs.
+void addLogonFailureColumns()
+{
+    QTest::addColumn<QStringList>("simulator");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("rfcWhy");
+}
+
+// The row's "why" or "rfcWhy", whichever the transport under test gives.
+QString whyOverTransport()
+{
+    QFETCH(QString, why);
+    QFETCH(QString, rfcWhy);
+    return TransportUnderTest() == TestTransport::Rfc ? rfcWhy : why;
+}
 
 } // namespace
 
@@ -320,10 +340,7 @@ void TestSapEndToEnd::testConnectionRefusedRead()
 
 void TestSapEndToEnd::testConnectionSaysWhy_data()
 {
-    QTest::addColumn<QStringList>("simulator"); // its options; empty: nobody listens
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("why"); // over SOAP-RFC
-    QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
+    addLogonFailureColumns(); // simulator {"--port", "closed"}: nobody listens
     const QString right = SapSimProcess::password();
     QTest::newRow("wrong password") << QStringList {} << "Wrong1"
                                     << "登录被拒绝 (HTTP 401)"
@@ -347,10 +364,7 @@ void TestSapEndToEnd::testConnectionSaysWhy()
 {
     QFETCH(QStringList, simulator);
     QFETCH(QString, password);
-    QFETCH(QString, why);
-    QFETCH(QString, rfcWhy);
-    if (TransportUnderTest() == TestTransport::Rfc)
-        why = rfcWhy;
+    const QString why = whyOverTransport();
     SapSimProcess sim;
     QString server;
     if (simulator == QStringList { "--port", "closed" }) {
@@ -401,11 +415,11 @@ void TestSapEndToEnd::attributes()
     QFETCH(QString, group);
     QFETCH(QString, groupText);
 
-    const QString text = sap::GetFunctionText(function);
+    const QString text = sap::GetFunctionText(function, store::ShowNotice);
     QVERIFY2(texts.contains(text), qPrintable(text));
-    const QString foundGroup = sap::GetFunctionGroup(function);
+    const QString foundGroup = sap::GetFunctionGroup(function, store::ShowNotice);
     QCOMPARE(foundGroup, group);
-    const QString foundGroupText = sap::GetGroupText(foundGroup);
+    const QString foundGroupText = sap::GetGroupText(foundGroup, store::ShowNotice);
     if (groupText == u"科瓦林测试组")
         QVERIFY(foundGroupText == groupText || foundGroupText == u"Kovalin simulator: Chinese texts");
     else
@@ -429,7 +443,8 @@ void TestSapEndToEnd::notFound()
 {
     QFETCH(int, lookup);
     QFETCH(QString, name);
-    const QString value = lookup == 0 ? sap::GetFunctionText(name) : sap::GetGroupText(name);
+    const QString value = lookup == 0 ? sap::GetFunctionText(name, store::ShowNotice)
+                                      : sap::GetGroupText(name, store::ShowNotice);
     QCOMPARE(value, sap::NullMarker);
     // Not found, and not a failed call: the quote reached the server doubled.
     QCOMPARE(m_notices->notices, QStringList { sap::NotFoundText() });
@@ -438,12 +453,14 @@ void TestSapEndToEnd::notFound()
 void TestSapEndToEnd::logonFailureText()
 {
     useProfile(m_sim.url(), QStringLiteral("00"), SapSimProcess::client(), QStringLiteral("wrong"));
-    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::LogonFailedText());
+    QCOMPARE(
+        sap::GetFunctionText(QStringLiteral("STFC_CONNECTION"), store::ShowNotice), sap::LogonFailedText());
     QCOMPARE(m_notices->notices, QStringList());
     ClientDataSet imp;
     store::DeclareWorkbenchFields(imp, WorkbenchDataSet::Imp);
     imp.createDataSet();
-    sap::LoadImportParams(imp, sap::ParameterCondition(QStringLiteral("STFC_CONNECTION"), u'I'));
+    sap::LoadImportParams(
+        imp, sap::ParameterCondition(QStringLiteral("STFC_CONNECTION"), u'I'), store::ShowNotice);
     sap::SapLogonControl().reset();
     QCOMPARE(imp.recordCount(), 0);
     // The fixed text, and below it the transport's reason.
@@ -510,7 +527,7 @@ void TestSapEndToEnd::longConditionReachesServer()
     ClientDataSet imp;
     store::DeclareWorkbenchFields(imp, WorkbenchDataSet::Imp);
     imp.createDataSet();
-    sap::LoadImportParams(imp, condition);
+    sap::LoadImportParams(imp, condition, store::ShowNotice);
     QCOMPARE(imp.recordCount(), 0);
     QCOMPARE(m_notices->notices, QStringList());
 
@@ -518,7 +535,7 @@ void TestSapEndToEnd::longConditionReachesServer()
     const QString long2 = QStringLiteral(
         "FUNCNAME = 'Z_KOV_TWO_STRUCTS' AND PARAMTYPE = 'I' AND PARAMETER <> 'NONE_OF_THEM'");
     QVERIFY(long2.size() > 72);
-    sap::LoadImportParams(imp, long2);
+    sap::LoadImportParams(imp, long2, store::ShowNotice);
     QCOMPARE(DataSetColumn(imp, 0), (QStringList { "IS_FIRST", "IS_SECOND" }));
     QCOMPARE(m_notices->notices, QStringList());
 }
@@ -793,10 +810,7 @@ void TestSapEndToEnd::errorsAsSapGivesThem()
 {
     QFETCH(QString, function);
     QFETCH(QStringList, imports);
-    QFETCH(QString, why);
-    QFETCH(QString, rfcWhy);
-    if (TransportUnderTest() == TestTransport::Rfc)
-        why = rfcWhy;
+    const QString why = whyOverTransport();
     Described d(function);
     for (qsizetype i = 0; i + 1 < imports.size(); i += 2)
         Described::setValue(d.imp, imports[i], imports[i + 1]);
@@ -851,7 +865,7 @@ void TestSapEndToEnd::dictionaryReadFault()
     QVERIFY(faulty.start({ QStringLiteral("--fault"), QStringLiteral("malformed"),
         QStringLiteral("--fault-on"), QStringLiteral("RFC_READ_TABLE") }));
     useProfile(faulty.url(), QStringLiteral("00"), SapSimProcess::client(), SapSimProcess::password());
-    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION")), sap::NullMarker);
+    QCOMPARE(sap::GetFunctionText(QStringLiteral("STFC_CONNECTION"), store::ShowNotice), sap::NullMarker);
     QCOMPARE(m_notices->notices, QStringList { sap::CallFailedText() });
     ClientDataSet page;
     QVERIFY(!sap::LoadTableFields(page, QStringLiteral("RFCTEST")));
@@ -860,10 +874,7 @@ void TestSapEndToEnd::dictionaryReadFault()
 
 void TestSapEndToEnd::executionLogonSaysWhy_data()
 {
-    QTest::addColumn<QStringList>("simulator"); // empty: the test case's own
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("why"); // over SOAP-RFC
-    QTest::addColumn<QString>("rfcWhy"); // over RFC, where the library's text differs
+    addLogonFailureColumns(); // simulator empty: the test case's own
     const QString right = SapSimProcess::password();
     QTest::newRow("wrong password") << QStringList {} << "wrong"
                                     << "登录被拒绝 (HTTP 401)"
@@ -879,10 +890,7 @@ void TestSapEndToEnd::executionLogonSaysWhy()
 {
     QFETCH(QStringList, simulator);
     QFETCH(QString, password);
-    QFETCH(QString, why);
-    QFETCH(QString, rfcWhy);
-    if (TransportUnderTest() == TestTransport::Rfc)
-        why = rfcWhy;
+    const QString why = whyOverTransport();
     Described d(QStringLiteral("STFC_CONNECTION"));
     SapSimProcess other;
     if (!simulator.isEmpty())

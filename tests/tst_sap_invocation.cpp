@@ -10,6 +10,7 @@
 #include "platform/ClientDataSet.h"
 #include "sap/FunctionInvocation.h"
 #include "sap/SapLogon.h"
+#include "store/Notices.h"
 #include "store/TableFrame.h"
 #include "store/WorkbenchRows.h"
 #include "support/DataSetContents.h"
@@ -179,7 +180,8 @@ void TestSapInvocation::cleanup()
 
 void TestSapInvocation::call()
 {
-    sap::CallFunction(m_imp, m_imps, m_exp, m_exps, QStringLiteral("Z_KOV_TWO_STRUCTS"), m_frames);
+    sap::CallFunction(
+        m_imp, m_imps, m_exp, m_exps, QStringLiteral("Z_KOV_TWO_STRUCTS"), m_frames, store::ShowNotice);
 }
 
 void TestSapInvocation::sendsAndReadsBackInOrder()

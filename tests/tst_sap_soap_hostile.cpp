@@ -10,6 +10,7 @@
 #include "platform/ClientDataSet.h"
 #include "sap/FunctionInvocation.h"
 #include "sap/SapLogon.h"
+#include "store/Notices.h"
 #include "store/TableFrame.h"
 #include "store/WorkbenchRows.h"
 #include "support/ProcessMemory.h"
@@ -209,7 +210,7 @@ struct RowsCall
     void call(int shownRows = sap::MaxShownRows)
     {
         sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_ROWS"), store::TableFrameList { &page },
-            &failure, &notes, shownRows);
+            store::ShowNotice, &failure, &notes, shownRows);
     }
 
     const QByteArray answer;
@@ -315,7 +316,7 @@ void TestSoapHostile::hostileAnswers()
     QElapsedTimer timer;
     timer.start();
     QString failure;
-    sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_HOSTILE"), {}, &failure);
+    sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_HOSTILE"), {}, store::ShowNotice, &failure);
     const long addedKiB = growth.kib();
 
     qInfo("%lld ms, peak memory added: %.1f MiB", timer.elapsed(), double(addedKiB) / 1024.0);
@@ -327,7 +328,7 @@ void TestSoapHostile::hostileAnswers()
 
     // The workbench goes on: the next action reads its answer.
     notices.clear();
-    sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_HOSTILE"), {});
+    sap::CallFunction(imp, imps, exp, exps, QStringLiteral("Z_HOSTILE"), {}, store::ShowNotice);
     QCOMPARE(notices.notices, QStringList { sap::CallFailedText() });
     sap::SapLogoff();
 }

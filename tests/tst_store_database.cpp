@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <optional>
 
 #include "platform/AdoQuery.h"
 #include "platform/DataSetError.h"
@@ -152,6 +153,26 @@ QString RawJournalMode(const QString &path)
     QSqlDatabase::removeDatabase(name);
     return mode;
 }
+
+// The function list opened as the live record set, watched by Qt's model
+// tester while it lives.
+struct LiveFunctionList final
+{
+    // Opens it; false when the query gave no live model.
+    bool open()
+    {
+        store::OpenQuery(query, source, FunctionListStatement);
+        model = query.liveModel();
+        if (model)
+            tester.emplace(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        return model;
+    }
+
+    AdoQuery query;
+    platform::DataSource source;
+    QSqlTableModel *model = nullptr;
+    std::optional<QAbstractItemModelTester> tester;
+};
 
 } // namespace
 
@@ -946,15 +967,12 @@ void TestStoreDatabase::liveCells()
     QFETCH(QVariant, background);
 
     addFunctions(2);
-    AdoQuery query;
+    LiveFunctionList live;
     const QVariant paletteText = QColor(20, 20, 20);
-    query.setLiveCells(
+    live.query.setLiveCells(
         { editableFields, QColor(Qt::white), QColor(200, 200, 200), paletteText, QColor(Qt::black) });
-    platform::DataSource source;
-    store::OpenQuery(query, source, FunctionListStatement);
-    auto *model = query.liveModel();
-    QVERIFY(model);
-    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(live.open());
+    QSqlTableModel *model = live.model;
     const int column = model->fieldIndex(field);
     QVERIFY(column >= 0);
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -970,12 +988,9 @@ void TestStoreDatabase::liveCells()
 void TestStoreDatabase::openQueryWritesOnRowChange()
 {
     addFunctions(3);
-    AdoQuery query;
-    platform::DataSource source;
-    store::OpenQuery(query, source, FunctionListStatement);
-    auto *model = query.liveModel();
-    QVERIFY(model);
-    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    LiveFunctionList live;
+    QVERIFY(live.open());
+    QSqlTableModel *model = live.model;
     const int info = model->fieldIndex(QStringLiteral("FUNCINFO"));
     auto stored = [this](int row) {
         return m_db->rows(QStringLiteral("select FUNCINFO from FUNCLIST order by ID"))[row][0].toString();
@@ -999,12 +1014,9 @@ void TestStoreDatabase::openQueryWritesOnRowChange()
 void TestStoreDatabase::openQueryDeletesAtOnce()
 {
     addFunctions(3);
-    AdoQuery query;
-    platform::DataSource source;
-    store::OpenQuery(query, source, FunctionListStatement);
-    auto *model = query.liveModel();
-    QVERIFY(model);
-    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    LiveFunctionList live;
+    QVERIFY(live.open());
+    QSqlTableModel *model = live.model;
     const int name = model->fieldIndex(QStringLiteral("FUNCNAME"));
     const int info = model->fieldIndex(QStringLiteral("FUNCINFO"));
 
@@ -1026,12 +1038,9 @@ void TestStoreDatabase::openQueryDeletesAtOnce()
 void TestStoreDatabase::openQueryInsertsRows()
 {
     addFunctions(1);
-    AdoQuery query;
-    platform::DataSource source;
-    store::OpenQuery(query, source, FunctionListStatement);
-    auto *model = query.liveModel();
-    QVERIFY(model);
-    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    LiveFunctionList live;
+    QVERIFY(live.open());
+    QSqlTableModel *model = live.model;
     const int row = model->rowCount();
     QVERIFY(model->insertRow(row));
     QVERIFY(model->setData(

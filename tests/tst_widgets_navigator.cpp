@@ -53,6 +53,29 @@ bool allEnabled(const DataNavigator &navigator, bool enabled)
     return std::all_of(actions.begin(), actions.end(), [=](QAction *a) { return a->isEnabled() == enabled; });
 }
 
+// A navigator bound to a data set open with rows of these names, and, when
+// asked for, to a grid showing the same data set (bound in the order the
+// program binds them: the grid to the source first, then the navigator).
+struct Navigated final
+{
+    enum class Grid { None, Bound };
+    explicit Navigated(const QStringList &rows, Grid withGrid = Grid::None)
+    {
+        openWithRows(ds, rows);
+        source.setDataSet(&ds);
+        if (withGrid == Grid::Bound)
+            grid.setDataSource(&source);
+        navigator.setDataSource(&source);
+        if (withGrid == Grid::Bound)
+            navigator.setGrid(&grid);
+    }
+
+    ClientDataSet ds;
+    DataSource source;
+    DataGrid grid;
+    DataNavigator navigator { noticePrompts() };
+};
+
 } // namespace
 
 class TestDataNavigator : public QObject
@@ -117,12 +140,9 @@ private Q_SLOTS:
 
     void insertBeforeCurrent()
     {
-        ClientDataSet ds;
-        openWithRows(ds, { "A", "B" });
-        DataSource source;
-        source.setDataSet(&ds);
-        DataNavigator navigator(noticePrompts());
-        navigator.setDataSource(&source);
+        Navigated n({ "A", "B" });
+        ClientDataSet &ds = n.ds;
+        DataNavigator &navigator = n.navigator;
         ds.moveTo(1);
         navigator.insertAction()->trigger();
         QCOMPARE(ds.recordCount(), 3);
@@ -145,12 +165,9 @@ private Q_SLOTS:
         QFETCH(QStringList, left);
         ScriptedNotices notices;
         notices.answers = { answer };
-        ClientDataSet ds;
-        openWithRows(ds, { "A", "B", "C" });
-        DataSource source;
-        source.setDataSet(&ds);
-        DataNavigator navigator(noticePrompts());
-        navigator.setDataSource(&source);
+        Navigated n({ "A", "B", "C" });
+        ClientDataSet &ds = n.ds;
+        DataNavigator &navigator = n.navigator;
         ds.moveTo(1);
         navigator.deleteAction()->trigger();
         QCOMPARE(notices.questions, QStringList({ "删除记录吗?" }));
@@ -182,12 +199,9 @@ private Q_SLOTS:
     void deleteOnEmptyAsksNothing()
     {
         ScriptedNotices notices;
-        ClientDataSet ds;
-        openWithRows(ds, {});
-        DataSource source;
-        source.setDataSet(&ds);
-        DataNavigator navigator(noticePrompts());
-        navigator.setDataSource(&source);
+        Navigated n({});
+        ClientDataSet &ds = n.ds;
+        DataNavigator &navigator = n.navigator;
         navigator.deleteAction()->trigger();
         QVERIFY(notices.questions.isEmpty());
         QVERIFY(notices.errors.isEmpty());
@@ -195,15 +209,10 @@ private Q_SLOTS:
 
     void postTakesTheOpenEditor()
     {
-        ClientDataSet ds;
-        openWithRows(ds, { "A", "B" });
-        DataSource source;
-        source.setDataSet(&ds);
-        DataGrid grid;
-        grid.setDataSource(&source);
-        DataNavigator navigator(noticePrompts());
-        navigator.setDataSource(&source);
-        navigator.setGrid(&grid);
+        Navigated n({ "A", "B" }, Navigated::Grid::Bound);
+        ClientDataSet &ds = n.ds;
+        DataGrid &grid = n.grid;
+        DataNavigator &navigator = n.navigator;
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
 
@@ -226,15 +235,10 @@ private Q_SLOTS:
 
     void untouchedInsertedRowGoesWhenTheUserMovesOn()
     {
-        ClientDataSet ds;
-        openWithRows(ds, { "A", "B", "C" });
-        DataSource source;
-        source.setDataSet(&ds);
-        DataGrid grid;
-        grid.setDataSource(&source);
-        DataNavigator navigator(noticePrompts());
-        navigator.setDataSource(&source);
-        navigator.setGrid(&grid);
+        Navigated n({ "A", "B", "C" }, Navigated::Grid::Bound);
+        ClientDataSet &ds = n.ds;
+        DataGrid &grid = n.grid;
+        DataNavigator &navigator = n.navigator;
 
         grid.setCurrentIndex(grid.model()->index(1, 0));
         navigator.insertRecord(); // A, new, B, C

@@ -1054,6 +1054,14 @@ Nothing was loaded.</translation>
         <source>libcurl 无法创建句柄</source>
         <translation>libcurl could not create a handle</translation>
     </message>
+    <message>
+        <source>应为时间戳 YYYY-MM-DDTHH:MM:SS.fffffff</source>
+        <translation>expected a time stamp YYYY-MM-DDTHH:MM:SS.fffffff</translation>
+    </message>
+    <message>
+        <source>时间戳不存在</source>
+        <translation>no such time stamp</translation>
+    </message>
 </context>
 <context>
     <name>store</name>

@@ -122,6 +122,7 @@ enum RFCTYPE : int {
     RFCTYPE_STRING = 29,
     RFCTYPE_XSTRING = 30,
     RFCTYPE_INT8 = 31,
+    RFCTYPE_UTCLONG = 32,
 };
 
 enum RFC_DIRECTION : int {

@@ -51,6 +51,8 @@ QChar Exid(RFCTYPE type)
         return u'e';
     case RFCTYPE_STRING:
         return u'g';
+    case RFCTYPE_UTCLONG:
+        return u'p';
     default:
         return u'C';
     }
