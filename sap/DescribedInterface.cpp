@@ -93,12 +93,23 @@ std::optional<DescribedInterfaceParameter> ParameterOf(
     case TypeKind::Structure:
         parameter.shape = described.kind == u'T' ? Shape::Table : Shape::Structure;
         return AppendFields(type.components, parameter) ? std::optional(parameter) : std::nullopt;
-    case TypeKind::TableType:
-        // Only a table of structures: an elementary line's element is the system's to name.
-        if (type.lineType.isEmpty() || catalog.type(type.lineType).kind != TypeKind::Structure)
-            return std::nullopt;
+    case TypeKind::TableType: {
         parameter.shape = Shape::Table;
-        return AppendFields(type.components, parameter) ? std::optional(parameter) : std::nullopt;
+        const TypeKind line
+            = type.lineType.isEmpty() ? TypeKind::Elementary : catalog.type(type.lineType).kind;
+        if (line == TypeKind::Structure)
+            return AppendFields(type.components, parameter) ? std::optional(parameter) : std::nullopt;
+        // Elementary lines (a data element or a built-in type): one unnamed
+        // field, as SAP's RFC library describes such a line.
+        if (line != TypeKind::Elementary || type.components.size() != 1)
+            return std::nullopt;
+        const auto field = FieldOf(type.components.front(), false);
+        if (!field)
+            return std::nullopt;
+        parameter.fields.push_back(*field);
+        parameter.elementaryLine = true;
+        return parameter;
+    }
     }
     return std::nullopt;
 }

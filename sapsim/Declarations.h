@@ -61,11 +61,14 @@ struct ParamDecl
     QString text;
 };
 
-// A table type (DD40L): a table whose lines are the structure rowType.
+// A table type (DD40L): a table whose lines are the structure rowType, or
+// elementary lines: those of the data element rowType, or of the built-in
+// type `builtIn` when rowType is empty.
 struct TableTypeDecl
 {
     QString name;
     QString rowType;
+    ScalarType builtIn = {};
 };
 
 struct TextDecl

@@ -314,6 +314,9 @@ QList<TableTypeDecl> declaredTableTypes()
     return {
         { QStringLiteral("ZKOV_PAIRS"), QStringLiteral("ZKOV_PAIR") },
         { QStringLiteral("ZKOV_WIDES"), QStringLiteral("ZKOV_WIDE") },
+        // Elementary lines: of a data element, and of a built-in type.
+        { QStringLiteral("ZKOV_CODES"), QStringLiteral("ZKOV_CODE") },
+        { QStringLiteral("ZKOV_COUNTS"), QString(), { DataType::Int4, 10, 0 } },
     };
 }
 
@@ -338,6 +341,7 @@ QList<ReferenceDecl> declaredReferences()
         ref("RS38L-UTASK", T::Char, 1, "Update module"),
         ref("RS38L-BASXML_ENABLED", T::Char, 1, "basXML supported"),
         ref("X030L-TABLEN", T::Int4, 10, "Length of the structure in bytes"),
+        ref("ZKOV_CODE", T::Char, 10, "Code"),
         ref("BAPITA-WAIT", T::Char, 1, "Wait for the update to finish"),
         ref("DD02V-TABCLASS", T::Char, 8, "Table category"),
         // data elements

@@ -103,8 +103,24 @@ void Dictionary::addTableTypes()
 {
     m_tableTypes = declaredTableTypes();
     for (const TableTypeDecl &type : std::as_const(m_tableTypes)) {
-        if (!structure(type.rowType))
+        if (structure(type.rowType))
+            continue;
+        const auto element = m_references.constFind(type.rowType);
+        const bool dataElement = element != m_references.cend() && !type.rowType.contains(u'-');
+        if (!dataElement && !type.rowType.isEmpty()) {
             m_problems << QStringLiteral("table type %1: unknown line type %2").arg(type.name, type.rowType);
+            continue;
+        }
+        auto line = std::make_shared<Structure>();
+        line->name = type.name;
+        line->elementaryLine = true;
+        Field field;
+        field.type = dataElement ? element->type : type.builtIn;
+        field.rollname = dataElement ? type.rowType : QString();
+        field.text = dataElement ? element->text : QString();
+        line->fields.append(field);
+        line->rows.append({ 1, {}, field });
+        m_elementaryLines.insert(type.name, line);
     }
 }
 
@@ -210,6 +226,9 @@ const Module *Dictionary::module(QStringView name) const
 
 const Structure *Dictionary::tableTypeLine(QStringView name) const
 {
+    const auto elementary = m_elementaryLines.constFind(name.toString());
+    if (elementary != m_elementaryLines.cend())
+        return elementary->get();
     for (const TableTypeDecl &type : m_tableTypes) {
         if (type.name == name)
             return structure(type.rowType);

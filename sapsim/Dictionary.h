@@ -54,6 +54,10 @@ public:
     QList<Field> fields; // flat, in position order
     QList<DictionaryRow> rows; // DD03L rows in position order
     bool reverseStorage = false;
+    // The line of a table type of elementary lines: one field with an empty
+    // name, as SAP's RFC library describes it; SOAP-RFC writes its value
+    // straight into <item>.
+    bool elementaryLine = false;
 
     bool isTable() const { return kind != StructureKind::Structure; }
     qsizetype indexOf(QStringView fieldName) const;
@@ -137,6 +141,7 @@ private:
     QList<const Module *> m_moduleOrder;
     QList<GroupDecl> m_groups;
     QList<TableTypeDecl> m_tableTypes;
+    QHash<QString, std::shared_ptr<Structure>> m_elementaryLines; // table type -> its line
     QStringList m_problems;
 };
 

@@ -128,7 +128,18 @@ void addTableTypes(Database &db, const Dictionary &dictionary)
         row.setValue(u"TYPENAME", type.name);
         row.setValue(u"AS4LOCAL", QStringLiteral("A"));
         row.setValue(u"ROWTYPE", type.rowType);
-        row.setValue(u"ROWKIND", QStringLiteral("S"));
+        const Structure *line = dictionary.tableTypeLine(type.name);
+        if (!line || !line->elementaryLine) {
+            row.setValue(u"ROWKIND", QStringLiteral("S"));
+        } else if (!type.rowType.isEmpty()) {
+            row.setValue(u"ROWKIND", QStringLiteral("E")); // a data element: its type is in DD04L
+        } else {
+            // A built-in type: no row type, the type itself in DD40L (ROWKIND blank).
+            const ScalarType &builtIn = line->fields.constFirst().type;
+            row.setValue(u"DATATYPE", dataTypeName(builtIn.type));
+            row.setValue(u"LENG", digits(builtIn.leng, 6));
+            row.setValue(u"DECIMALS", digits(builtIn.decimals, 6));
+        }
         db.insert(row);
     }
 }

@@ -29,6 +29,7 @@ void kovNulChar(ModuleCall &call);
 void rfcRaiseError(ModuleCall &call);
 void kovBigTable(ModuleCall &call);
 void kovTableTypes(ModuleCall &call);
+void kovEdgeTypes(ModuleCall &call);
 void kovDeep(ModuleCall &call);
 
 } // namespace modules

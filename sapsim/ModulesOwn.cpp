@@ -46,6 +46,22 @@ void kovEcho(ModuleCall &call)
 
 void kovNoParams(ModuleCall &) { }
 
+// The structures echoed; the tables of elementary lines come back reversed,
+// so that an answer shows it holds what was sent.
+void kovEdgeTypes(ModuleCall &call)
+{
+    kovEcho(call);
+    for (const QStringView name : { u"CT_CODES", u"CT_COUNTS" }) {
+        TableValue &lines = call.table(name);
+        QList<Row> rows;
+        for (qsizetype i = lines.size() - 1; i >= 0; --i)
+            rows.append(lines.row(i));
+        lines.clear();
+        for (const Row &row : std::as_const(rows))
+            lines.appendRow(row);
+    }
+}
+
 // A CHAR holding U+0000, which an ABAP program can put there.
 void kovNulChar(ModuleCall &call)
 {

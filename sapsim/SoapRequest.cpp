@@ -34,6 +34,8 @@ QString wireValue(const ScalarType &type, const QString &text, const QString &wh
 
 Record readRecord(QXmlStreamReader &xml, const Structure &type, const QString &what)
 {
+    if (type.elementaryLine) // <item>value</item>
+        return Record(&type, { wireValue(type.fields.constFirst().type, elementText(xml, what), what) });
     Record record(&type);
     Row values = record.values();
     while (xml.readNextStartElement()) {

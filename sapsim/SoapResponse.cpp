@@ -158,6 +158,10 @@ const QStringList &ResponseWriter::wireNames(const Structure &type)
 
 void ResponseWriter::writeRecord(const Structure &type, const Row &row)
 {
+    if (type.elementaryLine) {
+        m_xml.characters(toWire(type.fields.constFirst().type, row.constFirst()));
+        return;
+    }
     const QStringList &names = wireNames(type);
     for (qsizetype i = 0; i < type.fields.size(); ++i) {
         const Field &field = type.fields.at(i);

@@ -399,6 +399,47 @@ private Q_SLOTS:
         }
     }
 
+    void tablesOfElementaryLinesComeBackExactly_data()
+    {
+        // CT_CODES: lines of the data element ZKOV_CODE (CHAR 10); CT_COUNTS:
+        // lines of the built-in INT4. The module returns both reversed.
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("counts");
+        QTest::newRow("widest") << QStringList { "ABCDEFGHIJ", QStringLiteral("科瓦林测试组合一二三") }
+                                << QStringList { "2147483647", "-2147483648" };
+        QTest::newRow("leading blank, initial")
+            << QStringList { "  lead", "", "Z" } << QStringList { "0", "-1", "1" };
+        QTest::newRow("one line") << QStringList { "X" } << QStringList { "42" };
+    }
+
+    void tablesOfElementaryLinesComeBackExactly()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, counts);
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_EDGE_TYPES"));
+        QCOMPARE(bench.boxes.notices, QStringList());
+        platform::ClientDataSet &codeLines = bench.page(QStringLiteral("CT_CODES")).ClientDataSet_Fra();
+        platform::ClientDataSet &countLines = bench.page(QStringLiteral("CT_COUNTS")).ClientDataSet_Fra();
+        QCOMPARE(codeLines.fieldNames(), QStringList { "TABLE_LINE" });
+        QCOMPARE(countLines.fieldNames(), QStringList { "TABLE_LINE" });
+        for (const QString &code : std::as_const(codes))
+            AppendDataSetRow(codeLines, { code });
+        for (const QString &count : std::as_const(counts))
+            AppendDataSetRow(countLines, { count });
+
+        bench.press("ButtonCALL");
+        QCOMPARE(bench.boxes.notices, QStringList());
+        const auto reversed = [](const QStringList &values) {
+            QList<QStringList> rows;
+            for (auto it = values.crbegin(); it != values.crend(); ++it)
+                rows << QStringList { *it };
+            return rows;
+        };
+        QCOMPARE(DataSetRows(codeLines), reversed(codes));
+        QCOMPARE(DataSetRows(countLines), reversed(counts));
+    }
+
     void aPasteTheRuleRefusesChangesNothing_data()
     {
         QTest::addColumn<QString>("clipboard");

@@ -225,6 +225,18 @@ void TestSapsimDictionary::tableTypesAndDataElements()
                  QStringLiteral("AS4LOCAL = 'A' AND TYPENAME = 'ZKOV_PAIRS'")),
         QStringList {
             QStringLiteral("ZKOV_PAIRS").leftJustified(30) + QStringLiteral("ZKOV_PAIR").leftJustified(30) });
+    // Elementary lines: of a data element (ROWKIND E), of a built-in type
+    // (no row type, the type itself in DD40L).
+    QCOMPARE(
+        read(QStringLiteral("DD40L"),
+            { QStringLiteral("TYPENAME"), QStringLiteral("ROWTYPE"), QStringLiteral("ROWKIND"),
+                QStringLiteral("DATATYPE"), QStringLiteral("LENG") },
+            QStringLiteral("AS4LOCAL = 'A' AND ( TYPENAME = 'ZKOV_CODES' OR TYPENAME = 'ZKOV_COUNTS' )")),
+        (QStringList { QStringLiteral("ZKOV_CODES").leftJustified(30)
+                + QStringLiteral("ZKOV_CODE").leftJustified(30) + QStringLiteral("E") + QString(4, u' ')
+                + QStringLiteral("000000"),
+            QStringLiteral("ZKOV_COUNTS").leftJustified(30) + QString(30, u' ')
+                + QStringLiteral(" INT4000010") }));
     QCOMPARE(read(QStringLiteral("DD04L"), { QStringLiteral("DATATYPE"), QStringLiteral("LENG") },
                  QStringLiteral("ROLLNAME = 'DDOBJNAME' AND AS4LOCAL = 'A'")),
         QStringList { QStringLiteral("CHAR000030") });

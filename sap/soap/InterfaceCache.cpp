@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 #include "Bootstrap.h"
 #include "HttpSession.h"
@@ -79,17 +80,29 @@ std::shared_ptr<const StructureInfo> StructureOf(
         FieldInfo field;
     };
     std::vector<Entry> entries;
+    std::optional<FieldInfo> unnamed; // the one field of an elementary line
     for (int r = 0; r < rows.rowCount(); ++r) {
         FieldInfo field;
         field.name = rows.text(r, FFieldName).toString().trimmed();
-        // Include markers are no fields of their own: their fields follow in the list.
-        if (field.name.isEmpty() || field.name.startsWith(u'.'))
-            continue;
         const QString exid = rows.text(r, FExid).toString().trimmed();
         field.exid = exid.isEmpty() ? QChar(u'C') : exid.front();
         field.intLength = rows.text(r, FIntLength).toString().toInt();
         field.decimals = rows.text(r, FDecimals).toString().toInt();
+        if (field.name.isEmpty() && !exid.isEmpty())
+            unnamed = field;
+        // Include markers are no fields of their own: their fields follow in the list.
+        if (field.name.isEmpty() || field.name.startsWith(u'.'))
+            continue;
         entries.push_back({ rows.text(r, FPosition).toString().toInt(), field });
+    }
+    if (entries.empty() && unnamed && rows.rowCount() == 1) {
+        // A table type of elementary lines.
+        auto line = std::make_shared<StructureInfo>();
+        line->name = name;
+        line->elementary = true;
+        line->fields.append(*unnamed);
+        system.structures.insert(name, line);
+        return line;
     }
     if (entries.empty())
         throw SapError(QCoreApplication::translate("sap", "结构 %1 没有字段").arg(name).toStdString());
