@@ -93,7 +93,7 @@ store::Cells GridSpreadsheet::selectedCells(bool withTitles) const
     }
     QList<int> columns;
     for (int column : shownColumns())
-        if (columnSet.count(column))
+        if (columnSet.contains(column))
             columns << column;
 
     store::Cells out;
@@ -106,7 +106,8 @@ store::Cells GridSpreadsheet::selectedCells(bool withTitles) const
     for (int row : rows) {
         QStringList line;
         for (int column : columns)
-            line << (cells.count({ row, column }) ? model->index(row, column).data().toString() : QString());
+            line << (cells.contains({ row, column }) ? model->index(row, column).data().toString()
+                                                     : QString());
         out << line;
     }
     return out;

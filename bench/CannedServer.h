@@ -56,7 +56,7 @@ private:
         // never holds a copy of the whole answer.
         Reply reply { { stored.head } };
         reply.stream = [body = stored.body, at = qsizetype(0)]() mutable {
-            constexpr qsizetype Piece = 256 * 1024;
+            constexpr qsizetype Piece = qsizetype { 256 } * 1024;
             const qsizetype count = std::min(Piece, body.size() - at);
             const QByteArray piece = QByteArray::fromRawData(body.constData() + at, count);
             at += count;
@@ -67,7 +67,7 @@ private:
 
     static size_t collect(char *data, size_t size, size_t count, void *target)
     {
-        static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
+        static_cast<QByteArray *>(target)->append(data, qsizetype(size) * qsizetype(count));
         return size * count;
     }
 

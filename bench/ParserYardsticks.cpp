@@ -17,7 +17,7 @@
 namespace {
 
 // In slices, as the transport hands the parsers what libcurl delivers.
-constexpr qsizetype Slice = 64 * 1024;
+constexpr qsizetype Slice = qsizetype { 64 } * 1024;
 
 // Keeps the compiler from dropping the parsers' work.
 volatile long Seen = 0;

@@ -51,7 +51,7 @@ FunctionData bigTableData(const FunctionInfo &info, int rows)
         for (int c = 0; c < 10; ++c) {
             const QByteArray cell = QByteArray::number(r + 1).rightJustified(7, '0') + '-'
                 + QByteArray::number(c + 1).rightJustified(2, '0');
-            std::memcpy(text + c * 10, cell.constData(), 10);
+            std::memcpy(text + std::ptrdiff_t { c } * 10, cell.constData(), 10);
             ends[c] = std::uint32_t((c + 1) * 10);
         }
         cells.appendRow(QLatin1StringView(text, 100), ends);

@@ -17,5 +17,5 @@ int main(int argc, char *argv[])
         bench::printIdleMemory();
         QApplication::quit();
     });
-    return application.exec();
+    return QApplication::exec();
 }

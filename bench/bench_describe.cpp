@@ -161,7 +161,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     int delayMs = 50;
     int runs = 9;
-    const QStringList arguments = application.arguments().mid(1);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == u"--delay-ms" && i + 1 < arguments.size())
             delayMs = arguments[++i].toInt();

@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QList<int> sizes;
-    for (const QString &argument : app.arguments().mid(1))
+    for (const QString &argument : QCoreApplication::arguments().mid(1))
         sizes << argument.toInt();
     if (sizes.isEmpty())
         sizes = { 10000, 100000 };

@@ -159,7 +159,7 @@ FunctionContainer::FunctionContainer(const FunctionDesc *desc)
         const sapsim::Parameter &p = *m_desc->parameters[i];
         Slot &slot = m_values[i];
         const nwrfc::RFC_PARAMETER_DESC &d = m_desc->descriptions[i];
-        auto *type = reinterpret_cast<const TypeDesc *>(d.typeDescHandle);
+        const auto *type = reinterpret_cast<const TypeDesc *>(d.typeDescHandle);
         if (p.isTable()) { // a TABLES parameter or one of a table type
             slot.table = std::make_unique<TableContainer>(type);
         } else if (p.type.structure) {

@@ -159,12 +159,12 @@ CellStore::Span CellStore::recordSpan(const std::uint32_t *words, int field)
     std::uint32_t high = count / 2;
     while (low < high) {
         const std::uint32_t middle = (low + high) / 2;
-        if (first[2 * middle] < std::uint32_t(field))
+        if (first[std::size_t { 2 } * middle] < std::uint32_t(field))
             low = middle + 1;
         else
             high = middle;
     }
-    if (low == count / 2 || first[2 * low] != std::uint32_t(field))
+    if (low == count / 2 || first[std::size_t { 2 } * low] != std::uint32_t(field))
         return { 0, 0, count };
     return { low == 0 ? 0u : first[2 * low - 1], first[2 * low + 1], count };
 }

@@ -38,10 +38,9 @@ int TextBytes(QChar intType, int leng, int decimals, int intLen)
         const int digits = leng > 0 ? leng : std::max(2 * intLen - 1, 1);
         return digits + 1 + (decimals > 0 ? 1 : 0);
     }
-    case u'F':
-        return 24; // -1.7976931348623157e+308
-    case u'a':
-        return 24; // 16 digits, sign, point, exponent
+    case u'F': // -1.7976931348623157e+308
+    case u'a': // 16 digits, sign, point, exponent
+        return 24;
     case u'e':
         return 42; // 34 digits, sign, point, exponent
     case u'g':

@@ -410,7 +410,7 @@ QString initialValue(const ScalarType &type)
     case Kind::Packed:
         return formatDecimal(false, QString(), QString(type.decimals, u'0'));
     case Kind::Raw:
-        return QString(type.leng * 2, u'0');
+        return QString(qsizetype { type.leng } * 2, u'0');
     case Kind::DecFloat:
         return QStringLiteral("0");
     case Kind::UtcLong:

@@ -43,7 +43,7 @@ private:
     QHash<QString, TableRows> m_tables;
 };
 
-void fillDictionaryTables(Database &database);
-void fillSampleRows(Database &database);
+void fillDictionaryTables(Database &db);
+void fillSampleRows(Database &db);
 
 } // namespace sapsim

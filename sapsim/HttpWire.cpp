@@ -7,7 +7,7 @@ namespace sapsim {
 
 namespace {
 
-constexpr qint64 SocketBacklog = 1024 * 1024;
+constexpr qint64 SocketBacklog = qint64 { 1024 } * 1024;
 constexpr char ContinueSent[] = "sapsimContinueSent";
 
 QByteArray reason(int status)

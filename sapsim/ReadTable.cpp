@@ -33,7 +33,7 @@ int layOutFields(
             raise("FIELD_NOT_VALID", QStringLiteral("%1 is no field of %2").arg(name, request.table));
         const Field &field = structure.fields.at(index);
         if (!result.fields.isEmpty())
-            offset += request.delimiter.size();
+            offset += int(request.delimiter.size()); // one character at the most
         if (offset + field.type.leng > ReadTableLineLength)
             raise("DATA_BUFFER_EXCEEDED", QStringLiteral("The fields do not fit into 512 characters"));
         result.fields.append(

@@ -74,7 +74,7 @@ public:
 
     bool atEnd() const { return m_done; }
     // At least `budget` bytes unless the answer ends first.
-    QByteArray next(qsizetype budget = 256 * 1024);
+    QByteArray next(qsizetype budget = qsizetype { 256 } * 1024);
     QByteArray all();
 
 private:

@@ -44,7 +44,7 @@ inline constexpr int DescriptionLimit = 256;
 inline constexpr int SystemLimit = 8;
 inline constexpr int ServerLimit = 1024; // a SAProuter string and the host
 inline constexpr int ClientLimit = 3;
-inline constexpr qint64 FileLimit = 16 * 1024 * 1024; // bytes, each file
+inline constexpr qint64 FileLimit = qint64 { 16 } * 1024 * 1024; // bytes, each file
 inline constexpr int IncludeLimit = 16; // files read for one import, the first one too
 } // namespace landscape
 

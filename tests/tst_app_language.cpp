@@ -83,20 +83,20 @@ void collectWidget(const QWidget &widget, QList<Shown> &shown)
     if (widget.isWindow())
         shown.append({ where + QStringLiteral(" title"), widget.windowTitle() });
     shown.append({ where + QStringLiteral(" tool tip"), widget.toolTip() });
-    if (auto *label = qobject_cast<const QLabel *>(&widget))
+    if (const auto *label = qobject_cast<const QLabel *>(&widget))
         shown.append({ where, label->text() });
-    if (auto *button = qobject_cast<const QAbstractButton *>(&widget))
+    if (const auto *button = qobject_cast<const QAbstractButton *>(&widget))
         shown.append({ where, button->text() });
-    if (auto *group = qobject_cast<const QGroupBox *>(&widget))
+    if (const auto *group = qobject_cast<const QGroupBox *>(&widget))
         shown.append({ where, group->title() });
-    if (auto *edit = qobject_cast<const QLineEdit *>(&widget))
+    if (const auto *edit = qobject_cast<const QLineEdit *>(&widget))
         shown.append({ where + QStringLiteral(" placeholder"), edit->placeholderText() });
-    if (auto *text = qobject_cast<const QPlainTextEdit *>(&widget); text && text->isReadOnly())
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(&widget); text && text->isReadOnly())
         shown.append({ where, text->toPlainText() });
-    if (auto *pages = qobject_cast<const QTabWidget *>(&widget))
+    if (const auto *pages = qobject_cast<const QTabWidget *>(&widget))
         for (int i = 0; i < pages->count(); ++i)
             shown.append({ where + QStringLiteral(" tab"), pages->tabText(i) });
-    if (auto *view = qobject_cast<const QAbstractItemView *>(&widget))
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(&widget))
         collectView(*view, where, shown);
     for (const QAction *action : widget.actions()) {
         shown.append({ where + QStringLiteral(" action"), action->text() });

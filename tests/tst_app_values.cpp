@@ -432,12 +432,46 @@ private Q_SLOTS:
         QCOMPARE(bench.boxes.notices, QStringList());
         const auto reversed = [](const QStringList &values) {
             QList<QStringList> rows;
+            // NOLINTNEXTLINE(modernize-loop-convert): from the last, plainer than a reversed view
             for (auto it = values.crbegin(); it != values.crend(); ++it)
                 rows << QStringList { *it };
             return rows;
         };
         QCOMPARE(DataSetRows(codeLines), reversed(codes));
         QCOMPARE(DataSetRows(countLines), reversed(counts));
+    }
+
+    void aLineItsTypeCannotHoldIsRefused_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("11 characters into CHAR 10") << "CT_CODES"
+                                                    << "ABCDEFGHIJK"
+                                                    << "CT_CODES[1]-TABLE_LINE: 最多 10 个字符";
+        QTest::newRow("past INT4, second line")
+            << "CT_COUNTS"
+            << "1\r\n2147483648"
+            << "CT_COUNTS[2]-TABLE_LINE: 超出范围 -2147483648 到 2147483647";
+    }
+
+    void aLineItsTypeCannotHoldIsRefused()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, notice);
+        SimWorkbench bench(m_sim->url());
+        bench.describe(QStringLiteral("Z_KOV_EDGE_TYPES"));
+        TFrameGrid &frame = bench.page(page);
+        platform::ClientDataSet &rows = frame.ClientDataSet_Fra();
+        QVERIFY(focus(bench, frame.DBGrid_Fra()));
+        AppendDataSetRow(rows, { QStringLiteral("7") });
+        frame.DBGrid_Fra().setCurrentIndex(frame.DBGrid_Fra().model()->index(0, 0));
+
+        QGuiApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(&frame.DBGrid_Fra(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(bench.boxes.notices, QStringList { notice });
+        QCOMPARE(DataSetRows(rows), QList<QStringList> { { "7" } });
     }
 
     void aPasteTheRuleRefusesChangesNothing_data()

@@ -334,7 +334,7 @@ private Q_SLOTS:
         for (const ProfileProposal &p : result.proposals)
             QVERIFY(p.description.size() <= store::landscape::DescriptionLimit);
         if (ProcessMemory::Measurable)
-            QVERIFY2(grownKiB < 64 * 1024, qPrintable(QString::number(grownKiB)));
+            QVERIFY2(grownKiB < 64L * 1024, qPrintable(QString::number(grownKiB)));
     }
 
     // ---- through the profile dialog ----
@@ -345,7 +345,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(f.activate());
         QTemporaryDir dir;
-        chooseFile(f, writeFile(dir, LandscapeNamed(QByteArray(1024 * 1024, 'N'))));
+        chooseFile(f, writeFile(dir, LandscapeNamed(QByteArray(qsizetype { 1024 } * 1024, 'N'))));
         QCOMPARE(f.notices.notices, QStringList { QStringLiteral("1 个服务的文本超出字段长度, 没有导入.") });
         auto *choice = f.form->findChild<TFormLandscapeImport *>();
         QVERIFY(choice);

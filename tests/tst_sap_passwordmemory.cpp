@@ -96,8 +96,8 @@ bool readNeedles(Needles &needles)
 void countRange(const Needles &needles, const unsigned char *at, const unsigned char *end, int *counts)
 {
     std::size_t longest = 0;
-    for (int f = 0; f < FormCount; ++f)
-        longest = std::max(longest, needles.length[f]);
+    for (const std::size_t length : needles.length)
+        longest = std::max(longest, length);
     // Pieces that overlap by the longest form less one, so that none is missed or counted twice.
     for (auto offset = reinterpret_cast<std::uintptr_t>(at);
          offset < reinterpret_cast<std::uintptr_t>(end);) {

@@ -22,9 +22,9 @@ void TestTransportScenario::soapGivesTheTranscript()
     SapSimProcess sapsim;
     QVERIFY2(sapsim.start(), qPrintable(sapsim.standardError()));
     const auto factory = sap::soap::CreateSoapFactory();
-    const transport_scenario::Logon logon { u"NPL", sapsim.client().toStdU16String(),
-        sapsim.url().toStdU16String(), 0, sapsim.user().toStdU16String(),
-        sapsim.password().toStdU16String() };
+    const transport_scenario::Logon logon { u"NPL", SapSimProcess::client().toStdU16String(),
+        sapsim.url().toStdU16String(), 0, SapSimProcess::user().toStdU16String(),
+        SapSimProcess::password().toStdU16String() };
     const QByteArray transcript = QByteArray::fromStdString(transport_scenario::Run(*factory, logon));
 
     QFile expected(QStringLiteral(KOVALIN_TRANSPORT_TRANSCRIPT));

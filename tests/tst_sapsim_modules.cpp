@@ -655,7 +655,7 @@ void TestSapsimModules::bigTableStreams()
     QString first;
     QString last;
     while (!answer.writer->atEnd()) {
-        const QByteArray piece = answer.writer->next(64 * 1024);
+        const QByteArray piece = answer.writer->next(qsizetype { 64 } * 1024);
         largest = qMax(largest, piece.size());
         ++pieces;
         xml.addData(piece);
@@ -674,7 +674,7 @@ void TestSapsimModules::bigTableStreams()
         || xml.error() == QXmlStreamReader::PrematureEndOfDocumentError);
     QCOMPARE(items, 100000);
     QVERIFY(pieces > 100);
-    QVERIFY(largest < 128 * 1024);
+    QVERIFY(largest < qsizetype { 128 } * 1024);
     QCOMPARE(first, QStringLiteral("0000001-01"));
     QCOMPARE(last, QStringLiteral("0100000-01"));
 

@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kovalin"));
-    const auto args = app.arguments();
+    const auto args = QCoreApplication::arguments();
     if (args.size() != 7) {
         std::fputs("usage: kovalin-demo-profile <database file> <description> <server> <system number> "
                    "<client> <user>  (password on standard input)\n",

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "NumericLocale.h"
 
-#include <locale.h>
+#include <locale.h> // NOLINT(modernize-deprecated-headers): newlocale and uselocale are POSIX's
 
 namespace sap::nwrfc {
 

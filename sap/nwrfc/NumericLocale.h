@@ -4,7 +4,7 @@
 #if defined(_WIN32)
 #include <string>
 #else
-#include <locale.h>
+#include <locale.h> // NOLINT(modernize-deprecated-headers): locale_t is POSIX's, not <clocale>'s
 #endif
 
 // SAP's library reads and writes the text of a number (BCD, DECFLOAT, INT8

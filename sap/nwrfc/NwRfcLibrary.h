@@ -63,6 +63,7 @@ namespace sap::nwrfc {
 
 struct Api
 {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a name after ::nwrfc:: and as the member declared
 #define KOVALIN_NWRFC_POINTER(name) decltype(&::nwrfc::name) name = nullptr;
     KOVALIN_NWRFC_NEEDED(KOVALIN_NWRFC_POINTER)
     KOVALIN_NWRFC_OPTIONAL(KOVALIN_NWRFC_POINTER)

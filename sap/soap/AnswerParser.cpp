@@ -28,7 +28,7 @@ constexpr char SoapNamespace[] = "http://schemas.xmlsoap.org/soap/envelope/";
 constexpr char RfcNamespaceUtf8[] = "urn:sap-com:document:sap:rfc:functions";
 // Pieces larger than this are handed to libxml2 in slices, so that its input
 // buffer never holds more of the answer than one slice.
-constexpr qsizetype Slice = 64 * 1024;
+constexpr qsizetype Slice = qsizetype { 64 } * 1024;
 
 void InitialiseLibxml()
 {

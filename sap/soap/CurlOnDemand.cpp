@@ -37,13 +37,13 @@ template <typename Function> Function resolve(const char *name)
 #define KOVALIN_CURL_FORWARD(result, name, parameters, arguments, failure)                                   \
     extern "C" result name parameters                                                                        \
     {                                                                                                        \
-        static const auto real = resolve<decltype(&name)>(#name);                                            \
-        return real ? real arguments : failure;                                                              \
+        static const auto real = resolve<decltype(&(name))>(#name);                                          \
+        return real ? real arguments : (failure);                                                            \
     }
 #define KOVALIN_CURL_FORWARD_VOID(name, parameters, arguments)                                               \
     extern "C" void name parameters                                                                          \
     {                                                                                                        \
-        static const auto real = resolve<decltype(&name)>(#name);                                            \
+        static const auto real = resolve<decltype(&(name))>(#name);                                          \
         if (real)                                                                                            \
             real arguments;                                                                                  \
     }
@@ -113,8 +113,9 @@ extern "C" CURLcode curl_easy_setopt(CURL *curl, CURLoption option, ...)
     va_list values;
     va_start(values, option);
     CURLcode result;
+    // The branches differ in the type va_arg reads, which bugprone-branch-clone does not compare.
     if (option < CURLOPTTYPE_OBJECTPOINT)
-        result = real(curl, option, va_arg(values, long));
+        result = real(curl, option, va_arg(values, long)); // NOLINT(bugprone-branch-clone)
     else if (option < CURLOPTTYPE_FUNCTIONPOINT)
         result = real(curl, option, va_arg(values, void *));
     else if (option < CURLOPTTYPE_OFF_T)
@@ -148,8 +149,9 @@ extern "C" CURLMcode curl_multi_setopt(CURLM *multi, CURLMoption option, ...)
     va_list values;
     va_start(values, option);
     CURLMcode result;
+    // The branches differ in the type va_arg reads, which bugprone-branch-clone does not compare.
     if (option < CURLOPTTYPE_OBJECTPOINT)
-        result = real(multi, option, va_arg(values, long));
+        result = real(multi, option, va_arg(values, long)); // NOLINT(bugprone-branch-clone)
     else if (option < CURLOPTTYPE_FUNCTIONPOINT)
         result = real(multi, option, va_arg(values, void *));
     else if (option < CURLOPTTYPE_OFF_T)
@@ -169,7 +171,7 @@ extern "C" CURLSHcode curl_share_setopt(CURLSH *share, CURLSHoption option, ...)
     va_start(values, option);
     CURLSHcode result;
     if (option == CURLSHOPT_SHARE || option == CURLSHOPT_UNSHARE)
-        result = real(share, option, va_arg(values, int)); // a curl_lock_data
+        result = real(share, option, va_arg(values, int)); // NOLINT(bugprone-branch-clone): a curl_lock_data
     else if (option == CURLSHOPT_LOCKFUNC || option == CURLSHOPT_UNLOCKFUNC)
         result = real(share, option, va_arg(values, void (*)()));
     else

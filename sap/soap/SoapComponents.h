@@ -87,9 +87,9 @@ public:
     void setCell(int row, int column, const Value &value) override;
     int rowCount() override;
     Value value(int row, int column) override;
-    // The rows the answer was read into go over to into as they are.
-    void readRows(RowStore &into, int rows) override;
-    void writeRows(const RowStore &rows) override;
+    // The rows the answer was read into go over to store as they are.
+    void readRows(RowStore &store, int rows) override;
+    void writeRows(const RowStore &store) override;
 
 private:
     void check(int row, int column) const;
