@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 
-#include "System.h"
-
 #include <charconv>
 #include <memory>
 #include <set>
+
+#include "System.h"
 
 namespace comstandin {
 

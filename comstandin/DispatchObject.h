@@ -6,7 +6,6 @@
 // the order the member declares them, errors as exception information.
 
 #include <windows.h>
-
 #include <oaidl.h>
 
 #include <initializer_list>

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The modules of the stand-in system, behaving as the public descriptions of
 // SAP's own test and table-reading modules say they do.
-#include "System.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -12,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "System.h"
 
 namespace comstandin {
 

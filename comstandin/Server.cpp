@@ -2,11 +2,11 @@
 // The in-process server's entry points: class objects for the two controls
 // and their registration (in the machine's classes: the Wine prefix the
 // tests make is thrown away after the run).
-#include "Controls.h"
-
 #include <olectl.h>
 
 #include <string>
+
+#include "Controls.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <QSet>
 
 #include "ErrorInfo.h"
-
 #include "sapsim/Program.h"
 #include "sapsim/SystemIdentity.h"
 

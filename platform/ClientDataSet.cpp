@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ClientDataSet.h"
 
-#include "DataSetError.h"
-
 #include <QSet>
 
 #include <algorithm>
+
+#include "DataSetError.h"
 
 namespace platform {
 

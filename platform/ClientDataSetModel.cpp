@@ -2,9 +2,9 @@
 // The Qt model face of ClientDataSet: what views and the item-model tester see.
 #include "ClientDataSet.h"
 
-#include "Gbk.h"
-
 #include <exception>
+
+#include "Gbk.h"
 
 namespace platform {
 

@@ -3,13 +3,13 @@
 // their values in the cell store.
 #include "ClientDataSet.h"
 
-#include "DataSetError.h"
-#include "Gbk.h"
-
 #include <algorithm>
 #include <limits>
 #include <optional>
 #include <type_traits>
+
+#include "DataSetError.h"
+#include "Gbk.h"
 
 namespace platform {
 

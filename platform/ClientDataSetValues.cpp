@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ClientDataSetValues.h"
 
-#include "TextKind.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
+#include "TextKind.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
+
 #include <stdexcept>
 #include <string>
-
-#include <QString>
 
 namespace platform {
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "SapComponents.h"
-
 #include "SessionState.h"
 #include "TransportChoice.h"
 

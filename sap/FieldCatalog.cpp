@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The field catalog: the components of a dictionary structure from DD03L.
-#include "DictionaryReads.h"
-
 #include <algorithm>
 
+#include "DictionaryReads.h"
 #include "RemoteTableRead.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Gbk.h"

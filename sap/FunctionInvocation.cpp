@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "FunctionInvocation.h"
 
+#include <algorithm>
+#include <string>
+
 #include "ArenaRows.h"
 #include "FunctionsScope.h"
 #include "SapLogon.h"
 #include "platform/ClientDataSet.h"
 #include "store/Workbench.h"
 #include "store/WorkbenchRows.h"
-
-#include <algorithm>
-#include <string>
 
 namespace sap {
 

@@ -4,11 +4,11 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "DictionaryReads.h"
 #include "RemoteTableRead.h"
 #include "SapLogon.h"
-
-#include <algorithm>
 
 namespace sap {
 

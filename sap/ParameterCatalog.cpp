@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The parameter catalog: one workbench row per FUPARAREF line of a kind.
 #include "DictionaryReads.h"
-
 #include "RemoteTableRead.h"
 #include "SapLogon.h"
 #include "platform/ClientDataSet.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the About box says of SAP GUI's controls.
-#include "TransportChoice.h"
-
 #include <QCoreApplication>
+
+#include "TransportChoice.h"
 
 #ifdef _WIN32
 #include "com/ComFactory.h"

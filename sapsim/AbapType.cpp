@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "sapsim/AbapType.h"
 
-#include "sapsim/DecimalText.h"
-
 #include <QByteArray>
 #include <QDate>
 #include <QRegularExpression>
@@ -11,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "sapsim/DecimalText.h"
 
 namespace sapsim {
 

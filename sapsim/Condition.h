@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "sapsim/ModuleCall.h"
-
 #include <QHash>
 #include <QString>
 
 #include <memory>
 #include <optional>
+
+#include "sapsim/ModuleCall.h"
 
 namespace sapsim {
 

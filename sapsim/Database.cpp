@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "sapsim/Database.h"
 
-#include "sapsim/Dictionary.h"
-
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include "sapsim/Dictionary.h"
 
 namespace sapsim {
 

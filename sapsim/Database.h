@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "sapsim/ModuleCall.h"
-
 #include <QHash>
 #include <QList>
 #include <QString>
+
+#include "sapsim/ModuleCall.h"
 
 namespace sapsim {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "sapsim/AbapType.h"
-
 #include <QList>
 #include <QString>
+
+#include "sapsim/AbapType.h"
 
 namespace sapsim {
 

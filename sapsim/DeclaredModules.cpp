@@ -5,7 +5,6 @@
 // this simulator's own. The Z_KOV_* modules and their groups are entirely its
 // own, made to exercise edge cases of a client.
 #include "sapsim/Declarations.h"
-
 #include "sapsim/Modules.h"
 
 namespace sapsim {

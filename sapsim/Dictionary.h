@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "sapsim/Declarations.h"
-
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+
+#include "sapsim/Declarations.h"
 
 namespace sapsim {
 

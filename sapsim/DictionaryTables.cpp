@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The dictionary tables are generated from the declarations, so that what
 // RFC_READ_TABLE shows of a module is exactly what the module accepts.
-#include "sapsim/Database.h"
-
 #include "sapsim/Dictionary.h"
+
+#include "sapsim/Database.h"
 
 namespace sapsim {
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "sapsim/Database.h"
-#include "sapsim/Dictionary.h"
-#include "sapsim/Soap.h"
-
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
+
+#include "sapsim/Database.h"
+#include "sapsim/Dictionary.h"
+#include "sapsim/Soap.h"
 
 namespace sapsim {
 

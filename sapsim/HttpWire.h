@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "sapsim/Soap.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -10,6 +8,8 @@
 #include <QTcpServer>
 
 #include <memory>
+
+#include "sapsim/Soap.h"
 
 class QTcpSocket;
 

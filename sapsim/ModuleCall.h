@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "sapsim/Dictionary.h"
-
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -11,6 +9,8 @@
 #include <QStringList>
 
 #include <functional>
+
+#include "sapsim/Dictionary.h"
 
 namespace sapsim {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "sapsim/Server.h"
-
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+#include "sapsim/Server.h"
 
 namespace sapsim {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "sapsim/ModuleCall.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "sapsim/ModuleCall.h"
 
 namespace sapsim {
 

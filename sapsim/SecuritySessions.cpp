@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "sapsim/SecuritySessions.h"
 
-#include "sapsim/SystemIdentity.h"
-
 #include <QList>
 #include <QRandomGenerator>
+
+#include "sapsim/SystemIdentity.h"
 
 namespace sapsim {
 

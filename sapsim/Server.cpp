@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "sapsim/Server.h"
 
-#include "sapsim/HttpWire.h"
-#include "sapsim/SystemIdentity.h"
-
 #include <QDateTime>
 #include <QFile>
 #include <QHttpServerRequest>
@@ -11,6 +8,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include "sapsim/HttpWire.h"
+#include "sapsim/SystemIdentity.h"
 
 namespace sapsim {
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "sapsim/Engine.h"
-#include "sapsim/SecuritySessions.h"
-
 #include <QAbstractHttpServer>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+
+#include "sapsim/Engine.h"
+#include "sapsim/SecuritySessions.h"
 
 class QTcpSocket;
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "sapsim/Soap.h"
 
-#include "sapsim/Database.h"
-
 #include <QSet>
 #include <QXmlStreamReader>
+
+#include "sapsim/Database.h"
 
 namespace sapsim {
 

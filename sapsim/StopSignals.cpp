@@ -9,10 +9,11 @@
 #else
 #include <QSocketNotifier>
 
-#include <csignal>
-#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <memory>
 #endif
 
 namespace sapsim {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "Dpapi.h"
 
-#include "StoredPassword.h"
-
 #include <windows.h>
+
+#include "StoredPassword.h"
 
 // dpapi.h needs the types windows.h declares.
 #include <dpapi.h>

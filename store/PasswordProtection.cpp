@@ -1,30 +1,31 @@
 // SPDX-License-Identifier: MIT
 #include "PasswordProtection.h"
 
-#include "StoredPassword.h"
-
 #include <QByteArray>
 #include <QStringDecoder>
 
 #include <optional>
 #include <stdexcept>
 
-#ifdef Q_OS_WIN
-#include "Dpapi.h"
+#include "StoredPassword.h"
 
+#ifdef Q_OS_WIN
 #include <windows.h>
+
+#include "Dpapi.h"
 #else
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace store {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "StoredPassword.h"
-
 #include <QString>
+
+#include "StoredPassword.h"
 
 namespace store {
 

@@ -3,12 +3,12 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetError.h"
 #include "platform/DataSource.h"
-
-#include <algorithm>
-#include <utility>
 
 namespace store {
 

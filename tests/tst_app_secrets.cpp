@@ -11,8 +11,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-#include <cstdio>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "sap/SapLogon.h"
 #include "support/ScriptedServer.h"

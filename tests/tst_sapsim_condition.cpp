@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The OpenSQL condition parser of RFC_READ_TABLE: which rows a condition
 // selects, and which texts are no valid condition (OPTION_NOT_VALID).
+#include <QTest>
+
 #include "sapsim/Condition.h"
 #include "sapsim/Dictionary.h"
 #include "support/TestMain.h"
-
-#include <QTest>
 
 using sapsim::Condition;
 

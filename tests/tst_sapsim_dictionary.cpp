@@ -2,12 +2,12 @@
 // The dictionary tables are generated from the one declaration: what
 // TFDIR, TFTIT, V_FDIR, TLIBT, FUPARAREF and DD03L show must be what the
 // modules accept, read back through RFC_READ_TABLE's own logic.
+#include <QTest>
+
 #include "sapsim/Database.h"
 #include "sapsim/Dictionary.h"
 #include "sapsim/ReadTable.h"
 #include "support/TestMain.h"
-
-#include <QTest>
 
 using sapsim::ReadTableRequest;
 

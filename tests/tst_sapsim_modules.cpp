@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The modules of the simulated system, called through its SOAP-RFC engine:
 // request parsing, answers in the wire format, faults, metadata modules.
-#include "sapsim/Engine.h"
-#include "support/TestMain.h"
-
 #include <QRegularExpression>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include "sapsim/Engine.h"
+#include "support/TestMain.h"
 
 namespace {
 

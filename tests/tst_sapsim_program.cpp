@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The kovalin-sapsim program: its "listening on" line, options, exit codes and
 // a clean end on SIGTERM and SIGINT.
-#include "support/RawExchange.h"
-#include "support/SapSimProcess.h"
-#include "support/TestMain.h"
-
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
+
+#include "support/RawExchange.h"
+#include "support/SapSimProcess.h"
+#include "support/TestMain.h"
 
 class TestSapsimProgram : public QObject
 {

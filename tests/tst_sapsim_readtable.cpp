@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // RFC_READ_TABLE's logic: the layout of DATA lines field by field, FIELDS,
 // ROWSKIPS/ROWCOUNT, client handling, data files and the exceptions.
+#include <QTemporaryDir>
+#include <QTest>
+
 #include "sapsim/Database.h"
 #include "sapsim/Dictionary.h"
 #include "sapsim/ReadTable.h"
 #include "support/TestMain.h"
-
-#include <QTemporaryDir>
-#include <QTest>
 
 using sapsim::ReadTableRequest;
 using sapsim::ReadTableResult;

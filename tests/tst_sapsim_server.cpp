@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The SOAP-RFC service over HTTP on loopback, in process: logon and client
 // checks, the injected faults, streaming, keep-alive, Expect: 100-continue.
-#include "sapsim/Server.h"
-#include "support/RawExchange.h"
-#include "support/TestMain.h"
-
 #include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include "sapsim/Server.h"
+#include "support/RawExchange.h"
+#include "support/TestMain.h"
 
 namespace {
 

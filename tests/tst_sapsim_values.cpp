@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Value forms of the simulated system: wire forms of SOAP-RFC, internal forms,
 // and the RFC_READ_TABLE slot of each type.
+#include <QTest>
+
 #include "sapsim/AbapType.h"
 #include "sapsim/DecimalText.h"
 #include "support/TestMain.h"
-
-#include <QTest>
 
 using sapsim::DataType;
 using sapsim::ScalarType;

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "DataGrid.h"
 
-#include "platform/ClientDataSet.h"
-#include "platform/Gbk.h"
-
 #include <QColor>
 #include <QHash>
 #include <QHeaderView>
@@ -17,6 +14,9 @@
 
 #include <algorithm>
 #include <exception>
+
+#include "platform/ClientDataSet.h"
+#include "platform/Gbk.h"
 
 namespace widgets {
 

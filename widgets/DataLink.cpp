@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "DataLink.h"
 
-#include "platform/DataSource.h"
-
 #include <QAbstractItemModel>
+
+#include "platform/DataSource.h"
 
 namespace widgets {
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "DataNavigator.h"
 
-#include "DataGrid.h"
-#include "platform/ClientDataSet.h"
-
 #include <QAction>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 #include <exception>
+
+#include "DataGrid.h"
+#include "platform/ClientDataSet.h"
 
 namespace widgets {
 

@@ -9,9 +9,6 @@
 // result is dropped. Everything queued before the apartment ends (the
 // release of every object) runs before it leaves COM. Windows only.
 
-#include "sap/SapComponents.h"
-#include "sap/Waiting.h"
-
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -21,6 +18,9 @@
 #include <optional>
 #include <thread>
 #include <type_traits>
+
+#include "sap/SapComponents.h"
+#include "sap/Waiting.h"
 
 namespace sap::com {
 

@@ -6,11 +6,11 @@
 // there (ComApartment.h). An object is released in the apartment, after
 // whatever still runs there.
 
-#include "ComApartment.h"
-
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "ComApartment.h"
 
 namespace sap::com {
 

@@ -4,11 +4,11 @@
 // The component layer over the real controls: each object holds the dispatch
 // object of the control it stands for and forwards every operation to it.
 
-#include "ComDispatch.h"
-
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "ComDispatch.h"
 
 namespace sap::com {
 

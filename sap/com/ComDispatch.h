@@ -5,10 +5,10 @@
 // fixes one, by member name otherwise. Every failing HRESULT, with the
 // exception information the control filled in, becomes a SapError.
 
-#include "ComVariant.h"
-
 #include <initializer_list>
 #include <string>
+
+#include "ComVariant.h"
 
 namespace sap::com {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "sap/SapComponents.h"
-
 #include <memory>
+
+#include "sap/SapComponents.h"
 
 namespace sap::com {
 

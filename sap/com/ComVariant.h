@@ -4,9 +4,9 @@
 // VARIANT and BSTR on the layer's terms: sap::Value in, sap::Value out, every
 // VARIANT cleared by its owner. Windows only.
 
-#include "sap/SapComponents.h"
-
 #include <oaidl.h>
+
+#include "sap/SapComponents.h"
 
 namespace sap::com {
 

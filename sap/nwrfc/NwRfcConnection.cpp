@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "NwRfcComponents.h"
-
 #include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
 #include <atomic>
 
+#include "NwRfcComponents.h"
 #include "NwRfcStep.h"
 #include "sap/TextConversion.h"
 

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "NwRfcComponents.h"
-
 #include <QCoreApplication>
 #include <QString>
 
 #include <mutex>
 #include <set>
 
+#include "NwRfcComponents.h"
 #include "NwRfcStep.h"
 #include "sap/Waiting.h"
 

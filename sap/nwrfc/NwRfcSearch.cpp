@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "NwRfcSearch.h"
 
-#include "NwRfcLibrary.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
+
+#include "NwRfcLibrary.h"
 
 #if defined(_WIN32)
 #include <windows.h>

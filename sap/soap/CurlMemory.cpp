@@ -2,12 +2,11 @@
 #include "CurlMemory.h"
 
 #include <curl/curl.h>
+#include <malloc.h> // malloc_usable_size, _msize on Windows
 
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-
-#include <malloc.h> // malloc_usable_size, _msize on Windows
 
 namespace sap::soap {
 

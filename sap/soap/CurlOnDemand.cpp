@@ -6,7 +6,6 @@
 // here, they load with the first request. Without libcurl, every call fails
 // the way libcurl reports a failure (an error code, a null handle).
 #include <curl/curl.h>
-
 #include <dlfcn.h>
 
 #include <cstdarg>

@@ -3,14 +3,6 @@
 
 #include <QCoreApplication>
 
-#include "AnswerBody.h"
-#include "AnswerParser.h"
-#include "Authorities.h"
-#include "CurlMemory.h"
-#include "Endpoint.h"
-#include "SessionShare.h"
-#include "SoapTransport.h"
-
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -21,6 +13,13 @@
 #include <mutex>
 #include <optional>
 
+#include "AnswerBody.h"
+#include "AnswerParser.h"
+#include "Authorities.h"
+#include "CurlMemory.h"
+#include "Endpoint.h"
+#include "SessionShare.h"
+#include "SoapTransport.h"
 #include "sap/SapComponents.h"
 #include "sap/Secrets.h"
 #include "sap/Waiting.h"

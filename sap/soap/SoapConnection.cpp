@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "SoapComponents.h"
-
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include "HttpSession.h"
 #include "InterfaceCache.h"
 #include "Invocation.h"
+#include "SoapComponents.h"
 #include "SoapTransport.h"
 #include "sap/Secrets.h"
 

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "SoapComponents.h"
-
-#include "platform/TextKind.h"
-#include "sap/ValueRule.h"
-#include "sap/Waiting.h"
-
-#include "InterfaceCache.h"
-#include "Invocation.h"
-#include "ValueCodec.h"
-
 #include <QCoreApplication>
 #include <QVarLengthArray>
 
 #include <algorithm>
+
+#include "InterfaceCache.h"
+#include "Invocation.h"
+#include "SoapComponents.h"
+#include "ValueCodec.h"
+#include "platform/TextKind.h"
+#include "sap/ValueRule.h"
+#include "sap/Waiting.h"
 
 namespace sap::soap {
 

@@ -3,10 +3,9 @@
 // and in small deliveries of a size the input chooses. Both give the same
 // outcome (the same values, the same fault, or both a SapError); nothing but
 // a SapError ever leaves the reader, and a refused answer changes no value.
-#include "tests/fuzz/FuzzInput.h"
-
 #include "sap/SapComponents.h"
 #include "sap/soap/AnswerParser.h"
+#include "tests/fuzz/FuzzInput.h"
 
 namespace {
 

@@ -3,12 +3,11 @@
 // QString: any sequence of appends, cell changes, whole-row appends (as the
 // answer reader makes them), erasures, compactions, copies and clears leaves
 // both holding the same text (an empty cell reads empty).
-#include "tests/fuzz/FuzzInput.h"
+#include <vector>
 
 #include "platform/CellStore.h"
 #include "sap/soap/RowBuilder.h"
-
-#include <vector>
+#include "tests/fuzz/FuzzInput.h"
 
 namespace {
 

@@ -2,11 +2,10 @@
 // Cutting text to a GBK byte size: the cut is a prefix of whole characters
 // that fits, and one more character would not; the byte count is the sum of
 // the characters' counts; a fitted field has no trailing blank.
-#include "tests/fuzz/FuzzInput.h"
+#include <QList>
 
 #include "platform/Gbk.h"
-
-#include <QList>
+#include "tests/fuzz/FuzzInput.h"
 
 using namespace platform;
 

@@ -3,14 +3,13 @@
 // protected password reads back as it was, a protected form that does not
 // open (damaged, another key's) is refused as unreadable, and any other text
 // reads as the text itself.
-#include "tests/fuzz/FuzzInput.h"
-
-#include "store/PasswordProtection.h"
-#include "store/StoredPassword.h"
-
 #include <QTemporaryDir>
 
 #include <cstdlib>
+
+#include "store/PasswordProtection.h"
+#include "store/StoredPassword.h"
+#include "tests/fuzz/FuzzInput.h"
 
 using namespace store;
 

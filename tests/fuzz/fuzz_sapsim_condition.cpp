@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The simulator's OpenSQL condition parser takes any text: a condition or a
 // reason why not, and a parsed condition decides every row without failing.
-#include "tests/fuzz/FuzzInput.h"
-
 #include "sapsim/Condition.h"
 #include "sapsim/Dictionary.h"
 #include "sapsim/ModuleCall.h"
+#include "tests/fuzz/FuzzInput.h"
 
 using namespace sapsim;
 

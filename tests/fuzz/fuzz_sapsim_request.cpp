@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The simulator's request reader takes any body: a call of a known module
 // with its parameters, or a SystemFailure saying why not.
-#include "tests/fuzz/FuzzInput.h"
-
 #include "sapsim/Database.h"
 #include "sapsim/Dictionary.h"
 #include "sapsim/Soap.h"
+#include "tests/fuzz/FuzzInput.h"
 
 using namespace sapsim;
 

@@ -8,9 +8,9 @@
 // component type, STFC_CONNECTION with Chinese text, and a call that fails.
 // Plain C++ on the object model, so it builds wherever a transport does.
 
-#include "sap/SapComponents.h"
-
 #include <string>
+
+#include "sap/SapComponents.h"
 
 namespace transport_scenario {
 

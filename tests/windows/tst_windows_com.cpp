@@ -2,7 +2,13 @@
 // The COM transport against the stand-in controls registered in Wine: the
 // same conversation as over SOAP-RFC against the simulated system, and every
 // failure of a control as the layer's error.
+#include <windows.h>
 #include <doctest/doctest.h>
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <vector>
 
 #include "Transcript.h"
 #include "sap/Waiting.h"
@@ -11,13 +17,6 @@
 #include "sap/com/ComFactory.h"
 #include "sap/com/ComRegistration.h"
 #include "transport/TransportScenario.h"
-
-#include <windows.h>
-
-#include <chrono>
-#include <functional>
-#include <sstream>
-#include <vector>
 
 namespace {
 

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Passwords under the Windows data protection API, and the stored forms that
 // cannot be read on Windows saying so.
+#include <windows.h>
 #include <doctest/doctest.h>
+
+#include <optional>
 
 #include "store/Dpapi.h"
 #include "store/StoredPassword.h"
-
-#include <windows.h>
-
-#include <optional>
 
 namespace {
 

@@ -3,7 +3,6 @@
 // registered in its prefix.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest/doctest.h>
-
 #include <objbase.h>
 
 int main(int argc, char **argv)

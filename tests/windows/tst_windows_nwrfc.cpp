@@ -3,16 +3,15 @@
 // KOVALIN_NWRFC (a relative one from the program's folder), SAPNWRFC_HOME\lib
 // and the folders on PATH; never from the current folder, where a planted
 // sapnwrfc.dll would otherwise be loaded.
-#include <doctest/doctest.h>
-
-#include "sap/nwrfc/NwRfcLibrary.h"
-#include "sap/nwrfc/NwRfcSearch.h"
-
 #include <windows.h>
+#include <doctest/doctest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "sap/nwrfc/NwRfcLibrary.h"
+#include "sap/nwrfc/NwRfcSearch.h"
 
 namespace fs = std::filesystem;
 using namespace sap::nwrfc;

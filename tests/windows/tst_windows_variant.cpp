@@ -2,9 +2,9 @@
 // Values to and from VARIANTs as the controls hand them over.
 #include <doctest/doctest.h>
 
-#include "sap/com/ComVariant.h"
-
 #include <limits>
+
+#include "sap/com/ComVariant.h"
 
 using sap::Text;
 using sap::Value;
