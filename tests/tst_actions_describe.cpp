@@ -3,15 +3,13 @@
 // step reads into the datasets, the pages it gives, what the description
 // notes for the actions after it, and the notices and log lines it returns
 // instead of showing them.
-#include <QStandardPaths>
 #include <QTest>
-
-#include <optional>
 
 #include "actions/ExecuteAction.h"
 #include "actions/Structures.h"
 #include "sap/SapLogon.h"
 #include "support/DataSetContents.h"
+#include "support/SapSimTestCase.h"
 #include "support/TestMain.h"
 #include "tst_actions_fixture.h"
 
@@ -29,21 +27,11 @@ QStringList PageNames(ActionBench &bench)
 
 } // namespace
 
-class TestActionsDescribe final : public QObject
+class TestActionsDescribe final : public SapSimTestCase
 {
     Q_OBJECT
 
-    std::optional<SapSimProcess> m_sim;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_sim.emplace();
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
-    }
-    void cleanupTestCase() { m_sim.reset(); }
-
     void theStepsFillTheDataSetsAndGiveThePages()
     {
         ActionBench bench(m_sim->url());

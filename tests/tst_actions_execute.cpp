@@ -3,14 +3,12 @@
 // of the datasets go there and back, and the closing log entry says what the
 // window cannot show (why the call failed, a BAPI's messages, deep
 // components).
-#include <QStandardPaths>
 #include <QTest>
-
-#include <optional>
 
 #include "actions/ExecuteAction.h"
 #include "sap/SapLogon.h"
 #include "support/DataSetContents.h"
+#include "support/SapSimTestCase.h"
 #include "support/TestMain.h"
 #include "tst_actions_fixture.h"
 
@@ -40,21 +38,11 @@ actions::Report Execute(ActionBench &bench, const QString &name)
 
 } // namespace
 
-class TestActionsExecute final : public QObject
+class TestActionsExecute final : public SapSimTestCase
 {
     Q_OBJECT
 
-    std::optional<SapSimProcess> m_sim;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_sim.emplace();
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
-    }
-    void cleanupTestCase() { m_sim.reset(); }
-
     void theExportsComeBackAndTheEntryClosesTheCall()
     {
         ActionBench bench(m_sim->url());

@@ -1,31 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The search action without a window: a name with '*' against a
 // kovalin-sapsim, what it lists and what it has to tell.
-#include <QStandardPaths>
 #include <QTest>
-
-#include <optional>
 
 #include "actions/SearchAction.h"
 #include "sap/SapLogon.h"
+#include "support/SapSimTestCase.h"
 #include "support/TestMain.h"
 #include "tst_actions_fixture.h"
 
-class TestActionsSearch final : public QObject
+class TestActionsSearch final : public SapSimTestCase
 {
     Q_OBJECT
 
-    std::optional<SapSimProcess> m_sim;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_sim.emplace();
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->standardError()));
-    }
-    void cleanupTestCase() { m_sim.reset(); }
-
     void matchesAreListedAndNothingIsTold()
     {
         ActionBench bench(m_sim->url());
