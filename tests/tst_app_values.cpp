@@ -67,6 +67,27 @@ bool typeAndLeave(widgets::DataGrid &grid, const QModelIndex &index, const QStri
     return QTest::qWaitFor([&] { return !editor; });
 }
 
+// Types values into the fields of the import structure (one each, leaving
+// every cell with Tab), appends the same values as a row of the table page,
+// executes, and checks that the export structure and the page give them
+// back exactly.
+void roundTripStructureAndRow(SimWorkbench &bench, widgets::DataGrid &grid, const QString &structure,
+    const QStringList &fields, const QString &table, const QStringList &values)
+{
+    QVERIFY(focus(bench, grid));
+    for (int i = 0; i < fields.size(); ++i)
+        QVERIFY(typeAndLeave(grid, valueCell(grid, structure, fields[i], 2), values[i]));
+    AppendDataSetRow(bench.page(table).ClientDataSet_Fra(), values);
+    bench.press("ButtonCALL");
+    QCOMPARE(bench.boxes.notices, QStringList());
+    const platform::ClientDataSet &exps = bench.dataSet("ClientDataSet_exps");
+    QStringList echoed;
+    for (int row = 0; row < exps.recordCount(); ++row)
+        echoed << exps.value(row, 2);
+    QCOMPARE(echoed, values);
+    QCOMPARE(DataSetRows(bench.page(table).ClientDataSet_Fra()), QList<QStringList> { values });
+}
+
 } // namespace
 
 class TestAppValues final : public SapSimTestCase
@@ -262,25 +283,14 @@ private Q_SLOTS:
         QCOMPARE(bench.boxes.notices, QStringList());
         auto *grid = bench.onPage<widgets::DataGrid>(QStringLiteral("Import"), "DBGrid_imps");
         QVERIFY(grid);
-        QVERIFY(focus(bench, *grid));
         // TEXT STRING, BYTES XSTRING, PRICE CURR 15,4, WEIGHT QUAN 13,3, BIG INT8: the widest of each.
         const QStringList widest { QString(3000, u'字') + QStringLiteral("\t end"),
             QStringLiteral("00FF") + QString(4000, u'A'), "-12345678901.2345", "-1234567890.123",
             "-9223372036854775808" };
-        const QStringList names { "TEXT", "BYTES", "PRICE", "WEIGHT", "BIG" };
-        for (int i = 0; i < names.size(); ++i)
-            QVERIFY(
-                typeAndLeave(*grid, valueCell(*grid, QStringLiteral("IS_TYPES"), names[i], 2), widest[i]));
-        AppendDataSetRow(bench.page(QStringLiteral("T_TYPES")).ClientDataSet_Fra(), widest);
-        bench.press("ButtonCALL");
-        QCOMPARE(bench.boxes.notices, QStringList());
-        const platform::ClientDataSet &exps = bench.dataSet("ClientDataSet_exps");
-        QStringList echoed;
-        for (int row = 0; row < exps.recordCount(); ++row)
-            echoed << exps.value(row, 2);
-        QCOMPARE(echoed, widest);
-        QCOMPARE(DataSetRows(bench.page(QStringLiteral("T_TYPES")).ClientDataSet_Fra()),
-            QList<QStringList> { widest });
+        roundTripStructureAndRow(bench, *grid, QStringLiteral("IS_TYPES"),
+            { "TEXT", "BYTES", "PRICE", "WEIGHT", "BIG" }, QStringLiteral("T_TYPES"), widest);
+        if (QTest::currentTestFailed())
+            return;
 
         // One decimal more than CURR 15,4 and QUAN 13,3 hold: refused, never rounded.
         QVERIFY(focus(bench, *grid));
@@ -319,21 +329,8 @@ private Q_SLOTS:
         QCOMPARE(bench.boxes.notices, QStringList());
         auto *grid = bench.onPage<widgets::DataGrid>(QStringLiteral("Import"), "DBGrid_imps");
         QVERIFY(grid);
-        QVERIFY(focus(bench, *grid));
-        const QStringList names { "DF16", "DF34", "STAMP" };
-        for (int i = 0; i < names.size(); ++i)
-            QVERIFY(
-                typeAndLeave(*grid, valueCell(*grid, QStringLiteral("IS_LIMITS"), names[i], 2), values[i]));
-        AppendDataSetRow(bench.page(QStringLiteral("T_LIMITS")).ClientDataSet_Fra(), values);
-        bench.press("ButtonCALL");
-        QCOMPARE(bench.boxes.notices, QStringList());
-        const platform::ClientDataSet &exps = bench.dataSet("ClientDataSet_exps");
-        QStringList echoed;
-        for (int row = 0; row < exps.recordCount(); ++row)
-            echoed << exps.value(row, 2);
-        QCOMPARE(echoed, values);
-        QCOMPARE(DataSetRows(bench.page(QStringLiteral("T_LIMITS")).ClientDataSet_Fra()),
-            QList<QStringList> { values });
+        roundTripStructureAndRow(bench, *grid, QStringLiteral("IS_LIMITS"), { "DF16", "DF34", "STAMP" },
+            QStringLiteral("T_LIMITS"), values);
     }
 
     void decimalFloatsAndTimeStampsTheFieldCannotHold_data()
