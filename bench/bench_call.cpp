@@ -43,11 +43,11 @@
 #include "sap/soap/SoapTransport.h"
 #include "store/Notices.h"
 #include "store/TableFrame.h"
-#include "store/WorkbenchRows.h"
 #include "support/ProcessMemory.h"
 #include "support/SapSimProcess.h"
 #include "support/SapSimProfile.h"
 #include "support/ScriptedNotices.h"
+#include "support/TenFieldRowsPage.h"
 #include "support/TestDatabase.h"
 #include "support/TestWorkbench.h"
 #include "widgets/DataGrid.h"
@@ -56,25 +56,6 @@ namespace {
 
 // Nine runs of each: on a shared machine single runs vary by tens of percent.
 constexpr int Runs = 9;
-
-class BenchPage final : public store::TableFrame
-{
-public:
-    BenchPage()
-    {
-        QStringList names, sizes;
-        for (int i = 1; i <= 10; ++i) {
-            names << QStringLiteral("F%1").arg(i, 2, 10, QLatin1Char('0'));
-            sizes << QStringLiteral("000020");
-        }
-        store::DefineStringFields(m_rows, names, sizes);
-    }
-    QString tableName() const override { return QStringLiteral("ET_ROWS"); }
-    platform::ClientDataSet &ClientDataSet_Fra() override { return m_rows; }
-
-private:
-    platform::ClientDataSet m_rows;
-};
 
 size_t countBytes(char *, size_t size, size_t count, void *total)
 {
@@ -183,7 +164,7 @@ public:
     }
 
     platform::ClientDataSet imp, imps, exp, exps;
-    BenchPage page;
+    TenFieldRowsPage page;
 };
 
 struct CallFigures

@@ -12,11 +12,11 @@
 #include "sap/SapLogon.h"
 #include "store/Notices.h"
 #include "store/TableFrame.h"
-#include "store/WorkbenchRows.h"
 #include "support/ProcessMemory.h"
 #include "support/SapSimProfile.h"
 #include "support/ScriptedNotices.h"
 #include "support/ScriptedServer.h"
+#include "support/TenFieldRowsPage.h"
 #include "support/TestDatabase.h"
 #include "support/TestMain.h"
 #include "support/TestWorkbench.h"
@@ -162,25 +162,6 @@ std::optional<Reply> RowsInterface(const QByteArray &request)
     return std::nullopt;
 }
 
-class RowsPage final : public store::TableFrame
-{
-public:
-    RowsPage()
-    {
-        QStringList names, sizes;
-        for (int f = 1; f <= 10; ++f) {
-            names << QStringLiteral("F%1").arg(f, 2, 10, QLatin1Char('0'));
-            sizes << QStringLiteral("000020");
-        }
-        store::DefineStringFields(m_rows, names, sizes);
-    }
-    QString tableName() const override { return QStringLiteral("ET_ROWS"); }
-    platform::ClientDataSet &ClientDataSet_Fra() override { return m_rows; }
-
-private:
-    platform::ClientDataSet m_rows;
-};
-
 // Executes Z_ROWS against a loopback peer that answers its call with rows,
 // through the real transport, into a table page.
 struct RowsCall
@@ -220,7 +201,7 @@ struct RowsCall
     TestWorkbench workbench { database.connectionString() };
     ScriptedNotices notices;
     platform::ClientDataSet imp, imps, exp, exps;
-    RowsPage page;
+    TenFieldRowsPage page;
     QString failure;
     QStringList notes;
 };
