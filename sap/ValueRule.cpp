@@ -143,21 +143,15 @@ IntegerRange RangeOf(QChar intType)
 
 QString IntegerProblem(QChar intType, QStringView value)
 {
-    const QByteArray latin = value.toLatin1();
-    const char *begin = latin.constData();
-    const char *end = begin + latin.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    std::int64_t number = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, number);
+    const IntegerReading reading = ReadInteger(value);
     const IntegerRange range = RangeOf(intType);
     const QString outside
         = QCoreApplication::translate("sap", "超出范围 %1 到 %2").arg(range.low).arg(range.high);
-    if (ec == std::errc::result_out_of_range)
+    if (reading.outOfRange)
         return outside;
-    if (begin == end || ec != std::errc() || ptr != end)
+    if (!reading.isInteger)
         return QCoreApplication::translate("sap", "应为整数");
-    return number < range.low || number > range.high ? outside : QString();
+    return reading.number < range.low || reading.number > range.high ? outside : QString();
 }
 
 // A decimal number as text: sign, digits with at most one period, exponent.

@@ -205,18 +205,26 @@ std::optional<QString> TimeDigits(QStringView text)
     return CompactDigits(text, 6, u':', { 2, 5 });
 }
 
-std::optional<std::int64_t> ParseInteger(QStringView text)
+IntegerReading ReadInteger(QStringView text)
 {
-    const QByteArray latin = text.trimmed().toLatin1();
+    const QByteArray latin = text.toLatin1();
     const char *begin = latin.constData();
     const char *end = begin + latin.size();
     if (begin != end && *begin == '+')
         ++begin;
-    std::int64_t number = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, number);
-    if (begin == end || ec != std::errc() || ptr != end)
+    IntegerReading reading;
+    const auto [ptr, ec] = std::from_chars(begin, end, reading.number);
+    reading.outOfRange = ec == std::errc::result_out_of_range;
+    reading.isInteger = begin != end && ec == std::errc() && ptr == end;
+    return reading;
+}
+
+std::optional<std::int64_t> ParseInteger(QStringView text)
+{
+    const IntegerReading reading = ReadInteger(text.trimmed());
+    if (!reading.isInteger)
         return std::nullopt;
-    return number;
+    return reading.number;
 }
 
 std::optional<double> ParseFloat(QStringView text)

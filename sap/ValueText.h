@@ -34,6 +34,15 @@ bool AllDigits(QStringView text);
 // "YYYYMMDD" or "YYYY-MM-DD" as the eight digits; "HHMMSS" or "HH:MM:SS" as six.
 std::optional<QString> DateDigits(QStringView text);
 std::optional<QString> TimeDigits(QStringView text);
+// Decimal integer with an optional sign, read as it stands (no blanks): the
+// number, or whether the text was no integer or one outside 64 bits.
+struct IntegerReading
+{
+    std::int64_t number = 0;
+    bool isInteger = false;
+    bool outOfRange = false;
+};
+IntegerReading ReadInteger(QStringView text);
 // Decimal integer with an optional sign, blanks around it allowed.
 std::optional<std::int64_t> ParseInteger(QStringView text);
 // A finite floating point number in C form, blanks around it allowed.
