@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "SapComponents.h"
+#include "TransportInterface.h"
 
 // Which transport a profile goes through, decided by its application server
 // at each logon: an http:// or https:// address -> SOAP-RFC; a host name, an
