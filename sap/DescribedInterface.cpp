@@ -138,7 +138,7 @@ std::optional<DescribedInterface> InterfaceFromDescription(const QString &functi
 void RememberDescription(const QString &functionName, const std::optional<DescribedInterface> &described)
 {
     if (SapConnection())
-        Components().rememberDescribed(
+        Transport().rememberDescribed(
             *SapConnection(), ToSap(functionName.toUpper()), described ? &*described : nullptr);
 }
 

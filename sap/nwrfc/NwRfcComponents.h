@@ -8,7 +8,7 @@
 
 #include "NwRfcLibrary.h"
 #include "NwRfcValues.h"
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 // The controls of the component layer over SAP's NetWeaver RFC library:
 // binary RFC to the system's gateway. Interfaces come from the library's

@@ -11,8 +11,8 @@
 #include "Envelope.h"
 #include "Metadata.h"
 #include "platform/CellStore.h"
-#include "sap/SapComponents.h"
 #include "sap/TextConversion.h"
+#include "sap/TransportInterface.h"
 
 // The controls of the component layer over SOAP-RFC.
 namespace sap::soap {

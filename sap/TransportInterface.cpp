@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "SapComponents.h"
+#include "TransportInterface.h"
 
 namespace sap {
 

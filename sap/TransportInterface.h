@@ -272,8 +272,8 @@ public:
 
 // The factory the program creates its controls with: the SOAP-RFC transport
 // unless another was installed (COM on Windows, a scripted fake in tests).
-ComponentFactory &Components();
+ComponentFactory &Transport();
 // Installs a factory (nullptr: the default one). Returns the previous one.
-std::unique_ptr<ComponentFactory> SetComponentFactory(std::unique_ptr<ComponentFactory> factory);
+std::unique_ptr<ComponentFactory> SetTransport(std::unique_ptr<ComponentFactory> factory);
 
 } // namespace sap
