@@ -15,7 +15,7 @@
 #include "AttributeBound.h"
 #include "FaultReader.h"
 #include "ValuesReader.h"
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 // The answer's elements arrive as SAX events and are matched against explicit
 // stacks of what is being read, never by recursion. Envelope elements are

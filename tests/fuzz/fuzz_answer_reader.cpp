@@ -3,7 +3,7 @@
 // and in small deliveries of a size the input chooses. Both give the same
 // outcome (the same values, the same fault, or both a SapError); nothing but
 // a SapError ever leaves the reader, and a refused answer changes no value.
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/soap/AnswerParser.h"
 #include "tests/fuzz/FuzzInput.h"
 
