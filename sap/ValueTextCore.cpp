@@ -139,6 +139,58 @@ int HexValue(char16_t c)
     return (c | 0x20) - u'a' + 10;
 }
 
+// The shortest digits that read back as the number, and the power of ten of the first.
+struct ShortestDigits
+{
+    bool negative = false;
+    std::string digits;
+    int power = 0;
+};
+
+ShortestDigits Shortest(double number)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
+    std::string_view scientific(buffer, std::size_t(result.ptr - buffer));
+    ShortestDigits shortest;
+    shortest.negative = scientific.front() == '-';
+    if (shortest.negative)
+        scientific.remove_prefix(1);
+    const std::size_t e = scientific.find('e');
+    for (char c : scientific.substr(0, e)) {
+        if (c != '.')
+            shortest.digits += c;
+    }
+    std::string_view power = scientific.substr(e + 1);
+    if (power.front() == '+')
+        power.remove_prefix(1);
+    std::from_chars(power.data(), power.data() + power.size(), shortest.power);
+    return shortest;
+}
+
+// 0.000ddd, dd.dd or ddd000, point being the number of digits before the decimal point.
+void AppendDecimal(std::string &text, const std::string &digits, int point)
+{
+    const int count = int(digits.size());
+    if (point <= 0)
+        text.append("0.").append(std::size_t(-point), '0').append(digits);
+    else if (point < count)
+        text.append(digits, 0, std::size_t(point)).append(1, '.').append(digits, std::size_t(point));
+    else
+        text.append(digits).append(std::size_t(point - count), '0');
+}
+
+// d.ddde+XX: at least two digits of power, as C's printf writes them.
+void AppendExponent(
+    std::string &text, const std::string &digits, bool negativePower, const std::string &power)
+{
+    text.append(1, digits.front());
+    if (digits.size() > 1)
+        text.append(1, '.').append(digits, 1);
+    text.append(negativePower ? "e-" : "e+");
+    text.append(power.size() < 2 ? 1 : 0, '0').append(power);
+}
+
 Form Rejected(Reason reason)
 {
     return Form { {}, reason };
@@ -295,44 +347,18 @@ std::u16string FloatText(double number)
 {
     if (number == 0)
         return u"0";
-    // The shortest digits that read back as the same double, and their power of ten.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
-    const std::string_view scientific(buffer, std::size_t(result.ptr - buffer));
-    const std::size_t e = scientific.find('e');
-    const bool negative = scientific.front() == '-';
-    std::string digits;
-    for (char c : scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
-        if (c != '.')
-            digits += c;
-    }
-    int power = 0;
-    const std::string_view exponent = scientific.substr(e + (scientific[e + 1] == '+' ? 2 : 1));
-    std::from_chars(exponent.data(), exponent.data() + exponent.size(), power);
-
+    const ShortestDigits shortest = Shortest(number);
     // The lengths of 0.000ddd / dd.dd / ddd000 and of d.ddde±XX; the shorter is written.
-    const int count = int(digits.size());
-    const int point = power + 1; // digits before the decimal point
-    const std::string powerDigits = std::to_string(std::abs(power));
-    const int exponentLength
-        = count + (count > 1 ? 1 : 0) + 2 + int(std::max<std::size_t>(2, powerDigits.size()));
+    const int count = int(shortest.digits.size());
+    const int point = shortest.power + 1; // digits before the decimal point
+    const std::string power = std::to_string(std::abs(shortest.power));
+    const int exponentLength = count + (count > 1 ? 1 : 0) + 2 + int(std::max<std::size_t>(2, power.size()));
     const int decimalLength = point <= 0 ? 2 - point + count : point < count ? count + 1 : point;
-    std::string text = negative ? "-" : "";
-    if (decimalLength <= exponentLength) {
-        if (point <= 0) {
-            text.append("0.").append(std::size_t(-point), '0').append(digits);
-        } else if (point < count) {
-            text.append(digits, 0, std::size_t(point)).append(1, '.').append(digits, std::size_t(point));
-        } else {
-            text.append(digits).append(std::size_t(point - count), '0');
-        }
-    } else {
-        text.append(1, digits.front());
-        if (count > 1)
-            text.append(1, '.').append(digits, 1);
-        text.append(power < 0 ? "e-" : "e+");
-        text.append(powerDigits.size() < 2 ? 1 : 0, '0').append(powerDigits);
-    }
+    std::string text = shortest.negative ? "-" : "";
+    if (decimalLength <= exponentLength)
+        AppendDecimal(text, shortest.digits, point);
+    else
+        AppendExponent(text, shortest.digits, shortest.power < 0, power);
     return Widened(text.data(), text.data() + text.size());
 }
 
