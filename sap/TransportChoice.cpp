@@ -11,6 +11,7 @@
 #include "TextConversion.h"
 #include "nwrfc/NwRfcComponents.h"
 #include "nwrfc/NwRfcReport.h"
+#include "nwrfc/NwRfcStep.h"
 #include "soap/SoapComponents.h"
 #include "soap/SoapTransport.h"
 
@@ -283,6 +284,11 @@ QString ControlsNeed32BitText()
 Text RfcLibraryReport()
 {
     return nwrfc::ReportForUser(nwrfc::Loaded().report).toStdU16String();
+}
+
+bool AbandonedStepsReturned(std::chrono::milliseconds bound)
+{
+    return nwrfc::AbandonedStepsReturned(bound);
 }
 
 } // namespace sap
