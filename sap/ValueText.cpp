@@ -17,9 +17,10 @@ std::u16string_view View(QStringView text)
     return { reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()) };
 }
 
+// Unit for unit: QString::fromUtf16 would take a leading U+FEFF for a byte order mark.
 QString FromCore(const std::u16string &text)
 {
-    return QString::fromStdU16String(text);
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
 }
 
 std::optional<QString> FromCore(const std::optional<std::u16string> &text)

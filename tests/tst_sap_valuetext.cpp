@@ -47,6 +47,12 @@ QString ReasonWords(Reason reason)
     return {};
 }
 
+// Unit for unit (QString::fromUtf16 would drop a leading U+FEFF as a byte order mark).
+QString Q(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
+
 std::u16string_view View(const QString &text)
 {
     return { reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()) };
@@ -73,8 +79,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("form");
         QTest::addColumn<std::optional<Reason>>("reason");
         for (const valuecases::FormCase &row : valuecases::FormCases) {
-            QTest::newRow(row.name) << QChar(row.exid) << QString::fromUtf16(row.typed)
-                                    << (row.form ? QString::fromUtf16(row.form) : QString()) << row.reason;
+            QTest::newRow(row.name) << QChar(row.exid) << Q(row.typed) << (row.form ? Q(row.form) : QString())
+                                    << row.reason;
         }
     }
 
@@ -99,7 +105,7 @@ private Q_SLOTS:
             }
             return;
         }
-        QCOMPARE(QString::fromStdU16String(coreForm.text), form);
+        QCOMPARE(Q(coreForm.text), form);
         QCOMPARE(sap::TextForm(exid, typed), form);
         // A form is its own form.
         QCOMPARE(sap::TextForm(exid, form), form);
@@ -110,14 +116,14 @@ private Q_SLOTS:
         QTest::addColumn<double>("number");
         QTest::addColumn<QString>("text");
         for (const valuecases::FloatCase &row : valuecases::FloatCases)
-            QTest::newRow(row.name) << row.number << QString::fromUtf16(row.text);
+            QTest::newRow(row.name) << row.number << Q(row.text);
     }
 
     void floatText()
     {
         QFETCH(double, number);
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdU16String(core::FloatText(number)), text);
+        QCOMPARE(Q(core::FloatText(number)), text);
         QCOMPARE(sap::FloatText(number), text);
         const auto back = sap::ParseFloat(text);
         QVERIFY(back.has_value());
@@ -136,15 +142,15 @@ private Q_SLOTS:
                 continue;
             ++checked;
             const QString expected = QString::number(number, 'g', QLocale::FloatingPointShortest);
-            if (QString::fromStdU16String(core::FloatText(number)) != expected)
-                QFAIL(qPrintable(QStringLiteral("%1 written as %2")
-                                     .arg(expected, QString::fromStdU16String(core::FloatText(number)))));
+            if (Q(core::FloatText(number)) != expected)
+                QFAIL(
+                    qPrintable(QStringLiteral("%1 written as %2").arg(expected, Q(core::FloatText(number)))));
         }
         // Amounts with two decimals, whose digits are few and whose powers are small.
         for (int i = 0; i < 100000; ++i) {
             const double number = double(qint64(random.generate64() >> 20) - (qint64(1) << 43)) / 100;
-            QCOMPARE(QString::fromStdU16String(core::FloatText(number)),
-                QString::number(number, 'g', QLocale::FloatingPointShortest));
+            QCOMPARE(
+                Q(core::FloatText(number)), QString::number(number, 'g', QLocale::FloatingPointShortest));
         }
         QVERIFY(checked > 150000);
     }
@@ -165,7 +171,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("day");
         QTest::addColumn<QString>("text");
         for (const valuecases::DateCase &row : valuecases::DateCases)
-            QTest::newRow(row.name) << row.year << row.month << row.day << QString::fromUtf16(row.text);
+            QTest::newRow(row.name) << row.year << row.month << row.day << Q(row.text);
     }
 
     void dateText()
@@ -174,7 +180,7 @@ private Q_SLOTS:
         QFETCH(int, month);
         QFETCH(int, day);
         QFETCH(QString, text);
-        const QString digits = QString::fromStdU16String(core::DateText(year, month, day));
+        const QString digits = Q(core::DateText(year, month, day));
         QCOMPARE(digits, text);
         QCOMPARE(sap::TextForm(u'D', digits), text);
     }
@@ -222,8 +228,7 @@ private Q_SLOTS:
         QCOMPARE(reading.outOfRange, outOfRange);
         if (isInteger) {
             QCOMPARE(reading.number, number);
-            QCOMPARE(QString::fromStdU16String(core::IntegerText(number)),
-                text.startsWith(u'+') ? text.mid(1) : text);
+            QCOMPARE(Q(core::IntegerText(number)), text.startsWith(u'+') ? text.mid(1) : text);
         }
     }
 };

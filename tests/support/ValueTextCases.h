@@ -29,6 +29,7 @@ inline constexpr FormCase FormCases[] = {
     { "CHAR only blanks", u'C', u"    ", u"", {} },
     { "CHAR trailing tab kept", u'C', u"a\t", u"a\t", {} },
     { "CHAR Chinese", u'C', u"中文字符 ", u"中文字符", {} },
+    { "CHAR leading zero-width no-break space", u'C', u"\uFEFF开头", u"\uFEFF开头", {} },
     // ---- NUMC ----
     { "NUMC leading zeros", u'N', u" 001234 ", u"001234", {} },
     { "NUMC empty", u'N', u"", u"", {} },
@@ -94,6 +95,7 @@ inline constexpr FormCase FormCases[] = {
     { "INT8 leading zeros", u'8', u"-0007", u"-7", {} },
     // ---- STRING and types without a form of their own: as typed ----
     { "STRING blanks kept", u'g', u" x ", u" x ", {} },
+    { "STRING leading zero-width no-break space", u'g', u"\uFEFFx", u"\uFEFFx", {} },
 };
 
 // A double and its shortest text: what FLTP's form is, whichever transport
