@@ -48,4 +48,29 @@ void Table::writeRows(const RowStore &rows)
     }
 }
 
+PairedFunctionsControl::PairedFunctionsControl(std::string refusal)
+    : m_refusal(std::move(refusal))
+{ }
+
+PairedFunctionsControl::~PairedFunctionsControl() = default;
+
+void PairedFunctionsControl::setConnection(std::shared_ptr<Connection> connection)
+{
+    m_connected = false;
+    if (!connection)
+        return;
+    auto functions = connection->functions();
+    if (!functions)
+        throw SapError(m_refusal);
+    m_functions.push_back(std::move(functions));
+    m_connected = true;
+}
+
+Function &PairedFunctionsControl::add(const Text &functionName)
+{
+    if (!m_connected)
+        throw SapError("the functions control has no connection");
+    return m_functions.back()->add(functionName);
+}
+
 } // namespace sap

@@ -167,7 +167,16 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    // The simulated system runs from the first test on, so that every test
+    // against it also runs alone; the scripted tests do not reach it.
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_traceDir.isValid());
+        m_sim.emplace();
+        QVERIFY2(
+            m_sim->start({ QStringLiteral("--trace"), tracePath() }), qPrintable(m_sim->standardError()));
+    }
 
     void cleanupTestCase() { m_sim.reset(); }
 
@@ -275,14 +284,6 @@ private Q_SLOTS:
     }
 
     // ---- executions against the simulated system ----
-
-    void startSimulator()
-    {
-        QVERIFY(m_traceDir.isValid());
-        m_sim.emplace();
-        QVERIFY2(
-            m_sim->start({ QStringLiteral("--trace"), tracePath() }), qPrintable(m_sim->standardError()));
-    }
 
     void stfcConnectionEchoesTheText()
     {
