@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include "ThemeIconCache.h"
+
 #ifdef Q_OS_UNIX
 #include <dirent.h>
 #include <sys/stat.h>
@@ -102,8 +104,21 @@ template <typename Folders, typename Path> bool ThemeHoldsIconFile(const Path &t
 bool ThemeFolderHoldsIconFile(const QString &folder, const QString &name)
 {
 #ifdef Q_OS_UNIX
-    if (!folder.startsWith(QLatin1Char(':')))
-        return ThemeHoldsIconFile<SystemFolders>(QFile::encodeName(folder), QFile::encodeName(name));
+    if (!folder.startsWith(QLatin1Char(':'))) {
+        const QByteArray encodedFolder = QFile::encodeName(folder);
+        const QByteArray encodedName = QFile::encodeName(name);
+        // Where QIcon::fromTheme trusts the theme's cache, it looks no further
+        // there; the cache is read in a few calls, the folders in hundreds.
+        switch (LookUpCachedIcon(encodedFolder, encodedName)) {
+        case CachedIcon::Listed:
+            return true;
+        case CachedIcon::NotListed:
+            return false;
+        case CachedIcon::Unknown:
+            break;
+        }
+        return ThemeHoldsIconFile<SystemFolders>(encodedFolder, encodedName);
+    }
 #endif
     return ThemeHoldsIconFile<QtFolders>(folder, name);
 }
