@@ -32,6 +32,7 @@ constexpr qsizetype Slice = qsizetype { 64 } * 1024;
 
 void InitialiseLibxml()
 {
+    // libxml2's own global set-up: once for the process.
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
 }
