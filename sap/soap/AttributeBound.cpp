@@ -5,22 +5,60 @@
 
 namespace sap::soap {
 
+namespace {
+
+// The bytes that change a tag's state: quotes, '=' and its end.
+constexpr bool TagMark(char c)
+{
+    return c == '"' || c == '\'' || c == '=' || c == '>';
+}
+
+// The spans passed over are mostly a few bytes long: a loop beats a call of memchr.
+const char *Find(const char *at, const char *end, char c)
+{
+    while (at < end && *at != c)
+        ++at;
+    return at;
+}
+
+} // namespace
+
+// Text, the inside of a tag and a quoted value are passed over to the next
+// byte that matters (most of an answer is short text and short tags); only
+// the rest goes byte by byte.
 bool AttributeBound::scan(const char *data, qsizetype size)
 {
     const char *at = data;
     const char *const end = data + size;
     while (at < end) {
-        if (m_state != State::Text) {
-            if (!step(*at++))
+        switch (m_state) {
+        case State::Text:
+            at = Find(at, end, '<');
+            if (at == end)
+                return true;
+            ++at;
+            m_state = State::Open;
+            continue;
+        case State::Tag:
+            while (at < end && !TagMark(*at))
+                ++at;
+            if (at == end)
+                return true;
+            if (!inTag(*at++))
                 return false;
             continue;
+        case State::Quoted:
+        case State::Skip:
+            at = Find(at, end, m_state == State::Quoted ? m_quote : '>');
+            if (at == end)
+                return true;
+            ++at;
+            m_state = m_state == State::Quoted ? State::Tag : State::Text;
+            continue;
+        default:
+            if (!step(*at++))
+                return false;
         }
-        // Text: straight to the next markup.
-        const void *next = std::memchr(at, '<', std::size_t(end - at));
-        if (!next)
-            return true;
-        at = static_cast<const char *>(next) + 1;
-        m_state = State::Open;
     }
     return true;
 }
