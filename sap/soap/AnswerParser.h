@@ -26,13 +26,18 @@ inline constexpr qint64 MaxAnswerBytes = qint64(1) << 30;
 // Elements deeper than this refuse the answer; an envelope needs about ten.
 inline constexpr int MaxAnswerDepth = 64;
 
+// How the rows of a table are read: by a scanner of plain rows where it can
+// (see PlainRows.h), or all by libxml2. Both give the same outcome for every
+// answer; the second is there to show it.
+enum class RowReading { Scanned, Libxml2 };
+
 class AnswerReader final
 {
 public:
     // A response replaces the received parameters of data (a table or value
     // it lacks becomes empty) once finish() accepted the whole answer; a
     // fault or a refusal leaves data alone.
-    AnswerReader(const FunctionInfo &info, FunctionData &data);
+    AnswerReader(const FunctionInfo &info, FunctionData &data, RowReading rows = RowReading::Scanned);
     ~AnswerReader();
     AnswerReader(const AnswerReader &) = delete;
     AnswerReader &operator=(const AnswerReader &) = delete;
@@ -54,6 +59,7 @@ private:
 };
 
 // Reads a whole answer at once, as AnswerReader does.
-std::optional<Fault> ParseAnswer(const QByteArray &answer, const FunctionInfo &info, FunctionData &data);
+std::optional<Fault> ParseAnswer(const QByteArray &answer, const FunctionInfo &info, FunctionData &data,
+    RowReading rows = RowReading::Scanned);
 
 } // namespace sap::soap

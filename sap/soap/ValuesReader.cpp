@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ValuesReader.h"
 
-#include <cstring>
 
 #include "ValueCodec.h"
 
@@ -104,47 +103,48 @@ void ValuesReader::indexLine(const StructureInfo &line)
     }
 }
 
-int ValuesReader::column(const char *name)
+int ValuesReader::column(QByteArrayView name, const char *interned)
 {
     if (m_expected < qsizetype(m_fieldNames.size())) {
         // libxml2 hands out each element name from its dictionary, so the
         // name seen last for this field is mostly the very same pointer.
         const char *&seen = m_fieldNamesSeen[std::size_t(m_expected)];
-        if (name == seen)
+        if (interned && interned == seen)
             return int(m_expected);
         if (m_fieldNames[std::size_t(m_expected)] == name) {
-            seen = name;
+            if (interned)
+                seen = interned;
             return int(m_expected);
         }
     }
     return m_line->column(QString::fromUtf8(name), int(m_expected));
 }
 
-Element ValuesReader::start(const char *name)
+Element ValuesReader::start(QByteArrayView name, const char *interned)
 {
     const Frame &top = m_stack.back();
     switch (top.context) {
     case Context::Response:
         return startParameter(name);
     case Context::Table:
-        if (std::strcmp(name, "item") != 0)
+        if (name != "item")
             return Element::Skip;
         beginLine(top.index);
         return push({ Context::Line, top.index });
     case Context::Line:
-        return startInLine(name);
+        return startInLine(name, interned);
     case Context::Scalar:
     case Context::Cell:
         // A table inside the line (a deep component): what the workbench
         // shows of it is its row count.
-        if (m_valueExid == u'h' && std::strcmp(name, "item") == 0)
+        if (m_valueExid == u'h' && name == "item")
             ++m_nestedItems;
         return Element::Skip;
     }
     return Element::Skip;
 }
 
-Element ValuesReader::startParameter(const char *name)
+Element ValuesReader::startParameter(QByteArrayView name)
 {
     const int index = m_info.findWire(QString::fromUtf8(name));
     if (index < 0 || !m_info.parameters[index].received())
@@ -170,11 +170,11 @@ Element ValuesReader::startParameter(const char *name)
 }
 
 // A field of a table's line.
-Element ValuesReader::startInLine(const char *name)
+Element ValuesReader::startInLine(QByteArrayView name, const char *interned)
 {
     if (m_line->elementary)
         return Element::Skip;
-    const int c = column(name);
+    const int c = column(name, interned);
     if (c < 0)
         return Element::Skip;
     m_expected = c + 1;

@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: MIT
+#include "PlainRows.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sap::soap {
+
+namespace {
+
+constexpr QByteArrayView RowStart = "<item";
+constexpr QByteArrayView RowEnd = "</item>";
+
+bool NameStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool NameByte(char c)
+{
+    return NameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+bool Continuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+// The length of the UTF-8 character at at (all of its bytes present), or 0
+// when it is not one XML allows: overlong, a surrogate, U+FFFE, U+FFFF, past U+10FFFF.
+int Utf8Character(const unsigned char *at)
+{
+    const unsigned char lead = at[0];
+    if (lead < 0xC2)
+        return 0;
+    if (lead < 0xE0)
+        return Continuation(at[1]) ? 2 : 0;
+    if (lead < 0xF0) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        if (at[1] < low || at[1] > high || !Continuation(at[2]))
+            return 0;
+        if (lead == 0xEF && at[1] == 0xBF && at[2] >= 0xBE)
+            return 0;
+        return 3;
+    }
+    if (lead < 0xF5) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        if (at[1] < low || at[1] > high || !Continuation(at[2]) || !Continuation(at[3]))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+int Utf8Length(unsigned char lead)
+{
+    return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// Whether what is left of data could still begin with expected.
+bool Begins(const char *at, const char *end, QByteArrayView expected)
+{
+    const qsizetype size = std::min(qsizetype(end - at), expected.size());
+    return std::memcmp(at, expected.data(), std::size_t(size)) == 0;
+}
+
+} // namespace
+
+const char *PlainRows::text(const char *at, const char *end)
+{
+    while (at < end) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (c >= 0x20 && c < 0x80) {
+            if (c == '<')
+                return at;
+            // A reference, or "]]>" (refused in text): libxml2's to read.
+            if (c == '&' || c == '>')
+                return nullptr;
+            ++at;
+        } else if (c == '\n') {
+            ++m_lines;
+            ++at;
+        } else if (c == '\t') {
+            ++at;
+        } else if (c < 0x80) {
+            return nullptr; // CR (libxml2 normalises line ends) or a character XML forbids
+        } else {
+            if (end - at < Utf8Length(c))
+                return end;
+            const int length = Utf8Character(reinterpret_cast<const unsigned char *>(at));
+            if (length == 0)
+                return nullptr;
+            at += length;
+        }
+    }
+    return end;
+}
+
+const char *PlainRows::name(const char *at, const char *end)
+{
+    const char *const start = at;
+    if (at < end && !NameStart(*at))
+        return nullptr;
+    while (at < end && NameByte(*at)) {
+        if (at - start >= MaxName)
+            return nullptr;
+        ++at;
+    }
+    // Names beginning with "xml" are reserved: libxml2 judges them.
+    if (at - start >= 3 && QByteArrayView(start, 3).compare("xml", Qt::CaseInsensitive) == 0)
+        return nullptr;
+    return at;
+}
+
+PlainRows::Next PlainRows::next(const char *data, qsizetype size)
+{
+    m_pieces.clear();
+    m_lines = 0;
+    const char *at = data;
+    const char *const end = data + size;
+    while (at < end) {
+        if (*at == ' ' || *at == '\t') {
+            ++at;
+        } else if (*at == '\n') {
+            ++m_lines;
+            ++at;
+        } else if (*at == '\r' && at + 1 < end && at[1] == '\n') {
+            ++m_lines;
+            at += 2;
+        } else {
+            break;
+        }
+    }
+    m_used = at - data;
+    const int blankLines = m_lines;
+    const char *const row = at;
+    // The bytes ended inside the row: it is waited for, unless it is too long.
+    const auto more = [&] {
+        m_lines = blankLines;
+        return end - row >= MaxRow ? Next::Other : Next::More;
+    };
+    const auto other = [&] {
+        m_lines = blankLines;
+        return Next::Other;
+    };
+    if (at == end || (*at == '\r' && at + 1 == end))
+        return Next::More;
+    if (!Begins(at, end, RowStart))
+        return other();
+    if (end - at <= RowStart.size())
+        return more();
+    at += RowStart.size();
+    if (*at == '/') {
+        if (at + 1 == end)
+            return more();
+        if (at[1] != '>')
+            return other();
+        m_used = at + 2 - data;
+        return Next::Row;
+    }
+    if (*at++ != '>')
+        return other(); // attributes, blanks, or another name
+    for (;;) {
+        const char *stop = text(at, end);
+        if (!stop)
+            return other();
+        if (stop == end)
+            return more();
+        if (stop > at)
+            m_pieces.push_back({ {}, QByteArrayView(at, stop), false });
+        at = stop; // at a '<'
+        if (at + 1 == end)
+            return more();
+        if (at[1] == '/') {
+            if (!Begins(at, end, RowEnd))
+                return other();
+            if (end - at < RowEnd.size())
+                return more();
+            m_used = at + RowEnd.size() - data;
+            return Next::Row;
+        }
+        const char *const nameEnd = name(at + 1, end);
+        if (!nameEnd)
+            return other();
+        if (nameEnd == end)
+            return more();
+        const QByteArrayView field(at + 1, nameEnd);
+        if (field.isEmpty())
+            return other();
+        if (*nameEnd == '/') {
+            if (nameEnd + 1 == end)
+                return more();
+            if (nameEnd[1] != '>')
+                return other();
+            m_pieces.push_back({ field, {}, true });
+            at = nameEnd + 2;
+            continue;
+        }
+        if (*nameEnd != '>')
+            return other();
+        const char *const value = nameEnd + 1;
+        stop = text(value, end);
+        if (!stop)
+            return other();
+        if (stop == end)
+            return more();
+        // Its end tag: "</", the same name, '>'.
+        at = stop;
+        const qsizetype close = 2 + field.size() + 1;
+        const qsizetype have = std::min(qsizetype(end - at), close);
+        if (have >= 2 && at[1] != '/')
+            return other(); // an element inside the field
+        if (have > 2 && std::memcmp(at + 2, field.data(), std::size_t(std::min(have - 2, field.size()))) != 0)
+            return other();
+        if (have < close)
+            return more();
+        if (at[close - 1] != '>')
+            return other();
+        m_pieces.push_back({ field, QByteArrayView(value, stop), true });
+        at += close;
+    }
+}
+
+} // namespace sap::soap
