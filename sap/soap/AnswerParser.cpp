@@ -237,7 +237,7 @@ public:
     bool betweenRows() const
     {
         if (m_skip > 0 || inFault() || m_stack.back() != Context::Inner || !m_values.betweenRows()
-            || !m_attributes.inText())
+            || m_stack.size() + 2 > std::size_t(MaxAnswerDepth) || !m_attributes.inText())
             return false;
         const xmlParserCtxt &context = *m_context;
         if (context.instate != XML_PARSER_CONTENT || context.inputNr != 1 || !context.input
@@ -308,30 +308,15 @@ public:
     // libxml2 counts lines for its messages; the scanner's count for what it read.
     void countLines() { m_context->input->line += m_rows.lines(); }
 
-    // The scanner's row, as the events libxml2 would have given for it.
+    // The scanner's row: the values part reads it as it would read libxml2's
+    // events for it (the row and its fields, never as deep as the bound).
     void readRow()
     {
         try {
-            startPlain("item");
-            for (const PlainRows::Piece &piece : m_rows.pieces()) {
-                if (piece.element)
-                    startPlain(piece.name);
-                if (!piece.text.isEmpty() && !refused())
-                    text(piece.text.data(), int(piece.text.size()));
-                if (piece.element && !refused())
-                    end();
-            }
-            if (!refused())
-                end();
+            m_values.readRow(m_rows.pieces());
         } catch (const std::exception &error) {
             refuse(error.what());
         }
-    }
-
-    void startPlain(QByteArrayView name)
-    {
-        if (!refused() && !nested())
-            startInner(name, nullptr);
     }
 
     std::optional<Fault> finish()
@@ -383,8 +368,11 @@ private:
 
     void start(const char *name, const xmlChar *uri)
     {
-        if (nested())
+        if (m_skip > 0 || m_stack.size() >= std::size_t(MaxAnswerDepth)) {
+            if (int(m_stack.size()) + ++m_skip > MaxAnswerDepth)
+                refuse("elements nested deeper than " + std::to_string(MaxAnswerDepth));
             return;
+        }
         const bool soap = Equal(uri, SoapNamespace);
         switch (m_stack.back()) {
         case Context::Document:
@@ -401,28 +389,11 @@ private:
         case Context::Fault:
         case Context::Response:
         case Context::Inner:
-            return startInner(QByteArrayView(name), name);
+            if (inFault() ? m_fault->start(name) == Element::Read
+                          : m_values.start(QByteArrayView(name), name) == Element::Read)
+                return m_stack.push_back(Context::Inner);
+            return skip();
         }
-    }
-
-    // An element skipped, for itself or for being inside one that is (true).
-    bool nested()
-    {
-        if (m_skip > 0 || m_stack.size() >= std::size_t(MaxAnswerDepth)) {
-            if (int(m_stack.size()) + ++m_skip > MaxAnswerDepth)
-                refuse("elements nested deeper than " + std::to_string(MaxAnswerDepth));
-            return true;
-        }
-        return false;
-    }
-
-    // An element under the body's child; interned as libxml2 hands names out, or null.
-    void startInner(QByteArrayView name, const char *interned)
-    {
-        if (inFault() ? m_fault->start(interned) == Element::Read
-                      : m_values.start(name, interned) == Element::Read)
-            return m_stack.push_back(Context::Inner);
-        skip();
     }
 
     bool inFault() const { return m_fault.has_value(); }

@@ -2,7 +2,7 @@
 #include "PlainRows.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 
 namespace sap::soap {
 
@@ -10,6 +10,23 @@ namespace {
 
 constexpr QByteArrayView RowStart = "<item";
 constexpr QByteArrayView RowEnd = "</item>";
+
+// What a byte of text is to the scanner.
+enum Kind : std::uint8_t { Plain, Markup, LineFeed, Multibyte, Refused };
+
+constexpr std::array<Kind, 256> Kinds = [] {
+    std::array<Kind, 256> kinds {};
+    for (int c = 0; c < 256; ++c) {
+        // CR (libxml2 normalises line ends) and characters XML forbids; a
+        // reference, or "]]>" (refused in text): libxml2's to read.
+        kinds[std::size_t(c)] = c >= 0x80 ? Multibyte : c >= 0x20 || c == '\t' ? Plain : Refused;
+    }
+    kinds['<'] = Markup;
+    kinds['&'] = Refused;
+    kinds['>'] = Refused;
+    kinds['\n'] = LineFeed;
+    return kinds;
+}();
 
 bool NameStart(char c)
 {
@@ -63,39 +80,42 @@ int Utf8Length(unsigned char lead)
 bool Begins(const char *at, const char *end, QByteArrayView expected)
 {
     const qsizetype size = std::min(qsizetype(end - at), expected.size());
-    return std::memcmp(at, expected.data(), std::size_t(size)) == 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (at[i] != expected[i])
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
 const char *PlainRows::text(const char *at, const char *end)
 {
-    while (at < end) {
-        const auto c = static_cast<unsigned char>(*at);
-        if (c >= 0x20 && c < 0x80) {
-            if (c == '<')
-                return at;
-            // A reference, or "]]>" (refused in text): libxml2's to read.
-            if (c == '&' || c == '>')
-                return nullptr;
+    for (;;) {
+        while (at < end && Kinds[static_cast<unsigned char>(*at)] == Plain)
             ++at;
-        } else if (c == '\n') {
+        if (at == end)
+            return end;
+        switch (Kinds[static_cast<unsigned char>(*at)]) {
+        case Markup:
+            return at;
+        case LineFeed:
             ++m_lines;
             ++at;
-        } else if (c == '\t') {
-            ++at;
-        } else if (c < 0x80) {
-            return nullptr; // CR (libxml2 normalises line ends) or a character XML forbids
-        } else {
-            if (end - at < Utf8Length(c))
+            break;
+        case Multibyte: {
+            if (end - at < Utf8Length(static_cast<unsigned char>(*at)))
                 return end;
             const int length = Utf8Character(reinterpret_cast<const unsigned char *>(at));
             if (length == 0)
                 return nullptr;
             at += length;
+            break;
+        }
+        default:
+            return nullptr;
         }
     }
-    return end;
 }
 
 const char *PlainRows::name(const char *at, const char *end)
@@ -109,14 +129,21 @@ const char *PlainRows::name(const char *at, const char *end)
         ++at;
     }
     // Names beginning with "xml" are reserved: libxml2 judges them.
-    if (at - start >= 3 && QByteArrayView(start, 3).compare("xml", Qt::CaseInsensitive) == 0)
+    if (at - start >= 3 && (start[0] | 0x20) == 'x' && (start[1] | 0x20) == 'm' && (start[2] | 0x20) == 'l')
         return nullptr;
     return at;
 }
 
+void PlainRows::add(Piece piece)
+{
+    if (m_count == m_pieces.size())
+        m_pieces.resize(std::max<std::size_t>(16, 2 * m_pieces.size()));
+    m_pieces[m_count++] = piece;
+}
+
 PlainRows::Next PlainRows::next(const char *data, qsizetype size)
 {
-    m_pieces.clear();
+    m_count = 0;
     m_lines = 0;
     const char *at = data;
     const char *const end = data + size;
@@ -169,7 +196,7 @@ PlainRows::Next PlainRows::next(const char *data, qsizetype size)
         if (stop == end)
             return more();
         if (stop > at)
-            m_pieces.push_back({ {}, QByteArrayView(at, stop), false });
+            add({ {}, QByteArrayView(at, stop), false });
         at = stop; // at a '<'
         if (at + 1 == end)
             return more();
@@ -194,7 +221,7 @@ PlainRows::Next PlainRows::next(const char *data, qsizetype size)
                 return more();
             if (nameEnd[1] != '>')
                 return other();
-            m_pieces.push_back({ field, {}, true });
+            add({ field, {}, true });
             at = nameEnd + 2;
             continue;
         }
@@ -218,7 +245,7 @@ PlainRows::Next PlainRows::next(const char *data, qsizetype size)
             return more();
         if (at[close - 1] != '>')
             return other();
-        m_pieces.push_back({ field, QByteArrayView(value, stop), true });
+        add({ field, QByteArrayView(value, stop), true });
         at += close;
     }
 }

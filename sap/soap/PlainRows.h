@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Most of a big answer is the rows of its tables, each an item of plain
@@ -45,15 +46,17 @@ public:
     qsizetype used() const { return m_used; }
     // Line feeds in what was read (libxml2 counts lines by them).
     int lines() const { return m_lines; }
-    const std::vector<Piece> &pieces() const { return m_pieces; }
+    std::span<const Piece> pieces() const { return { m_pieces.data(), m_count }; }
 
 private:
     // Where the text from at ends (at its '<'), or nullptr when it holds
     // something only libxml2 may read; end when the bytes end first.
     const char *text(const char *at, const char *end);
     const char *name(const char *at, const char *end);
+    void add(Piece piece);
 
-    std::vector<Piece> m_pieces;
+    std::vector<Piece> m_pieces; // the first m_count are the row's
+    std::size_t m_count = 0;
     qsizetype m_used = 0;
     int m_lines = 0;
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ValuesReader.h"
 
-
 #include "ValueCodec.h"
 
 // Parameter and field elements are matched by local name, in any order.
@@ -205,6 +204,41 @@ void ValuesReader::end()
     }
     if (!m_stack.empty())
         collectFor(m_stack.back());
+}
+
+void ValuesReader::readRow(std::span<const PlainRows::Piece> pieces)
+{
+    const int table = m_stack.back().index;
+    beginLine(table);
+    if (m_line->elementary) {
+        // Its value is the text directly in the item; elements in it are skipped.
+        collectFor(Frame { Context::Line, table });
+        for (const PlainRows::Piece &piece : pieces) {
+            if (!piece.element)
+                text(piece.text.data(), int(piece.text.size()));
+        }
+        endCell(0);
+    } else {
+        for (const PlainRows::Piece &piece : pieces) {
+            // Text between the fields is dropped, as are fields the line lacks.
+            if (!piece.element)
+                continue;
+            const int c = column(piece.name, nullptr);
+            if (c < 0)
+                continue;
+            m_expected = c + 1;
+            m_row.beginCell(c);
+            beginValue(m_plans[std::size_t(c)]);
+            collectFor(Frame { Context::Cell, c });
+            if (!piece.text.isEmpty())
+                text(piece.text.data(), int(piece.text.size()));
+            endCell(c);
+        }
+    }
+    m_textToRow = false;
+    m_textToScratch = false;
+    if (!m_row.finish(m_received[std::size_t(table)].rows))
+        m_refusal.refuse("more rows than the workbench can hold");
 }
 
 void ValuesReader::endScalar(int parameter)

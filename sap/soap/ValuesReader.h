@@ -4,11 +4,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 #include "AnswerPart.h"
 #include "Envelope.h"
 #include "Metadata.h"
+#include "PlainRows.h"
 #include "RowBuilder.h"
 
 // The values part of the answer reader: the elements under a function's
@@ -33,6 +35,10 @@ public:
     void moveInto(FunctionData &data);
     // Inside a table that is read, between its rows.
     bool betweenRows() const { return !m_stack.empty() && m_stack.back().context == Context::Table; }
+    // A whole row of that table, read as start("item"), then for each piece
+    // start(name), text and end() (text alone for a piece of no element),
+    // then end() would read it, in one go.
+    void readRow(std::span<const PlainRows::Piece> pieces);
 
 private:
     enum class Context : std::uint8_t {

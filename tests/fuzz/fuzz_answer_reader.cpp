@@ -2,8 +2,11 @@
 // The answer reader fed as the transport feeds it: the whole answer at once,
 // and in small deliveries of a size the input chooses, with its rows scanned
 // and with all of it read by libxml2. All give the same outcome (the same
-// values, the same fault, or a SapError with the same text); nothing but a
-// SapError ever leaves the reader, and a refused answer changes no value.
+// values, the same fault, or a SapError with the same text, libxml2's at
+// the same line); nothing but a SapError ever leaves the reader, and a
+// refused answer changes no value.
+#include <QRegularExpression>
+
 #include "sap/SapComponents.h"
 #include "sap/soap/AnswerParser.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -98,6 +101,21 @@ QString Read(const char *answer, qsizetype size, qsizetype piece, RowReading row
     }
 }
 
+bool Refused(const QString &outcome)
+{
+    return outcome.startsWith(u"refused: ");
+}
+
+// libxml2 words what it refuses after where the pieces it was given end (the
+// row scanner cuts them before rows too), but not where: its line stays.
+QString Comparable(const QString &outcome)
+{
+    static const QRegularExpression Line(QStringLiteral("\\(line [0-9]+\\)$"));
+    const QRegularExpressionMatch line = Line.match(outcome);
+    return Refused(outcome) && line.hasMatch() ? QStringLiteral("refused by libxml2 ") + line.captured()
+                                               : outcome;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -109,10 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qsizetype all = std::max<qsizetype>(length, 1);
     const QString whole = Read(answer, length, all, RowReading::Scanned);
     const QString pieces = Read(answer, length, piece, RowReading::Scanned);
-    FUZZ_CHECK(whole == Read(answer, length, all, RowReading::Libxml2));
-    FUZZ_CHECK(pieces == Read(answer, length, piece, RowReading::Libxml2));
-    // libxml2 may word a refusal differently as the pieces differ; the outcome is the same.
-    const auto refused = [](const QString &outcome) { return outcome.startsWith(u"refused: "); };
-    FUZZ_CHECK(refused(whole) ? refused(pieces) : whole == pieces);
+    FUZZ_CHECK(Comparable(whole) == Comparable(Read(answer, length, all, RowReading::Libxml2)));
+    FUZZ_CHECK(Comparable(pieces) == Comparable(Read(answer, length, piece, RowReading::Libxml2)));
+    FUZZ_CHECK(Refused(whole) ? Refused(pieces) : whole == pieces);
     return 0;
 }
