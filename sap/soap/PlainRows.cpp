@@ -134,13 +134,6 @@ const char *PlainRows::name(const char *at, const char *end)
     return at;
 }
 
-void PlainRows::add(Piece piece)
-{
-    if (m_count == m_pieces.size())
-        m_pieces.resize(std::max<std::size_t>(16, 2 * m_pieces.size()));
-    m_pieces[m_count++] = piece;
-}
-
 PlainRows::Next PlainRows::next(const char *data, qsizetype size)
 {
     m_count = 0;

@@ -3,6 +3,7 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -53,7 +54,12 @@ private:
     // something only libxml2 may read; end when the bytes end first.
     const char *text(const char *at, const char *end);
     const char *name(const char *at, const char *end);
-    void add(Piece piece);
+    void add(Piece piece)
+    {
+        if (m_count == m_pieces.size())
+            m_pieces.resize(std::max<std::size_t>(16, 2 * m_pieces.size()));
+        m_pieces[m_count++] = piece;
+    }
 
     std::vector<Piece> m_pieces; // the first m_count are the row's
     std::size_t m_count = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ValuesReader.h"
 
+#include <algorithm>
+
 #include "ValueCodec.h"
 
 // Parameter and field elements are matched by local name, in any order.
@@ -110,7 +112,9 @@ int ValuesReader::column(QByteArrayView name, const char *interned)
         const char *&seen = m_fieldNamesSeen[std::size_t(m_expected)];
         if (interned && interned == seen)
             return int(m_expected);
-        if (m_fieldNames[std::size_t(m_expected)] == name) {
+        // Names are short: compared here rather than by a call of memcmp.
+        const QByteArray &expected = m_fieldNames[std::size_t(m_expected)];
+        if (expected.size() == name.size() && std::equal(name.begin(), name.end(), expected.constData())) {
             if (interned)
                 seen = interned;
             return int(m_expected);
