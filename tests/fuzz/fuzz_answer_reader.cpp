@@ -2,9 +2,9 @@
 // The answer reader fed as the transport feeds it: the whole answer at once,
 // and in small deliveries of a size the input chooses, with its rows scanned
 // and with all of it read by libxml2. All give the same outcome (the same
-// values, the same fault, or a SapError with the same text, libxml2's at
-// the same line); nothing but a SapError ever leaves the reader, and a
-// refused answer changes no value.
+// values, the same fault, or a SapError; libxml2's at the same line);
+// nothing but a SapError ever leaves the reader, and a refused answer
+// changes no value.
 #include <QRegularExpression>
 
 #include "sap/SapComponents.h"
@@ -106,14 +106,19 @@ bool Refused(const QString &outcome)
     return outcome.startsWith(u"refused: ");
 }
 
-// libxml2 words what it refuses after where the pieces it was given end (the
-// row scanner cuts them before rows too), but not where: its line stays.
-QString Comparable(const QString &outcome)
+// Which refusal an answer meets first may differ as the pieces differ: the
+// bound on attributes looks through a whole piece before libxml2 reads it,
+// libxml2 words what it refuses after where its pieces end, and the row
+// scanner cuts them before rows. Where both refusals are libxml2's, they are
+// at the same line.
+bool SameOutcome(const QString &one, const QString &other)
 {
+    if (!Refused(one) || !Refused(other))
+        return one == other;
     static const QRegularExpression Line(QStringLiteral("\\(line [0-9]+\\)$"));
-    const QRegularExpressionMatch line = Line.match(outcome);
-    return Refused(outcome) && line.hasMatch() ? QStringLiteral("refused by libxml2 ") + line.captured()
-                                               : outcome;
+    const QRegularExpressionMatch oneLine = Line.match(one);
+    const QRegularExpressionMatch otherLine = Line.match(other);
+    return !oneLine.hasMatch() || !otherLine.hasMatch() || oneLine.captured() == otherLine.captured();
 }
 
 } // namespace
@@ -127,8 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qsizetype all = std::max<qsizetype>(length, 1);
     const QString whole = Read(answer, length, all, RowReading::Scanned);
     const QString pieces = Read(answer, length, piece, RowReading::Scanned);
-    FUZZ_CHECK(Comparable(whole) == Comparable(Read(answer, length, all, RowReading::Libxml2)));
-    FUZZ_CHECK(Comparable(pieces) == Comparable(Read(answer, length, piece, RowReading::Libxml2)));
+    FUZZ_CHECK(SameOutcome(whole, Read(answer, length, all, RowReading::Libxml2)));
+    FUZZ_CHECK(SameOutcome(pieces, Read(answer, length, piece, RowReading::Libxml2)));
     FUZZ_CHECK(Refused(whole) ? Refused(pieces) : whole == pieces);
     return 0;
 }
