@@ -4,14 +4,14 @@
 #include <QCoreApplication>
 #include <QStatusBar>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 namespace app {
 
 ActionMeter::ActionMeter(QStatusBar &bar, QString action)
     : m_bar(bar)
     , m_action(std::move(action))
-    , m_requestsBefore(sap::Components().requestCount())
+    , m_requestsBefore(sap::Transport().requestCount())
 {
     m_timer.start();
 }
@@ -19,7 +19,7 @@ ActionMeter::ActionMeter(QStatusBar &bar, QString action)
 ActionMeter::~ActionMeter()
 {
     // The factory may have been replaced meanwhile (tests do); never count backwards.
-    const std::uint64_t now = sap::Components().requestCount();
+    const std::uint64_t now = sap::Transport().requestCount();
     const std::uint64_t requests = now >= m_requestsBefore ? now - m_requestsBefore : now;
     m_bar.showMessage(text(m_action, m_timer.elapsed(), requests));
 }

@@ -9,7 +9,7 @@
 #include "PictureStyle.h"
 #include "Pictures.h"
 #include "UnitMain.h"
-#include "sap/nwrfc/NwRfcStep.h"
+#include "sap/TransportChoice.h"
 
 namespace app {
 
@@ -26,7 +26,7 @@ std::unique_ptr<TFormMain> StartWorkbench(const QString &folder)
 
 int EndProgram(int exitCode)
 {
-    if (sap::nwrfc::AbandonedStepsReturned(QuitGrace))
+    if (sap::AbandonedStepsReturned(QuitGrace))
         return exitCode;
     std::fflush(nullptr);
     std::_Exit(exitCode);

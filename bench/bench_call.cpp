@@ -39,7 +39,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
 #include "sap/FunctionInvocation.h"
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/soap/SoapTransport.h"
 #include "store/Notices.h"
 #include "store/TableFrame.h"
@@ -108,7 +108,7 @@ size_t receiveOnly(const SapSimProcess &sim, int rows, double &milliseconds)
 // The transport's call alone: request, answer received and parsed into rows.
 double callOnly(const QString &url, int rows, int &rowsSeen)
 {
-    auto logon = sap::Components().createLogonControl();
+    auto logon = sap::Transport().createLogonControl();
     auto connection = logon->newConnection();
     connection->setClient(SapSimProcess::client().toStdU16String());
     connection->setApplicationServer(url.toStdU16String());
@@ -120,7 +120,7 @@ double callOnly(const QString &url, int rows, int &rowsSeen)
         return -1;
     double milliseconds = -1;
     {
-        auto functions = sap::Components().createFunctionsControl();
+        auto functions = sap::Transport().createFunctionsControl();
         functions->setConnection(connection);
         auto &function = functions->add(u"Z_KOV_BIG_TABLE");
         function.setExport(u"IV_ROWS", sap::Value(std::int64_t(rows)));

@@ -26,7 +26,7 @@
 #include <cstdio>
 
 #include "app/UnitMain.h"
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "support/SapSimProcess.h"
 #include "support/SapSimProfile.h"
 #include "support/ScriptedNotices.h"
@@ -76,7 +76,7 @@ Figures describe(const QString &function, int delayMs, int runs, const QString &
 
     QList<double> times;
     const qsizetype before = traceLines(trace);
-    const std::uint64_t sentBefore = sap::Components().requestCount();
+    const std::uint64_t sentBefore = sap::Transport().requestCount();
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -84,7 +84,7 @@ Figures describe(const QString &function, int delayMs, int runs, const QString &
         times << double(timer.nsecsElapsed()) / 1e6;
     }
     figures.requests = double(traceLines(trace) - before) / runs;
-    figures.sent = double(sap::Components().requestCount() - sentBefore) / runs;
+    figures.sent = double(sap::Transport().requestCount() - sentBefore) / runs;
     figures.milliseconds = median(times);
     figures.notices = boxes.notices;
     return figures;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "SapComponents.h"
+#include "TransportInterface.h"
 #include "platform/CellStore.h"
 
 namespace sap {

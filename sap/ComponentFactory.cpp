@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "SapComponents.h"
 #include "SessionState.h"
 #include "TransportChoice.h"
+#include "TransportInterface.h"
 
 #ifdef _WIN32
 #include "com/ComFactory.h"
@@ -30,7 +30,7 @@ std::unique_ptr<ComponentFactory> &InstalledFactory()
 
 } // namespace
 
-ComponentFactory &Components()
+ComponentFactory &Transport()
 {
     auto &factory = InstalledFactory();
     if (!factory)
@@ -38,7 +38,7 @@ ComponentFactory &Components()
     return *factory;
 }
 
-std::unique_ptr<ComponentFactory> SetComponentFactory(std::unique_ptr<ComponentFactory> factory)
+std::unique_ptr<ComponentFactory> SetTransport(std::unique_ptr<ComponentFactory> factory)
 {
     auto previous = std::move(InstalledFactory());
     InstalledFactory() = std::move(factory);

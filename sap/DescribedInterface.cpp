@@ -138,8 +138,7 @@ std::optional<DescribedInterface> InterfaceFromDescription(const QString &functi
 void RememberDescription(const QString &functionName, const std::optional<DescribedInterface> &described)
 {
     if (SapConnection())
-        Components().rememberDescribed(
-            *SapConnection(), ToSap(functionName.toUpper()), described ? &*described : nullptr);
+        SapConnection()->rememberDescribed(ToSap(functionName.toUpper()), described ? &*described : nullptr);
 }
 
 } // namespace sap

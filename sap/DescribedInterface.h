@@ -9,7 +9,7 @@
 
 #include "DictionaryCatalog.h"
 #include "DictionaryReads.h"
-#include "SapComponents.h"
+#include "TransportInterface.h"
 
 namespace sap {
 

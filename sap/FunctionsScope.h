@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "SapComponents.h"
 #include "SapLogon.h"
+#include "TransportInterface.h"
 
 namespace sap {
 
@@ -16,7 +16,7 @@ class FunctionsScope final
 {
 public:
     FunctionsScope()
-        : m_control(Components().createFunctionsControl())
+        : m_control(Transport().createFunctionsControl())
     {
         if (!m_control)
             throw SapError("no functions control");

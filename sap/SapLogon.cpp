@@ -55,7 +55,7 @@ std::optional<std::int32_t> SystemNumber(const QString &text)
 // place of the previous ones.
 void NewLogonState()
 {
-    SapLogonControl() = Components().createLogonControl();
+    SapLogonControl() = Transport().createLogonControl();
     SapConnection() = SapLogonControl()->newConnection();
 }
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "SapComponents.h"
 #include "Telling.h"
 #include "TextConversion.h"
+#include "TransportInterface.h"
 #include "platform/Outcome.h"
 
 // Logon and logoff of the one current SAP logon.

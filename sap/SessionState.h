@@ -7,7 +7,7 @@
 #include <memory>
 #include <typeindex>
 
-#include "SapComponents.h"
+#include "TransportInterface.h"
 #include "Waiting.h"
 #include "store/Session.h"
 
@@ -44,7 +44,7 @@ public:
         return *std::static_pointer_cast<T>(slot);
     }
 
-    std::unique_ptr<ComponentFactory> factory; // made on first use (Components())
+    std::unique_ptr<ComponentFactory> factory; // made on first use (Transport())
     std::unique_ptr<Waiter> waiter; // none: transports simply wait
     std::unique_ptr<LogonControl> logonControl;
     std::shared_ptr<Connection> connection;

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "SapComponents.h"
+#include "TransportInterface.h"
 
 namespace sap {
 

@@ -11,6 +11,7 @@
 #include "TextConversion.h"
 #include "nwrfc/NwRfcComponents.h"
 #include "nwrfc/NwRfcReport.h"
+#include "nwrfc/NwRfcStep.h"
 #include "soap/SoapComponents.h"
 #include "soap/SoapTransport.h"
 
@@ -20,7 +21,8 @@ namespace {
 
 // Holds the values until logon() knows the server, then hands them to a
 // connection of the chosen transport and stands for it from then on.
-class ChoosingConnection final : public ConnectionValues
+class ChoosingConnection final : public ConnectionValues,
+                                 public std::enable_shared_from_this<ChoosingConnection>
 {
 public:
     explicit ChoosingConnection(std::shared_ptr<ComponentFactory> sapGui)
@@ -75,13 +77,20 @@ public:
         Text text = m_active->transport();
         if (!m_controlsNote.empty())
             text += u"; " + m_controlsNote;
-        if (!m_note.isEmpty() && std::dynamic_pointer_cast<soap::SoapConnection>(m_active))
+        if (!m_note.isEmpty()) // only where a host went to SOAP-RFC
             text += u"; " + m_note.toStdU16String();
         return text;
     }
+    std::unique_ptr<ConnectionFunctions> functions() override;
+    void rememberDescribed(const Text &functionName, const DescribedInterface *described) const override
+    {
+        if (m_active)
+            m_active->rememberDescribed(functionName, described);
+    }
 
-    std::shared_ptr<Connection> active() const { return m_active; }
-    bool throughSapGui() const { return m_sapGuiLogon != nullptr; }
+    // The functions of the transport the last logon chose, over its
+    // connection. Throws sap::SapError when no logon chose one.
+    std::unique_ptr<ConnectionFunctions> chosenFunctions() const;
 
 private:
     // Makes the connection of the transport the server asks for; false (with
@@ -149,46 +158,59 @@ private:
     std::shared_ptr<ComponentFactory> m_sapGui;
 };
 
-// Makes the functions control of whichever transport the connection chose.
-class ChoosingFunctionsControl final : public FunctionsControl
+// A functions control of SAP GUI's, given the chosen connection, as the
+// connection's functions.
+class SapGuiFunctions final : public ConnectionFunctions
 {
 public:
-    explicit ChoosingFunctionsControl(std::shared_ptr<ComponentFactory> sapGui)
-        : m_sapGui(std::move(sapGui))
-    { }
-    void setConnection(std::shared_ptr<Connection> connection) override
+    SapGuiFunctions(ComponentFactory &sapGui, std::shared_ptr<Connection> connection)
+        : m_control(sapGui.createFunctionsControl())
     {
-        m_connection = std::move(connection);
+        m_control->setConnection(std::move(connection));
     }
+    Function &add(const Text &functionName) override { return m_control->add(functionName); }
 
+private:
+    std::unique_ptr<FunctionsControl> m_control;
+};
+
+// The functions of whichever transport the connection chose at the moment
+// each is added: a later logon may choose another.
+class ChoosingFunctions final : public ConnectionFunctions
+{
+public:
+    explicit ChoosingFunctions(std::shared_ptr<const ChoosingConnection> connection)
+        : m_connection(std::move(connection))
+    { }
     Function &add(const Text &functionName) override
     {
-        std::shared_ptr<Connection> inner = m_connection;
-        bool sapGui = false;
-        if (auto choosing = std::dynamic_pointer_cast<ChoosingConnection>(m_connection)) {
-            inner = choosing->active();
-            sapGui = choosing->throughSapGui();
-        }
-        if (!inner)
-            throw SapError(QCoreApplication::translate("sap", "函数控件没有已登录的连接").toStdString());
-        std::unique_ptr<FunctionsControl> control;
-        if (sapGui && m_sapGui)
-            control = m_sapGui->createFunctionsControl();
-        else if (std::dynamic_pointer_cast<nwrfc::NwRfcConnection>(inner))
-            control = std::make_unique<nwrfc::NwRfcFunctionsControl>();
-        else
-            control = std::make_unique<soap::SoapFunctionsControl>();
-        control->setConnection(inner);
-        Function &function = control->add(functionName);
-        m_controls.push_back(std::move(control)); // the function lives as long as its control
+        auto functions = m_connection->chosenFunctions();
+        Function &function = functions->add(functionName);
+        m_functions.push_back(std::move(functions)); // the function lives as long as they do
         return function;
     }
 
 private:
-    std::shared_ptr<ComponentFactory> m_sapGui;
-    std::shared_ptr<Connection> m_connection;
-    std::vector<std::unique_ptr<FunctionsControl>> m_controls;
+    std::shared_ptr<const ChoosingConnection> m_connection;
+    std::vector<std::unique_ptr<ConnectionFunctions>> m_functions;
 };
+
+std::unique_ptr<ConnectionFunctions> ChoosingConnection::functions()
+{
+    return std::make_unique<ChoosingFunctions>(shared_from_this());
+}
+
+std::unique_ptr<ConnectionFunctions> ChoosingConnection::chosenFunctions() const
+{
+    std::unique_ptr<ConnectionFunctions> functions;
+    if (m_active && m_sapGuiLogon)
+        functions = std::make_unique<SapGuiFunctions>(*m_sapGui, m_active);
+    else if (m_active)
+        functions = m_active->functions();
+    if (!functions)
+        throw SapError(QCoreApplication::translate("sap", "函数控件没有已登录的连接").toStdString());
+    return functions;
+}
 
 class ChoosingFactory final : public ComponentFactory
 {
@@ -202,7 +224,8 @@ public:
     }
     std::unique_ptr<FunctionsControl> createFunctionsControl() override
     {
-        return std::make_unique<ChoosingFunctionsControl>(m_sapGui);
+        return std::make_unique<PairedFunctionsControl>(
+            "the connection was made by no transport's logon control");
     }
     void forgetMetadata() override
     {
@@ -212,27 +235,6 @@ public:
         const nwrfc::LoadOutcome rfc = nwrfc::Loaded();
         if (rfc.library)
             nwrfc::ForgetDescribedFunctions(rfc.library->api());
-    }
-    void rememberDescribed(
-        const Connection &connection, const Text &functionName, const DescribedInterface *described) override
-    {
-        const auto *choosing = dynamic_cast<const ChoosingConnection *>(&connection);
-        const std::shared_ptr<Connection> active = choosing ? choosing->active() : nullptr;
-        if (!active)
-            return;
-        if (choosing->throughSapGui()) {
-            if (m_sapGui)
-                m_sapGui->rememberDescribed(*active, functionName, described);
-            return;
-        }
-        if (!std::dynamic_pointer_cast<nwrfc::NwRfcConnection>(active)) {
-            m_soap->rememberDescribed(*active, functionName, described);
-            return;
-        }
-        // The library reads descriptions itself: it only forgets the one it had.
-        const nwrfc::LoadOutcome rfc = nwrfc::Loaded();
-        if (rfc.library)
-            nwrfc::ForgetDescribedFunctions(rfc.library->api(), &functionName);
     }
     std::uint64_t requestCount() const override
     {
@@ -283,6 +285,11 @@ QString ControlsNeed32BitText()
 Text RfcLibraryReport()
 {
     return nwrfc::ReportForUser(nwrfc::Loaded().report).toStdU16String();
+}
+
+bool AbandonedStepsReturned(std::chrono::milliseconds bound)
+{
+    return nwrfc::AbandonedStepsReturned(bound);
 }
 
 } // namespace sap

@@ -3,9 +3,10 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
-#include "SapComponents.h"
+#include "TransportInterface.h"
 
 // Which transport a profile goes through, decided by its application server
 // at each logon: an http:// or https:// address -> SOAP-RFC; a host name, an
@@ -37,5 +38,11 @@ QString SapGuiControlsReport();
 // One line on the NetWeaver RFC library for the About box and the log: its
 // version and file, or why it is not used.
 Text RfcLibraryReport();
+
+// At the program's end: waits, at most bound, until no step of SAP's library
+// that a Cancel left running is still at work; true when none is (the program
+// may then end normally, else it leaves without running its exit code under
+// them).
+bool AbandonedStepsReturned(std::chrono::milliseconds bound);
 
 } // namespace sap

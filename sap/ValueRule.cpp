@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "DictionaryCatalog.h"
-#include "SapComponents.h"
+#include "TransportInterface.h"
 #include "ValueText.h"
 
 namespace sap {

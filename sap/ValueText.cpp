@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <limits>
 
-#include "SapComponents.h"
+#include "TransportInterface.h"
 
 namespace sap {
 

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <memory>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 namespace sap {
 

@@ -15,7 +15,7 @@
 #include "app/UnitFgrid.h"
 #include "sap/SapLogon.h"
 #include "support/DataSetContents.h"
-#include "support/FakeSapComponents.h"
+#include "support/FakeTransport.h"
 #include "support/SapSimProcess.h"
 #include "support/TestMain.h"
 #include "tst_app_workbenchfixture.h"
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QFETCH(bool, callSucceeds);
         QFETCH(QString, failure);
         QFETCH(QStringList, log);
-        FakeSapComponents fake;
+        FakeTransport fake;
         fake->callResult = callSucceeds;
         fake->callFailure = failure;
         SimWorkbench bench(QStringLiteral("fakehost"));
@@ -107,7 +107,7 @@ private Q_SLOTS:
 
     void anErrorHandingOverValuesIsTheReason()
     {
-        FakeSapComponents fake;
+        FakeTransport fake;
         fake->failAt(QStringLiteral("setExport"));
         SimWorkbench bench(QStringLiteral("fakehost"));
         bench.window->Edit_func().setText(QStringLiteral("Z_DESCRIBED"));
@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     void theMeterCountsOnlyItsOwnRequests()
     {
-        FakeSapComponents fake;
+        FakeTransport fake;
         fake->requests = 40; // made before the action
         SimWorkbench bench(QStringLiteral("fakehost"));
         {

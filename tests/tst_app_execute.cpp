@@ -28,7 +28,7 @@
 #include "store/Workbench.h"
 #include "store/WorkbenchRows.h"
 #include "support/DataSetContents.h"
-#include "support/FakeSapComponents.h"
+#include "support/FakeTransport.h"
 #include "support/TestMain.h"
 #include "tst_app_workbenchfixture.h"
 #include "widgets/DataGrid.h"
@@ -167,7 +167,16 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    // The simulated system runs from the first test on, so that every test
+    // against it also runs alone; the scripted tests do not reach it.
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_traceDir.isValid());
+        m_sim.emplace();
+        QVERIFY2(
+            m_sim->start({ QStringLiteral("--trace"), tracePath() }), qPrintable(m_sim->standardError()));
+    }
 
     void cleanupTestCase() { m_sim.reset(); }
 
@@ -185,7 +194,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, logonSucceeds);
         QFETCH(QStringList, notices);
-        FakeSapComponents fake;
+        FakeTransport fake;
         fake->logonResult = logonSucceeds;
         Bench bench(QStringLiteral("fakehost"));
         bool waitingDuringNotice = false;
@@ -211,7 +220,7 @@ private Q_SLOTS:
 
     void anErrorEscapingTheCallGoesToTheErrorBox()
     {
-        FakeSapComponents fake;
+        FakeTransport fake;
         fake->failAt(QStringLiteral("createFunctions"));
         Bench bench(QStringLiteral("fakehost"));
         bench.window->Edit_func().setText(QStringLiteral("Z_DESCRIBED"));
@@ -240,7 +249,7 @@ private Q_SLOTS:
     {
         QFETCH(int, parameters);
         QFETCH(int, componentsEach);
-        FakeSapComponents fake;
+        FakeTransport fake;
         fake->recordReads = false;
         Bench bench(QStringLiteral("fakehost"));
         fake->setReadTable(QStringLiteral("V_FDIR"), QStringLiteral("FUNCNAME = 'Z_HUGE'"),
@@ -275,14 +284,6 @@ private Q_SLOTS:
     }
 
     // ---- executions against the simulated system ----
-
-    void startSimulator()
-    {
-        QVERIFY(m_traceDir.isValid());
-        m_sim.emplace();
-        QVERIFY2(
-            m_sim->start({ QStringLiteral("--trace"), tracePath() }), qPrintable(m_sim->standardError()));
-    }
 
     void stfcConnectionEchoesTheText()
     {
@@ -493,7 +494,7 @@ private Q_SLOTS:
         QCOMPARE(bench.boxes.notices, QStringList());
         sap::UserAction action;
         QVERIFY(sap::SapLogon(store::FormMain()->CurrentProfile()));
-        auto control = sap::Components().createFunctionsControl();
+        auto control = sap::Transport().createFunctionsControl();
         control->setConnection(sap::SapConnection());
         const qsizetype before = trace().size();
         const auto *described = dynamic_cast<sap::soap::SoapFunction *>(&control->add(sap::ToSap(function)));

@@ -940,7 +940,7 @@ void TestSapEndToEnd::securitySessionsOfDescribeAndExecute()
     QVERIFY2(sim.start(options << QStringLiteral("--trace") << tracePath), qPrintable(sim.standardError()));
     useProfile(sim.url(), QStringLiteral("00"), SapSimProcess::client(), SapSimProcess::password());
 
-    sap::Components().forgetMetadata(); // as a description starts
+    sap::Transport().forgetMetadata(); // as a description starts
     Described d(QStringLiteral("STFC_STRUCTURE"));
     QVERIFY(d.page(QStringLiteral("RFCTABLE")));
     d.call(QStringLiteral("STFC_STRUCTURE"));

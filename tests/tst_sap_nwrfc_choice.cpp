@@ -11,7 +11,7 @@
 #include "sap/TransportChoice.h"
 #include "sap/Waiting.h"
 #include "sap/nwrfc/NwRfcLibrary.h"
-#include "support/FakeSapComponents.h"
+#include "support/FakeTransport.h"
 
 using sap::TransportKind;
 
@@ -69,9 +69,9 @@ class ChoosingWithSapGui final
 {
 public:
     explicit ChoosingWithSapGui(std::unique_ptr<sap::ComponentFactory> sapGui)
-        : m_previous(sap::SetComponentFactory(sap::CreateChoosingFactory(std::move(sapGui))))
+        : m_previous(sap::SetTransport(sap::CreateChoosingFactory(std::move(sapGui))))
     { }
-    ~ChoosingWithSapGui() { sap::SetComponentFactory(std::move(m_previous)); }
+    ~ChoosingWithSapGui() { sap::SetTransport(std::move(m_previous)); }
     ChoosingWithSapGui(const ChoosingWithSapGui &) = delete;
     ChoosingWithSapGui &operator=(const ChoosingWithSapGui &) = delete;
 
@@ -263,9 +263,9 @@ void TestTransportChoice::cancelEndsAWaitingCall()
 void TestTransportChoice::sapGuiTakesHostsNotAddresses()
 {
     UseLibrary(Standin.toLocal8Bit());
-    FakeSapComponents fake;
+    FakeTransport fake;
     FakeSapScript &script = fake.script();
-    ChoosingWithSapGui choosing(sap::SetComponentFactory(nullptr)); // the fake, as SAP GUI's controls
+    ChoosingWithSapGui choosing(sap::SetTransport(nullptr)); // the fake, as SAP GUI's controls
     QString failure;
 
     // A host goes to SAP GUI's controls, even with the library there, with

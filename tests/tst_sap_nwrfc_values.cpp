@@ -8,7 +8,7 @@
 
 #include <limits>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/nwrfc/NwRfcValues.h"
 #include "support/TestMain.h"
 

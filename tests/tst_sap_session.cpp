@@ -60,7 +60,7 @@ void TestSapSession::aFreshSessionHoldsNothing()
         QCOMPARE(sap::LastTransport(), QString());
         // Its own sink is in use, and its factory is the program's own, not the fake.
         QVERIFY(!store::SetNoticeSink(nullptr));
-        QVERIFY(!sap::SetComponentFactory(nullptr));
+        QVERIFY(!sap::SetTransport(nullptr));
         // No workbench: no profile to log on with, and the fake was not asked.
         const qsizetype callsBefore = f.fake->calls.size();
         const auto logon = sap::SapLogon(Profile);

@@ -4,7 +4,7 @@
 // the number of round trips.
 #include <QTest>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/soap/SoapComponents.h"
 #include "sap/soap/SoapTransport.h"
 #include "support/SapSimProcess.h"
@@ -595,7 +595,7 @@ void TestSoapEndToEnd::roundTrips()
     // One dictionary read as the workbench makes it: logon, add, call, logoff,
     // counted as the program's factory counts them.
     const auto read = [this] {
-        const std::uint64_t before = sap::Components().requestCount();
+        const std::uint64_t before = sap::Transport().requestCount();
         const Session session(good());
         if (!session.loggedOn)
             return std::uint64_t(0);
@@ -608,7 +608,7 @@ void TestSoapEndToEnd::roundTrips()
         function.table(u"FIELDS").setCell(1, 1, sap::Value(u"STEXT"));
         if (!function.call() || function.table(u"DATA").rowCount() == 0)
             return std::uint64_t(0);
-        return sap::Components().requestCount() - before;
+        return sap::Transport().requestCount() - before;
     };
 
     sap::soap::CreateSoapFactory()->forgetMetadata();
@@ -625,9 +625,9 @@ void TestSoapEndToEnd::roundTrips()
     QVERIFY(closed.start(styled()));
     const QString url = closed.url();
     closed.stop();
-    const std::uint64_t before = sap::Components().requestCount();
+    const std::uint64_t before = sap::Transport().requestCount();
     QVERIFY(!Session(Logon { url }).loggedOn);
-    QCOMPARE(sap::Components().requestCount() - before, std::uint64_t(1));
+    QCOMPARE(sap::Transport().requestCount() - before, std::uint64_t(1));
 }
 
 KOVALIN_TEST_MAIN(TestSoapEndToEnd, QCoreApplication)

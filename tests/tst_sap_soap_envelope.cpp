@@ -6,7 +6,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "sap/ArenaRows.h"
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/soap/AnswerParser.h"
 #include "sap/soap/Envelope.h"
 #include "sap/soap/Metadata.h"

@@ -3,7 +3,7 @@
 // test's own, and back to the default on nullptr.
 #include <QTest>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/soap/SoapComponents.h"
 #include "support/TestMain.h"
 
@@ -41,7 +41,7 @@ void TestSoapFactory::defaultIsSoap()
 {
     // The default controls choose their transport at each logon: an http
     // address goes over SOAP-RFC.
-    auto logon = sap::Components().createLogonControl();
+    auto logon = sap::Transport().createLogonControl();
     auto connection = logon->newConnection();
     connection->setApplicationServer(u"http://127.0.0.1:9");
     QVERIFY(!connection->logon(0, true)); // nobody listens there
@@ -49,24 +49,24 @@ void TestSoapFactory::defaultIsSoap()
     // Without an application server there is nothing to log on to.
     connection->setApplicationServer(u"");
     QVERIFY(!connection->logon(0, true));
-    auto functions = sap::Components().createFunctionsControl();
+    auto functions = sap::Transport().createFunctionsControl();
     functions->setConnection(connection);
     QVERIFY_THROWS_EXCEPTION(sap::SapError, functions->add(u"RFC_PING"));
-    sap::Components().forgetMetadata();
+    sap::Transport().forgetMetadata();
 }
 
 void TestSoapFactory::installedFactoryIsUsedUntilRemoved()
 {
     int created = 0;
-    auto previous = sap::SetComponentFactory(std::make_unique<CountingFactory>(created));
+    auto previous = sap::SetTransport(std::make_unique<CountingFactory>(created));
     QVERIFY(previous);
-    sap::Components().createLogonControl();
-    sap::Components().forgetMetadata(); // a factory without a cache need not implement it
+    sap::Transport().createLogonControl();
+    sap::Transport().forgetMetadata(); // a factory without a cache need not implement it
     QCOMPARE(created, 1);
 
-    auto mine = sap::SetComponentFactory(nullptr);
+    auto mine = sap::SetTransport(nullptr);
     QVERIFY(dynamic_cast<CountingFactory *>(mine.get()));
-    auto logon = sap::Components().createLogonControl();
+    auto logon = sap::Transport().createLogonControl();
     QCOMPARE(created, 1);
     // The default again: controls that choose, not the counting factory's SOAP ones.
     QVERIFY(logon && !dynamic_cast<sap::soap::SoapLogonControl *>(logon.get()));

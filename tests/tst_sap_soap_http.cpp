@@ -6,7 +6,7 @@
 #include <QMutex>
 #include <QTest>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/soap/Envelope.h"
 #include "sap/soap/HttpSession.h"
 #include "sap/soap/Invocation.h"

@@ -7,7 +7,7 @@
 #include <QMutex>
 #include <QTest>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/soap/Bootstrap.h"
 #include "sap/soap/Envelope.h"
 #include "sap/soap/HttpSession.h"

@@ -18,7 +18,7 @@
 
 #include <atomic>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/soap/Authorities.h"
 #include "sap/soap/SoapTransport.h"
 #include "support/TestMain.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "platform/CellStore.h"
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/soap/Endpoint.h"
 #include "sap/soap/RowBuilder.h"
 #include "sap/soap/ValueCodec.h"

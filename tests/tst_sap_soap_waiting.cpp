@@ -13,7 +13,7 @@
 
 #include <optional>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/Waiting.h"
 #include "sap/soap/HttpSession.h"
 #include "sap/soap/SoapTransport.h"

@@ -19,7 +19,7 @@
 #include <thread>
 #include <type_traits>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/Waiting.h"
 
 namespace sap::com {

@@ -97,6 +97,14 @@ Text ApartmentConnection::transport() const
     return m_apartment->run([inner = m_inner] { return inner->transport(); });
 }
 
+std::unique_ptr<ConnectionFunctions> ApartmentConnection::functions()
+{
+    auto inner = m_apartment->run([inner = m_inner] { return inner->functions(); });
+    if (!inner)
+        return nullptr;
+    return std::make_unique<ApartmentFunctions>(m_apartment, std::move(inner), shared_from_this());
+}
+
 // --- logon control ---------------------------------------------------------------
 
 ApartmentLogonControl::ApartmentLogonControl(
@@ -231,38 +239,26 @@ Text ApartmentFunction::lastFailure() const
 
 // --- functions control ---------------------------------------------------------
 
-ApartmentFunctionsControl::ApartmentFunctionsControl(
-    std::shared_ptr<Apartment> apartment, std::unique_ptr<FunctionsControl> inner)
+ApartmentFunctions::ApartmentFunctions(std::shared_ptr<Apartment> apartment,
+    std::unique_ptr<ConnectionFunctions> inner, std::shared_ptr<const ApartmentConnection> connection)
     : m_apartment(std::move(apartment))
     , m_inner(std::move(inner))
+    , m_connection(std::move(connection))
 { }
 
-ApartmentFunctionsControl::~ApartmentFunctionsControl()
+ApartmentFunctions::~ApartmentFunctions()
 {
     // The functions go with the control that made them.
     m_functions.clear();
     ReleaseThere(*m_apartment, m_inner);
 }
 
-void ApartmentFunctionsControl::setConnection(std::shared_ptr<Connection> connection)
+Function &ApartmentFunctions::add(const Text &functionName)
 {
-    auto own = std::dynamic_pointer_cast<ApartmentConnection>(connection);
-    if (!own)
-        throw SapError("The Functions control takes only a connection of the Logon control");
-    FunctionsControl *inner = m_inner.get();
-    m_apartment->run([inner, connection = own->inner()] { inner->setConnection(connection); });
-    m_connection = std::move(own);
-}
-
-Function &ApartmentFunctionsControl::add(const Text &functionName)
-{
-    FunctionsControl *inner = m_inner.get();
+    ConnectionFunctions *inner = m_inner.get();
     Function *function = m_apartment->run([inner, functionName] { return &inner->add(functionName); });
-    Text server;
-    if (m_connection)
-        server = m_connection->serverName();
-    m_functions.push_back(
-        std::make_unique<ApartmentFunction>(*m_apartment, *function, functionName + u" @ " + server));
+    m_functions.push_back(std::make_unique<ApartmentFunction>(
+        *m_apartment, *function, functionName + u" @ " + m_connection->serverName()));
     return *m_functions.back();
 }
 

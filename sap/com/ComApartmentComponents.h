@@ -14,7 +14,7 @@
 
 namespace sap::com {
 
-class ApartmentConnection final : public Connection
+class ApartmentConnection final : public Connection, public std::enable_shared_from_this<ApartmentConnection>
 {
 public:
     ApartmentConnection(std::shared_ptr<Apartment> apartment, std::shared_ptr<Connection> inner);
@@ -29,9 +29,9 @@ public:
     void logoff() override;
     Text lastFailure() const override;
     Text transport() const override;
+    // The inner connection's functions, made in the apartment.
+    std::unique_ptr<ConnectionFunctions> functions() override;
 
-    // The connection in the apartment, for its Functions control.
-    const std::shared_ptr<Connection> &inner() const { return m_inner; }
     // The application server last set, to name a call for the waiter.
     const Text &serverName() const { return m_server; }
 
@@ -118,18 +118,18 @@ private:
     bool m_cancelled = false;
 };
 
-class ApartmentFunctionsControl final : public FunctionsControl
+class ApartmentFunctions final : public ConnectionFunctions
 {
 public:
-    ApartmentFunctionsControl(std::shared_ptr<Apartment> apartment, std::unique_ptr<FunctionsControl> inner);
-    ~ApartmentFunctionsControl() override;
-    void setConnection(std::shared_ptr<Connection> connection) override;
+    ApartmentFunctions(std::shared_ptr<Apartment> apartment, std::unique_ptr<ConnectionFunctions> inner,
+        std::shared_ptr<const ApartmentConnection> connection);
+    ~ApartmentFunctions() override;
     Function &add(const Text &functionName) override;
 
 private:
     std::shared_ptr<Apartment> m_apartment;
-    std::unique_ptr<FunctionsControl> m_inner;
-    std::shared_ptr<ApartmentConnection> m_connection;
+    std::unique_ptr<ConnectionFunctions> m_inner;
+    std::shared_ptr<const ApartmentConnection> m_connection;
     std::vector<std::unique_ptr<ApartmentFunction>> m_functions;
 };
 

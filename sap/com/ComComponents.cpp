@@ -219,25 +219,24 @@ bool ComFunction::call()
 
 // --- functions control ---------------------------------------------------------
 
-ComFunctionsControl::ComFunctionsControl()
-    : m_control(
-        CreateControl(FunctionsControlClass, FunctionsControlClassKey, "Creating the SAP Functions control"))
-{ }
-
-void ComFunctionsControl::setConnection(std::shared_ptr<Connection> connection)
+std::unique_ptr<ConnectionFunctions> ComConnection::functions()
 {
-    const auto *com = dynamic_cast<const ComConnection *>(connection.get());
-    if (!com)
-        throw SapError("The Functions control takes only a connection of the Logon control");
-    Variant object;
-    V_VT(object.get()) = VT_DISPATCH;
-    V_DISPATCH(object.get()) = com->dispatch().get();
-    com->dispatch().get()->AddRef();
-    m_control.putRef(dispid::Connection, *object.get());
-    m_connection = std::move(connection);
+    return std::make_unique<ComFunctions>(shared_from_this());
 }
 
-Function &ComFunctionsControl::add(const Text &functionName)
+ComFunctions::ComFunctions(std::shared_ptr<const ComConnection> connection)
+    : m_control(
+        CreateControl(FunctionsControlClass, FunctionsControlClassKey, "Creating the SAP Functions control"))
+    , m_connection(std::move(connection))
+{
+    Variant object;
+    V_VT(object.get()) = VT_DISPATCH;
+    V_DISPATCH(object.get()) = m_connection->dispatch().get();
+    m_connection->dispatch().get()->AddRef();
+    m_control.putRef(dispid::Connection, *object.get());
+}
+
+Function &ComFunctions::add(const Text &functionName)
 {
     const Variant name = TextVariant(functionName);
     Variant result = m_control.call(dispid::Add, { name.get() });

@@ -12,7 +12,7 @@
 
 namespace sap::com {
 
-class ComConnection final : public Connection
+class ComConnection final : public Connection, public std::enable_shared_from_this<ComConnection>
 {
 public:
     explicit ComConnection(Dispatch connection)
@@ -27,6 +27,8 @@ public:
     bool logon(std::intptr_t windowHandle, bool silent) override;
     void logoff() override;
     Text transport() const override { return m_transport; }
+    // A Functions control of its own, whose Connection is this one.
+    std::unique_ptr<ConnectionFunctions> functions() override;
 
     const Dispatch &dispatch() const { return m_connection; }
 
@@ -100,16 +102,16 @@ private:
     Text m_failure;
 };
 
-class ComFunctionsControl final : public FunctionsControl
+// The SAP Functions control, its Connection set to the connection's object.
+class ComFunctions final : public ConnectionFunctions
 {
 public:
-    ComFunctionsControl();
-    void setConnection(std::shared_ptr<Connection> connection) override;
+    explicit ComFunctions(std::shared_ptr<const ComConnection> connection);
     Function &add(const Text &functionName) override;
 
 private:
     Dispatch m_control;
-    std::shared_ptr<Connection> m_connection;
+    std::shared_ptr<const ComConnection> m_connection;
     std::vector<std::unique_ptr<ComFunction>> m_functions;
 };
 

@@ -20,9 +20,8 @@ public:
     }
     std::unique_ptr<FunctionsControl> createFunctionsControl() override
     {
-        auto inner
-            = m_apartment->run([] { return std::unique_ptr<FunctionsControl>(new ComFunctionsControl()); });
-        return std::make_unique<ApartmentFunctionsControl>(m_apartment, std::move(inner));
+        return std::make_unique<PairedFunctionsControl>(
+            "The Functions control takes only a connection of the Logon control");
     }
 
 private:

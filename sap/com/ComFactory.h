@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 namespace sap::com {
 

@@ -24,7 +24,7 @@ ControlsRegistration ClassRegistration(const wchar_t *classKey);
 
 // An object of the class, in process or out (Dispatch::create); when that
 // fails and the class is registered for 32-bit programs only, throws
-// ControlsNeed32Bit (SapComponents.h) instead of the plain failure.
+// ControlsNeed32Bit (TransportInterface.h) instead of the plain failure.
 Dispatch CreateControl(const CLSID &clsid, const wchar_t *classKey, const char *what);
 
 } // namespace sap::com

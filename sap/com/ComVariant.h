@@ -6,7 +6,7 @@
 
 #include <oaidl.h>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 namespace sap::com {
 

@@ -8,14 +8,14 @@
 
 #include "NwRfcLibrary.h"
 #include "NwRfcValues.h"
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 // The controls of the component layer over SAP's NetWeaver RFC library:
 // binary RFC to the system's gateway. Interfaces come from the library's
 // function descriptions; values go through its typed getters and setters.
 namespace sap::nwrfc {
 
-class NwRfcConnection final : public ConnectionValues
+class NwRfcConnection final : public ConnectionValues, public std::enable_shared_from_this<NwRfcConnection>
 {
 public:
     explicit NwRfcConnection(std::shared_ptr<const Library> library);
@@ -28,6 +28,9 @@ public:
     void logoff() override;
     Text lastFailure() const override { return m_failure; }
     Text transport() const override;
+    std::unique_ptr<ConnectionFunctions> functions() override;
+    // The library reads descriptions itself: it only forgets the one it had.
+    void rememberDescribed(const Text &functionName, const DescribedInterface *described) const override;
 
     const Api &api() const { return m_library->api(); }
     const std::shared_ptr<const Library> &library() const { return m_library; }
@@ -177,11 +180,13 @@ private:
     bool m_cancelled = false;
 };
 
-class NwRfcFunctionsControl final : public FunctionsControl
+// The functions over one RFC connection.
+class NwRfcFunctions final : public ConnectionFunctions
 {
 public:
-    // Throws sap::SapError for a connection of another transport.
-    void setConnection(std::shared_ptr<Connection> connection) override;
+    explicit NwRfcFunctions(std::shared_ptr<NwRfcConnection> connection)
+        : m_connection(std::move(connection))
+    { }
     // The function's description from the library (cached there per system).
     // Throws sap::SapError when not logged on or the system has no such function.
     Function &add(const Text &functionName) override;

@@ -173,6 +173,16 @@ Text NwRfcConnection::transport() const
                      .arg(QString::fromStdString(m_library->version())));
 }
 
+std::unique_ptr<ConnectionFunctions> NwRfcConnection::functions()
+{
+    return std::make_unique<NwRfcFunctions>(shared_from_this());
+}
+
+void NwRfcConnection::rememberDescribed(const Text &functionName, const DescribedInterface *) const
+{
+    ForgetDescribedFunctions(api(), &functionName);
+}
+
 Text NwRfcConnection::host() const
 {
     return ToSap(SplitRoute(FromSap(m_server)).host);

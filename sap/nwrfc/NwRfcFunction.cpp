@@ -358,18 +358,8 @@ bool NwRfcFunction::call()
     }
 }
 
-void NwRfcFunctionsControl::setConnection(std::shared_ptr<Connection> connection)
+Function &NwRfcFunctions::add(const Text &functionName)
 {
-    auto rfc = std::dynamic_pointer_cast<NwRfcConnection>(connection);
-    if (connection && !rfc)
-        Fail("the connection does not belong to the RFC transport");
-    m_connection = std::move(rfc);
-}
-
-Function &NwRfcFunctionsControl::add(const Text &functionName)
-{
-    if (!m_connection)
-        Fail("the functions control has no connection");
     // Function module names are upper case in every system.
     const Text name
         = QString::fromUtf16(functionName.data(), qsizetype(functionName.size())).toUpper().toStdU16String();

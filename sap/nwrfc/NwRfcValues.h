@@ -4,7 +4,7 @@
 #include <string>
 
 #include "NwRfcLibrary.h"
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 // Values between the workbench's text forms (the same as over SOAP-RFC: CHAR
 // without trailing blanks, NUMC digits, DATS YYYYMMDD, TIMS HHMMSS, integers

@@ -16,7 +16,7 @@
 #include "FaultReader.h"
 #include "PlainRows.h"
 #include "ValuesReader.h"
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 // The answer's elements arrive as SAX events and are matched against explicit
 // stacks of what is being read, never by recursion. Envelope elements are

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QUrlQuery>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 namespace sap::soap {
 

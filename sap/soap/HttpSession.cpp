@@ -20,8 +20,8 @@
 #include "Endpoint.h"
 #include "SessionShare.h"
 #include "SoapTransport.h"
-#include "sap/SapComponents.h"
 #include "sap/Secrets.h"
+#include "sap/TransportInterface.h"
 #include "sap/Waiting.h"
 
 namespace sap::soap {

@@ -10,8 +10,8 @@
 #include "Bootstrap.h"
 #include "HttpSession.h"
 #include "Invocation.h"
-#include "sap/SapComponents.h"
 #include "sap/SessionState.h"
+#include "sap/TransportInterface.h"
 
 // Interfaces come from RFC_GET_FUNCTION_INTERFACE, line layouts from
 // RFC_GET_STRUCTURE_DEFINITION, or from a description of the function

@@ -6,7 +6,7 @@
 #include "AnswerParser.h"
 #include "Endpoint.h"
 #include "HttpSession.h"
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 namespace sap::soap {
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 // What the transport knows of a function module's interface: enough to name
 // the XML elements, to map positions to fields and to convert values.

@@ -11,15 +11,15 @@
 #include "Envelope.h"
 #include "Metadata.h"
 #include "platform/CellStore.h"
-#include "sap/SapComponents.h"
 #include "sap/TextConversion.h"
+#include "sap/TransportInterface.h"
 
 // The controls of the component layer over SOAP-RFC.
 namespace sap::soap {
 
 class HttpSession;
 
-class SoapConnection final : public ConnectionValues
+class SoapConnection final : public ConnectionValues, public std::enable_shared_from_this<SoapConnection>
 {
 public:
     SoapConnection();
@@ -31,6 +31,9 @@ public:
     void logoff() override;
     Text lastFailure() const override { return m_failure.toStdU16String(); }
     Text transport() const override { return m_transport.toStdU16String(); }
+    std::unique_ptr<ConnectionFunctions> functions() override;
+    // Keeps the description in the interface cache of the system and client.
+    void rememberDescribed(const Text &functionName, const DescribedInterface *described) const override;
 
     bool isLoggedOn() const { return m_session != nullptr; }
     // Throws sap::SapError when the connection is not logged on.
@@ -142,11 +145,13 @@ private:
     bool m_failed = false; // the last call() gave false
 };
 
-class SoapFunctionsControl final : public FunctionsControl
+// The functions over one SOAP-RFC connection.
+class SoapFunctions final : public ConnectionFunctions
 {
 public:
-    // Throws sap::SapError for a connection of another transport.
-    void setConnection(std::shared_ptr<Connection> connection) override;
+    explicit SoapFunctions(std::shared_ptr<SoapConnection> connection)
+        : m_connection(std::move(connection))
+    { }
     // Reads the interface (or takes it from the cache). Throws sap::SapError
     // when not logged on or when the system has no such function.
     Function &add(const Text &functionName) override;
@@ -165,11 +170,10 @@ public:
     }
     std::unique_ptr<FunctionsControl> createFunctionsControl() override
     {
-        return std::make_unique<SoapFunctionsControl>();
+        return std::make_unique<PairedFunctionsControl>(
+            "the connection does not belong to the SOAP-RFC transport");
     }
     void forgetMetadata() override;
-    void rememberDescribed(
-        const Connection &connection, const Text &functionName, const DescribedInterface *described) override;
     // Every HTTP request the SOAP-RFC transport has sent in this process,
     // answered or not: the logons' pings, the metadata reads and the calls.
     std::uint64_t requestCount() const override;

@@ -101,6 +101,16 @@ HttpSession &SoapConnection::session()
     return *m_session;
 }
 
+std::unique_ptr<ConnectionFunctions> SoapConnection::functions()
+{
+    return std::make_unique<SoapFunctions>(shared_from_this());
+}
+
+void SoapConnection::rememberDescribed(const Text &functionName, const DescribedInterface *described) const
+{
+    RememberInterface(m_cacheKey, FromSap(functionName), described ? FunctionInfoOf(*described) : nullptr);
+}
+
 std::shared_ptr<Connection> SoapLogonControl::newConnection()
 {
     return std::make_shared<SoapConnection>();
@@ -109,16 +119,6 @@ std::shared_ptr<Connection> SoapLogonControl::newConnection()
 void SoapFactory::forgetMetadata()
 {
     ForgetCachedInterfaces();
-}
-
-void SoapFactory::rememberDescribed(
-    const Connection &connection, const Text &functionName, const DescribedInterface *described)
-{
-    const auto *soap = dynamic_cast<const SoapConnection *>(&connection);
-    if (!soap)
-        return;
-    RememberInterface(
-        soap->cacheKey(), FromSap(functionName), described ? FunctionInfoOf(*described) : nullptr);
 }
 
 std::uint64_t SoapFactory::requestCount() const

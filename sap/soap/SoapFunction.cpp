@@ -300,18 +300,8 @@ Text SoapFunction::lastFailure() const
     return m_failed ? FaultSummary(m_fault).toStdU16String() : Text();
 }
 
-void SoapFunctionsControl::setConnection(std::shared_ptr<Connection> connection)
+Function &SoapFunctions::add(const Text &functionName)
 {
-    auto soap = std::dynamic_pointer_cast<SoapConnection>(connection);
-    if (connection && !soap)
-        Fail("the connection does not belong to the SOAP-RFC transport");
-    m_connection = std::move(soap);
-}
-
-Function &SoapFunctionsControl::add(const Text &functionName)
-{
-    if (!m_connection)
-        Fail("the functions control has no connection");
     // Function module names are upper case in every system.
     const QString name = FromSap(functionName).toUpper();
     auto info = InterfaceOf(m_connection->session(), m_connection->cacheKey(), name);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 namespace sap::soap {
 

@@ -7,7 +7,7 @@
 // changes no value.
 #include <QRegularExpression>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/soap/AnswerParser.h"
 #include "tests/fuzz/FuzzInput.h"
 

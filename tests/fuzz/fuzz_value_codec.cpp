@@ -3,7 +3,7 @@
 // reads again as the same value; text no type accepts is refused with a
 // SapError, never anything else. An empty value is never written (a request
 // leaves it out).
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 #include "sap/soap/ValueCodec.h"
 #include "tests/fuzz/FuzzInput.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "sap/SapLogon.h"
-#include "support/FakeSapComponents.h"
+#include "support/FakeTransport.h"
 #include "support/ScriptedNotices.h"
 #include "support/TestDatabase.h"
 #include "support/TestWorkbench.h"
@@ -52,7 +52,7 @@ public:
 
     TestDatabase db;
     std::optional<TestWorkbench> workbench;
-    FakeSapComponents fake;
+    FakeTransport fake;
     ScriptedNotices notices;
 
 private:

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 namespace transport_scenario {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "SapComponents.h"
+#include "TransportInterface.h"
 
 namespace sap {
 
@@ -46,6 +46,31 @@ void Table::writeRows(const RowStore &rows)
                 setCell(row + 1, field + 1, Value(std::move(text)));
         }
     }
+}
+
+PairedFunctionsControl::PairedFunctionsControl(std::string refusal)
+    : m_refusal(std::move(refusal))
+{ }
+
+PairedFunctionsControl::~PairedFunctionsControl() = default;
+
+void PairedFunctionsControl::setConnection(std::shared_ptr<Connection> connection)
+{
+    m_connected = false;
+    if (!connection)
+        return;
+    auto functions = connection->functions();
+    if (!functions)
+        throw SapError(m_refusal);
+    m_functions.push_back(std::move(functions));
+    m_connected = true;
+}
+
+Function &PairedFunctionsControl::add(const Text &functionName)
+{
+    if (!m_connected)
+        throw SapError("the functions control has no connection");
+    return m_functions.back()->add(functionName);
 }
 
 } // namespace sap

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FakeSapComponents.h"
+#include "FakeTransport.h"
 
 #include <map>
 
@@ -37,7 +37,7 @@ public:
     void setCell(int row, int column, const Value &value) override
     {
         m_script->step(prefix()
-            + QStringLiteral("setCell(%1,%2,%3)").arg(row).arg(column).arg(FakeSapComponents::show(value)));
+            + QStringLiteral("setCell(%1,%2,%3)").arg(row).arg(column).arg(FakeTransport::show(value)));
         if (row < 1 || row > m_rows.size() || column < 1)
             throw sap::SapError("cell out of range");
         auto &cells = m_rows[row - 1];
@@ -90,8 +90,7 @@ public:
     }
     void setValue(int n, const Value &value) override
     {
-        m_script->step(
-            prefix() + QStringLiteral("setValue(%1,%2)").arg(n).arg(FakeSapComponents::show(value)));
+        m_script->step(prefix() + QStringLiteral("setValue(%1,%2)").arg(n).arg(FakeTransport::show(value)));
         if (n < 1)
             throw sap::SapError("component out of range");
     }
@@ -114,7 +113,7 @@ public:
 
     void setExport(const Text &name, const Value &value) override
     {
-        m_script->step(QStringLiteral("setExport(%1,%2)").arg(Q(name), FakeSapComponents::show(value)));
+        m_script->step(QStringLiteral("setExport(%1,%2)").arg(Q(name), FakeTransport::show(value)));
         m_exports.insert(Q(name), value);
     }
     Value import(const Text &name) override
@@ -332,23 +331,23 @@ bool FakeSapScript::nextCallResult()
     return callResults.isEmpty() ? callResult : callResults.takeFirst();
 }
 
-FakeSapComponents::FakeSapComponents()
+FakeTransport::FakeTransport()
     : m_script(std::make_shared<FakeSapScript>())
-    , m_previous(sap::SetComponentFactory(std::make_unique<FakeFactory>(m_script)))
+    , m_previous(sap::SetTransport(std::make_unique<FakeFactory>(m_script)))
 { }
 
-FakeSapComponents::~FakeSapComponents()
+FakeTransport::~FakeTransport()
 {
-    sap::SetComponentFactory(std::move(m_previous));
+    sap::SetTransport(std::move(m_previous));
 }
 
-void FakeSapComponents::recordNotices(ScriptedNotices &notices)
+void FakeTransport::recordNotices(ScriptedNotices &notices)
 {
     notices.onNotice = [script = m_script](
                            const QString &text) { script->calls << QStringLiteral("notice(") + text + u')'; };
 }
 
-QString FakeSapComponents::show(const sap::Value &value)
+QString FakeTransport::show(const sap::Value &value)
 {
     return value.isNull() ? QStringLiteral("<null>") : QString::fromStdU16String(value.toText());
 }

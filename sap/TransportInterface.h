@@ -142,6 +142,20 @@ public:
     virtual Text lastFailure() const { return {}; }
 };
 
+struct DescribedInterface;
+
+// The functions one connection's own transport calls over it: made by the
+// connection (Connection::functions()), they keep its concrete type, so no
+// transport has to ask what a connection handed to it is.
+class ConnectionFunctions
+{
+public:
+    virtual ~ConnectionFunctions() = default;
+    // The function object lives as long as this. Throws sap::SapError when
+    // the connection is not logged on or the system has no such function.
+    virtual Function &add(const Text &functionName) = 0;
+};
+
 class Connection
 {
 public:
@@ -168,6 +182,19 @@ public:
     // connection test. Never holds the password. Empty before the first
     // logon and for transports that do not say.
     virtual Text transport() const { return {}; }
+    // The functions of this connection's own transport over it, which a
+    // Functions control given the connection adds its functions to; nullptr
+    // for a connection that has none (a scripted fake). The connection is
+    // held by a std::shared_ptr, as every logon control hands it out.
+    virtual std::unique_ptr<ConnectionFunctions> functions() { return nullptr; }
+    // The function was described again on this connection's system: what its
+    // transport remembers of the interface there is dropped, and where the
+    // description gave the whole interface, that is kept in its place.
+    virtual void rememberDescribed(const Text &functionName, const DescribedInterface *described) const
+    {
+        static_cast<void>(functionName);
+        static_cast<void>(described);
+    }
 };
 
 // A connection that keeps the values it is given until its logon uses them;
@@ -246,6 +273,28 @@ public:
     virtual Function &add(const Text &functionName) = 0;
 };
 
+// The Functions control of every transport: it adds its functions to the
+// connection's own (Connection::functions()), which pairs each connection
+// with its transport's functions.
+class PairedFunctionsControl final : public FunctionsControl
+{
+public:
+    // refusal: the sap::SapError setConnection() throws for a connection that
+    // has no functions of its own.
+    explicit PairedFunctionsControl(std::string refusal);
+    ~PairedFunctionsControl() override;
+    // nullptr: none (add() then throws sap::SapError).
+    void setConnection(std::shared_ptr<Connection> connection) override;
+    Function &add(const Text &functionName) override;
+
+private:
+    std::string m_refusal;
+    // Each connection's functions, the earlier ones kept for the functions
+    // they made; the last is the current one's.
+    std::vector<std::unique_ptr<ConnectionFunctions>> m_functions;
+    bool m_connected = false;
+};
+
 class ComponentFactory
 {
 public:
@@ -255,16 +304,6 @@ public:
     // Drops what the transport remembers about function interfaces and
     // structures, so the next add() reads them afresh from the system.
     virtual void forgetMetadata() { }
-    // The function was described again on the connection's system: what the
-    // transport remembers of its interface there is dropped, and where the
-    // description gave the whole interface, that is kept in its place.
-    virtual void rememberDescribed(
-        const Connection &connection, const Text &functionName, const DescribedInterface *described)
-    {
-        static_cast<void>(connection);
-        static_cast<void>(functionName);
-        static_cast<void>(described);
-    }
     // Requests sent to SAP systems through this factory's controls so far
     // (0 where the transport does not count them).
     virtual std::uint64_t requestCount() const { return 0; }
@@ -272,8 +311,8 @@ public:
 
 // The factory the program creates its controls with: the SOAP-RFC transport
 // unless another was installed (COM on Windows, a scripted fake in tests).
-ComponentFactory &Components();
+ComponentFactory &Transport();
 // Installs a factory (nullptr: the default one). Returns the previous one.
-std::unique_ptr<ComponentFactory> SetComponentFactory(std::unique_ptr<ComponentFactory> factory);
+std::unique_ptr<ComponentFactory> SetTransport(std::unique_ptr<ComponentFactory> factory);
 
 } // namespace sap

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "sap/SapComponents.h"
+#include "sap/TransportInterface.h"
 
 class ScriptedNotices;
 
@@ -78,13 +78,13 @@ private:
 
 // Installs a factory of fake components for its lifetime (the previous factory
 // comes back afterwards).
-class FakeSapComponents final
+class FakeTransport final
 {
 public:
-    FakeSapComponents();
-    ~FakeSapComponents();
-    FakeSapComponents(const FakeSapComponents &) = delete;
-    FakeSapComponents &operator=(const FakeSapComponents &) = delete;
+    FakeTransport();
+    ~FakeTransport();
+    FakeTransport(const FakeTransport &) = delete;
+    FakeTransport &operator=(const FakeTransport &) = delete;
 
     FakeSapScript &script() { return *m_script; }
     FakeSapScript *operator->() { return m_script.get(); }
