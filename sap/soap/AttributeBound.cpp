@@ -32,35 +32,39 @@ bool AttributeBound::scan(const char *data, qsizetype size)
     const char *const end = data + size;
     while (at < end) {
         switch (m_state) {
-        case State::Text:
-            at = Find(at, end, '<');
-            if (at == end)
-                return true;
-            ++at;
-            m_state = State::Open;
-            continue;
         case State::Tag:
-            while (at < end && !TagMark(*at))
-                ++at;
-            if (at == end)
-                return true;
-            if (!inTag(*at++))
+            if (!passTag(at, end))
                 return false;
-            continue;
+            break;
+        case State::Text:
         case State::Quoted:
         case State::Skip:
-            at = Find(at, end, m_state == State::Quoted ? m_quote : '>');
-            if (at == end)
-                return true;
-            ++at;
-            m_state = m_state == State::Quoted ? State::Tag : State::Text;
-            continue;
+            passToMark(at, end);
+            break;
         default:
             if (!step(*at++))
                 return false;
         }
     }
     return true;
+}
+
+// Text to its next '<', a quoted value to its quote, what is skipped to its '>'.
+void AttributeBound::passToMark(const char *&at, const char *end)
+{
+    const char mark = m_state == State::Text ? '<' : m_state == State::Quoted ? m_quote : '>';
+    at = Find(at, end, mark);
+    if (at == end)
+        return;
+    ++at;
+    m_state = m_state == State::Text ? State::Open : m_state == State::Quoted ? State::Tag : State::Text;
+}
+
+bool AttributeBound::passTag(const char *&at, const char *end)
+{
+    while (at < end && !TagMark(*at))
+        ++at;
+    return at == end || inTag(*at++);
 }
 
 bool AttributeBound::step(char c)

@@ -27,6 +27,8 @@ public:
 
 private:
     bool step(char c); // one byte of markup
+    void passToMark(const char *&at, const char *end);
+    bool passTag(const char *&at, const char *end);
     bool inTag(char c);
     void inSection(char c, char mark);
 

@@ -140,107 +140,138 @@ PlainRows::Next PlainRows::next(const char *data, qsizetype size)
     m_lines = 0;
     const char *at = data;
     const char *const end = data + size;
-    while (at < end) {
-        if (*at == ' ' || *at == '\t') {
-            ++at;
-        } else if (*at == '\n') {
-            ++m_lines;
-            ++at;
-        } else if (*at == '\r' && at + 1 < end && at[1] == '\n') {
-            ++m_lines;
-            at += 2;
-        } else {
-            break;
-        }
-    }
+    const Step blank = blanks(at, end);
     m_used = at - data;
     const int blankLines = m_lines;
     const char *const row = at;
-    // The bytes ended inside the row: it is waited for, unless it is too long.
-    const auto more = [&] {
-        m_lines = blankLines;
-        return end - row >= MaxRow ? Next::Other : Next::More;
-    };
-    const auto other = [&] {
-        m_lines = blankLines;
-        return Next::Other;
-    };
-    if (at == end || (*at == '\r' && at + 1 == end))
+    if (blank == Step::More || at == end)
         return Next::More;
-    if (!Begins(at, end, RowStart))
-        return other();
-    if (end - at <= RowStart.size())
-        return more();
-    at += RowStart.size();
-    if (*at == '/') {
-        if (at + 1 == end)
-            return more();
-        if (at[1] != '>')
-            return other();
-        m_used = at + 2 - data;
+    bool ended = false;
+    Step step = rowStart(at, end, ended);
+    while (step == Step::Read && !ended)
+        step = content(at, end, ended);
+    if (step == Step::Read) {
+        m_used = at - data;
         return Next::Row;
     }
-    if (*at++ != '>')
-        return other(); // attributes, blanks, or another name
-    for (;;) {
-        const char *stop = text(at, end);
-        if (!stop)
-            return other();
-        if (stop == end)
-            return more();
-        if (stop > at)
-            add({ {}, QByteArrayView(at, stop), false });
-        at = stop; // at a '<'
-        if (at + 1 == end)
-            return more();
-        if (at[1] == '/') {
-            if (!Begins(at, end, RowEnd))
-                return other();
-            if (end - at < RowEnd.size())
-                return more();
-            m_used = at + RowEnd.size() - data;
-            return Next::Row;
-        }
-        const char *const nameEnd = name(at + 1, end);
-        if (!nameEnd)
-            return other();
-        if (nameEnd == end)
-            return more();
-        const QByteArrayView field(at + 1, nameEnd);
-        if (field.isEmpty())
-            return other();
-        if (*nameEnd == '/') {
-            if (nameEnd + 1 == end)
-                return more();
-            if (nameEnd[1] != '>')
-                return other();
-            add({ field, {}, true });
-            at = nameEnd + 2;
+    m_count = 0;
+    m_lines = blankLines;
+    // The bytes ended inside the row: it is waited for, unless it is too long.
+    return step == Step::Other || end - row >= MaxRow ? Next::Other : Next::More;
+}
+
+PlainRows::Step PlainRows::blanks(const char *&at, const char *end)
+{
+    while (at < end) {
+        if (*at == ' ' || *at == '\t') {
+            ++at;
             continue;
         }
-        if (*nameEnd != '>')
-            return other();
-        const char *const value = nameEnd + 1;
-        stop = text(value, end);
-        if (!stop)
-            return other();
-        if (stop == end)
-            return more();
-        // Its end tag: "</", the same name, '>'.
-        at = stop;
-        const qsizetype close = 2 + field.size() + 1;
-        const qsizetype have = std::min(qsizetype(end - at), close);
-        if (have >= 2 && at[1] != '/')
-            return other(); // an element inside the field
-        if (have > 2 && std::memcmp(at + 2, field.data(), std::size_t(std::min(have - 2, field.size()))) != 0)
-            return other();
-        if (have < close)
-            return more();
-        if (at[close - 1] != '>')
-            return other();
-        add({ field, QByteArrayView(value, stop), true });
-        at += close;
+        const bool crlf = *at == '\r' && at + 1 < end && at[1] == '\n';
+        if (*at == '\n' || crlf) {
+            ++m_lines;
+            at += crlf ? 2 : 1;
+            continue;
+        }
+        // A CR last: the line feed after it may be still to come.
+        return *at == '\r' && at + 1 == end ? Step::More : Step::Read;
     }
+    return Step::Read;
+}
+
+// "<item>", or "<item/>" (then the row has ended too).
+PlainRows::Step PlainRows::rowStart(const char *&at, const char *end, bool &ended)
+{
+    if (!Begins(at, end, RowStart))
+        return Step::Other;
+    if (end - at <= RowStart.size())
+        return Step::More;
+    at += RowStart.size();
+    if (*at == '>') {
+        ++at;
+        return Step::Read;
+    }
+    if (*at != '/')
+        return Step::Other; // attributes, blanks, or another name
+    if (at + 1 == end)
+        return Step::More;
+    if (at[1] != '>')
+        return Step::Other;
+    at += 2;
+    ended = true;
+    return Step::Read;
+}
+
+// Text in the row, then a field or the row's end.
+PlainRows::Step PlainRows::content(const char *&at, const char *end, bool &ended)
+{
+    const char *const stop = text(at, end);
+    if (!stop)
+        return Step::Other;
+    if (stop == end)
+        return Step::More;
+    if (stop > at)
+        add({ {}, QByteArrayView(at, stop), false });
+    at = stop; // at a '<'
+    if (at + 1 == end)
+        return Step::More;
+    if (at[1] != '/')
+        return field(at, end);
+    if (!Begins(at, end, RowEnd))
+        return Step::Other;
+    if (end - at < RowEnd.size())
+        return Step::More;
+    at += RowEnd.size();
+    ended = true;
+    return Step::Read;
+}
+
+// A field: "<NAME/>", or "<NAME>", its text and "</NAME>".
+PlainRows::Step PlainRows::field(const char *&at, const char *end)
+{
+    const char *const nameEnd = name(at + 1, end);
+    if (!nameEnd || nameEnd == at + 1)
+        return Step::Other;
+    if (nameEnd == end)
+        return Step::More;
+    const QByteArrayView field(at + 1, nameEnd);
+    if (*nameEnd == '/') {
+        if (nameEnd + 1 == end)
+            return Step::More;
+        if (nameEnd[1] != '>')
+            return Step::Other;
+        add({ field, {}, true });
+        at = nameEnd + 2;
+        return Step::Read;
+    }
+    if (*nameEnd != '>')
+        return Step::Other;
+    const char *const value = nameEnd + 1;
+    const char *const stop = text(value, end);
+    if (!stop)
+        return Step::Other;
+    if (stop == end)
+        return Step::More;
+    const Step close = endTag(stop, end, field);
+    if (close == Step::Read) {
+        add({ field, QByteArrayView(value, stop), true });
+        at = stop + field.size() + 3;
+    }
+    return close;
+}
+
+// "</", the field's name, '>' at at.
+PlainRows::Step PlainRows::endTag(const char *at, const char *end, QByteArrayView field)
+{
+    const qsizetype close = 2 + field.size() + 1;
+    const qsizetype have = std::min(qsizetype(end - at), close);
+    if (have >= 2 && at[1] != '/')
+        return Step::Other; // an element inside the field
+    if (have > 2 && !Begins(at + 2, at + have, field))
+        return Step::Other;
+    if (have < close)
+        return Step::More;
+    return at[close - 1] == '>' ? Step::Read : Step::Other;
 }
 
 } // namespace sap::soap

@@ -50,6 +50,15 @@ public:
     std::span<const Piece> pieces() const { return { m_pieces.data(), m_count }; }
 
 private:
+    // How far a step of the scan came: what it read is done, or the bytes
+    // end too soon, or what it found is not for the scanner.
+    enum class Step : std::uint8_t { Read, More, Other };
+    Step blanks(const char *&at, const char *end);
+    Step rowStart(const char *&at, const char *end, bool &ended);
+    Step content(const char *&at, const char *end, bool &ended);
+    Step field(const char *&at, const char *end);
+    static Step endTag(const char *at, const char *end, QByteArrayView field);
+
     // Where the text from at ends (at its '<'), or nullptr when it holds
     // something only libxml2 may read; end when the bytes end first.
     const char *text(const char *at, const char *end);
