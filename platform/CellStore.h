@@ -58,6 +58,16 @@ public:
 
     // Valid until the store changes.
     QAnyStringView text(int row, int field) const;
+    // A row kept as a Latin-1 record of every cell's end, as an answer's rows
+    // mostly are: its text and fieldCount() ends (cell f ends at ends[f],
+    // starts where f - 1 ends). Nullopt for any other row. Valid until the
+    // store changes.
+    struct NarrowRow
+    {
+        QLatin1StringView text;
+        const std::uint32_t *ends;
+    };
+    std::optional<NarrowRow> narrowRow(int row) const;
     // Stores text in the cell (the same text again costs nothing). False, the
     // cell unchanged, when the arena has no room left.
     bool write(int row, int field, QStringView text);

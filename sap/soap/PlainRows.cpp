@@ -211,7 +211,7 @@ PlainRows::Step PlainRows::content(const char *&at, const char *end, bool &ended
     if (stop == end)
         return Step::More;
     if (stop > at)
-        add({ {}, QByteArrayView(at, stop), false });
+        add({}, QByteArrayView(at, stop), false);
     at = stop; // at a '<'
     if (at + 1 == end)
         return Step::More;
@@ -240,7 +240,7 @@ PlainRows::Step PlainRows::field(const char *&at, const char *end)
             return Step::More;
         if (nameEnd[1] != '>')
             return Step::Other;
-        add({ field, {}, true });
+        add(field, {}, true);
         at = nameEnd + 2;
         return Step::Read;
     }
@@ -254,7 +254,7 @@ PlainRows::Step PlainRows::field(const char *&at, const char *end)
         return Step::More;
     const Step close = endTag(stop, end, field);
     if (close == Step::Read) {
-        add({ field, QByteArrayView(value, stop), true });
+        add(field, QByteArrayView(value, stop), true);
         at = stop + field.size() + 3;
     }
     return close;

@@ -63,15 +63,23 @@ private:
     // something only libxml2 may read; end when the bytes end first.
     const char *text(const char *at, const char *end);
     const char *name(const char *at, const char *end);
-    void add(Piece piece)
+    // Member by member into its place (a whole Piece built first costs a
+    // stall where its halves, stored apart, are read back as one).
+    void add(QByteArrayView name, QByteArrayView text, bool element)
     {
-        if (m_count == m_pieces.size())
-            m_pieces.resize(std::max<std::size_t>(16, 2 * m_pieces.size()));
-        m_pieces[m_count++] = piece;
+        if (m_count == m_capacity) {
+            m_capacity = std::max<std::size_t>(16, 2 * m_capacity);
+            m_pieces.resize(m_capacity);
+        }
+        Piece &piece = m_pieces[m_count++];
+        piece.name = name;
+        piece.text = text;
+        piece.element = element;
     }
 
     std::vector<Piece> m_pieces; // the first m_count are the row's
     std::size_t m_count = 0;
+    std::size_t m_capacity = 0;
     qsizetype m_used = 0;
     int m_lines = 0;
 };

@@ -1,12 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "ValuesReader.h"
 
-#include <algorithm>
-
 #include "ValueCodec.h"
 
 // Parameter and field elements are matched by local name, in any order.
 namespace sap::soap {
+
+namespace {
+
+// Names are short: compared byte by byte rather than by a call of memcmp.
+bool SameName(const QByteArray &expected, QByteArrayView name)
+{
+    if (expected.size() != name.size())
+        return false;
+    const char *const bytes = expected.constData();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (bytes[i] != name[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 ValuesReader::ValuesReader(const FunctionInfo &info, Refusal &refusal)
     : m_info(info)
@@ -112,9 +127,7 @@ int ValuesReader::column(QByteArrayView name, const char *interned)
         const char *&seen = m_fieldNamesSeen[std::size_t(m_expected)];
         if (interned && interned == seen)
             return int(m_expected);
-        // Names are short: compared here rather than by a call of memcmp.
-        const QByteArray &expected = m_fieldNames[std::size_t(m_expected)];
-        if (expected.size() == name.size() && std::equal(name.begin(), name.end(), expected.constData())) {
+        if (SameName(m_fieldNames[std::size_t(m_expected)], name)) {
             if (interned)
                 seen = interned;
             return int(m_expected);
