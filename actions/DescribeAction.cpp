@@ -133,7 +133,8 @@ void ListParameters(const QList<sap::DescribedParameter> &params, const sap::Dic
 } // namespace
 
 DescribeAction::DescribeAction(QString name, const WorkbenchSets &sets, Description &described)
-    : m_name(std::move(name))
+    : m_action(store::ShowError)
+    , m_name(std::move(name))
     , m_sets(sets)
     , m_described(described)
 { }

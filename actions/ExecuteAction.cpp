@@ -30,7 +30,7 @@ QString ExecuteAction::startLine() const
 
 Report ExecuteAction::run(TransportLog &transports)
 {
-    sap::UserAction action;
+    sap::UserAction action(store::ShowError);
     QStringList cutTables;
     const QString failure = sap::CallFunction(m_sets.imp.rows, m_sets.imps.rows, m_sets.exp.rows,
         m_sets.exps.rows, m_name, m_sets.frames, store::ShowNotice, &cutTables)

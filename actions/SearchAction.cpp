@@ -12,6 +12,9 @@ SearchAction::SearchAction(QString pattern)
 
 SearchResult SearchAction::run() const
 {
+    // The search's own action goes inside this one, which tells an error
+    // that stops the logon.
+    sap::UserAction action(store::ShowError);
     SearchResult result { .found = sap::SearchFunctions(m_pattern, store::ShowNotice), .report = {} };
     if (result.found.ok && result.found.matches.isEmpty())
         result.report.notices << sap::NotFoundText();

@@ -9,6 +9,7 @@
 #include "sap/DictionaryCatalog.h"
 #include "sap/InputChecks.h"
 #include "sap/SapLogon.h"
+#include "store/Notices.h"
 #include "store/WorkbenchRows.h"
 
 namespace actions {
@@ -87,7 +88,7 @@ void ExpandStructures(
 
 void ReexpandStructures(Side side, const WorkbenchSets &sets, Description &described)
 {
-    sap::UserAction action;
+    sap::UserAction action(store::ShowError);
     sap::DictionaryCatalog catalog;
     const platform::ClientDataSet &params = SetsOf(side, sets).parameters.rows;
     if (params.active()) {

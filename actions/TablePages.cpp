@@ -4,6 +4,7 @@
 #include "platform/ClientDataSet.h"
 #include "sap/SapLogon.h"
 #include "sap/TextWidth.h"
+#include "store/Notices.h"
 
 namespace actions {
 
@@ -35,7 +36,7 @@ QList<TablePage> ReadTablePages(
 {
     if (!tables.active())
         return {};
-    sap::UserAction action;
+    sap::UserAction action(store::ShowError);
     sap::DictionaryCatalog catalog;
     QStringList types;
     for (int row = 0; row < tables.recordCount(); ++row)

@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include "ThemeIconCache.h"
+
 #ifdef Q_OS_UNIX
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -42,58 +45,100 @@ struct QtFolders
 };
 
 #ifdef Q_OS_UNIX
-// The same through the system's calls on encoded paths: the themes hold some
-// hundreds of folders, and Qt's classes made a QFileInfo and several strings
-// for each entry and file tried, most of the check's time at start-up.
-struct SystemFolders
+// The same through the system's calls, each file tried relative to its
+// folder's open descriptor: the themes hold some hundreds of folders, and
+// walking each file's whole path again (four files a folder) was most of the
+// check's time in the kernel; before that, Qt's classes made a QFileInfo and
+// several strings for each entry and file tried.
+class SystemFolder
 {
-    static bool holdsIconFile(const QByteArray &folder, const QByteArray &name)
+public:
+    // path: relative to the folder parent is open on, or absolute (AT_FDCWD).
+    SystemFolder(int parent, const char *path)
     {
-        QByteArray path = folder + '/' + name;
-        const qsizetype stem = path.size();
+        const int fd = ::openat(parent, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0 && !(m_dir = ::fdopendir(fd)))
+            ::close(fd);
+    }
+    ~SystemFolder()
+    {
+        if (m_dir)
+            ::closedir(m_dir);
+    }
+    SystemFolder(const SystemFolder &) = delete;
+    SystemFolder &operator=(const SystemFolder &) = delete;
+
+    bool isOpen() const { return m_dir != nullptr; }
+    int fd() const { return ::dirfd(m_dir); }
+
+    // Whether the folder holds name with one of the suffixes, in itself
+    // (inner empty) or in the folder inner names.
+    bool holdsIconFile(const QByteArray &inner, const QByteArray &name) const
+    {
+        QByteArray file = inner.isEmpty() ? name : inner + '/' + name;
+        const qsizetype stem = file.size();
         for (const char *suffix : Suffixes) {
-            path.truncate(stem);
-            path += suffix;
-            if (::access(path.constData(), F_OK) == 0)
+            file.truncate(stem);
+            file += suffix;
+            if (::faccessat(fd(), file.constData(), F_OK, 0) == 0)
                 return true;
         }
         return false;
     }
 
-    static QList<QByteArray> subFolders(const QByteArray &folder)
+    // The names of the folders in it, unsorted; a link to a folder counts,
+    // as for QDir.
+    QList<QByteArray> subFolders() const
     {
-        QList<QByteArray> paths;
-        DIR *dir = ::opendir(folder.constData());
-        if (!dir)
-            return paths;
-        while (const dirent *entry = ::readdir(dir)) {
+        QList<QByteArray> names;
+        while (const dirent *entry = ::readdir(m_dir)) {
             const QByteArrayView name(entry->d_name);
             if (name == "." || name == "..")
                 continue;
-            QByteArray path = folder + '/' + name;
-            // A link to a folder counts, as for QDir.
             struct stat status
             {
             };
             if (entry->d_type == DT_DIR
                 || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
-                    && ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)))
-                paths << std::move(path);
+                    && ::fstatat(fd(), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode)))
+                names << name.toByteArray();
         }
-        ::closedir(dir);
-        return paths;
+        return names;
     }
+
+private:
+    DIR *m_dir = nullptr;
 };
+
+// As ThemeHoldsIconFile below (a theme's folders one or two levels down),
+// with the system's calls.
+bool SystemThemeHoldsIconFile(const QByteArray &theme, const QByteArray &name)
+{
+    const SystemFolder root(AT_FDCWD, theme.constData());
+    if (!root.isOpen())
+        return false;
+    for (const QByteArray &level : root.subFolders()) {
+        const SystemFolder folder(root.fd(), level.constData());
+        if (!folder.isOpen())
+            continue;
+        if (folder.holdsIconFile({}, name))
+            return true;
+        for (const QByteArray &context : folder.subFolders())
+            if (folder.holdsIconFile(context, name))
+                return true;
+    }
+    return false;
+}
 #endif
 
 // A theme's folders stand one or two levels down ("scalable", "48x48/apps").
-template <typename Folders, typename Path> bool ThemeHoldsIconFile(const Path &theme, const Path &name)
+bool ThemeHoldsIconFile(const QString &theme, const QString &name)
 {
-    for (const Path &level : Folders::subFolders(theme)) {
-        if (Folders::holdsIconFile(level, name))
+    for (const QString &level : QtFolders::subFolders(theme)) {
+        if (QtFolders::holdsIconFile(level, name))
             return true;
-        for (const Path &context : Folders::subFolders(level))
-            if (Folders::holdsIconFile(context, name))
+        for (const QString &context : QtFolders::subFolders(level))
+            if (QtFolders::holdsIconFile(context, name))
                 return true;
     }
     return false;
@@ -102,10 +147,23 @@ template <typename Folders, typename Path> bool ThemeHoldsIconFile(const Path &t
 bool ThemeFolderHoldsIconFile(const QString &folder, const QString &name)
 {
 #ifdef Q_OS_UNIX
-    if (!folder.startsWith(QLatin1Char(':')))
-        return ThemeHoldsIconFile<SystemFolders>(QFile::encodeName(folder), QFile::encodeName(name));
+    if (!folder.startsWith(QLatin1Char(':'))) {
+        const QByteArray encodedFolder = QFile::encodeName(folder);
+        const QByteArray encodedName = QFile::encodeName(name);
+        // Where QIcon::fromTheme trusts the theme's cache, it looks no further
+        // there; the cache is read in a few calls, the folders in hundreds.
+        switch (LookUpCachedIcon(encodedFolder, encodedName)) {
+        case CachedIcon::Listed:
+            return true;
+        case CachedIcon::NotListed:
+            return false;
+        case CachedIcon::Unknown:
+            break;
+        }
+        return SystemThemeHoldsIconFile(encodedFolder, encodedName);
+    }
 #endif
-    return ThemeHoldsIconFile<QtFolders>(folder, name);
+    return ThemeHoldsIconFile(folder, name);
 }
 
 // The themes a theme inherits, as the first section of its index (the first

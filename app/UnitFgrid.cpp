@@ -8,6 +8,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
 #include "sap/DictionaryReads.h"
+#include "sap/SapLogon.h"
 #include "store/Notices.h"
 #include "store/WorkbenchRows.h"
 #include "widgets/DataGrid.h"
@@ -77,6 +78,7 @@ TFrameGrid::~TFrameGrid()
 void TFrameGrid::LoadTableColumns(const QString &tableType)
 {
     // A failed read is visible as the closed dataset and the inactive navigator.
+    const sap::UserAction action(store::ShowError);
     sap::LoadTableFields(*m_dataSet, tableType);
 }
 

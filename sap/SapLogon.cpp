@@ -10,7 +10,6 @@
 #include "Secrets.h"
 #include "SessionState.h"
 #include "store/LocalDatabase.h"
-#include "store/Notices.h"
 #include "store/PasswordProtection.h"
 #include "store/Profiles.h"
 #include "store/Workbench.h"
@@ -118,10 +117,16 @@ platform::Outcome<> LogonWithProfile(const QString &description)
         throw;
     } catch (const store::UnreadablePassword &unreadable) {
         // No logon is tried: a password that cannot be read would only
-        // count as a failed logon against the user.
-        store::ShowError(QString::fromUtf8(unreadable.what()));
-        Action().telling = ActionLogon::Telling::AlreadyTold;
-        return platform::Failure { QString::fromUtf8(unreadable.what()) };
+        // count as a failed logon against the user. The action tells it at
+        // once, as an error; without one the failure says it in its own words.
+        const QString why = QString::fromUtf8(unreadable.what());
+        if (Action().depth > 0 && Action().tellError) {
+            Action().tellError(why);
+            Action().telling = ActionLogon::Telling::AlreadyTold;
+        } else {
+            Action().telling = ActionLogon::Telling::OwnWords;
+        }
+        return platform::Failure { why };
     } catch (...) {
         return platform::Failure { ErrorText() };
     }
@@ -208,15 +213,17 @@ void SapLogoff()
     SapLogonControl().reset();
 }
 
-UserAction::UserAction()
+UserAction::UserAction(Tell tellError)
 {
-    ++Action().depth;
+    if (Action().depth++ == 0)
+        Action().tellError = std::move(tellError);
 }
 
 UserAction::~UserAction()
 {
     if (--Action().depth > 0)
         return;
+    Action().tellError = nullptr;
     const bool loggedOn = Action().state == ActionLogon::State::LoggedOn;
     Action().state = ActionLogon::State::None;
     Action().failure.clear();

@@ -53,7 +53,11 @@ inline QString TransportLabel()
 class UserAction final
 {
 public:
-    UserAction();
+    // tellError: how the action tells, when it happens, an error that stops
+    // its logon before it is tried (a stored password that cannot be read);
+    // the program gives its standard error box. An action inside another
+    // tells through the outer one's.
+    explicit UserAction(Tell tellError = {});
     ~UserAction();
     UserAction(const UserAction &) = delete;
     UserAction &operator=(const UserAction &) = delete;
@@ -83,9 +87,9 @@ inline QString NoDefaultProfileText()
 }
 // The notice of a failed logon: the fixed text, and below it why the last
 // logon (of the action in progress) failed, as the connection test says it.
-// Empty when that failure was already shown in a box of its own (a password
-// key that cannot be read); the reason alone when no logon could be tried
-// (no database file).
+// Empty when the action has told that failure as an error (a password that
+// cannot be read); the reason alone when no logon could be tried (no
+// database file, or such an error outside an action that tells errors).
 QString LogonFailedNotice();
 // Tells LogonFailedNotice() unless it is empty.
 void TellLogonFailure(const Tell &tell);

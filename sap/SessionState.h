@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "Telling.h"
 #include "TransportInterface.h"
 #include "Waiting.h"
 #include "store/Session.h"
@@ -21,8 +22,10 @@ struct ActionLogon
     QString failure; // why the action's logon failed
     QString lastFailure; // why the last logon failed, in an action or not
     // How the last failure is told: as a failed logon, in its own words (no
-    // database file), or not again (its box has been shown).
+    // database file, or an error no action could tell), or not again (the
+    // action has told it as an error).
     enum class Telling { AsLogon, OwnWords, AlreadyTold } telling = Telling::AsLogon;
+    Tell tellError; // the outermost action's (UserAction)
 };
 
 // What the SAP layer keeps in the session: the component factory, the

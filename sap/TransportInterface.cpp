@@ -56,9 +56,11 @@ PairedFunctionsControl::~PairedFunctionsControl() = default;
 
 void PairedFunctionsControl::setConnection(std::shared_ptr<Connection> connection)
 {
-    m_connected = false;
-    if (!connection)
+    if (!connection) {
+        m_connected = false;
         return;
+    }
+    // A refused connection leaves the control as it was.
     auto functions = connection->functions();
     if (!functions)
         throw SapError(m_refusal);

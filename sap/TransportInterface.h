@@ -280,7 +280,7 @@ class PairedFunctionsControl final : public FunctionsControl
 {
 public:
     // refusal: the sap::SapError setConnection() throws for a connection that
-    // has no functions of its own.
+    // has no functions of its own (the control stays as it was).
     explicit PairedFunctionsControl(std::string refusal);
     ~PairedFunctionsControl() override;
     // nullptr: none (add() then throws sap::SapError).

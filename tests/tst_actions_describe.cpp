@@ -7,7 +7,9 @@
 
 #include "actions/ExecuteAction.h"
 #include "actions/Structures.h"
+#include "actions/TablePages.h"
 #include "sap/SapLogon.h"
+#include "sap/TransportInterface.h"
 #include "support/DataSetContents.h"
 #include "support/SapSimTestCase.h"
 #include "support/TestMain.h"
@@ -135,6 +137,40 @@ private Q_SLOTS:
         QCOMPARE(bench.imp.value(0, 1), QString());
         QCOMPARE(bench.imps.recordCount(), 0);
         QCOMPARE(bench.finished.lines.first(), QStringLiteral("已连接[STFC_STRUCTURE]"));
+    }
+
+    void anUnreadablePasswordIsOneErrorAndNoLogon_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("describe") << "describe";
+        QTest::newRow("re-expansion") << "re-expansion";
+        QTest::newRow("table pages") << "table pages";
+    }
+    // A protected form this user's key does not open: the action tells it in
+    // the standard error box while its logon would be made, once, and no
+    // logon is tried; nothing is returned as a notice.
+    void anUnreadablePasswordIsOneErrorAndNoLogon()
+    {
+        QFETCH(const QString, action);
+        ActionBench bench(m_sim->url());
+        QVERIFY(bench.describe(QStringLiteral("STFC_STRUCTURE")));
+        QVERIFY(bench.db.exec(QStringLiteral("UPDATE sapconfig SET PASSWD = ?"),
+            { QString::fromLatin1(QByteArray(60, '\x7f').toBase64()) }));
+        const qsizetype notices = bench.notices.size();
+        const std::uint64_t requests = sap::Transport().requestCount();
+
+        if (action == QLatin1String("describe"))
+            QVERIFY(!bench.describe(QStringLiteral("STFC_STRUCTURE")));
+        else if (action == QLatin1String("re-expansion"))
+            actions::ReexpandStructures(actions::Side::Imports, bench.sets(), bench.described);
+        else
+            actions::ReadTablePages(bench.tab, bench.described.tableDirections);
+        QCOMPARE(bench.boxes.errors.size(), 1);
+        QVERIFY2(bench.boxes.errors.first().contains(QStringLiteral("Type the password again")),
+            qPrintable(bench.boxes.errors.first()));
+        QCOMPARE(bench.boxes.notices, QStringList());
+        QCOMPARE(bench.notices.size(), notices);
+        QCOMPARE(sap::Transport().requestCount(), requests);
     }
 
     void aModuleNotRemoteEnabledIsDescribedAndRefusedToExecute()

@@ -2,6 +2,7 @@
 // The workbench as a user sees it before any SAP call: tool bar, function bar,
 // pages, grids with their columns, and what the tool-bar buttons open.
 #include <QAbstractItemModelTester>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -26,12 +28,16 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <memory>
 
 #include "app/HelpPage.h"
 #include "app/Pictures.h"
 #include "app/Program.h"
+#include "app/ThemeIconFiles.h"
 #include "app/UnitAbout.h"
 #include "app/UnitMain.h"
 #include "dialogs/UnitConfig.h"
@@ -470,6 +476,66 @@ private Q_SLOTS:
         QIcon::setThemeSearchPaths(searchPaths);
         QCOMPARE(names, QStringList(2, QStringLiteral("kovalin")));
         QCOMPARE(colours, QList<QColor>(2, QColor(Qt::red)));
+    }
+
+    // Where a theme holds an icon-theme.cache that QIcon::fromTheme trusts (not
+    // older than the theme's folder nor than any it lists), the check answers
+    // from it and says what the lookup then finds, file or none.
+    void themeIconCache_data()
+    {
+        QTest::addColumn<bool>("iconBeforeCache");
+        QTest::addColumn<bool>("folderChangedAfter");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("the cache lists the icon") << true << false << true;
+        QTest::newRow("icon added, the cache still the newest") << false << false << false;
+        QTest::newRow("icon added, its folder newer than the cache") << false << true << true;
+    }
+
+    void themeIconCache()
+    {
+        QFETCH(bool, iconBeforeCache);
+        QFETCH(bool, folderChangedAfter);
+        QFETCH(bool, found);
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("gtk-update-icon-cache"));
+        if (tool.isEmpty())
+            QSKIP("no gtk-update-icon-cache (scripts/setup installs it)");
+        QTemporaryDir themes;
+        const QDir theme(themes.filePath(QStringLiteral("cached")));
+        QVERIFY(theme.mkpath(QStringLiteral("48x48/apps")));
+        QFile index(theme.filePath(QStringLiteral("index.theme")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write(
+            "[Icon Theme]\nName=cached\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+        index.close();
+        QImage red(48, 48, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        // Another icon, so that the cache lists the folder.
+        QVERIFY(red.save(theme.filePath(QStringLiteral("48x48/apps/other.png"))));
+        const QString icon = theme.filePath(QStringLiteral("48x48/apps/kovalin.png"));
+        if (iconBeforeCache)
+            QVERIFY(red.save(icon));
+        QCOMPARE(QProcess::execute(tool, { QStringLiteral("--quiet"), theme.path() }), 0);
+        const QString cache = theme.filePath(QStringLiteral("icon-theme.cache"));
+        QVERIFY(QFileInfo::exists(cache));
+        if (!iconBeforeCache) {
+            QVERIFY(red.save(icon));
+            // A minute ahead of everything else: the file times' resolution cannot decide.
+            const QString changed = folderChangedAfter ? theme.filePath(QStringLiteral("48x48/apps")) : cache;
+            const timespec later[2] = { { QDateTime::currentSecsSinceEpoch() + 60, 0 },
+                { QDateTime::currentSecsSinceEpoch() + 60, 0 } };
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(changed).constData(), later, 0), 0);
+        }
+
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString themeName = QIcon::themeName();
+        QIcon::setThemeSearchPaths({ themes.path() });
+        QIcon::setThemeName(QStringLiteral("cached"));
+        const bool predicted = app::ThemeMayHaveIcon(QStringLiteral("kovalin"));
+        const bool looked = !QIcon::fromTheme(QStringLiteral("kovalin")).isNull();
+        QIcon::setThemeName(themeName);
+        QIcon::setThemeSearchPaths(searchPaths);
+        QCOMPARE(looked, found);
+        QCOMPARE(predicted, found);
     }
 
     void aboutBox()

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // A database file that is locked by another program or is no database at
-// all: the workbench says so in words about the file, once per action, and
-// neither waits on the lock nor reports a failed SAP logon again and again.
+// all, or a stored password that cannot be read: the workbench says so in
+// words about the file (or the password), once per action, and neither waits
+// on the lock nor reports a failed SAP logon again and again.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "sap/SapLogon.h"
 #include "store/LocalDatabase.h"
 #include "store/PasswordProtection.h"
+#include "support/FakeTransport.h"
 #include "support/ModalBoxes.h"
 #include "support/TestDatabase.h"
 
@@ -69,6 +72,61 @@ private Q_SLOTS:
         QVERIFY2(!said.contains(sap::LogonFailedText()), qPrintable(said));
         QVERIFY2(fileDeleted ? said == atStart.first() : said.contains(store::PasswordKeyPath()),
             qPrintable(said));
+        QVERIFY(boxes.idle());
+    }
+
+    void anUnreadablePasswordIsOneErrorBox_data()
+    {
+        QTest::addColumn<QString>("typed"); // into the name field
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("closing"); // the log entry the box comes before; none for a search
+        QTest::newRow("describe") << "STFC_CONNECTION"
+                                  << "ButtonTest"
+                                  << "已连接[STFC_CONNECTION]";
+        QTest::newRow("search") << "STFC*"
+                                << "ButtonTest"
+                                << "";
+        QTest::newRow("execute") << ""
+                                 << "ButtonCALL"
+                                 << "结束执行[STFC_CONNECTION]";
+    }
+
+    // A protected form this user's key does not open (another user's, or
+    // damaged): each action says so in the standard error box while its
+    // logon would be made, and tries none, for a password that cannot be
+    // read would only count as a failed logon against the user.
+    void anUnreadablePasswordIsOneErrorBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, button);
+        QFETCH(QString, closing);
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        store::ProtectPassword(QStringLiteral("make the key"));
+        db.addProfile(QStringLiteral("DEV"), QStringLiteral("127.0.0.1"), QStringLiteral("00"),
+            QStringLiteral("001"), QStringLiteral("DEVELOPER"),
+            QString::fromLatin1(QByteArray(60, '\x7f').toBase64()), true);
+        FakeTransport fake;
+        ModalBoxes boxes;
+        const auto workbench = app::StartWorkbench(db.folder());
+        QVERIFY(boxes.texts().isEmpty());
+        const auto *log = workbench->findChild<QPlainTextEdit *>(QStringLiteral("Memo_log"));
+        QVERIFY(log);
+        QString logAtBox;
+        boxes.onBox = [&](QMessageBox &) { logAtBox = log->toPlainText(); };
+
+        workbench->Edit_frcname().setText(typed);
+        if (typed.isEmpty())
+            workbench->Edit_func().setText(QStringLiteral("STFC_CONNECTION")); // as after a description
+        QTest::mouseClick(workbench->findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY2(boxes.texts().first().contains(QStringLiteral("Type the password again")),
+            qPrintable(boxes.texts().first()));
+        QCOMPARE(boxes.boxes.first().icon, QMessageBox::Critical);
+        QVERIFY2(closing.isEmpty() || !logAtBox.contains(closing), qPrintable(logAtBox));
+        if (!closing.isEmpty() && button == QLatin1String("ButtonCALL"))
+            QVERIFY2(log->toPlainText().contains(closing), qPrintable(log->toPlainText()));
+        QVERIFY(!fake->calls.contains(QStringLiteral("logon(0,true)")));
         QVERIFY(boxes.idle());
     }
 

@@ -130,11 +130,28 @@ void TestSapLogon::unreadablePasswordAttemptsNoLogon()
     const QString foreign = QString::fromLatin1(QByteArray(60, '\x7f').toBase64());
     f->db.addProfile(Profile, QStringLiteral("h"), QStringLiteral("00"), QStringLiteral("001"),
         QStringLiteral("DEVELOPER"), foreign, true);
-    QVERIFY(!sap::SapLogon(Profile));
+    QStringList told;
+    {
+        // An action tells it as an error, at once and once; no box of this
+        // layer's own (cleanup).
+        const sap::UserAction action([&told](const QString &error) { told << error; });
+        const platform::Outcome<> logon = sap::SapLogon(Profile);
+        QVERIFY(!logon);
+        QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().contains(QStringLiteral("Type the password again")));
+        QCOMPARE(logon.failure(), told.first());
+        // Told: the reads' notice of a failed logon adds nothing, and the
+        // action tries no second logon.
+        QCOMPARE(sap::LogonFailedNotice(), QString());
+        QVERIFY(!sap::SapLogon(Profile));
+        QCOMPARE(told.size(), 1);
+    }
+    // Without an action to tell it, the failed logon's notice is the error's own words.
+    fake().calls.clear();
+    QCOMPARE(sap::SapLogon(Profile).failure(), told.first());
     QVERIFY(!fake().calls.contains(QStringLiteral("logon(0,true)")));
-    QCOMPARE(f->notices.errors.size(), 1);
-    QVERIFY(f->notices.errors.first().contains(QStringLiteral("Type the password again")));
-    f->notices.clear();
+    QCOMPARE(sap::LogonFailedNotice(), told.first());
 }
 
 void TestSapLogon::systemNumber_data()

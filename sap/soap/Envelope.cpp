@@ -37,42 +37,25 @@ bool AnyCell(const platform::CellStore &rows, int row)
     return false;
 }
 
-// XML written straight into the request's bytes as UTF-8: no text object per
-// value and no encoder between the writer and the body handed to libcurl.
-// Text is escaped as QXmlStreamWriter does, and a carriage return is written
-// as a reference, which a reader cannot turn into a line feed.
-class XmlOut
+// Counts the bytes of a request without writing them: the first pass over
+// the values, which gives the request's length before any byte is sent.
+class ByteCount
 {
 public:
-    void raw(QByteArrayView bytes) { put(bytes.data(), bytes.size()); }
-    void text(QAnyStringView text)
-    {
-        text.visit([this](auto view) { escape(view); });
-    }
-    void element(const QByteArray &open, const QByteArray &close, QAnyStringView value)
-    {
-        raw(open);
-        text(value);
-        raw(close);
-    }
-    QByteArray take()
-    {
-        m_bytes.truncate(m_size);
-        return std::move(m_bytes);
-    }
+    void put(const char *, qsizetype count) { m_size += count; }
+    void put(char) { ++m_size; }
+    qsizetype size() const { return m_size; }
 
 private:
-    // The bytes go straight into the buffer, grown by doubling and never
-    // filled in between: a request of tens of megabytes is written at the
-    // speed of copying it. (QByteArray::append checks and grows per call.)
-    char *room(qsizetype count)
-    {
-        if (m_size + count > m_bytes.size()) {
-            m_bytes.resize(std::max(m_bytes.size() * 2, m_size + count + 4096));
-            m_data = m_bytes.data();
-        }
-        return m_data + m_size;
-    }
+    qsizetype m_size = 0;
+};
+
+// Bytes written through a pointer into a buffer grown by doubling and never
+// filled in between: one piece of a request (QByteArray::append checks and
+// grows per call). Emptied, it keeps its room for the next piece.
+class ByteBuffer
+{
+public:
     void put(const char *bytes, qsizetype count)
     {
         std::memcpy(room(count), bytes, std::size_t(count));
@@ -83,6 +66,48 @@ private:
         *room(1) = byte;
         ++m_size;
     }
+    const char *data() const { return m_data; }
+    qsizetype size() const { return m_size; }
+    void clear() { m_size = 0; }
+
+private:
+    char *room(qsizetype count)
+    {
+        if (m_size + count > m_bytes.size()) {
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_size + count + 4096));
+            m_data = m_bytes.data();
+        }
+        return m_data + m_size;
+    }
+
+    QByteArray m_bytes;
+    char *m_data = nullptr;
+    qsizetype m_size = 0;
+};
+
+// XML written straight as UTF-8 bytes into a sink (counted or kept): no text
+// object per value and no encoder between the writer and what libcurl sends.
+// Text is escaped as QXmlStreamWriter does, and a carriage return is written
+// as a reference, which a reader cannot turn into a line feed.
+template <typename Sink> class XmlOut
+{
+public:
+    void raw(QByteArrayView bytes) { m_sink.put(bytes.data(), bytes.size()); }
+    void text(QAnyStringView text)
+    {
+        text.visit([this](auto view) { escape(view); });
+    }
+    void element(const QByteArray &open, const QByteArray &close, QAnyStringView value)
+    {
+        raw(open);
+        text(value);
+        raw(close);
+    }
+    Sink &sink() { return m_sink; }
+
+private:
+    void put(const char *bytes, qsizetype count) { m_sink.put(bytes, count); }
+    void put(char byte) { m_sink.put(byte); }
 
     // The references of the characters that need one; null for the rest.
     static const char *reference(char32_t c)
@@ -168,9 +193,7 @@ private:
         put(utf8, n);
     }
 
-    QByteArray m_bytes;
-    char *m_data = nullptr;
-    qsizetype m_size = 0;
+    Sink m_sink;
 };
 
 // "<NAME>" and "</NAME>" of an element, made once for all its rows.
@@ -188,7 +211,7 @@ struct Tags
 
 // A cell as it goes on the wire: CHAR without its trailing blanks, the
 // types written as the workbench shows them unchanged, the others converted.
-void WriteValue(XmlOut &xml, QChar exid, QAnyStringView cell)
+template <typename Sink> void WriteValue(XmlOut<Sink> &xml, QChar exid, QAnyStringView cell)
 {
     if (exid == u'C') {
         cell.visit([&xml](auto view) {
@@ -206,7 +229,8 @@ void WriteValue(XmlOut &xml, QChar exid, QAnyStringView cell)
 
 // A row's cells, each that is set as an element of its field (an elementary
 // line: its one value alone).
-void WriteLine(XmlOut &xml, const StructureInfo &line, const std::vector<Tags> &tags,
+template <typename Sink>
+void WriteLine(XmlOut<Sink> &xml, const StructureInfo &line, const std::vector<Tags> &tags,
     const platform::CellStore &rows, int row)
 {
     if (line.elementary) {
@@ -234,64 +258,179 @@ std::vector<Tags> FieldTags(const StructureInfo &line)
     return tags;
 }
 
-void WriteTable(XmlOut &xml, const ParameterInfo &parameter, const platform::CellStore &rows)
+// One parameter the request sends, with the tags its values go in.
+struct SentParameter
 {
-    // Sent even when empty: a table the request leaves out comes back empty.
-    const Tags table(parameter.wireName);
-    if (rows.rowCount() == 0) {
-        xml.raw(table.empty);
-        return;
-    }
-    const std::vector<Tags> tags = FieldTags(*parameter.structure);
-    xml.raw(table.open);
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        if (!AnyCell(rows, r)) {
-            xml.raw("<item/>");
-            continue;
-        }
-        xml.raw("<item>");
-        WriteLine(xml, *parameter.structure, tags, rows, r);
-        xml.raw("</item>");
-    }
-    xml.raw(table.close);
-}
+    const ParameterInfo *parameter;
+    const ParameterData *values;
+    Tags tags;
+    std::vector<Tags> fields; // of a structure or a table's line
+};
+
+// Where the writing stands: the head (part 0), a parameter (1 to n), the
+// tail (n + 1); within a table, the row next (-1: its opening tag).
+struct Cursor
+{
+    std::size_t part = 0;
+    int row = -1;
+};
+
+// Pieces of a request big enough to send in few system calls and small
+// enough to stay in the processor's cache while they are.
+constexpr qsizetype PieceBytes = qsizetype(64) << 10;
 
 } // namespace
 
+struct Request::Writer
+{
+    Writer(const FunctionInfo &info, const FunctionData &data)
+        : function(QStringLiteral("rfc:") + info.wireName)
+    {
+        for (qsizetype i = 0; i < info.parameters.size(); ++i) {
+            const ParameterInfo &parameter = info.parameters[i];
+            if (!parameter.sent())
+                continue;
+            parameters.push_back({ &parameter, &data[std::size_t(i)], Tags(parameter.wireName),
+                parameter.structure ? FieldTags(*parameter.structure) : std::vector<Tags>() });
+        }
+        // Every value is converted once here: one its type cannot take fails before a byte goes.
+        XmlOut<ByteCount> count;
+        Cursor at;
+        while (next(count, at)) { }
+        size = count.sink().size();
+    }
+
+    // Writes the next piece of the request: the head, a scalar or a
+    // structure, a table's opening tag, one of its rows or its closing tag,
+    // the tail. False once everything is written.
+    template <typename Sink> bool next(XmlOut<Sink> &xml, Cursor &at) const
+    {
+        if (at.part == 0) {
+            xml.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+            xml.raw("<soap-env:Envelope xmlns:soap-env=\"");
+            xml.text(QStringView(SoapEnvelopeNamespace));
+            xml.raw("\"><soap-env:Body>");
+            xml.raw(function.open.first(function.open.size() - 1));
+            xml.raw(" xmlns:rfc=\"");
+            xml.text(QStringView(RfcNamespace));
+            xml.raw("\">");
+            ++at.part;
+            return true;
+        }
+        if (at.part == parameters.size() + 1) {
+            xml.raw(function.close);
+            xml.raw("</soap-env:Body></soap-env:Envelope>\n");
+            ++at.part;
+            return true;
+        }
+        if (at.part > parameters.size() + 1)
+            return false;
+        const SentParameter &sent = parameters[at.part - 1];
+        const ParameterInfo &parameter = *sent.parameter;
+        const ParameterData &values = *sent.values;
+        if (parameter.shape == Shape::Table) {
+            nextOfTable(xml, sent, at);
+            return true;
+        }
+        if (parameter.shape == Shape::Structure) {
+            if (AnyCell(values.rows, 0)) {
+                xml.raw(sent.tags.open);
+                WriteLine(xml, *parameter.structure, sent.fields, values.rows, 0);
+                xml.raw(sent.tags.close);
+            }
+        } else if (values.scalar && !values.scalar->isEmpty()) {
+            xml.element(sent.tags.open, sent.tags.close, ToWire(parameter.type.exid, *values.scalar));
+        }
+        ++at.part;
+        return true;
+    }
+
+    template <typename Sink> static void nextOfTable(XmlOut<Sink> &xml, const SentParameter &sent, Cursor &at)
+    {
+        const platform::CellStore &rows = sent.values->rows;
+        if (at.row < 0) {
+            // Sent even when empty: a table the request leaves out comes back empty.
+            if (rows.rowCount() == 0) {
+                xml.raw(sent.tags.empty);
+                ++at.part;
+                return;
+            }
+            xml.raw(sent.tags.open);
+            at.row = 0;
+            return;
+        }
+        if (at.row == rows.rowCount()) {
+            xml.raw(sent.tags.close);
+            ++at.part;
+            at.row = -1;
+            return;
+        }
+        if (AnyCell(rows, at.row)) {
+            xml.raw("<item>");
+            WriteLine(xml, *sent.parameter->structure, sent.fields, rows, at.row);
+            xml.raw("</item>");
+        } else {
+            xml.raw("<item/>");
+        }
+        ++at.row;
+    }
+
+    // The next piece of the request into the buffer; false once all is written.
+    bool fill()
+    {
+        piece.sink().clear();
+        taken = 0;
+        while (piece.sink().size() < PieceBytes && next(piece, at)) { }
+        return piece.sink().size() > 0;
+    }
+
+    const Tags function;
+    std::vector<SentParameter> parameters;
+    qsizetype size = 0;
+    Cursor at;
+    XmlOut<ByteBuffer> piece;
+    qsizetype taken = 0; // bytes of the piece already read
+};
+
+Request::Request(const FunctionInfo &info, const FunctionData &data)
+    : m_writer(std::make_unique<Writer>(info, data))
+{ }
+
+Request::~Request() = default;
+
+qsizetype Request::size() const
+{
+    return m_writer->size;
+}
+
+qsizetype Request::read(char *into, qsizetype room)
+{
+    Writer &writer = *m_writer;
+    qsizetype done = 0;
+    while (done < room) {
+        if (writer.taken == writer.piece.sink().size() && !writer.fill())
+            break;
+        const qsizetype count = std::min(room - done, writer.piece.sink().size() - writer.taken);
+        std::memcpy(into + done, writer.piece.sink().data() + writer.taken, std::size_t(count));
+        writer.taken += count;
+        done += count;
+    }
+    return done;
+}
+
+void Request::rewind()
+{
+    m_writer->at = Cursor();
+    m_writer->piece.sink().clear();
+    m_writer->taken = 0;
+}
+
 QByteArray BuildRequest(const FunctionInfo &info, const FunctionData &data)
 {
-    XmlOut xml;
-    const Tags function(QStringLiteral("rfc:") + info.wireName);
-    xml.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    xml.raw("<soap-env:Envelope xmlns:soap-env=\"");
-    xml.text(QStringView(SoapEnvelopeNamespace));
-    xml.raw("\"><soap-env:Body>");
-    xml.raw(function.open.first(function.open.size() - 1));
-    xml.raw(" xmlns:rfc=\"");
-    xml.text(QStringView(RfcNamespace));
-    xml.raw("\">");
-    for (qsizetype i = 0; i < info.parameters.size(); ++i) {
-        const ParameterInfo &parameter = info.parameters[i];
-        const ParameterData &values = data[std::size_t(i)];
-        if (!parameter.sent())
-            continue;
-        if (parameter.shape == Shape::Table) {
-            WriteTable(xml, parameter, values.rows);
-        } else if (parameter.shape == Shape::Structure) {
-            if (!AnyCell(values.rows, 0))
-                continue;
-            const Tags structure(parameter.wireName);
-            xml.raw(structure.open);
-            WriteLine(xml, *parameter.structure, FieldTags(*parameter.structure), values.rows, 0);
-            xml.raw(structure.close);
-        } else if (values.scalar && !values.scalar->isEmpty()) {
-            const Tags scalar(parameter.wireName);
-            xml.element(scalar.open, scalar.close, ToWire(parameter.type.exid, *values.scalar));
-        }
-    }
-    xml.raw(function.close);
-    xml.raw("</soap-env:Body></soap-env:Envelope>\n");
-    return xml.take();
+    Request request(info, data);
+    QByteArray bytes(request.size(), Qt::Uninitialized);
+    bytes.truncate(request.read(bytes.data(), bytes.size()));
+    return bytes;
 }
 
 } // namespace sap::soap

@@ -4,10 +4,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "Metadata.h"
+#include "RequestSource.h"
 #include "platform/CellStore.h"
 
 // The SOAP-RFC envelope: a request built from a function's values. The answer
@@ -28,9 +30,30 @@ using FunctionData = std::vector<ParameterData>;
 
 FunctionData MakeFunctionData(const FunctionInfo &info);
 
-// Set import and changing values, structures with at least one set field, and
-// every table parameter (at least as <NAME/>). Throws sap::SapError for a value
-// that its type cannot take.
+// The request of a call: set import and changing values, structures with at
+// least one set field, and every table parameter (at least as <NAME/>).
+// Written while it is read, a piece at a time, from info and data, which must
+// stay as they are while it is in use. Made, it has counted its bytes; it
+// throws sap::SapError then for a value that its type cannot take, before any
+// byte has gone.
+class Request final : public RequestSource
+{
+public:
+    Request(const FunctionInfo &info, const FunctionData &data);
+    ~Request() override;
+    Request(const Request &) = delete;
+    Request &operator=(const Request &) = delete;
+
+    qsizetype size() const override;
+    qsizetype read(char *into, qsizetype room) override;
+    void rewind() override;
+
+private:
+    struct Writer;
+    std::unique_ptr<Writer> m_writer;
+};
+
+// The same request, whole.
 QByteArray BuildRequest(const FunctionInfo &info, const FunctionData &data);
 
 } // namespace sap::soap

@@ -18,6 +18,7 @@
 #include "Authorities.h"
 #include "CurlMemory.h"
 #include "Endpoint.h"
+#include "RequestSource.h"
 #include "SessionShare.h"
 #include "SoapTransport.h"
 #include "sap/Secrets.h"
@@ -66,7 +67,9 @@ struct HttpSession::Handle
     // that no URL libcurl makes (a redirection's, say) ever holds them.
     std::string credentials;
     curl_slist *requestHeaders = nullptr; // headers plus this request's Authorization
-    QByteArray request; // shares the caller's bytes; libcurl reads them while the exchange runs
+    RequestSource *request = nullptr; // read by libcurl while the exchange runs
+    std::string requestFailure; // why the request could not be read to its end
+    std::optional<HeldRequest> held; // a body posted whole
     AnswerBody body { [this] { return pull(); } };
     HttpAnswer answer;
     qsizetype received = 0;
@@ -136,9 +139,8 @@ struct HttpSession::Handle
         if (running) {
             curl_multi_remove_handle(multi, curl);
             running = false;
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
-            request = QByteArray();
         }
+        request = nullptr;
         dropAuthorization();
         wait.reset();
         body.markEnded();
@@ -201,7 +203,10 @@ struct HttpSession::Handle
             if (message->msg == CURLMSG_DONE && message->easy_handle == curl
                 && message->data.result != CURLE_OK) {
                 result = message->data.result;
-                failure = error[0] ? error.data() : curl_easy_strerror(message->data.result);
+                if (!requestFailure.empty())
+                    failure = requestFailure;
+                else
+                    failure = error[0] ? error.data() : curl_easy_strerror(message->data.result);
             }
         }
         stop();
@@ -238,6 +243,51 @@ struct HttpSession::Handle
         } catch (...) { }
         handle.refused = true;
         return 0;
+    }
+
+    // The request's next bytes, made as libcurl sends them. The waiter is
+    // asked here too: a large request may go for a long time in one step.
+    static size_t read(char *into, size_t size, size_t count, void *self)
+    {
+        auto &handle = *static_cast<Handle *>(self);
+        if (handle.userCancelled()) {
+            handle.cancelled = true;
+            return CURL_READFUNC_ABORT;
+        }
+        if (!handle.request)
+            return CURL_READFUNC_ABORT;
+        // Inside libcurl: nothing may be thrown through it.
+        try {
+            return size_t(handle.request->read(into, qsizetype(size) * qsizetype(count)));
+        } catch (const std::exception &failure) {
+            handle.requestFailure = failure.what();
+        } catch (...) {
+            handle.requestFailure = "the request could not be written";
+        }
+        return CURL_READFUNC_ABORT;
+    }
+
+    // To send the request again (on a fresh connection in place of a reused
+    // one that had been closed), libcurl asks for it from its start.
+    static int seek(void *self, curl_off_t offset, int origin)
+    {
+        auto &handle = *static_cast<Handle *>(self);
+        if (!handle.request || origin != SEEK_SET || offset < 0)
+            return CURL_SEEKFUNC_CANTSEEK;
+        try {
+            handle.request->rewind();
+            char skipped[4096];
+            for (curl_off_t left = offset; left > 0;) {
+                const qsizetype got = handle.request->read(
+                    skipped, qsizetype(std::min<curl_off_t>(left, curl_off_t(sizeof skipped))));
+                if (got <= 0)
+                    return CURL_SEEKFUNC_FAIL;
+                left -= got;
+            }
+        } catch (...) {
+            return CURL_SEEKFUNC_FAIL;
+        }
+        return CURL_SEEKFUNC_OK;
     }
 
     // Called by libcurl about once a second even while nothing moves. Ends
@@ -317,6 +367,10 @@ HttpSession::HttpSession(const QUrl &endpoint, const std::string &user, std::str
     m_handle->credentials.append(user).append(1, ':').append(password);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, m_handle->headers);
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Handle::read);
+    curl_easy_setopt(curl, CURLOPT_READDATA, m_handle.get());
+    curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, &Handle::seek);
+    curl_easy_setopt(curl, CURLOPT_SEEKDATA, m_handle.get());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Handle::write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, m_handle.get());
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Handle::header);
@@ -360,7 +414,7 @@ void HttpSession::fail() const
                        .toStdString());
 }
 
-HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)
+HttpAnswer HttpSession::post(RequestSource &body, const QString &function)
 {
     Handle &handle = *m_handle;
     CURL *curl = handle.curl;
@@ -371,15 +425,17 @@ HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)
     handle.refused = false;
     handle.paused = false;
     handle.failure.clear();
+    handle.requestFailure.clear();
     handle.result = CURLE_OK;
     handle.moved = 0;
     handle.lastByte = std::chrono::steady_clock::now();
     handle.silent = false;
     handle.error[0] = '\0';
     handle.body.restart();
-    handle.request = body;
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, handle.request.constData());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(handle.request.size()));
+    body.rewind();
+    // Without CURLOPT_POSTFIELDS libcurl reads the body through read(); the
+    // size goes as its Content-Length.
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
     const Timeouts timeouts = CurrentTimeouts();
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connect.count()));
     // No bound on the whole exchange, which would cut a long call that the
@@ -397,6 +453,7 @@ HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)
         fail();
     }
     handle.attachAuthorization();
+    handle.request = &body;
     ++Requests;
     const CURLMcode added = curl_multi_add_handle(handle.multi, curl);
     if (added != CURLM_OK) {
@@ -451,6 +508,17 @@ void HttpSession::finish()
     char sink[16384];
     while (m_handle->body.read(sink, sizeof sink) > 0) { }
     abandon();
+}
+
+HttpAnswer HttpSession::post(const QByteArray &body, const QString &function)
+{
+    m_handle->stop();
+    return post(m_handle->held.emplace(body), function);
+}
+
+void HttpSession::end() noexcept
+{
+    m_handle->stop();
 }
 
 void HttpSession::abandon()

@@ -12,6 +12,10 @@
 
 class QIODevice;
 
+namespace sap::soap {
+class RequestSource;
+}
+
 // One blocking libcurl handle: POSTs SOAP requests to one endpoint with
 // HTTP Basic authentication, keeping its connection alive between requests
 // and sending back the session cookies the system set (kept in memory per
@@ -44,7 +48,12 @@ public:
     // when the user cancelled. A 401 drops the session cookies of this
     // system, client and user. While it waits, here and in body(), the
     // installed sap::Waiter is asked between short waits on the socket;
-    // function names what is called.
+    // function names what is called. The body is read while it is sent, as
+    // libcurl asks for it: it must stay until the exchange has ended (the
+    // answer read, finish(), abandon(), end() or the next post()). A body
+    // that fails while it is read ends the exchange with sap::SapError.
+    HttpAnswer post(RequestSource &body, const QString &function = QString());
+    // The same, for a body held whole (kept by the session for the exchange).
     HttpAnswer post(const QByteArray &body, const QString &function = QString());
 
     // The body of the answer to the last post(). Reading blocks until more of
@@ -65,6 +74,9 @@ public:
     // and its connection closed. Throws sap::SapError, as finish() does, when
     // the answer had broken off already, so that a cut answer is reported as such.
     void abandon();
+    // Ends the exchange where it stands, without a word: for a caller that
+    // leaves early (its request about to go), whatever state it is in.
+    void end() noexcept;
 
     const QUrl &endpoint() const { return m_endpoint; }
 

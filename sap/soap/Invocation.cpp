@@ -70,7 +70,13 @@ void TakeReceived(const FunctionInfo &info, FunctionData &answer, FunctionData &
 
 CallOutcome Invoke(HttpSession &session, const FunctionInfo &info, FunctionData &data)
 {
-    const QByteArray request = BuildRequest(info, data);
+    Request request(info, data);
+    // The request is read while it goes: no exchange may outlive it, however this ends.
+    const struct Ending
+    {
+        HttpSession &session;
+        ~Ending() { session.end(); }
+    } ending { session };
     const HttpAnswer answer = session.post(request, info.name);
     CallOutcome outcome;
     outcome.status = answer.status;

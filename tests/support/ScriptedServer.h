@@ -115,7 +115,8 @@ private:
                 const qsizetype head = request.indexOf("\r\n\r\n");
                 if (head >= 0 && request.size() >= head + 4 + contentLength(request.left(head)))
                     return true;
-            } else if (server.waitForNewConnection(2)) {
+            } else if (server.hasPendingConnections() || server.waitForNewConnection(2)) {
+                // (A connection may have been taken in already, while the last was read.)
                 delete socket;
                 socket = server.nextPendingConnection();
                 socket->setParent(nullptr);
