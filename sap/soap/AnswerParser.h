@@ -14,10 +14,12 @@
 
 // The answer to a SOAP-RFC request, a response or a fault, read back into a
 // function's values while it arrives, piece by piece, with libxml2's push
-// parser (SAX, no DTD, no entities, no network). Nothing of the answer is held
-// beyond what its values keep: text between elements is dropped as it comes,
-// every value is bounded by what its type can hold, the answer as a whole by
-// MaxAnswerBytes, and elements nest no deeper than MaxAnswerDepth.
+// parser (SAX, no DTD, no entities, no network), the plain rows of its
+// tables by a scanner that reads them as libxml2 would (PlainRows.h).
+// Nothing of the answer is held beyond what its values keep: text between
+// elements is dropped as it comes, every value is bounded by what its type
+// can hold, the answer as a whole by MaxAnswerBytes, and elements nest no
+// deeper than MaxAnswerDepth.
 namespace sap::soap {
 
 // The largest answer read, counted as the parser receives it (after any
