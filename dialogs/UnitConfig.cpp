@@ -15,11 +15,11 @@
 #include "ActivationFilter.h"
 #include "SystemColours.h"
 #include "platform/AdoQuery.h"
-#include "platform/Sleeper.h"
 #include "sap/SapLogon.h"
 #include "store/Notices.h"
 #include "store/PasswordProtection.h"
 #include "store/Profiles.h"
+#include "store/Session.h"
 #include "store/Workbench.h"
 #include "widgets/ReadablePalette.h"
 #include "widgets/WaitCursor.h"
@@ -345,7 +345,7 @@ void TFormConfig::Button_saveClick()
 
         // The workbench re-reads the default through its own connection.
         if (isDefault)
-            platform::Sleep(6000);
+            store::Sleep(6000);
         refreshWorkbenchCaption();
         // The list is read anew, so that it shows the table as it now is;
         // after an add the entry selected before stays selected.

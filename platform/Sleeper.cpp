@@ -12,20 +12,10 @@ namespace {
 // The longest the windows go unpainted while a wait runs.
 constexpr qint64 Slice = 20;
 
-SleeperFunction &installedSleeper()
-{
-    static SleeperFunction sleeper;
-    return sleeper;
-}
-
 } // namespace
 
 void Sleep(int milliseconds)
 {
-    if (const auto &sleeper = installedSleeper()) {
-        sleeper(milliseconds);
-        return;
-    }
     // In short slices, with the windows painted between them; what the user
     // types or clicks waits until the wait is over.
     QElapsedTimer waited;
@@ -37,11 +27,6 @@ void Sleep(int milliseconds)
         QThread::msleep(static_cast<unsigned long>(
             qMin<qint64>(qMax<qint64>(milliseconds - waited.elapsed(), 0), Slice)));
     }
-}
-
-SleeperFunction SetSleeper(SleeperFunction sleeper)
-{
-    return std::exchange(installedSleeper(), std::move(sleeper));
 }
 
 } // namespace platform

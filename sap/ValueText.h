@@ -10,12 +10,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "ValueTextCore.h"
+
 // The text form of a value of each ABAP type, the one form every transport
 // converts from and back to (the forms of the Windows controls): CHAR without
 // trailing blanks, NUMC digits, DATS YYYYMMDD, TIMS HHMMSS, integers in
 // decimal, packed and decimal floating point numbers with the sign first and
 // a period, floating point numbers in their shortest exact form, RAW and
-// XSTRING as upper-case hex. The ABAP type letter (EXID) decides.
+// XSTRING as upper-case hex. The ABAP type letter (EXID) decides. The rules
+// themselves are sap/ValueTextCore.h's (no Qt there); these are its Qt side.
 namespace sap {
 
 // The typed text in its type's form: "2002-02-04" as 20020204, "1.5-" as
@@ -36,12 +39,7 @@ std::optional<QString> DateDigits(QStringView text);
 std::optional<QString> TimeDigits(QStringView text);
 // Decimal integer with an optional sign, read as it stands (no blanks): the
 // number, or whether the text was no integer or one outside 64 bits.
-struct IntegerReading
-{
-    std::int64_t number = 0;
-    bool isInteger = false;
-    bool outOfRange = false;
-};
+using valuetext::IntegerReading;
 IntegerReading ReadInteger(QStringView text);
 // Decimal integer with an optional sign, blanks around it allowed.
 std::optional<std::int64_t> ParseInteger(QStringView text);

@@ -33,6 +33,20 @@ std::unique_ptr<NoticeSink> Session::setNoticeSink(std::unique_ptr<NoticeSink> s
     return sink;
 }
 
+void Session::sleep(int milliseconds) const
+{
+    if (m_sleeper)
+        m_sleeper(milliseconds);
+    else
+        platform::Sleep(milliseconds);
+}
+
+platform::SleeperFunction Session::setSleeper(platform::SleeperFunction sleeper)
+{
+    std::swap(m_sleeper, sleeper);
+    return sleeper;
+}
+
 void Session::dropParts()
 {
     m_part.reset();
@@ -46,11 +60,20 @@ Session &CurrentSession()
     return *session;
 }
 
+void Sleep(int milliseconds)
+{
+    CurrentSession().sleep(milliseconds);
+}
+
 std::unique_ptr<Session> ReplaceSession(std::unique_ptr<Session> session)
 {
     std::swap(InUse(), session);
     return session;
 }
+
+FreshSession::FreshSession()
+    : FreshSession(nullptr)
+{ }
 
 FreshSession::FreshSession(std::unique_ptr<NoticeSink> notices)
     : m_previous(ReplaceSession(std::make_unique<Session>(std::move(notices))))

@@ -4,6 +4,8 @@
 #include <memory>
 #include <typeinfo>
 
+#include "platform/Sleeper.h"
+
 namespace store {
 
 class NoticeSink;
@@ -11,8 +13,9 @@ class Workbench;
 
 // The state of one run of the workbench, in one object: the workbench window
 // (through which the database, the current profile and the query component
-// are reached), the notice seam, and the part the SAP layer keeps (its
-// component factory, the waiter and the logon state of the current action).
+// are reached), the notice seam, the sleeper, and the part the SAP layer
+// keeps (its component factory, the waiter, the logon state of the current
+// action and what the transports keep).
 // The program's start makes it; CurrentSession() is the one program-wide
 // reference to it. A test makes a fresh one with FreshSession.
 class Session final
@@ -41,6 +44,11 @@ public:
     // one, nullptr when the session's own was in use.
     std::unique_ptr<NoticeSink> setNoticeSink(std::unique_ptr<NoticeSink> sink);
 
+    // Waits as platform::Sleep does, or tells the installed sleeper instead.
+    void sleep(int milliseconds) const;
+    // Installs a sleeper (empty: the real wait again). Returns the previous one.
+    platform::SleeperFunction setSleeper(platform::SleeperFunction sleeper);
+
     // The part of type P (one per session), made on first use.
     template <typename P> P &part()
     {
@@ -58,6 +66,7 @@ private:
     Workbench *m_workbench = nullptr;
     std::unique_ptr<NoticeSink> m_ownNotices;
     std::unique_ptr<NoticeSink> m_installedNotices;
+    platform::SleeperFunction m_sleeper;
     // Destroyed first: the logon it may hold ends while the rest still stands.
     std::unique_ptr<Part> m_part;
 };
@@ -68,11 +77,15 @@ Session &CurrentSession();
 // Puts a session in use; returns the one that was (nullptr when none was made).
 std::unique_ptr<Session> ReplaceSession(std::unique_ptr<Session> session);
 
+// Waits through the current session (see Session::sleep).
+void Sleep(int milliseconds);
+
 // A fresh session for its lifetime, the previous one back after it.
 class FreshSession final
 {
 public:
-    explicit FreshSession(std::unique_ptr<NoticeSink> notices = nullptr);
+    FreshSession(); // notices to the console (see Session)
+    explicit FreshSession(std::unique_ptr<NoticeSink> notices);
     ~FreshSession();
     FreshSession(const FreshSession &) = delete;
     FreshSession &operator=(const FreshSession &) = delete;

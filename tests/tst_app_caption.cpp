@@ -18,8 +18,8 @@
 #include "app/Program.h"
 #include "app/UnitMain.h"
 #include "dialogs/UnitConfig.h"
-#include "platform/Sleeper.h"
 #include "store/PasswordProtection.h"
+#include "store/Session.h"
 #include "support/ModalBoxes.h"
 #include "support/TestDatabase.h"
 #include "support/WindowActivation.h"
@@ -39,7 +39,7 @@ private Q_SLOTS:
         QVERIFY(m_configHome.isValid());
         qputenv("XDG_CONFIG_HOME", m_configHome.path().toLocal8Bit());
         // The wait after saving a default is recorded, not slept.
-        platform::SetSleeper([this](int milliseconds) { m_sleeps << milliseconds; });
+        m_session.session().setSleeper([this](int milliseconds) { m_sleeps << milliseconds; });
     }
 
     void captionFollowsEverySaveAndDelete()
@@ -119,6 +119,7 @@ private Q_SLOTS:
 private:
     QTemporaryDir m_configHome;
     QList<int> m_sleeps;
+    store::FreshSession m_session; // the program's run, with the sleeper above
 };
 
 QTEST_MAIN(TestAppCaption)

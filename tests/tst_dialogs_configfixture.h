@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the profile dialog's tests share: a private database copy, a stand-in
-// workbench, scripted boxes, a sleeper that only records, and the dialog
-// itself, driven through the object names of its controls.
+// workbench, scripted boxes, a sleeper that only records (all in a fresh
+// session of their own), and the dialog itself, driven through the object
+// names of its controls.
 #pragma once
 
 #include <QApplication>
@@ -14,20 +15,26 @@
 #include <memory>
 
 #include "dialogs/UnitConfig.h"
-#include "platform/Sleeper.h"
 #include "store/PasswordProtection.h"
+#include "store/Session.h"
 #include "support/DialogFixture.h"
 
-class ConfigFixture final : public DialogFixture<TFormConfig>
+// Made before the dialog's stand-ins, which install themselves in it.
+struct FreshSessionFirst
+{
+    store::FreshSession fresh;
+};
+
+class ConfigFixture final : private FreshSessionFirst, public DialogFixture<TFormConfig>
 {
 public:
     ConfigFixture()
-        : m_previousSleeper(platform::SetSleeper([this](int milliseconds) {
+    {
+        session().setSleeper([this](int milliseconds) {
             sleeps << milliseconds;
             events << QStringLiteral("sleep");
             cursorWhileSleeping = QGuiApplication::overrideCursor() != nullptr;
-        }))
-    {
+        });
         workbench.onRefreshCaption = [this] {
             events << QStringLiteral("refresh");
             defaultsAtRefresh = defaults();
@@ -35,14 +42,12 @@ public:
         other.setObjectName(QStringLiteral("OtherWindow"));
     }
 
-    ~ConfigFixture()
-    {
-        form.reset();
-        platform::SetSleeper(std::move(m_previousSleeper));
-    }
+    ~ConfigFixture() { form.reset(); }
 
     ConfigFixture(const ConfigFixture &) = delete;
     ConfigFixture &operator=(const ConfigFixture &) = delete;
+
+    store::Session &session() { return fresh.session(); }
 
     // Every notice opens a modal window that takes the focus, and the focus
     // comes back to the dialog when it closes, as on a desktop.
@@ -154,7 +159,4 @@ public:
     QStringList events; // "sleep" and "refresh", in order
     QStringList defaultsAtRefresh; // the default marks when RefreshCaption ran
     bool cursorWhileSleeping = false;
-
-private:
-    platform::SleeperFunction m_previousSleeper;
 };

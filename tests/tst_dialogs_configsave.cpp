@@ -161,7 +161,7 @@ void TestConfigSave::theWaitKeepsTheWindowPainted()
             return false;
         }
     } counter;
-    const platform::SleeperFunction recording = platform::SetSleeper({});
+    const platform::SleeperFunction recording = f->session().setSleeper({});
     QVERIFY(f->activate());
     QVERIFY(f->click("Button_add"));
     QVERIFY(f->type("Edit_depict", QStringLiteral("DEV")));
@@ -176,7 +176,7 @@ void TestConfigSave::theWaitKeepsTheWindowPainted()
         f->form->update();
     });
     QVERIFY(f->click("Button_save"));
-    platform::SetSleeper(recording);
+    f->session().setSleeper(recording);
 
     QCOMPARE(f->notices.notices, QStringList { "参数添加成功." });
     QVERIFY(paintsAtTimer >= 0);

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The session: one object holds the workbench reference, the notice seam, the
-// component factory, the waiter and the logon state; a fresh one starts from
-// nothing within the same process, and the one it replaced comes back whole.
+// sleeper, the component factory, the waiter, the logon state and the SOAP
+// time-outs; a fresh one starts from nothing within the same process, and the
+// one it replaced comes back whole.
 #include <QTest>
 
 #include <memory>
 
 #include "sap/SapLogon.h"
 #include "sap/Waiting.h"
+#include "sap/soap/SoapTransport.h"
 #include "store/Notices.h"
 #include "store/Session.h"
 #include "store/Workbench.h"
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void aFreshSessionHoldsNothing();
     void theReplacedSessionComesBackWhole();
     void anActionsFailedLogonStaysInItsSession();
+    void theTestSeamsAreTheSessions();
     void sessionsFollowEachOther_data();
     void sessionsFollowEachOther();
 };
@@ -95,6 +98,33 @@ void TestSapSession::theReplacedSessionComesBackWhole()
     sap::SapLogoff();
     QCOMPARE(f.fake->calls.mid(f.fake->calls.size() - 2),
         (QStringList { QStringLiteral("logoff"), QStringLiteral("release logon") }));
+}
+
+void TestSapSession::theTestSeamsAreTheSessions()
+{
+    using namespace std::chrono_literals;
+    QList<int> outerSleeps;
+    const auto realSleeper = store::CurrentSession().setSleeper([&](int ms) { outerSleeps << ms; });
+    const sap::soap::Timeouts defaults = sap::soap::SetTimeouts({ 250ms, 2s });
+    {
+        store::FreshSession fresh;
+        // The real wait and the default time-outs, whatever the other session set.
+        QVERIFY(!fresh.session().setSleeper({}));
+        QCOMPARE(sap::soap::CurrentTimeouts().connect, defaults.connect);
+        QCOMPARE(sap::soap::CurrentTimeouts().silence, defaults.silence);
+        QList<int> freshSleeps;
+        fresh.session().setSleeper([&](int ms) { freshSleeps << ms; });
+        sap::soap::SetTimeouts({ 100ms, 1s });
+        store::Sleep(7);
+        QCOMPARE(freshSleeps, QList<int> { 7 });
+    }
+    // The replaced session's own come back; the fresh one's went with it.
+    QCOMPARE(sap::soap::CurrentTimeouts().connect, 250ms);
+    QCOMPARE(sap::soap::CurrentTimeouts().silence, 2s);
+    store::Sleep(3);
+    QCOMPARE(outerSleeps, QList<int> { 3 });
+    sap::soap::SetTimeouts(defaults);
+    store::CurrentSession().setSleeper(realSleeper);
 }
 
 void TestSapSession::anActionsFailedLogonStaysInItsSession()

@@ -7,6 +7,7 @@
 #include "sap/TransportInterface.h"
 #include "sap/soap/SoapComponents.h"
 #include "sap/soap/SoapTransport.h"
+#include "store/Session.h"
 #include "support/SapSimProcess.h"
 #include "support/TestMain.h"
 
@@ -67,11 +68,11 @@ struct Session
     }
 };
 
-// Restores the time-outs that a test shortened.
+// Time-outs a test shortens are set on a fresh session of its own, and go with it.
 struct TimeoutsGuard
 {
-    sap::soap::Timeouts saved = sap::soap::CurrentTimeouts();
-    ~TimeoutsGuard() { sap::soap::SetTimeouts(saved); }
+    store::FreshSession fresh;
+    sap::soap::Timeouts saved = sap::soap::CurrentTimeouts(); // the fresh session's: the defaults
 };
 
 } // namespace

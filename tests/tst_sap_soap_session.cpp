@@ -13,6 +13,7 @@
 #include "sap/soap/HttpSession.h"
 #include "sap/soap/Invocation.h"
 #include "sap/soap/SoapTransport.h"
+#include "store/Session.h"
 #include "support/ScriptedServer.h"
 #include "support/TestMain.h"
 
@@ -82,11 +83,11 @@ bool Logon(quint16 port, const std::string &user, const std::string &password)
     return Invoke(session, *ping, data).succeeded;
 }
 
-// Restores the time-outs that a test shortened.
+// Time-outs a test shortens are set on a fresh session of its own, and go with it.
 struct TimeoutsGuard
 {
-    Timeouts saved = CurrentTimeouts();
-    ~TimeoutsGuard() { SetTimeouts(saved); }
+    store::FreshSession fresh;
+    Timeouts saved = CurrentTimeouts(); // the fresh session's: the defaults
 };
 
 } // namespace

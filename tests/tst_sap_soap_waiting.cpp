@@ -17,6 +17,7 @@
 #include "sap/Waiting.h"
 #include "sap/soap/HttpSession.h"
 #include "sap/soap/SoapTransport.h"
+#include "store/Session.h"
 #include "support/SapSimProcess.h"
 #include "support/ScriptedServer.h"
 
@@ -85,10 +86,11 @@ struct SilentPeer
     }
 };
 
+// Time-outs a test shortens are set on a fresh session of its own, and go with it.
 struct TimeoutsGuard
 {
-    sap::soap::Timeouts saved = sap::soap::CurrentTimeouts();
-    ~TimeoutsGuard() { sap::soap::SetTimeouts(saved); }
+    store::FreshSession fresh;
+    sap::soap::Timeouts saved = sap::soap::CurrentTimeouts(); // the fresh session's: the defaults
 };
 
 const QByteArray Ping = "<?xml version=\"1.0\"?><soap-env:Envelope "

@@ -3,6 +3,7 @@
 
 #include "ComControls.h"
 #include "ComRegistration.h"
+#include "sap/ValueTextCore.h"
 
 namespace sap::com {
 
@@ -138,7 +139,7 @@ int ComTable::rowCount()
     const Value count = FromVariant(*result.get());
     if (!count.isInteger())
         throw SapError("The table's row count is not a number");
-    return int(std::stoll(std::string(count.toText().begin(), count.toText().end())));
+    return int(valuetext::ReadInteger(count.toText()).number);
 }
 
 Value ComTable::value(int row, int column)

@@ -1,39 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "ComVariant.h"
 
-#include <charconv>
 #include <limits>
 #include <utility>
+
+#include "sap/ValueTextCore.h"
 
 namespace sap::com {
 
 namespace {
 
-Text Digits(const char *begin, const char *end)
-{
-    return Text(begin, end);
-}
-
-Text DoubleText(double number)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general);
-    return Digits(buffer, result.ptr);
-}
-
+// A day as its DATS form; the time of day is not part of it.
 Text DateText(DATE date)
 {
     SYSTEMTIME time {};
     if (!VariantTimeToSystemTime(date, &time))
         throw SapError("A date value from the control is out of range");
-    char buffer[9];
-    const int parts[] = { time.wYear / 1000 % 10, time.wYear / 100 % 10, time.wYear / 10 % 10,
-        time.wYear % 10, time.wMonth / 10, time.wMonth % 10, time.wDay / 10, time.wDay % 10 };
-    for (int i = 0; i < 8; ++i)
-        buffer[i] = char('0' + parts[i]);
-    return Digits(buffer, buffer + 8);
+    return valuetext::DateText(time.wYear, time.wMonth, time.wDay);
 }
 
+// A byte array as RAW's form, upper-case hex.
 Text HexText(SAFEARRAY *array)
 {
     if (!array || SafeArrayGetDim(array) != 1)
@@ -45,13 +31,7 @@ Text HexText(SAFEARRAY *array)
     void *data = nullptr;
     if (FAILED(SafeArrayAccessData(array, &data)))
         throw SapError("A byte array from the control cannot be read");
-    static constexpr char16_t Hex[] = u"0123456789ABCDEF";
-    Text text;
-    const auto *bytes = static_cast<const unsigned char *>(data);
-    for (LONG i = 0; i <= upper - lower; ++i) {
-        text += Hex[bytes[i] >> 4];
-        text += Hex[bytes[i] & 0xf];
-    }
+    Text text = valuetext::HexText(static_cast<const std::uint8_t *>(data), std::size_t(upper - lower + 1));
     SafeArrayUnaccessData(array);
     return text;
 }
@@ -114,8 +94,7 @@ Variant ToVariant(const Value &value)
         V_VT(v) = VT_BOOL;
         V_BOOL(v) = value.toText().empty() ? VARIANT_FALSE : VARIANT_TRUE;
     } else if (value.isInteger()) {
-        const Text digits = value.toText();
-        const long long number = std::stoll(std::string(digits.begin(), digits.end()));
+        const std::int64_t number = valuetext::ReadInteger(value.toText()).number;
         if (number >= std::numeric_limits<LONG>::min() && number <= std::numeric_limits<LONG>::max()) {
             V_VT(v) = VT_I4;
             V_I4(v) = LONG(number);
@@ -178,9 +157,9 @@ Value FromVariant(const VARIANT &variant)
     case VT_I8:
         return Value(std::int64_t(V_I8(&variant)));
     case VT_R4:
-        return Value(DoubleText(double(V_R4(&variant))));
+        return Value(valuetext::FloatText(double(V_R4(&variant))));
     case VT_R8:
-        return Value(DoubleText(V_R8(&variant)));
+        return Value(valuetext::FloatText(V_R8(&variant)));
     case VT_DATE:
         return Value(DateText(V_DATE(&variant)));
     case VT_ARRAY | VT_UI1:

@@ -72,6 +72,7 @@ RFC_CONNECTION_HANDLE OpenConnection(const Api &api, const LogonValues &values, 
 
 std::atomic<std::uint64_t> &RoundTripCounter()
 {
+    // The process's round trips: bumped on the steps' threads, which may outlive a session.
     static std::atomic<std::uint64_t> count { 0 };
     return count;
 }

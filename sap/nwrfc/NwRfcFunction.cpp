@@ -42,6 +42,7 @@ std::set<std::pair<Text, Text>> &Described()
 
 std::mutex &DescribedMutex()
 {
+    // Guards Described(), which is the library's (the process's), as above.
     static std::mutex mutex;
     return mutex;
 }

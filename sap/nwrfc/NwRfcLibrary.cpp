@@ -136,6 +136,7 @@ fs::path LoadedFile(void *handle, const fs::path &opened)
 
 std::mutex &LoadedMutex()
 {
+    // The library is loaded once for the process, whatever session asks first.
     static std::mutex mutex;
     return mutex;
 }

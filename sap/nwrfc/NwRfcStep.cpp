@@ -16,6 +16,7 @@ struct Abandoned
 
 Abandoned &Steps()
 {
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): steps outlive sessions
     static auto *steps = new Abandoned;
     return *steps;
 }

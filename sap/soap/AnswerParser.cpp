@@ -35,6 +35,7 @@ constexpr QByteArrayView RowTag = "<item";
 
 void InitialiseLibxml()
 {
+    // libxml2's own global set-up: once for the process.
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
 }

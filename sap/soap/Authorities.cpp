@@ -72,6 +72,7 @@ void TrustAuthorities(CURL *curl)
     if (!company.isFile())
         return; // libcurl's own default: the system's authorities
     const QString system = SystemBundle(curl);
+    // The machine's files made into one bundle, read again when one changes: not a session's.
     static std::mutex mutex;
     static Cached cached;
     std::lock_guard guard(mutex);

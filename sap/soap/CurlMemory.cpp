@@ -88,6 +88,7 @@ void WipeStackBelow()
 
 void InitialiseCurl()
 {
+    // libcurl's global set-up: once for the process, before any handle.
     static std::once_flag once;
     std::call_once(once, [] {
         curl_global_init_mem(

@@ -15,6 +15,7 @@ namespace {
 
 void *library()
 {
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the library, opened once
     static void *const handle = [] {
         void *opened = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
         if (!opened)

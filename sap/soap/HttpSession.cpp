@@ -10,8 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <optional>
+#include <utility>
 
 #include "AnswerBody.h"
 #include "AnswerParser.h"
@@ -22,6 +22,7 @@
 #include "SessionShare.h"
 #include "SoapTransport.h"
 #include "sap/Secrets.h"
+#include "sap/SessionState.h"
 #include "sap/TransportInterface.h"
 #include "sap/Waiting.h"
 
@@ -29,9 +30,11 @@ namespace sap::soap {
 
 namespace {
 
+// What this process has put on the wire, read as differences around an
+// action (the transport choice adds the RFC transport's count, which steps
+// outliving their session go on bumping): the process's, not a session's.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the process's count
 std::atomic<std::uint64_t> Requests { 0 };
-std::mutex TimeoutsMutex;
-Timeouts CurrentSettings;
 
 // What a reader of the body may have waiting before libcurl is paused.
 constexpr qsizetype MaxWaiting = qsizetype(1) << 20;
@@ -43,18 +46,15 @@ std::uint64_t RequestCount()
     return Requests.load();
 }
 
+// The session's, as the calls are: a test shortens them on a fresh session.
 Timeouts SetTimeouts(Timeouts timeouts)
 {
-    std::lock_guard guard(TimeoutsMutex);
-    const Timeouts previous = CurrentSettings;
-    CurrentSettings = timeouts;
-    return previous;
+    return std::exchange(State().kept<Timeouts>(), timeouts);
 }
 
 Timeouts CurrentTimeouts()
 {
-    std::lock_guard guard(TimeoutsMutex);
-    return CurrentSettings;
+    return State().kept<Timeouts>();
 }
 
 struct HttpSession::Handle

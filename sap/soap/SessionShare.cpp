@@ -50,12 +50,14 @@ private:
     std::array<std::mutex, Locks> m_locks;
 };
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): guards Shares()
 std::mutex SharesMutex;
 
 QHash<QString, Share *> &Shares()
 {
     // Never freed, like the shares themselves, and so still reachable at exit
     // rather than lost when static objects go.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): libcurl's, for the process
     static auto *shares = new QHash<QString, Share *>;
     return *shares;
 }

@@ -29,7 +29,8 @@ struct Timeouts
     // usually given.
     std::chrono::seconds silence { 600 };
 };
-// Apply to every request from now on. Returns the previous values.
+// Apply to every request of the current session from now on (a fresh session
+// starts with the defaults). Returns the previous values.
 Timeouts SetTimeouts(Timeouts timeouts);
 Timeouts CurrentTimeouts();
 

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Values to and from VARIANTs as the controls hand them over.
+// Values to and from VARIANTs as the controls hand them over, in the text
+// forms the other transports give (support/ValueTextCases.h).
 #include <doctest/doctest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "sap/com/ComVariant.h"
+#include "support/ValueTextCases.h"
 
 using sap::Text;
 using sap::Value;
@@ -21,6 +25,12 @@ Value RoundTrip(const Value &value)
 {
     const Variant variant = ToVariant(value);
     return FromVariant(*variant.get());
+}
+
+// An ASCII text as a narrow string, for doctest to print.
+std::string Ascii(const Text &text)
+{
+    return std::string(text.begin(), text.end());
 }
 
 Text DoubleText(double number)
@@ -52,12 +62,58 @@ TEST_CASE("values keep their kind and every character")
 
 TEST_CASE("floating point comes as its shortest exact text")
 {
-    CHECK(DoubleText(0.0) == u"0");
-    CHECK(DoubleText(2.5) == u"2.5");
-    CHECK(DoubleText(315) == u"315");
-    CHECK(DoubleText(0.1) == u"0.1");
-    CHECK(DoubleText(-1.7976931348623157e308) == u"-1.7976931348623157e+308");
-    CHECK(DoubleText(5e-324) == u"5e-324");
+    for (const valuecases::FloatCase &row : valuecases::FloatCases) {
+        const std::string name = row.name;
+        CAPTURE(name);
+        CHECK(Ascii(DoubleText(row.number)) == Ascii(row.text));
+    }
+}
+
+TEST_CASE("integers go as 32 bits where they fit, else as 64")
+{
+    const std::int64_t numbers[] = { std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::int32_t>::max(), std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1,
+        std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max() };
+    for (std::int64_t number : numbers) {
+        CAPTURE(number);
+        const Variant variant = ToVariant(Value(number));
+        const bool fits = number >= std::numeric_limits<std::int32_t>::min()
+            && number <= std::numeric_limits<std::int32_t>::max();
+        REQUIRE(V_VT(variant.get()) == (fits ? VT_I4 : VT_I8));
+        CHECK((fits ? std::int64_t(V_I4(variant.get())) : std::int64_t(V_I8(variant.get()))) == number);
+    }
+}
+
+TEST_CASE("a date comes in DATS's form")
+{
+    for (const valuecases::DateCase &row : valuecases::DateCases) {
+        const std::string name = row.name;
+        CAPTURE(name);
+        // At noon: the time of day is not part of the date's form.
+        SYSTEMTIME time { WORD(row.year), WORD(row.month), 0, WORD(row.day), 12, 0, 0, 0 };
+        Variant variant;
+        V_VT(variant.get()) = VT_DATE;
+        REQUIRE(SystemTimeToVariantTime(&time, &V_DATE(variant.get())));
+        CHECK(Ascii(FromVariant(*variant.get()).toText()) == Ascii(row.text));
+    }
+}
+
+TEST_CASE("every byte comes as hex that reads back as the same bytes")
+{
+    SAFEARRAY *array = SafeArrayCreateVector(VT_UI1, 0, 256);
+    unsigned char *bytes = nullptr;
+    REQUIRE(SUCCEEDED(SafeArrayAccessData(array, reinterpret_cast<void **>(&bytes))));
+    std::vector<std::uint8_t> every(256);
+    for (int i = 0; i < 256; ++i)
+        bytes[i] = every[std::size_t(i)] = std::uint8_t(255 - i);
+    SafeArrayUnaccessData(array);
+    Variant variant;
+    V_VT(variant.get()) = VT_ARRAY | VT_UI1;
+    V_ARRAY(variant.get()) = array;
+    const Text hex = FromVariant(*variant.get()).toText();
+    CHECK(hex.substr(0, 6) == u"FFFEFD");
+    CHECK(sap::valuetext::TextForm(u'X', hex).text == hex);
+    CHECK(sap::valuetext::HexBytes(hex) == every);
 }
 
 TEST_CASE("dates, bytes, references and other kinds")
