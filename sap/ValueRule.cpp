@@ -8,12 +8,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 #include "DictionaryCatalog.h"
 #include "TransportInterface.h"
 #include "ValueText.h"
+#include "ValueTextCore.h"
 
 namespace sap {
 
@@ -121,30 +121,10 @@ QString UtcLongProblem(QStringView value)
     return QString();
 }
 
-struct IntegerRange
-{
-    std::int64_t low;
-    std::int64_t high;
-};
-
-IntegerRange RangeOf(QChar intType)
-{
-    switch (intType.unicode()) {
-    case u'b':
-        return { 0, 255 };
-    case u's':
-        return { std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max() };
-    case u'I':
-        return { std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max() };
-    default:
-        return { std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max() };
-    }
-}
-
 QString IntegerProblem(QChar intType, QStringView value)
 {
     const IntegerReading reading = ReadInteger(value);
-    const IntegerRange range = RangeOf(intType);
+    const valuetext::IntegerRange range = valuetext::IntegerRangeOf(intType.unicode());
     const QString outside
         = QCoreApplication::translate("sap", "超出范围 %1 到 %2").arg(range.low).arg(range.high);
     if (reading.outOfRange)

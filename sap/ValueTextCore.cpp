@@ -113,18 +113,8 @@ std::optional<std::u16string> ParseDecimal(std::u16string_view text, bool expone
 
 bool IntegerInRange(char16_t exid, std::int64_t number)
 {
-    switch (exid) {
-    case u'b':
-        return number >= 0 && number <= 255;
-    case u's':
-        return number >= std::numeric_limits<std::int16_t>::min()
-            && number <= std::numeric_limits<std::int16_t>::max();
-    case u'I':
-        return number >= std::numeric_limits<std::int32_t>::min()
-            && number <= std::numeric_limits<std::int32_t>::max();
-    default:
-        return true;
-    }
+    const IntegerRange range = IntegerRangeOf(exid);
+    return number >= range.low && number <= range.high;
 }
 
 bool IsHexDigit(char16_t c)
@@ -264,6 +254,20 @@ Form DecimalForm(char16_t exid, std::u16string_view typed)
 bool IsIntegerType(char16_t exid)
 {
     return exid == u'I' || exid == u's' || exid == u'b' || exid == u'8';
+}
+
+IntegerRange IntegerRangeOf(char16_t exid)
+{
+    switch (exid) {
+    case u'b':
+        return { 0, 255 };
+    case u's':
+        return { std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max() };
+    case u'I':
+        return { std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max() };
+    default:
+        return { std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max() };
+    }
 }
 
 std::u16string_view Trimmed(std::u16string_view text)

@@ -38,6 +38,14 @@ struct Form
 Form TextForm(char16_t exid, std::u16string_view typed);
 
 bool IsIntegerType(char16_t exid);
+// The numbers an integer type holds: INT1 0..255, INT2 and INT4 their signed
+// ranges, INT8 (and any other letter) all of 64 bits.
+struct IntegerRange
+{
+    std::int64_t low;
+    std::int64_t high;
+};
+IntegerRange IntegerRangeOf(char16_t exid);
 
 // The text without the blanks around it (the characters QChar::isSpace knows).
 std::u16string_view Trimmed(std::u16string_view text);

@@ -205,6 +205,7 @@ private Q_SLOTS:
         navigator.deleteAction()->trigger();
         QVERIFY(notices.questions.isEmpty());
         QVERIFY(notices.errors.isEmpty());
+        QCOMPARE(ds.recordCount(), 0);
     }
 
     void postTakesTheOpenEditor()
