@@ -244,6 +244,43 @@ QAnyStringView CellStore::text(int row, int field) const
     return QLatin1StringView(text + span.from, qsizetype(span.to - span.from));
 }
 
+void CellStore::rowText(int row, QAnyStringView *cells) const
+{
+    const std::uint32_t at = m_rowAt[std::size_t(row)];
+    if (at == NoCells || !(at & Record)) {
+        for (int f = 0; f < m_fields; ++f)
+            cells[f] = at == NoCells
+                ? QLatin1StringView()
+                : m_values.view(m_cells[std::size_t(at) * std::size_t(m_fields) + std::size_t(f)]);
+        return;
+    }
+    // A record read once for all its cells: its ends, then its text.
+    const std::uint32_t *words = record(at);
+    const std::uint32_t count = words[0] >> 2;
+    const auto *text = reinterpret_cast<const char *>(words + 1 + count);
+    const bool wide = words[0] & Wide;
+    const auto cell = [&](std::uint32_t from, std::uint32_t to) -> QAnyStringView {
+        if (to == from)
+            return QLatin1StringView(); // empty is null, as for the other rows
+        if (wide)
+            return QStringView(reinterpret_cast<const char16_t *>(text) + from, qsizetype(to - from));
+        return QLatin1StringView(text + from, qsizetype(to - from));
+    };
+    if (!(words[0] & Sparse)) {
+        for (int f = 0; f < m_fields; ++f)
+            cells[f] = cell(f == 0 ? 0u : words[f], words[f + 1]);
+        return;
+    }
+    // Pairs of field number and end, in field order; the fields not listed are empty.
+    std::fill_n(cells, m_fields, QAnyStringView(QLatin1StringView()));
+    std::uint32_t from = 0;
+    for (std::uint32_t pair = 0; pair < count / 2; ++pair) {
+        const std::uint32_t to = words[1 + 2 * pair + 1];
+        cells[words[1 + 2 * pair]] = cell(from, to);
+        from = to;
+    }
+}
+
 bool CellStore::write(int row, int field, QStringView text)
 {
     return store(row, field, text);

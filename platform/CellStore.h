@@ -68,6 +68,9 @@ public:
         const std::uint32_t *ends;
     };
     std::optional<NarrowRow> narrowRow(int row) const;
+    // Every cell of a row at once, as text() gives each (fieldCount() of them
+    // into cells): for a writer that reads whole rows.
+    void rowText(int row, QAnyStringView *cells) const;
     // Stores text in the cell (the same text again costs nothing). False, the
     // cell unchanged, when the arena has no room left.
     bool write(int row, int field, QStringView text);

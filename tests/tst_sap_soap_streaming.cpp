@@ -273,6 +273,7 @@ void TestSoapStreaming::readInPiecesOfAnySize_data()
     QTest::newRow("one row, 7 bytes") << 1 << 7;
     QTest::newRow("5000 rows, 4096 bytes") << 5000 << 4096;
     QTest::newRow("5000 rows, 1 MB") << 5000 << (1 << 20);
+    QTest::newRow("20000 rows (written ahead), 64 KB") << 20000 << (64 << 10);
 }
 
 void TestSoapStreaming::readInPiecesOfAnySize()

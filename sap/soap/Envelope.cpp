@@ -2,9 +2,17 @@
 #include "Envelope.h"
 
 #include <QByteArrayView>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <type_traits>
 
 #include "ValueCodec.h"
 
@@ -27,15 +35,6 @@ FunctionData MakeFunctionData(const FunctionInfo &info)
 }
 
 namespace {
-
-bool AnyCell(const platform::CellStore &rows, int row)
-{
-    for (int c = 0; c < rows.fieldCount(); ++c) {
-        if (!rows.text(row, c).isEmpty())
-            return true;
-    }
-    return false;
-}
 
 // Counts the bytes of a request without writing them: the first pass over
 // the values, which gives the request's length before any byte is sent.
@@ -133,19 +132,49 @@ private:
     {
         return c >= 0x20 ? c != 0xfffe && c != 0xffff : c == u'\t' || c == u'\n';
     }
-    static bool plain(char32_t c) { return c >= 0x20 && c < 0x80 && !reference(c); }
+    static bool plain(char32_t c)
+    {
+        return c >= 0x20 && c < 0x80 && c != u'<' && c != u'>' && c != u'&' && c != u'"';
+    }
+
+    // The bytes each Latin-1 character becomes (1 where it goes as it is).
+    struct Latin1Widths
+    {
+        std::array<std::uint8_t, 256> width {};
+        Latin1Widths()
+        {
+            for (char32_t c = 0; c < 256; ++c) {
+                const char *ref = reference(c);
+                width[c] = ref ? std::uint8_t(std::strlen(ref)) : !writable(c) ? 0 : c < 0x80 ? 1 : 2;
+            }
+        }
+    };
+    static const std::uint8_t *latin1Widths()
+    {
+        static const Latin1Widths widths;
+        return widths.width.data();
+    }
 
     void escape(QLatin1StringView view)
     {
-        const char *at = view.data();
-        const char *const end = at + view.size();
-        while (at < end) {
-            const char *run = at;
-            while (at < end && plain(char32_t(static_cast<unsigned char>(*at))))
-                ++at;
-            put(run, at - run);
-            if (at < end)
-                character(static_cast<unsigned char>(*at++));
+        const auto *at = reinterpret_cast<const unsigned char *>(view.data());
+        const auto *const end = at + view.size();
+        if constexpr (std::is_same_v<Sink, ByteCount>) {
+            // Counted only: the sum of the widths, with no test per character.
+            const std::uint8_t *const width = latin1Widths();
+            qsizetype count = 0;
+            for (; at < end; ++at)
+                count += width[*at];
+            m_sink.put(nullptr, count);
+        } else {
+            while (at < end) {
+                const auto *run = at;
+                while (at < end && plain(char32_t(*at)))
+                    ++at;
+                put(reinterpret_cast<const char *>(run), at - run);
+                if (at < end)
+                    character(*at++);
+            }
         }
     }
     void escape(QUtf8StringView view) { escape(QString::fromUtf8(view.data(), view.size())); }
@@ -228,25 +257,29 @@ template <typename Sink> void WriteValue(XmlOut<Sink> &xml, QChar exid, QAnyStri
 }
 
 // A row's cells, each that is set as an element of its field (an elementary
-// line: its one value alone).
+// line: its one value alone); false, nothing written, when none is set.
 template <typename Sink>
-void WriteLine(XmlOut<Sink> &xml, const StructureInfo &line, const std::vector<Tags> &tags,
-    const platform::CellStore &rows, int row)
+bool WriteLine(XmlOut<Sink> &xml, const StructureInfo &line, const std::vector<Tags> &tags,
+    const platform::CellStore &rows, int row, const QByteArray &open, const QByteArray &close)
 {
+    QVarLengthArray<QAnyStringView, 64> cells(rows.fieldCount());
+    rows.rowText(row, cells.data());
+    if (std::all_of(cells.cbegin(), cells.cend(), [](QAnyStringView cell) { return cell.isEmpty(); }))
+        return false;
+    xml.raw(open);
     if (line.elementary) {
-        const QAnyStringView value = rows.text(row, 0);
-        if (!value.isEmpty())
-            WriteValue(xml, line.fields[0].exid, value);
-        return;
+        WriteValue(xml, line.fields[0].exid, cells[0]);
+    } else {
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (cells[c].isEmpty())
+                continue;
+            xml.raw(tags[std::size_t(c)].open);
+            WriteValue(xml, line.fields[c].exid, cells[c]);
+            xml.raw(tags[std::size_t(c)].close);
+        }
     }
-    for (int c = 0; c < rows.fieldCount(); ++c) {
-        const QAnyStringView value = rows.text(row, c);
-        if (value.isEmpty())
-            continue;
-        xml.raw(tags[std::size_t(c)].open);
-        WriteValue(xml, line.fields[c].exid, value);
-        xml.raw(tags[std::size_t(c)].close);
-    }
+    xml.raw(close);
+    return true;
 }
 
 std::vector<Tags> FieldTags(const StructureInfo &line)
@@ -277,7 +310,11 @@ struct Cursor
 
 // Pieces of a request big enough to send in few system calls and small
 // enough to stay in the processor's cache while they are.
-constexpr qsizetype PieceBytes = qsizetype(64) << 10;
+constexpr qsizetype PieceBytes = qsizetype(256) << 10;
+// How many pieces a request written ahead may have ready at most, and from
+// which size on it is: a thread then writes while the pieces before go.
+constexpr int Slots = 4;
+constexpr qsizetype AheadBytes = qsizetype(1) << 20;
 
 } // namespace
 
@@ -333,11 +370,8 @@ struct Request::Writer
             return true;
         }
         if (parameter.shape == Shape::Structure) {
-            if (AnyCell(values.rows, 0)) {
-                xml.raw(sent.tags.open);
-                WriteLine(xml, *parameter.structure, sent.fields, values.rows, 0);
-                xml.raw(sent.tags.close);
-            }
+            WriteLine(
+                xml, *parameter.structure, sent.fields, values.rows, 0, sent.tags.open, sent.tags.close);
         } else if (values.scalar && !values.scalar->isEmpty()) {
             xml.element(sent.tags.open, sent.tags.close, ToWire(parameter.type.exid, *values.scalar));
         }
@@ -365,31 +399,130 @@ struct Request::Writer
             at.row = -1;
             return;
         }
-        if (AnyCell(rows, at.row)) {
-            xml.raw("<item>");
-            WriteLine(xml, *sent.parameter->structure, sent.fields, rows, at.row);
-            xml.raw("</item>");
-        } else {
+        static const QByteArray Open = QByteArrayLiteral("<item>");
+        static const QByteArray Close = QByteArrayLiteral("</item>");
+        if (!WriteLine(xml, *sent.parameter->structure, sent.fields, rows, at.row, Open, Close))
             xml.raw("<item/>");
-        }
         ++at.row;
     }
 
-    // The next piece of the request into the buffer; false once all is written.
-    bool fill()
+    ~Writer() { stopAhead(); }
+
+    // Writes the next piece into slot; false once the request has nothing more
+    // (the slot may hold its last bytes then).
+    bool writePiece(XmlOut<ByteBuffer> &slot)
     {
-        piece.sink().clear();
+        slot.sink().clear();
+        bool more = true;
+        while (slot.sink().size() < PieceBytes && (more = next(slot, at))) { }
+        return more;
+    }
+
+    // The writer's thread: pieces written into the free slots, in turn.
+    void writeAhead()
+    {
+        for (;;) {
+            XmlOut<ByteBuffer> *slot = nullptr;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [this] { return stopping || written - read < Slots; });
+                if (stopping)
+                    return;
+                slot = &pieces[std::size_t(written % Slots)];
+            }
+            bool more = false;
+            std::exception_ptr failed;
+            try {
+                more = writePiece(*slot);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            const std::lock_guard lock(mutex);
+            if (!failed && slot->sink().size() > 0)
+                ++written;
+            failure = failed;
+            finished = failed || !more;
+            changed.notify_all();
+            if (finished)
+                return;
+        }
+    }
+
+    // Makes the next piece the one read from; false once all has been read.
+    bool nextPiece()
+    {
         taken = 0;
-        while (piece.sink().size() < PieceBytes && next(piece, at)) { }
-        return piece.sink().size() > 0;
+        if (size < AheadBytes) {
+            // Small: written as it is read, in the one slot.
+            current = nullptr;
+            if (finished)
+                return false;
+            finished = !writePiece(pieces[0]);
+            if (pieces[0].sink().size() > 0)
+                current = &pieces[0];
+            return current;
+        }
+        std::unique_lock lock(mutex);
+        if (current) {
+            current = nullptr;
+            ++read;
+            changed.notify_all();
+        }
+        if (!ahead.joinable() && !finished)
+            ahead = std::thread([this] { writeAhead(); });
+        changed.wait(lock, [this] { return written > read || finished; });
+        if (written == read) {
+            if (failure)
+                std::rethrow_exception(failure);
+            return false;
+        }
+        current = &pieces[std::size_t(read % Slots)];
+        return true;
+    }
+
+    void stopAhead()
+    {
+        if (!ahead.joinable())
+            return;
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+            changed.notify_all();
+        }
+        ahead.join();
+        stopping = false;
+    }
+
+    void rewind()
+    {
+        stopAhead();
+        at = Cursor();
+        written = read = 0;
+        finished = false;
+        failure = nullptr;
+        current = nullptr;
+        taken = 0;
     }
 
     const Tags function;
     std::vector<SentParameter> parameters;
     qsizetype size = 0;
+    // The writing: where it stands, and the pieces written.
     Cursor at;
-    XmlOut<ByteBuffer> piece;
-    qsizetype taken = 0; // bytes of the piece already read
+    std::array<XmlOut<ByteBuffer>, Slots> pieces;
+    XmlOut<ByteBuffer> *current = nullptr; // the piece being read
+    qsizetype taken = 0; // bytes of it already read
+    // A request from AheadBytes on is written on a thread of its own while
+    // the bytes before go: its pieces are then taken in turn, written and read
+    // counting the pieces so far.
+    std::thread ahead;
+    std::mutex mutex;
+    std::condition_variable changed;
+    qint64 written = 0;
+    qint64 read = 0;
+    bool finished = false;
+    bool stopping = false;
+    std::exception_ptr failure;
 };
 
 Request::Request(const FunctionInfo &info, const FunctionData &data)
@@ -408,10 +541,11 @@ qsizetype Request::read(char *into, qsizetype room)
     Writer &writer = *m_writer;
     qsizetype done = 0;
     while (done < room) {
-        if (writer.taken == writer.piece.sink().size() && !writer.fill())
+        if ((!writer.current || writer.taken == writer.current->sink().size()) && !writer.nextPiece())
             break;
-        const qsizetype count = std::min(room - done, writer.piece.sink().size() - writer.taken);
-        std::memcpy(into + done, writer.piece.sink().data() + writer.taken, std::size_t(count));
+        const ByteBuffer &piece = writer.current->sink();
+        const qsizetype count = std::min(room - done, piece.size() - writer.taken);
+        std::memcpy(into + done, piece.data() + writer.taken, std::size_t(count));
         writer.taken += count;
         done += count;
     }
@@ -420,9 +554,7 @@ qsizetype Request::read(char *into, qsizetype room)
 
 void Request::rewind()
 {
-    m_writer->at = Cursor();
-    m_writer->piece.sink().clear();
-    m_writer->taken = 0;
+    m_writer->rewind();
 }
 
 QByteArray BuildRequest(const FunctionInfo &info, const FunctionData &data)
