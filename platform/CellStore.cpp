@@ -212,6 +212,19 @@ void CellStore::reserve(int rows)
     m_rowAt.reserve(size_t(rows));
 }
 
+std::optional<CellStore::NarrowRow> CellStore::narrowRow(int row) const
+{
+    const std::uint32_t at = m_rowAt[std::size_t(row)];
+    if (at == NoCells || !(at & Record))
+        return std::nullopt;
+    const std::uint32_t *words = record(at);
+    if (words[0] & (Wide | Sparse))
+        return std::nullopt;
+    const std::uint32_t count = words[0] >> 2;
+    const auto *text = reinterpret_cast<const char *>(words + 1 + count);
+    return NarrowRow { QLatin1StringView(text, qsizetype(count == 0 ? 0 : words[count])), words + 1 };
+}
+
 QAnyStringView CellStore::text(int row, int field) const
 {
     const std::uint32_t at = m_rowAt[std::size_t(row)];

@@ -58,6 +58,16 @@ public:
 
     // Valid until the store changes.
     QAnyStringView text(int row, int field) const;
+    // A row kept as a Latin-1 record of every cell's end, as an answer's rows
+    // mostly are: its text and fieldCount() ends (cell f ends at ends[f],
+    // starts where f - 1 ends). Nullopt for any other row. Valid until the
+    // store changes.
+    struct NarrowRow
+    {
+        QLatin1StringView text;
+        const std::uint32_t *ends;
+    };
+    std::optional<NarrowRow> narrowRow(int row) const;
     // Every cell of a row at once, as text() gives each (fieldCount() of them
     // into cells): for a writer that reads whole rows.
     void rowText(int row, QAnyStringView *cells) const;

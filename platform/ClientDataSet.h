@@ -219,6 +219,8 @@ private:
     QAnyStringView cellText(int row, int field) const;
     void writeCell(int row, int field, QAnyStringView value);
     void fitCells(int fromRow);
+    bool rowFits(int row) const;
+    void fitRow(int row);
     // An edit through the model whose text is longer than the field and
     // refused by the cell check is kept whole, as it was typed.
     bool keepsWhole(int field, const QString &text) const;

@@ -187,21 +187,45 @@ void ClientDataSet::takeRows(CellStore &&rows)
 void ClientDataSet::fitCells(int fromRow)
 {
     for (int row = fromRow; row < m_rows; ++row) {
-        for (int field = 0; field < fieldCount(); ++field) {
-            const QAnyStringView text = m_store.text(row, field);
-            if (text.isEmpty())
-                continue;
-            const int size = m_defs[field].size;
-            // Most values fit: ASCII of no more characters than bytes, no blank at the end.
-            const bool fits = text.visit([size](auto view) {
-                if constexpr (std::is_same_v<decltype(view), QLatin1StringView>)
-                    return view.size() <= size && view.back() != ' ' && IsAscii(view);
-                else
-                    return false;
-            });
-            if (!fits)
-                writeCell(row, field, text);
-        }
+        if (!rowFits(row))
+            fitRow(row);
+    }
+}
+
+// Most rows of an answer fit as they are: ASCII, each value of no more
+// characters than its field's size, no blank at its end. Checked on the
+// row's record whole where the store keeps one.
+bool ClientDataSet::rowFits(int row) const
+{
+    const std::optional<CellStore::NarrowRow> narrow = m_store.narrowRow(row);
+    if (!narrow || !IsAscii(narrow->text))
+        return false;
+    std::uint32_t from = 0;
+    for (int field = 0; field < fieldCount(); ++field) {
+        const std::uint32_t to = narrow->ends[field];
+        if (to != from && (to - from > std::uint32_t(m_defs[field].size) || narrow->text[to - 1] == ' '))
+            return false;
+        from = to;
+    }
+    return true;
+}
+
+void ClientDataSet::fitRow(int row)
+{
+    for (int field = 0; field < fieldCount(); ++field) {
+        const QAnyStringView text = m_store.text(row, field);
+        if (text.isEmpty())
+            continue;
+        const int size = m_defs[field].size;
+        // Most values fit: ASCII of no more characters than bytes, no blank at the end.
+        const bool fits = text.visit([size](auto view) {
+            if constexpr (std::is_same_v<decltype(view), QLatin1StringView>)
+                return view.size() <= size && view.back() != ' ' && IsAscii(view);
+            else
+                return false;
+        });
+        if (!fits)
+            writeCell(row, field, text);
     }
 }
 

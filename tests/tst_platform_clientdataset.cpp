@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "platform/CellStore.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSetError.h"
 #include "platform/Gbk.h"
@@ -114,6 +115,25 @@ private Q_SLOTS:
         }
         QCOMPARE(rows.state(), ClientDataSet::State::Browse);
         QCOMPARE(rows.recNo(), rows.recordCount() - 1);
+
+        // And in rows a page takes over from a store, as an answer's are:
+        // alone in its row, and beside filled cells (a record of every end).
+        platform::CellStore store(3);
+        for (const QString &other : { QString(), QStringLiteral("x") }) {
+            QString text;
+            std::array<std::uint32_t, 3> ends {};
+            for (int f = 0; f < 3; ++f) {
+                text += f == field ? written : other;
+                ends[std::size_t(f)] = std::uint32_t(text.size());
+            }
+            QVERIFY(store.appendRow(QStringView(text), ends.data()));
+        }
+        ClientDataSet taken;
+        openThreeFields(taken);
+        taken.takeRows(std::move(store));
+        QCOMPARE(taken.value(0, field), stored);
+        QCOMPARE(taken.value(1, field), stored);
+        QCOMPARE(taken.value(1, (field + 1) % 3), u"x");
     }
 
     void appendRecordAfterAPendingRow()

@@ -142,10 +142,10 @@ QString Cell(const FunctionData &data, int parameter, int row, int column)
 }
 
 // Reads an answer as the transport does, while it arrives: piece bytes at a time.
-std::optional<Fault> ParseInPieces(
-    const QByteArray &answer, qsizetype piece, const FunctionInfo &info, FunctionData &data)
+std::optional<Fault> ParseInPieces(const QByteArray &answer, qsizetype piece, const FunctionInfo &info,
+    FunctionData &data, RowReading rows = RowReading::Scanned)
 {
-    AnswerReader reader(info, data);
+    AnswerReader reader(info, data, rows);
     for (qsizetype at = 0;
          at < answer.size() && reader.feed(answer.constData() + at, std::min(piece, answer.size() - at));
          at += piece) { }
@@ -188,6 +188,8 @@ private Q_SLOTS:
     void fieldsAndParametersInAnyOrder();
     void answerReadInPieces_data();
     void answerReadInPieces();
+    void rowsReadAsLibxml2ReadsThem_data();
+    void rowsReadAsLibxml2ReadsThem();
     void cellsKeepEveryCharacter();
     void emptyRowsCostLessThanTheirBytes_data();
     void emptyRowsCostLessThanTheirBytes();
@@ -517,6 +519,94 @@ void TestSoapEnvelope::answerReadInPieces()
     QCOMPARE(Everything(*info, pieces), Everything(*info, whole));
     QCOMPARE(Cell(pieces, Index(*info, "RFCTABLE"), 1, 10), u"Zeile 1 Müller");
     QCOMPARE(Cell(pieces, Index(*info, "RFCTABLE"), 3, 10), u"Zeile 3 中文 & more");
+}
+
+// The rows of a table are mostly read by a scanner of plain rows; whatever it
+// leaves to libxml2, and where, the answer has the outcome libxml2 alone gives
+// it: the same values, or a refusal in the same words (its line too), whole
+// and in pieces of every size that splits a row somewhere else.
+void TestSoapEnvelope::rowsReadAsLibxml2ReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("rows"); // what RFCTABLE holds
+    QTest::addColumn<int>("count"); // the rows read, -1: the answer refused
+    const QByteArray row = "<item><RFCCHAR1>A</RFCCHAR1><RFCDATA1>Zeile</RFCDATA1></item>";
+    const auto around = [&](const QByteArray &middle) -> QByteArray { return row + middle + row; };
+    QTest::newRow("plain rows") << row.repeated(3) << 3;
+    QTest::newRow("empty rows and cells")
+        << QByteArray("<item/><item></item><item><RFCCHAR1/><RFCDATA1></RFCDATA1></item>") << 3;
+    QTest::newRow("fields in any order, unknown, repeated") << around(
+        "<item><RFCDATA1>b</RFCDATA1><NOSUCH>x</NOSUCH><RFCCHAR1>a</RFCCHAR1>"
+        "<RFCCHAR1>c</RFCCHAR1></item>") << 3;
+    QTest::newRow("UTF-8 of two, three and four bytes")
+        << around("<item><RFCDATA1>M\xc3\xbcller \xe4\xb8\xad\xe6\x96\x87 \xf0\x9f\x98\x80 "
+                  "\xef\xbf\xbd\xf4\x8f\xbf\xbf</RFCDATA1></item>")
+        << 3;
+    QTest::newRow("indented with line feeds") << "\n  " + row + "\n  " + row + "\n\t" + row + "\n" << 3;
+    QTest::newRow("indented with CR LF") << "\r\n  " + row + "\r\n  " + row + "\r\n" << 2;
+    QTest::newRow("a lone CR between rows") << row + "\r" + row + "\r\r\n" + row << 3;
+    QTest::newRow("blanks between the fields")
+        << around("<item>\n <RFCCHAR1>a</RFCCHAR1>\r\n <RFCDATA1>b</RFCDATA1>\n</item>") << 3;
+    QTest::newRow("CR LF in a value") << around("<item><RFCDATA1>a\r\nb\rc\nd</RFCDATA1></item>") << 3;
+    QTest::newRow("text between the rows") << row + "text" + row + "]]" + row << 3;
+    QTest::newRow("entity and character reference")
+        << around("<item><RFCDATA1>a &amp; b &#20013; &#x41;</RFCDATA1></item>") << 3;
+    QTest::newRow("CDATA section") << around("<item><RFCDATA1><![CDATA[<a>&]]></RFCDATA1></item>") << 3;
+    QTest::newRow("comment and processing instruction") << around(
+        "<!-- <item><RFCCHAR1>no</RFCCHAR1></item> --><item><?pi x?><RFCCHAR1>a<!--c-->b</RFCCHAR1>"
+        "</item>") << 3;
+    QTest::newRow("attributes on the row and a field")
+        << around("<item n=\"1\"><RFCCHAR1 a='x'>a</RFCCHAR1></item>") << 3;
+    QTest::newRow("a default namespace on a field")
+        << around("<item><RFCCHAR1 xmlns=\"urn:x\">a</RFCCHAR1></item>") << 3;
+    QTest::newRow("a prefixed field")
+        << around("<item><x:RFCCHAR1 xmlns:x=\"urn:x\">a</x:RFCCHAR1></item>") << 3;
+    QTest::newRow("a field of an undeclared prefix")
+        << around("<item><x:RFCCHAR1>a</x:RFCCHAR1></item>") << 3;
+    QTest::newRow("blanks inside the tags") << around("<item ><RFCCHAR1 >a</RFCCHAR1\n></item\t>") << 3;
+    QTest::newRow("names with dots and dashes, and xml")
+        << around("<item><a.b-c>1</a.b-c><xmlx>2</xmlx></item>") << 3;
+    QTest::newRow("an element inside a field") << around("<item><RFCDATA1>a<b>c</b>d</RFCDATA1></item>") << 3;
+    QTest::newRow("'>' in a value") << around("<item><RFCDATA1>a > b</RFCDATA1></item>") << 3;
+    QTest::newRow("']]>' in a value") << around("<item><RFCDATA1>a ]]> b</RFCDATA1></item>") << -1;
+    QTest::newRow("mismatched end tag, on line 5")
+        << "\n" + row + "\n<item><RFCDATA1>a\nb</RFCDATA1></item>\n<item><RFCCHAR1>a</RFCDATA1></item>" << -1;
+    QTest::newRow("end of the row missing") << around("<item><RFCCHAR1>a</RFCCHAR1>") << -1;
+    QTest::newRow("items nested") << around("<item><item><RFCCHAR1>a</RFCCHAR1></item></item>") << 3;
+    QTest::newRow("other elements between the rows") << around("<items/><itemx>a</itemx>") << 2;
+    QTest::newRow("not UTF-8") << around("<item><RFCDATA1>caf\xe9</RFCDATA1></item>") << -1;
+    QTest::newRow("overlong UTF-8") << around("<item><RFCDATA1>\xc0\xae</RFCDATA1></item>") << -1;
+    QTest::newRow("a surrogate in UTF-8") << around("<item><RFCDATA1>\xed\xa0\x80</RFCDATA1></item>") << -1;
+    QTest::newRow("U+FFFE") << around("<item><RFCDATA1>\xef\xbf\xbe</RFCDATA1></item>") << -1;
+    QTest::newRow("past U+10FFFF") << around("<item><RFCDATA1>\xf4\x90\x80\x80</RFCDATA1></item>") << -1;
+    QTest::newRow("a control character") << around("<item><RFCDATA1>a\x01</RFCDATA1></item>") << -1;
+    QTest::newRow("a row longer than the scanner waits for")
+        << around("<item><RFCDATA1>" + QByteArray(100000, 'x') + "</RFCDATA1></item>") << 3;
+}
+
+void TestSoapEnvelope::rowsReadAsLibxml2ReadsThem()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(int, count);
+    const auto info = TestFunction();
+    const QByteArray answer = Response("<RFCTABLE>" + rows
+        + "</RFCTABLE><DAYS>\n<item>2002-02-04</item>"
+          "<item> 2002-02-05 </item><item/></DAYS><RESPTEXT>ok</RESPTEXT>");
+    const auto outcome = [&](qsizetype piece, RowReading reading) {
+        FunctionData data = MakeFunctionData(*info);
+        try {
+            ParseInPieces(answer, piece, *info, data, reading);
+        } catch (const sap::SapError &error) {
+            return QStringList { QStringLiteral("refused: ") + QString::fromStdString(error.what()) };
+        }
+        return QStringList { QString::number(data[Index(*info, "RFCTABLE")].rows.rowCount()) }
+        + Everything(*info, data);
+    };
+    const QStringList expected = outcome(answer.size(), RowReading::Libxml2);
+    QCOMPARE(expected.first(), count < 0 ? expected.first() : QString::number(count));
+    QCOMPARE(expected.first().startsWith(u"refused: "), count < 0);
+    for (const qsizetype piece : { answer.size(), qsizetype(1), qsizetype(2), qsizetype(7), qsizetype(61) }) {
+        QCOMPARE(outcome(piece, RowReading::Scanned), outcome(piece, RowReading::Libxml2));
+    }
 }
 
 // Elements with more than 64 attributes refuse the answer; an '=' in text, in

@@ -14,6 +14,7 @@
 
 #include "AttributeBound.h"
 #include "FaultReader.h"
+#include "PlainRows.h"
 #include "ValuesReader.h"
 #include "sap/TransportInterface.h"
 
@@ -29,6 +30,8 @@ constexpr char RfcNamespaceUtf8[] = "urn:sap-com:document:sap:rfc:functions";
 // Pieces larger than this are handed to libxml2 in slices, so that its input
 // buffer never holds more of the answer than one slice.
 constexpr qsizetype Slice = qsizetype { 64 } * 1024;
+// Where a table's row begins: the row scanner may take it from there.
+constexpr QByteArrayView RowTag = "<item";
 
 void InitialiseLibxml()
 {
@@ -107,10 +110,11 @@ DeclaredEncoding EncodingOf(QByteArrayView head)
 class AnswerReader::Handler final : public Refusal
 {
 public:
-    Handler(const FunctionInfo &info, FunctionData &data)
+    Handler(const FunctionInfo &info, FunctionData &data, RowReading rows)
         : m_info(info)
         , m_data(data)
         , m_values(info, *this)
+        , m_scanRows(rows == RowReading::Scanned)
     {
         InitialiseLibxml();
         // Some failures (a bad encoding) go to libxml2's generic channel,
@@ -179,22 +183,141 @@ public:
     bool feedXml(const char *data, qsizetype size)
     {
         while (size > 0 && !refused()) {
-            const qsizetype count = std::min(size, Slice);
+            qsizetype count = std::min(size, Slice);
             m_bytes += count;
             if (m_bytes > MaxAnswerBytes) {
                 refuse("the answer is larger than " + std::to_string(MaxAnswerBytes >> 20) + " MiB");
                 break;
             }
-            if (!m_attributes.scan(data, count)) {
-                refuse("an element has more than " + std::to_string(MaxAttributesPerElement) + " attributes");
-                break;
+            while (count > 0 && !refused()) {
+                const qsizetype used = m_plain ? readPlain(data, count) : readXml(data, count);
+                data += used;
+                size -= used;
+                count -= used;
             }
-            if (xmlParseChunk(m_context, data, int(count), 0) != 0)
-                refuseAsLibxml();
-            data += count;
-            size -= count;
         }
         return !refused();
+    }
+
+    // libxml2 reads up to the next row; the row scanner takes it from there
+    // when libxml2 has stopped between the rows of a table.
+    qsizetype readXml(const char *data, qsizetype count)
+    {
+        const qsizetype row
+            = m_scanRows ? QByteArrayView(data, count).indexOf(RowTag, m_notThisRow ? 1 : 0) : -1;
+        m_notThisRow = false;
+        if (row < 0) {
+            toLibxml(data, count);
+            return count;
+        }
+        toLibxml(data, row);
+        if (!refused() && betweenRows()) {
+            m_plain = true;
+            return row;
+        }
+        toLibxml(data + row, count - row);
+        return count;
+    }
+
+    void toLibxml(const char *data, qsizetype count)
+    {
+        if (count == 0 || refused())
+            return;
+        if (!m_attributes.scan(data, count)) {
+            refuse("an element has more than " + std::to_string(MaxAttributesPerElement) + " attributes");
+            return;
+        }
+        if (xmlParseChunk(m_context, data, int(count), 0) != 0)
+            refuseAsLibxml();
+    }
+
+    // Whether libxml2 stands between two rows of a table that is read, with
+    // all it was given parsed (bar blanks), so that rows it never sees leave
+    // it as it would be after reading them: inside the table, in its content,
+    // the input UTF-8 as it came.
+    bool betweenRows() const
+    {
+        if (m_skip > 0 || inFault() || m_stack.back() != Context::Inner || !m_values.betweenRows()
+            || m_stack.size() + 2 > std::size_t(MaxAnswerDepth) || !m_attributes.inText())
+            return false;
+        const xmlParserCtxt &context = *m_context;
+        if (context.instate != XML_PARSER_CONTENT || context.inputNr != 1 || !context.input
+            || !context.input->buf || context.input->buf->encoder || context.disableSAX
+            || !context.wellFormed)
+            return false;
+        // Blanks it holds back until it sees what follows them; a CR there
+        // could pair with a line feed after the rows not given to it.
+        const xmlChar *at = context.input->cur;
+        const xmlChar *const end = context.input->end;
+        if (at < end && end[-1] == '\r')
+            return false;
+        for (; at < end; ++at) {
+            if (*at != ' ' && *at != '\t' && *at != '\n' && *at != '\r')
+                return false;
+        }
+        return true;
+    }
+
+    // Rows read by the scanner, up to the first it leaves to libxml2.
+    qsizetype readPlain(const char *data, qsizetype count)
+    {
+        if (!m_carry.isEmpty())
+            return readCarried(data, count);
+        qsizetype at = 0;
+        while (!refused()) {
+            const PlainRows::Next next = m_rows.next(data + at, count - at);
+            at += m_rows.used();
+            countLines();
+            if (next == PlainRows::Next::Row) {
+                readRow();
+            } else if (next == PlainRows::Next::More) {
+                m_carry.append(data + at, count - at);
+                return count;
+            } else {
+                m_plain = false;
+                m_notThisRow = true;
+                return at;
+            }
+        }
+        return count;
+    }
+
+    // A row that began in an earlier piece: its start was kept, the rest follows.
+    qsizetype readCarried(const char *data, qsizetype count)
+    {
+        const qsizetype kept = m_carry.size();
+        const qsizetype taken = std::min(count, PlainRows::MaxRow);
+        m_carry.append(data, taken);
+        const PlainRows::Next next = m_rows.next(m_carry.constData(), m_carry.size());
+        countLines();
+        if (next == PlainRows::Next::More) {
+            m_carry.remove(0, m_rows.used()); // blanks: read, and counted once
+            return taken;
+        }
+        qsizetype used = taken;
+        if (next == PlainRows::Next::Row) {
+            readRow();
+            used = m_rows.used() - kept; // the kept bytes hold no whole row
+        } else {
+            m_plain = false;
+            toLibxml(m_carry.constData() + m_rows.used(), m_carry.size() - m_rows.used());
+        }
+        m_carry.resize(0);
+        return used;
+    }
+
+    // libxml2 counts lines for its messages; the scanner's count for what it read.
+    void countLines() { m_context->input->line += m_rows.lines(); }
+
+    // The scanner's row: the values part reads it as it would read libxml2's
+    // events for it (the row and its fields, never as deep as the bound).
+    void readRow()
+    {
+        try {
+            m_values.readRow(m_rows.pieces());
+        } catch (const std::exception &error) {
+            refuse(error.what());
+        }
     }
 
     std::optional<Fault> finish()
@@ -205,6 +328,9 @@ public:
             const QByteArray head = std::exchange(m_head, QByteArray());
             feedXml(head.constData(), head.size());
         }
+        // A row the answer broke off in: libxml2 says how it is incomplete.
+        toLibxml(m_carry.constData(), m_carry.size());
+        m_carry.clear();
         if (!refused() && xmlParseChunk(m_context, nullptr, 0, 1) != 0)
             refuseAsLibxml();
         if (!refused() && !m_sawBody)
@@ -264,7 +390,8 @@ private:
         case Context::Fault:
         case Context::Response:
         case Context::Inner:
-            if (inFault() ? m_fault->start(name) == Element::Read : m_values.start(name) == Element::Read)
+            if (inFault() ? m_fault->start(name) == Element::Read
+                          : m_values.start(QByteArrayView(name), name) == Element::Read)
                 return m_stack.push_back(Context::Inner);
             return skip();
         }
@@ -387,6 +514,11 @@ private:
     int m_skip = 0; // depth inside an element that is read over
     qint64 m_bytes = 0;
     AttributeBound m_attributes;
+    const bool m_scanRows;
+    PlainRows m_rows;
+    bool m_plain = false; // the row scanner reads, libxml2 waits
+    bool m_notThisRow = false; // the scanner left the row that comes next to libxml2
+    QByteArray m_carry; // the start of a row the scanner waits for the rest of
     bool m_encodingSettled = false;
     QByteArray m_head; // the answer's start, held until its encoding is settled
     bool m_sawBody = false;
@@ -395,8 +527,8 @@ private:
     std::string m_failure;
 };
 
-AnswerReader::AnswerReader(const FunctionInfo &info, FunctionData &data)
-    : m_handler(std::make_unique<Handler>(info, data))
+AnswerReader::AnswerReader(const FunctionInfo &info, FunctionData &data, RowReading rows)
+    : m_handler(std::make_unique<Handler>(info, data, rows))
 { }
 
 AnswerReader::~AnswerReader() = default;
@@ -421,9 +553,10 @@ std::optional<Fault> AnswerReader::finish()
     return m_handler->finish();
 }
 
-std::optional<Fault> ParseAnswer(const QByteArray &answer, const FunctionInfo &info, FunctionData &data)
+std::optional<Fault> ParseAnswer(
+    const QByteArray &answer, const FunctionInfo &info, FunctionData &data, RowReading rows)
 {
-    AnswerReader reader(info, data);
+    AnswerReader reader(info, data, rows);
     reader.feed(answer.constData(), answer.size());
     return reader.finish();
 }

@@ -5,24 +5,66 @@
 
 namespace sap::soap {
 
+namespace {
+
+// The bytes that change a tag's state: quotes, '=' and its end.
+constexpr bool TagMark(char c)
+{
+    return c == '"' || c == '\'' || c == '=' || c == '>';
+}
+
+// The spans passed over are mostly a few bytes long: a loop beats a call of memchr.
+const char *Find(const char *at, const char *end, char c)
+{
+    while (at < end && *at != c)
+        ++at;
+    return at;
+}
+
+} // namespace
+
+// Text, the inside of a tag and a quoted value are passed over to the next
+// byte that matters (most of an answer is short text and short tags); only
+// the rest goes byte by byte.
 bool AttributeBound::scan(const char *data, qsizetype size)
 {
     const char *at = data;
     const char *const end = data + size;
     while (at < end) {
-        if (m_state != State::Text) {
+        switch (m_state) {
+        case State::Tag:
+            if (!passTag(at, end))
+                return false;
+            break;
+        case State::Text:
+        case State::Quoted:
+        case State::Skip:
+            passToMark(at, end);
+            break;
+        default:
             if (!step(*at++))
                 return false;
-            continue;
         }
-        // Text: straight to the next markup.
-        const void *next = std::memchr(at, '<', std::size_t(end - at));
-        if (!next)
-            return true;
-        at = static_cast<const char *>(next) + 1;
-        m_state = State::Open;
     }
     return true;
+}
+
+// Text to its next '<', a quoted value to its quote, what is skipped to its '>'.
+void AttributeBound::passToMark(const char *&at, const char *end)
+{
+    const char mark = m_state == State::Text ? '<' : m_state == State::Quoted ? m_quote : '>';
+    at = Find(at, end, mark);
+    if (at == end)
+        return;
+    ++at;
+    m_state = m_state == State::Text ? State::Open : m_state == State::Quoted ? State::Tag : State::Text;
+}
+
+bool AttributeBound::passTag(const char *&at, const char *end)
+{
+    while (at < end && !TagMark(*at))
+        ++at;
+    return at == end || inTag(*at++);
 }
 
 bool AttributeBound::step(char c)

@@ -21,9 +21,14 @@ public:
     // Looks through the next bytes of the document; false once an element
     // has had more than MaxAttributesPerElement attributes.
     bool scan(const char *data, qsizetype size);
+    // Between markup: what was looked through so far ended outside any tag,
+    // comment or section.
+    bool inText() const { return m_state == State::Text; }
 
 private:
     bool step(char c); // one byte of markup
+    void passToMark(const char *&at, const char *end);
+    bool passTag(const char *&at, const char *end);
     bool inTag(char c);
     void inSection(char c, char mark);
 

@@ -1,12 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "ValuesReader.h"
 
-#include <cstring>
-
 #include "ValueCodec.h"
 
 // Parameter and field elements are matched by local name, in any order.
 namespace sap::soap {
+
+namespace {
+
+// Names are short: compared byte by byte rather than by a call of memcmp.
+bool SameName(const QByteArray &expected, QByteArrayView name)
+{
+    if (expected.size() != name.size())
+        return false;
+    const char *const bytes = expected.constData();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (bytes[i] != name[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 ValuesReader::ValuesReader(const FunctionInfo &info, Refusal &refusal)
     : m_info(info)
@@ -104,47 +119,48 @@ void ValuesReader::indexLine(const StructureInfo &line)
     }
 }
 
-int ValuesReader::column(const char *name)
+int ValuesReader::column(QByteArrayView name, const char *interned)
 {
     if (m_expected < qsizetype(m_fieldNames.size())) {
         // libxml2 hands out each element name from its dictionary, so the
         // name seen last for this field is mostly the very same pointer.
         const char *&seen = m_fieldNamesSeen[std::size_t(m_expected)];
-        if (name == seen)
+        if (interned && interned == seen)
             return int(m_expected);
-        if (m_fieldNames[std::size_t(m_expected)] == name) {
-            seen = name;
+        if (SameName(m_fieldNames[std::size_t(m_expected)], name)) {
+            if (interned)
+                seen = interned;
             return int(m_expected);
         }
     }
     return m_line->column(QString::fromUtf8(name), int(m_expected));
 }
 
-Element ValuesReader::start(const char *name)
+Element ValuesReader::start(QByteArrayView name, const char *interned)
 {
     const Frame &top = m_stack.back();
     switch (top.context) {
     case Context::Response:
         return startParameter(name);
     case Context::Table:
-        if (std::strcmp(name, "item") != 0)
+        if (name != "item")
             return Element::Skip;
         beginLine(top.index);
         return push({ Context::Line, top.index });
     case Context::Line:
-        return startInLine(name);
+        return startInLine(name, interned);
     case Context::Scalar:
     case Context::Cell:
         // A table inside the line (a deep component): what the workbench
         // shows of it is its row count.
-        if (m_valueExid == u'h' && std::strcmp(name, "item") == 0)
+        if (m_valueExid == u'h' && name == "item")
             ++m_nestedItems;
         return Element::Skip;
     }
     return Element::Skip;
 }
 
-Element ValuesReader::startParameter(const char *name)
+Element ValuesReader::startParameter(QByteArrayView name)
 {
     const int index = m_info.findWire(QString::fromUtf8(name));
     if (index < 0 || !m_info.parameters[index].received())
@@ -170,11 +186,11 @@ Element ValuesReader::startParameter(const char *name)
 }
 
 // A field of a table's line.
-Element ValuesReader::startInLine(const char *name)
+Element ValuesReader::startInLine(QByteArrayView name, const char *interned)
 {
     if (m_line->elementary)
         return Element::Skip;
-    const int c = column(name);
+    const int c = column(name, interned);
     if (c < 0)
         return Element::Skip;
     m_expected = c + 1;
@@ -205,6 +221,41 @@ void ValuesReader::end()
     }
     if (!m_stack.empty())
         collectFor(m_stack.back());
+}
+
+void ValuesReader::readRow(std::span<const PlainRows::Piece> pieces)
+{
+    const int table = m_stack.back().index;
+    beginLine(table);
+    if (m_line->elementary) {
+        // Its value is the text directly in the item; elements in it are skipped.
+        collectFor(Frame { Context::Line, table });
+        for (const PlainRows::Piece &piece : pieces) {
+            if (!piece.element)
+                text(piece.text.data(), int(piece.text.size()));
+        }
+        endCell(0);
+    } else {
+        for (const PlainRows::Piece &piece : pieces) {
+            // Text between the fields is dropped, as are fields the line lacks.
+            if (!piece.element)
+                continue;
+            const int c = column(piece.name, nullptr);
+            if (c < 0)
+                continue;
+            m_expected = c + 1;
+            m_row.beginCell(c);
+            beginValue(m_plans[std::size_t(c)]);
+            collectFor(Frame { Context::Cell, c });
+            if (!piece.text.isEmpty())
+                text(piece.text.data(), int(piece.text.size()));
+            endCell(c);
+        }
+    }
+    m_textToRow = false;
+    m_textToScratch = false;
+    if (!m_row.finish(m_received[std::size_t(table)].rows))
+        m_refusal.refuse("more rows than the workbench can hold");
 }
 
 void ValuesReader::endScalar(int parameter)

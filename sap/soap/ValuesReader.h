@@ -4,11 +4,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 #include "AnswerPart.h"
 #include "Envelope.h"
 #include "Metadata.h"
+#include "PlainRows.h"
 #include "RowBuilder.h"
 
 // The values part of the answer reader: the elements under a function's
@@ -23,12 +25,20 @@ public:
 
     // The response element itself has begun (start) or the elements and text under it arrive.
     void begin();
-    Element start(const char *name);
+    // name as libxml2 hands it out (interned: the same pointer for the same
+    // name), or with interned null, from elsewhere.
+    Element start(QByteArrayView name, const char *interned);
     void end();
     void text(const char *utf8, int size);
     // The received parameters go over to data (a table or value the answer
     // lacks becomes empty).
     void moveInto(FunctionData &data);
+    // Inside a table that is read, between its rows.
+    bool betweenRows() const { return !m_stack.empty() && m_stack.back().context == Context::Table; }
+    // A whole row of that table, read as start("item"), then for each piece
+    // start(name), text and end() (text alone for a piece of no element),
+    // then end() would read it, in one go.
+    void readRow(std::span<const PlainRows::Piece> pieces);
 
 private:
     enum class Context : std::uint8_t {
@@ -59,9 +69,9 @@ private:
     void collectValue();
     void beginLine(int parameter);
     void indexLine(const StructureInfo &line);
-    int column(const char *name);
-    Element startParameter(const char *name);
-    Element startInLine(const char *name);
+    int column(QByteArrayView name, const char *interned);
+    Element startParameter(QByteArrayView name);
+    Element startInLine(QByteArrayView name, const char *interned);
     void endScalar(int parameter);
     void endCell(int column);
 

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The answer reader fed as the transport feeds it: the whole answer at once,
-// and in small deliveries of a size the input chooses. Both give the same
-// outcome (the same values, the same fault, or both a SapError); nothing but
-// a SapError ever leaves the reader, and a refused answer changes no value.
+// and in small deliveries of a size the input chooses, with its rows scanned
+// and with all of it read by libxml2. All give the same outcome (the same
+// values, the same fault, or a SapError; libxml2's at the same line);
+// nothing but a SapError ever leaves the reader, and a refused answer
+// changes no value.
+#include <QRegularExpression>
+
 #include "sap/TransportInterface.h"
 #include "sap/soap/AnswerParser.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -79,11 +83,11 @@ QString Outcome(const FunctionData &data, const std::optional<Fault> &fault)
     return parts.join(u'|');
 }
 
-std::optional<QString> Read(const char *answer, qsizetype size, qsizetype piece)
+QString Read(const char *answer, qsizetype size, qsizetype piece, RowReading rows)
 {
     FunctionData data = MakeFunctionData(Function());
     const QString before = Outcome(data, std::nullopt);
-    AnswerReader reader(Function(), data);
+    AnswerReader reader(Function(), data, rows);
     for (qsizetype at = 0; at < size && reader.feed(answer + at, std::min(piece, size - at)); at += piece) { }
     try {
         const std::optional<Fault> fault = reader.finish();
@@ -91,10 +95,30 @@ std::optional<QString> Read(const char *answer, qsizetype size, qsizetype piece)
         // A fault leaves the values alone.
         FUZZ_CHECK(!fault || Outcome(data, std::nullopt) == before);
         return Outcome(data, fault);
-    } catch (const sap::SapError &) {
+    } catch (const sap::SapError &error) {
         FUZZ_CHECK(Outcome(data, std::nullopt) == before);
-        return std::nullopt;
+        return QStringLiteral("refused: ") + QString::fromStdString(error.what());
     }
+}
+
+bool Refused(const QString &outcome)
+{
+    return outcome.startsWith(u"refused: ");
+}
+
+// Which refusal an answer meets first may differ as the pieces differ: the
+// bound on attributes looks through a whole piece before libxml2 reads it,
+// libxml2 words what it refuses after where its pieces end, and the row
+// scanner cuts them before rows. Where both refusals are libxml2's, they are
+// at the same line.
+bool SameOutcome(const QString &one, const QString &other)
+{
+    if (!Refused(one) || !Refused(other))
+        return one == other;
+    static const QRegularExpression Line(QStringLiteral("\\(line [0-9]+\\)$"));
+    const QRegularExpressionMatch oneLine = Line.match(one);
+    const QRegularExpressionMatch otherLine = Line.match(other);
+    return !oneLine.hasMatch() || !otherLine.hasMatch() || oneLine.captured() == otherLine.captured();
 }
 
 } // namespace
@@ -105,8 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qsizetype piece = 1 + input.below(64);
     const char *answer = reinterpret_cast<const char *>(data) + 1;
     const qsizetype length = size > 0 ? qsizetype(size) - 1 : 0;
-    const auto whole = Read(answer, length, std::max<qsizetype>(length, 1));
-    const auto pieces = Read(answer, length, piece);
-    FUZZ_CHECK(whole == pieces);
+    const qsizetype all = std::max<qsizetype>(length, 1);
+    const QString whole = Read(answer, length, all, RowReading::Scanned);
+    const QString pieces = Read(answer, length, piece, RowReading::Scanned);
+    FUZZ_CHECK(SameOutcome(whole, Read(answer, length, all, RowReading::Libxml2)));
+    FUZZ_CHECK(SameOutcome(pieces, Read(answer, length, piece, RowReading::Libxml2)));
+    FUZZ_CHECK(Refused(whole) ? Refused(pieces) : whole == pieces);
     return 0;
 }
