@@ -102,6 +102,11 @@ DeclaredEncoding EncodingOf(QByteArrayView head)
     return { true, declaration.sliced(at, (close < 0 ? declaration.size() : close) - at).toByteArray() };
 }
 
+// The row scanner asks whether libxml2 stands between two rows from the
+// fields of its parser context, as the 2.9 releases lay them out; with any
+// other release libxml2 reads every row itself.
+constexpr bool ScannerKnowsLibxml = LIBXML_VERSION >= 20900 && LIBXML_VERSION < 21000;
+
 } // namespace
 
 // The envelope part: libxml2's push parser and the bounds on the answer as a
@@ -114,7 +119,7 @@ public:
         : m_info(info)
         , m_data(data)
         , m_values(info, *this)
-        , m_scanRows(rows == RowReading::Scanned)
+        , m_scanRows(ScannerKnowsLibxml && rows == RowReading::Scanned)
     {
         InitialiseLibxml();
         // Some failures (a bad encoding) go to libxml2's generic channel,
