@@ -36,6 +36,7 @@
 #include "CannedServer.h"
 #include "ParserYardsticks.h"
 #include "RequestWriting.h"
+#include "StandinShare.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DataSource.h"
 #include "sap/FunctionInvocation.h"
@@ -236,10 +237,16 @@ bool benchmark(int rows, const SapSimProcess &sim, TestWorkbench &window, const 
         for (qsizetype i = 0; i < parsers.size(); ++i)
             parserTimes[i] << parsers[i].parse(answer);
     };
+    // The stand-in's own share takes its turns with the RFC target's runs.
+    QList<double> standinTimes;
+    const auto runStandin = [&] { standinTimes << StandinAlone(targets.last().url, rows); };
     QList<CallFigures> calls;
     for (const Target &target : targets) {
-        calls << measureCallFunction(
-            window, target, workbench, calls.isEmpty() ? runYardsticks : std::function<void()>());
+        const bool rfc = targets.size() > 2 && &target == &targets.last();
+        calls << measureCallFunction(window, target, workbench,
+            calls.isEmpty() ? runYardsticks
+                : rfc       ? runStandin
+                            : std::function<void()>());
         if (workbench.page.ClientDataSet_Fra().recordCount() != rows || !notices.notices.isEmpty()) {
             std::fprintf(stderr, "%s: %d rows in the page, %lld notices\n", qPrintable(target.name),
                 workbench.page.ClientDataSet_Fra().recordCount(), qsizetype(notices.notices.size()) + 0LL);
@@ -292,9 +299,19 @@ bool benchmark(int rows, const SapSimProcess &sim, TestWorkbench &window, const 
         std::printf("  / pugixml                         %9.2f      goal <= 3   (fastest runs: %.2f)\n",
             whole / yardsticks[0], fastest / fastestYardsticks[0]);
     std::printf("  transport call alone (canned)     %9.1f ms\n", median(transport));
-    if (targets.size() > 2)
+    if (targets.size() > 2) {
         std::printf("  RFC (stand-in) / SOAP-RFC, both against sapsim %6.2f   goal <= 1.5\n",
             calls[2].medianMs / calls[1].medianMs);
+        // What the stand-in library takes itself (making the answer in the
+        // process and handing over each cell), apart from the workbench's side.
+        const double standin = standinTimes.isEmpty() ? -1 : median(standinTimes);
+        if (standin > 0)
+            std::printf(
+                "    the stand-in's own share: a bare caller of its functions %9.1f ms = %.0f %% of RFC;"
+                " the rest / SOAP-RFC %5.2f\n",
+                standin, 100.0 * standin / calls[2].medianMs,
+                (calls[2].medianMs - standin) / calls[1].medianMs);
+    }
     std::printf("  per 1,000 rows                    %9.3f ms\n", whole * 1000.0 / rows);
     std::printf("  peak memory added by CallFunction %9.1f MB = %.2f x the answer   goal <= 1.2\n",
         double(calls.first().peakKiB) / 1024.0,

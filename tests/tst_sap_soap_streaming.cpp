@@ -15,11 +15,13 @@
 
 #include <optional>
 
+#include "sap/ArenaRows.h"
 #include "sap/TransportInterface.h"
 #include "sap/Waiting.h"
 #include "sap/soap/Envelope.h"
 #include "sap/soap/HttpSession.h"
 #include "sap/soap/Invocation.h"
+#include "sap/soap/SoapComponents.h"
 #include "support/ScriptedServer.h"
 #include "support/TestMain.h"
 
@@ -263,6 +265,7 @@ private Q_SLOTS:
     void aPeerEndingTheBodyEarly();
     void cancelWhileSendingEndsAtOnce();
     void aClosedKeptConnectionGetsTheBodyAgain();
+    void aPageIsSentFromWhereItStands();
 };
 
 void TestSoapStreaming::readInPiecesOfAnySize_data()
@@ -442,6 +445,40 @@ void TestSoapStreaming::aClosedKeptConnectionGetsTheBodyAgain()
     for (const QByteArray &request : requests)
         QCOMPARE(BodyOf(request), whole);
     QCOMPARE(peer.connections(), 2);
+}
+
+void TestSoapStreaming::aPageIsSentFromWhereItStands()
+{
+    const auto info = RowsFunction();
+    const FunctionData filled = RowsData(*info, 3000);
+    const platform::CellStore &page = filled[1].rows;
+    SoapFunction function(nullptr, info);
+    function.setExport(u"IV_MODE", sap::Value(u"A&B"));
+    sap::Table &table = function.table(u"ET_ROWS");
+    table.writeRows(sap::ArenaRows(page));
+    // The request carries the page's rows, and the table holds them as if copied.
+    QCOMPARE(function.request(), BuildRequest(*info, filled));
+    QCOMPARE(table.rowCount(), page.rowCount());
+    QCOMPARE(table.value(2, 2), sap::Value(QStringLiteral("<行 1> & \"引号\"\r\n").toStdU16String()));
+    QCOMPARE(function.request(), BuildRequest(*info, filled));
+
+    // A value its column refuses: the rows before it are the table's, as cell by cell.
+    auto typed = RowsFunction();
+    auto line = std::make_shared<StructureInfo>(*typed->parameters[1].structure);
+    line->fields[0].exid = u'I';
+    line->index();
+    typed->parameters[1].structure = line;
+    typed->index();
+    platform::CellStore numbers(3);
+    for (const char *key : { "1", "2", "x", "4" }) {
+        numbers.appendRow();
+        numbers.write(numbers.rowCount() - 1, 0, QLatin1StringView(key));
+    }
+    SoapFunction refusing(nullptr, typed);
+    sap::Table &rows = refusing.table(u"ET_ROWS");
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, rows.writeRows(sap::ArenaRows(numbers)));
+    QCOMPARE(rows.rowCount(), 2);
+    QCOMPARE(rows.value(2, 1), sap::Value(u"2"));
 }
 
 int main(int argc, char *argv[])

@@ -381,7 +381,7 @@ struct Request::Writer
 
     template <typename Sink> static void nextOfTable(XmlOut<Sink> &xml, const SentParameter &sent, Cursor &at)
     {
-        const platform::CellStore &rows = sent.values->rows;
+        const platform::CellStore &rows = sent.values->sentRows();
         if (at.row < 0) {
             // Sent even when empty: a table the request leaves out comes back empty.
             if (rows.rowCount() == 0) {

@@ -25,6 +25,10 @@ struct ParameterData
 {
     std::optional<QString> scalar;
     platform::CellStore rows;
+    // A table's rows to send that their owner keeps (a page's), read when the
+    // request is written, in place of rows (empty then).
+    const platform::CellStore *keptRows = nullptr;
+    const platform::CellStore &sentRows() const { return keptRows ? *keptRows : rows; }
 };
 using FunctionData = std::vector<ParameterData>;
 

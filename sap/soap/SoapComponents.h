@@ -92,9 +92,17 @@ public:
     Value value(int row, int column) override;
     // The rows the answer was read into go over to store as they are.
     void readRows(RowStore &store, int rows) override;
+    // Rows with the table's own columns, into a table still empty, are sent
+    // from store itself, which must stay as it is until the call (a page's,
+    // as the workbench executes): they are copied only once the table is
+    // used otherwise.
     void writeRows(const RowStore &store) override;
 
 private:
+    // The kept rows copied into the table's own, before it changes or is read.
+    void takeKeptRows() const;
+    // Rows to be sent from where they stand, once checked.
+    void keepRows(const platform::CellStore &rows, std::span<const int> converted);
     void check(int row, int column) const;
     // Throws sap::SapError for a cell of row the line has no column for, or
     // one of the converted columns whose type refuses it.

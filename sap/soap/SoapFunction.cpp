@@ -3,6 +3,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <utility>
 
 #include "InterfaceCache.h"
 #include "Invocation.h"
@@ -95,14 +96,27 @@ void SoapStructure::setValue(int n, const Value &value)
         Fail("structure " + m_parameter.name.toStdString() + " holds more than the workbench can");
 }
 
+void SoapTable::takeKeptRows() const
+{
+    const platform::CellStore *kept = std::exchange(m_data.keptRows, nullptr);
+    if (!kept)
+        return;
+    for (int row = 0; row < kept->rowCount(); ++row) {
+        if (!m_data.rows.appendCopy(*kept, row))
+            Fail("table " + m_parameter.name.toStdString() + " has more rows than the workbench can hold");
+    }
+}
+
 void SoapTable::check(int row, int column) const
 {
+    takeKeptRows();
     if (row < 1 || row > m_data.rows.rowCount() || column < 1 || column > m_data.rows.fieldCount())
         Fail("table " + m_parameter.name.toStdString() + " has no cell " + Position(row, column));
 }
 
 void SoapTable::addRow()
 {
+    takeKeptRows();
     m_data.rows.appendRow();
 }
 
@@ -129,8 +143,24 @@ void SoapTable::checkRow(const platform::CellStore &rows, int row, std::span<con
     }
 }
 
+void SoapTable::keepRows(const platform::CellStore &rows, std::span<const int> converted)
+{
+    // Checked here, sent from where they are; the rows before one refused are the table's.
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        try {
+            checkRow(rows, row, converted);
+        } catch (...) {
+            for (int kept = 0; kept < row; ++kept)
+                m_data.rows.appendCopy(rows, kept);
+            throw;
+        }
+    }
+    m_data.keptRows = &rows;
+}
+
 void SoapTable::writeRows(const RowStore &store)
 {
+    takeKeptRows();
     const platform::CellStore &rows = store.cells();
     const int width = m_data.rows.fieldCount();
     const int used = std::min(width, rows.fieldCount());
@@ -139,6 +169,10 @@ void SoapTable::writeRows(const RowStore &store)
     for (int c = 0; c < used; ++c) {
         if (!IsVerbatim(m_parameter.structure->fields[c].exid))
             converted.append(c);
+    }
+    if (rows.fieldCount() == width && m_data.rows.rowCount() == 0) {
+        keepRows(rows, converted);
+        return;
     }
     QVarLengthArray<std::uint32_t, 32> ends(width);
     QVarLengthArray<char16_t, 512> text;
@@ -164,6 +198,7 @@ void SoapTable::writeRows(const RowStore &store)
 
 int SoapTable::rowCount()
 {
+    takeKeptRows();
     return m_data.rows.rowCount();
 }
 
@@ -175,6 +210,7 @@ Value SoapTable::value(int row, int column)
 
 void SoapTable::readRows(RowStore &store, int rows)
 {
+    takeKeptRows();
     platform::CellStore &into = store.cells();
     const int width = m_data.rows.fieldCount();
     // As when the cells are read one by one: a page field the table lacks fails the call.
