@@ -18,10 +18,31 @@ wine_prefix() {
     WINEPREFIX="$(mktemp -d)"
     export WINEPREFIX WINEDEBUG=-all,err+module WINEDLLOVERRIDES="mscoree,mshtml=" HOME="$WINEPREFIX"
     trap 'wine_cleanup' EXIT
-    timeout 180 wineboot -i >/dev/null 2>&1 || skip "Wine could not make a $WINEARCH prefix here"
+    wine_boot || skip "Wine could not make a $WINEARCH prefix here (three tries)"
     # Its processes (the desktop among them) started without a display: the
     # programs run next start them again on theirs.
     wineserver -k 2>/dev/null || true
+}
+
+# Makes the prefix $WINEPREFIX names (wineboot -i). That can fail at once
+# while other prefixes start up on a busy machine, so a failure is tried
+# twice more in a fresh folder before the machine is taken to be unable to;
+# then what wineboot said last is printed and it returns 1.
+wine_boot() {
+    local log
+    log="$(mktemp)"
+    for _ in 1 2 3; do
+        if timeout 180 wineboot -i >"$log" 2>&1; then
+            rm -f "$log"
+            return 0
+        fi
+        wineserver -k 2>/dev/null || true
+        rm -rf "$WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+    done
+    tail -5 "$log"
+    rm -f "$log"
+    return 1
 }
 
 # Extra clean-up steps of the script, run before the prefix goes.
