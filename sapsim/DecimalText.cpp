@@ -36,12 +36,6 @@ void splitDigits(const QString &text, qsizetype &at, QString &integer, QString &
     }
 }
 
-// Rounds the fraction half up to decimals digits, carrying into integer.
-void roundTo(int decimals, QString &integer, QString &fraction)
-{
-    roundTo(decimals, integer, fraction);
-}
-
 } // namespace
 
 QString formatDecimal(bool negative, const QString &integerDigits, const QString &fractionDigits)
