@@ -13,6 +13,7 @@
 
 #include <sys/socket.h>
 
+#include <memory>
 #include <optional>
 
 #include "sap/ArenaRows.h"
@@ -461,6 +462,18 @@ void TestSoapStreaming::aPageIsSentFromWhereItStands()
     QCOMPARE(table.rowCount(), page.rowCount());
     QCOMPARE(table.value(2, 2), sap::Value(QStringLiteral("<行 1> & \"引号\"\r\n").toStdU16String()));
     QCOMPARE(function.request(), BuildRequest(*info, filled));
+
+    // Once the call is over (here it fails at once: no connection), the table
+    // keeps the rows sent, whatever then becomes of the page.
+    auto lent = std::make_unique<platform::CellStore>(page);
+    SoapFunction calling(nullptr, info);
+    sap::Table &sent = calling.table(u"ET_ROWS");
+    sent.writeRows(sap::ArenaRows(*lent));
+    QVERIFY_THROWS_EXCEPTION(sap::SapError, calling.call());
+    lent->eraseRows(0, lent->rowCount());
+    lent.reset();
+    QCOMPARE(sent.rowCount(), page.rowCount());
+    QCOMPARE(sent.value(2, 2), sap::Value(QStringLiteral("<行 1> & \"引号\"\r\n").toStdU16String()));
 
     // A value its column refuses: the rows before it are the table's, as cell by cell.
     auto typed = RowsFunction();

@@ -94,13 +94,13 @@ public:
     void readRows(RowStore &store, int rows) override;
     // Rows with the table's own columns, into a table still empty, are sent
     // from store itself, which must stay as it is until the call (a page's,
-    // as the workbench executes): they are copied only once the table is
-    // used otherwise.
+    // as the workbench executes): they are copied once the table is used
+    // otherwise, and when the call is over unless the answer replaced them.
     void writeRows(const RowStore &store) override;
+    // The rows store lent for the request become the table's own.
+    void takeKeptRows() const;
 
 private:
-    // The kept rows copied into the table's own, before it changes or is read.
-    void takeKeptRows() const;
     // Rows to be sent from where they stand, once checked.
     void keepRows(const platform::CellStore &rows, std::span<const int> converted);
     void check(int row, int column) const;
@@ -140,6 +140,7 @@ public:
     QString faultText() const { return m_fault.message.isEmpty() ? m_fault.text : m_fault.message; }
 
 private:
+    bool invoke();
     int parameter(const Text &name) const;
     Structure &structure(const Text &name, bool imports);
 

@@ -302,6 +302,26 @@ Table &SoapFunction::table(const Text &name)
 
 bool SoapFunction::call()
 {
+    // Rows a page lent for the request are the tables' own once the call is
+    // over, whatever came of it: no table reads the page afterwards.
+    const auto ownRows = [this] {
+        for (const auto &table : m_tables) {
+            if (table)
+                table->takeKeptRows();
+        }
+    };
+    try {
+        const bool succeeded = invoke();
+        ownRows();
+        return succeeded;
+    } catch (...) {
+        ownRows();
+        throw;
+    }
+}
+
+bool SoapFunction::invoke()
+{
     m_fault = Fault();
     m_cancelled = false;
     m_failed = false;
